@@ -507,15 +507,17 @@ void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int b
 #if defined(AI_CANVAS_SSE2)
 
 /// Four pixels from `out` given coverages `a` (0..256, 32-bit lanes) of the premultiplied
-/// colour `color16` (two pixels' channels in 16-bit lanes), added or composed.
+/// colour `colorHi` (two pixels' channels in the high bytes of 16-bit lanes), added or composed.
+/// A channel times a coverage, shifted down by 8, is the high half of the channel shifted up by
+/// 8 times the coverage: one multiply, no shift.
 template <AiCanvas::Blend blend>
-inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
+inline void blend4(std::uint32_t *out, __m128i a, __m128i colorHi)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i a16 = _mm_packs_epi32(a, a);
     const __m128i aa = _mm_unpacklo_epi16(a16, a16);
-    const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpacklo_epi32(aa, aa)), 8);
-    const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpackhi_epi32(aa, aa)), 8);
+    const __m128i slo = _mm_mulhi_epu16(colorHi, _mm_unpacklo_epi32(aa, aa));
+    const __m128i shi = _mm_mulhi_epu16(colorHi, _mm_unpackhi_epi32(aa, aa));
     auto *target = reinterpret_cast<__m128i *>(out);
     const __m128i d = _mm_loadu_si128(target);
     if constexpr (blend == AiCanvas::Blend::plus) {
@@ -526,12 +528,17 @@ inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
             _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF));
         const __m128i ihi =
             _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF));
-        const __m128i lo =
-            _mm_add_epi16(slo, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo), 8));
-        const __m128i hi =
-            _mm_add_epi16(shi, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi), 8));
+        const __m128i lo = _mm_add_epi16(slo, _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), ilo));
+        const __m128i hi = _mm_add_epi16(shi, _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), ihi));
         _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
     }
+}
+
+/// The premultiplied colour `color` for `blend4`: its channels in the high bytes of 16-bit
+/// lanes, two pixels.
+inline __m128i colorHigh(std::uint32_t color)
+{
+    return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_set1_epi32(int(color)));
 }
 
 /// The coverages (0..256) of four pixels of a line, as `line` gives them: `L` is each pixel's
@@ -694,10 +701,11 @@ __attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256
 }
 
 /// `blend4` for four pixels at `lo` and four at `hi` (the lanes of `a`, 0..256, in that order)
-/// in one step; `alpha16` holds the colour's alpha in every 16-bit lane.
+/// in one step; `colorHi` and `alphaHi` hold the colour's channels and its alpha in the high
+/// bytes of 16-bit lanes.
 template <AiCanvas::Blend blend>
 __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uint32_t *hi,
-                                                     __m256i a, __m256i color16, __m256i alpha16)
+                                                     __m256i a, __m256i colorHi, __m256i alphaHi)
 {
     const __m256i zero = _mm256_setzero_si256();
     // Each pixel's coverage in its four channels' lanes: pixels 0 and 1, then 2 and 3.
@@ -707,8 +715,8 @@ __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uin
                                             8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
     const __m256i alo = _mm256_shuffle_epi8(a, first);
     const __m256i ahi = _mm256_shuffle_epi8(a, second);
-    const __m256i slo = _mm256_srli_epi16(_mm256_mullo_epi16(color16, alo), 8);
-    const __m256i shi = _mm256_srli_epi16(_mm256_mullo_epi16(color16, ahi), 8);
+    const __m256i slo = _mm256_mulhi_epu16(colorHi, alo);
+    const __m256i shi = _mm256_mulhi_epu16(colorHi, ahi);
     const __m256i d = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lo))),
         _mm_loadu_si128(reinterpret_cast<const __m128i *>(hi)), 1);
@@ -718,18 +726,27 @@ __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uin
     } else {
         // 256 less the source's alpha as `slo` and `shi` hold it, without moving lanes.
         const __m256i k256 = _mm256_set1_epi16(256);
-        const __m256i ilo =
-            _mm256_sub_epi16(k256, _mm256_srli_epi16(_mm256_mullo_epi16(alpha16, alo), 8));
-        const __m256i ihi =
-            _mm256_sub_epi16(k256, _mm256_srli_epi16(_mm256_mullo_epi16(alpha16, ahi), 8));
-        const __m256i l = _mm256_add_epi16(
-            slo, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ilo), 8));
-        const __m256i h = _mm256_add_epi16(
-            shi, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ihi), 8));
+        const __m256i ilo = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(alphaHi, alo));
+        const __m256i ihi = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(alphaHi, ahi));
+        const __m256i l =
+            _mm256_add_epi16(slo, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), ilo));
+        const __m256i h =
+            _mm256_add_epi16(shi, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), ihi));
         out = _mm256_packus_epi16(l, h);
     }
     _mm_storeu_si128(reinterpret_cast<__m128i *>(lo), _mm256_castsi256_si128(out));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(hi), _mm256_extracti128_si256(out, 1));
+}
+
+/// The premultiplied colour `color` for `blend4x2`: its channels, and its alpha, in the high
+/// bytes of 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i colorHigh8(std::uint32_t color)
+{
+    return _mm256_unpacklo_epi8(_mm256_setzero_si256(), _mm256_set1_epi32(int(color)));
+}
+__attribute__((target("avx2"))) inline __m256i alphaHigh8(std::uint32_t color)
+{
+    return _mm256_set1_epi16(short(color >> 24 << 8));
 }
 
 /// Rows `y` up to `y1` of a steep line four at a time, where each of the four takes one group
@@ -742,9 +759,8 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
                                                   double base, double k, double fastHi, float twoE,
                                                   bool narrow, std::uint32_t color)
 {
-    const __m256i color16 =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
-    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const __m256i color16 = colorHigh8(color);
+    const __m256i alpha16 = alphaHigh8(color);
     const __m128i rowSteps = _mm_setr_epi32(0, dstStride, 2 * dstStride, 3 * dstStride);
     alignas(16) std::int32_t at[4];
     const __m256d step = _mm256_set_pd(3, 2, 1, 0);
@@ -805,9 +821,8 @@ __attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStr
     const int wanted = (1 << n) - 1;
     if ((fits & wanted) != wanted)
         return y;
-    const __m256i color16 =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
-    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const __m256i color16 = colorHigh8(color);
+    const __m256i alpha16 = alphaHigh8(color);
     const __m256 vTwoE = _mm256_set1_ps(twoE);
     const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
     const __m256 f8 = _mm256_castps128_ps256(f);
@@ -860,9 +875,8 @@ __attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int 
                                                         int xEnd, int y0, int y1,
                                                         const ColumnWalk &c, std::uint32_t color)
 {
-    const __m256i color16 =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
-    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const __m256i color16 = colorHigh8(color);
+    const __m256i alpha16 = alphaHigh8(color);
     const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
     const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k)), idx);
     const __m256 te = _mm256_set1_ps(c.twoE);
@@ -892,7 +906,7 @@ template <AiCanvas::Blend blend, bool antialias, bool transpose>
 void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1,
              [[maybe_unused]] bool wide)
 {
-    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(l.color)), _mm_setzero_si128());
+    const __m128i color16 = colorHigh(l.color);
     const double twoE = 2 * l.e;
     const auto len = float(l.bx - l.ax);
     if constexpr (transpose) {
