@@ -672,28 +672,63 @@ void shallowColumns(std::uint32_t *dst, int dstStride, int x, int xEnd, int y0, 
 
 #if defined(AI_CANVAS_AVX2)
 
-/// `cover4` for two rows' four pixels at once (the same arithmetic lane by lane, so the same
-/// coverages).
+/// `v`, hidden from the compiler's constant folding: a byte shuffle's mask stays one shuffle
+/// (held in a register) instead of being rewritten as two word shuffles.
+template <typename T> __attribute__((target("avx2"))) inline T opaque(T v)
+{
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+/// What the wide steps of one line hold for every step: its colour's channels and alpha in the
+/// high bytes of 16-bit lanes (a channel times a coverage, shifted down by 8, is then the high
+/// half of one multiply) and the byte shuffles that spread four pixels' coverages over their
+/// channels.
+struct WideColor {
+    __m256i colorHi;
+    __m256i alphaHi;
+    __m256i first;  ///< pixels 0 and 1 of each four
+    __m256i second; ///< pixels 2 and 3
+};
+
+__attribute__((target("avx2"))) inline WideColor wideColor(std::uint32_t color)
+{
+    WideColor c;
+    c.colorHi = _mm256_unpacklo_epi8(_mm256_setzero_si256(), _mm256_set1_epi32(int(color)));
+    c.alphaHi = _mm256_set1_epi16(short(color >> 24 << 8));
+    c.first = opaque(_mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0,
+                                      1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    c.second = opaque(_mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9,
+                                       8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    return c;
+}
+
+/// `cover4` for two rows' four pixels at once, with `L` and `twoE` given 256 times over: the
+/// same coverages lane by lane (a power of two scales every sum, difference and bound exactly),
+/// without scaling each coverage. `X` and `len` are as `cover4` takes them.
 template <bool antialias, bool along>
 __attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256 twoE, __m256 len)
 {
     const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1);
     const __m256 half = _mm256_set1_ps(0.5f);
     if constexpr (antialias) {
-        __m256 c = _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(one, _mm256_add_ps(L, twoE)),
-                                                     _mm256_max_ps(zero, L)));
+        __m256 c = _mm256_max_ps(
+            zero, _mm256_sub_ps(_mm256_min_ps(_mm256_set1_ps(256), _mm256_add_ps(L, twoE)),
+                                _mm256_max_ps(zero, L)));
         if constexpr (along)
-            c = _mm256_mul_ps(
-                c, _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, one), len),
-                                                     _mm256_max_ps(X, zero))));
-        return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256)), half));
+            c = _mm256_mul_ps(c, _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(
+                                                                                    X, _mm256_set1_ps(1)),
+                                                                                len),
+                                                                _mm256_max_ps(X, zero))));
+        return _mm256_cvttps_epi32(_mm256_add_ps(c, half));
     } else {
-        __m256 in = _mm256_and_ps(_mm256_cmp_ps(L, half, _CMP_LE_OQ),
-                                  _mm256_cmp_ps(_mm256_add_ps(L, twoE), half, _CMP_GT_OQ));
+        const __m256 centre = _mm256_set1_ps(128);
+        __m256 in = _mm256_and_ps(_mm256_cmp_ps(L, centre, _CMP_LE_OQ),
+                                  _mm256_cmp_ps(_mm256_add_ps(L, twoE), centre, _CMP_GT_OQ));
         if constexpr (along)
             in = _mm256_and_ps(
-                in, _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, one), len),
+                in, _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, _mm256_set1_ps(1)),
+                                                              len),
                                                 _mm256_max_ps(X, zero)),
                                   half, _CMP_GE_OQ));
         return _mm256_and_si256(_mm256_castps_si256(in), _mm256_set1_epi32(256));
@@ -701,22 +736,17 @@ __attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256
 }
 
 /// `blend4` for four pixels at `lo` and four at `hi` (the lanes of `a`, 0..256, in that order)
-/// in one step; `colorHi` and `alphaHi` hold the colour's channels and its alpha in the high
-/// bytes of 16-bit lanes.
+/// in one step.
 template <AiCanvas::Blend blend>
 __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uint32_t *hi,
-                                                     __m256i a, __m256i colorHi, __m256i alphaHi)
+                                                     __m256i a, const WideColor &color)
 {
     const __m256i zero = _mm256_setzero_si256();
     // Each pixel's coverage in its four channels' lanes: pixels 0 and 1, then 2 and 3.
-    const __m256i first = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0,
-                                           1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i second = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
-                                            8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i alo = _mm256_shuffle_epi8(a, first);
-    const __m256i ahi = _mm256_shuffle_epi8(a, second);
-    const __m256i slo = _mm256_mulhi_epu16(colorHi, alo);
-    const __m256i shi = _mm256_mulhi_epu16(colorHi, ahi);
+    const __m256i alo = _mm256_shuffle_epi8(a, color.first);
+    const __m256i ahi = _mm256_shuffle_epi8(a, color.second);
+    const __m256i slo = _mm256_mulhi_epu16(color.colorHi, alo);
+    const __m256i shi = _mm256_mulhi_epu16(color.colorHi, ahi);
     const __m256i d = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lo))),
         _mm_loadu_si128(reinterpret_cast<const __m128i *>(hi)), 1);
@@ -726,8 +756,8 @@ __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uin
     } else {
         // 256 less the source's alpha as `slo` and `shi` hold it, without moving lanes.
         const __m256i k256 = _mm256_set1_epi16(256);
-        const __m256i ilo = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(alphaHi, alo));
-        const __m256i ihi = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(alphaHi, ahi));
+        const __m256i ilo = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(color.alphaHi, alo));
+        const __m256i ihi = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(color.alphaHi, ahi));
         const __m256i l =
             _mm256_add_epi16(slo, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), ilo));
         const __m256i h =
@@ -738,15 +768,12 @@ __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uin
     _mm_storeu_si128(reinterpret_cast<__m128i *>(hi), _mm256_extracti128_si256(out, 1));
 }
 
-/// The premultiplied colour `color` for `blend4x2`: its channels, and its alpha, in the high
-/// bytes of 16-bit lanes.
-__attribute__((target("avx2"))) inline __m256i colorHigh8(std::uint32_t color)
+/// `blend4` for the four pixels at `out` (the low lanes of `a`).
+template <AiCanvas::Blend blend>
+__attribute__((target("avx2"))) inline void blend4x1(std::uint32_t *out, __m256i a,
+                                                     const WideColor &color)
 {
-    return _mm256_unpacklo_epi8(_mm256_setzero_si256(), _mm256_set1_epi32(int(color)));
-}
-__attribute__((target("avx2"))) inline __m256i alphaHigh8(std::uint32_t color)
-{
-    return _mm256_set1_epi16(short(color >> 24 << 8));
+    blend4<blend>(out, _mm256_castsi256_si128(a), _mm256_castsi256_si128(color.colorHi));
 }
 
 /// Rows `y` up to `y1` of a steep line four at a time, where each of the four takes one group
@@ -757,10 +784,8 @@ __attribute__((target("avx2"))) inline __m256i alphaHigh8(std::uint32_t color)
 template <AiCanvas::Blend blend, bool antialias>
 __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStride, int y, int y1,
                                                   double base, double k, double fastHi, float twoE,
-                                                  bool narrow, std::uint32_t color)
+                                                  bool narrow, const WideColor &color)
 {
-    const __m256i color16 = colorHigh8(color);
-    const __m256i alpha16 = alphaHigh8(color);
     const __m128i rowSteps = _mm_setr_epi32(0, dstStride, 2 * dstStride, 3 * dstStride);
     alignas(16) std::int32_t at[4];
     const __m256d step = _mm256_set_pd(3, 2, 1, 0);
@@ -769,8 +794,8 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
     const __m256d vLow = _mm256_setzero_pd();
     const __m256d vHigh = _mm256_set1_pd(fastHi);
     const __m128 vTwoE4 = _mm_set1_ps(twoE);
-    const __m256 vTwoE = _mm256_set1_ps(twoE);
-    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
+    const __m256 vTwoE = _mm256_set1_ps(twoE * 256);
+    const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
     const __m256i pair01 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
     const __m256i pair23 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
     for (; y + 4 <= y1; y += 4) {
@@ -785,7 +810,7 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
             fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, vTwoE4), _mm_set1_ps(4)));
         if (fits != 0xF)
             break;
-        const __m256 f8 = _mm256_castps128_ps256(f);
+        const __m256 f8 = _mm256_castps128_ps256(_mm_mul_ps(f, _mm_set1_ps(256)));
         const __m256i a01 = cover8<antialias, false>(
             _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair01), idx), vTwoE, vTwoE, vTwoE);
         const __m256i a23 = cover8<antialias, false>(
@@ -793,8 +818,8 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
         // The four rows' first pixels from the first row's start, read back one by one.
         _mm_store_si128(reinterpret_cast<__m128i *>(at), _mm_add_epi32(rowSteps, x));
         std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
-        blend4x2<blend>(row + at[0], row + at[1], a01, color16, alpha16);
-        blend4x2<blend>(row + at[2], row + at[3], a23, color16, alpha16);
+        blend4x2<blend>(row + at[0], row + at[1], a01, color);
+        blend4x2<blend>(row + at[2], row + at[3], a23, color);
     }
     return y;
 }
@@ -804,7 +829,7 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
 template <AiCanvas::Blend blend, bool antialias>
 __attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStride, int y, int y1,
                                                   double base, double k, double fastHi, float twoE,
-                                                  bool narrow, std::uint32_t color)
+                                                  bool narrow, const WideColor &color)
 {
     const int n = y1 - y;
     const __m256d lo =
@@ -821,53 +846,45 @@ __attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStr
     const int wanted = (1 << n) - 1;
     if ((fits & wanted) != wanted)
         return y;
-    const __m256i color16 = colorHigh8(color);
-    const __m256i alpha16 = alphaHigh8(color);
-    const __m256 vTwoE = _mm256_set1_ps(twoE);
-    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
-    const __m256 f8 = _mm256_castps128_ps256(f);
+    const __m256 vTwoE = _mm256_set1_ps(twoE * 256);
+    const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
+    const __m256 f8 = _mm256_castps128_ps256(_mm_mul_ps(f, _mm_set1_ps(256)));
     const __m256i a01 = cover8<antialias, false>(
         _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0)), idx),
         vTwoE, vTwoE, vTwoE);
     std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
     if (n == 1) {
-        blend4<blend>(row + _mm_cvtsi128_si32(x), _mm256_castsi256_si128(a01),
-                      _mm256_castsi256_si128(color16));
+        blend4x1<blend>(row + _mm_cvtsi128_si32(x), a01, color);
         return y1;
     }
     blend4x2<blend>(row + _mm_cvtsi128_si32(x), row + dstStride + _mm_extract_epi32(x, 1), a01,
-                    color16, alpha16);
+                    color);
     if (n == 3) {
         const __m256i a2 = cover8<antialias, false>(
             _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set1_epi32(2)), idx), vTwoE, vTwoE,
             vTwoE);
-        blend4<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2),
-                      _mm256_castsi256_si128(a2), _mm256_castsi256_si128(color16));
+        blend4x1<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2), a2, color);
     }
     return y1;
 }
 
-/// `shallowColumns` two rows a step (the same pixels): `Lg` the group's first row's `L`.
+/// `shallowColumns` two rows a step (the same pixels): `Lg` the group's first row's `L` and `te`
+/// twice the line's extent, both 256 times over (see `cover8`).
 template <AiCanvas::Blend blend, bool antialias, bool along>
-__attribute__((target("avx2"))) inline void
-columnGroupWide(std::uint32_t *out, int dstStride, int n, __m256 Lg, __m256 X, __m256 te, __m256 ln,
-                __m256i color16, __m256i alpha16)
+__attribute__((target("avx2"))) inline void columnGroupWide(std::uint32_t *out, int dstStride,
+                                                            int n, __m256 Lg, __m256 X, __m256 te,
+                                                            __m256 ln, const WideColor &color)
 {
-    __m256 j = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256 two = _mm256_set1_ps(2);
+    __m256 j = _mm256_setr_ps(0, 0, 0, 0, 256, 256, 256, 256);
+    const __m256 two = _mm256_set1_ps(512);
     int r = 0;
     for (; r + 2 <= n; r += 2, out += 2 * std::ptrdiff_t(dstStride)) {
         blend4x2<blend>(out, out + dstStride,
-                        cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color16,
-                        alpha16);
+                        cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color);
         j = _mm256_add_ps(j, two);
     }
     if (r < n)
-        blend4<blend>(out,
-                      cover4<antialias, along>(
-                          _mm256_castps256_ps128(_mm256_sub_ps(Lg, j)), _mm256_castps256_ps128(X),
-                          _mm256_castps256_ps128(te), _mm256_castps256_ps128(ln)),
-                      _mm256_castsi256_si128(color16));
+        blend4x1<blend>(out, cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color);
 }
 
 template <AiCanvas::Blend blend, bool antialias>
@@ -875,25 +892,22 @@ __attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int 
                                                         int xEnd, int y0, int y1,
                                                         const ColumnWalk &c, std::uint32_t color)
 {
-    const __m256i color16 = colorHigh8(color);
-    const __m256i alpha16 = alphaHigh8(color);
+    const WideColor wide = wideColor(color);
     const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
-    const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k)), idx);
-    const __m256 te = _mm256_set1_ps(c.twoE);
+    const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k) * 256), idx);
+    const __m256 te = _mm256_set1_ps(c.twoE * 256);
     const __m256 ln = _mm256_set1_ps(c.len);
     for (; x < xEnd; x += 4) {
         int r0 = 0;
         int r1 = 0;
         const double g = columnRows(c, x, y0, y1, r0, r1);
         const __m256 X = _mm256_add_ps(_mm256_set1_ps(float(x - c.ax)), idx);
-        const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(float(g - r0)), dlIdx);
+        const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(float(g - r0) * 256), dlIdx);
         std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + x;
         if (x >= c.inner0 && x + 4 <= c.inner1)
-            columnGroupWide<blend, antialias, false>(out, dstStride, r1 - r0, Lg, X, te, ln,
-                                                     color16, alpha16);
+            columnGroupWide<blend, antialias, false>(out, dstStride, r1 - r0, Lg, X, te, ln, wide);
         else
-            columnGroupWide<blend, antialias, true>(out, dstStride, r1 - r0, Lg, X, te, ln, color16,
-                                                    alpha16);
+            columnGroupWide<blend, antialias, true>(out, dstStride, r1 - r0, Lg, X, te, ln, wide);
     }
 }
 
@@ -928,10 +942,11 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
             if (wide && y >= inner0 && y < inner1) {
                 // Four rows a step, then the last few, while each row takes one group.
                 y = steepRowsWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k, fastHi,
-                                                    float(twoE), narrow, l.color);
+                                                    float(twoE), narrow, wideColor(l.color));
                 if (y < inner1 && y + 4 > inner1)
                     y = steepTailWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k,
-                                                        fastHi, float(twoE), narrow, l.color);
+                                                        fastHi, float(twoE), narrow,
+                                                        wideColor(l.color));
                 if (y >= y1)
                     break;
             }
