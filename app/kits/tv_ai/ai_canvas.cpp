@@ -42,6 +42,22 @@ inline int floorInt(double v)
     return i - int(v < i);
 }
 
+/// The floor of any `v`, as std::floor gives it, without a call into the maths library (a line's
+/// preparation takes several).
+inline double floorOf(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0) || v == 0) // 2^52 and beyond is whole; so is ±0
+        return v;
+    const auto t = double(std::int64_t(v));
+    return t > v ? t - 1 : t;
+}
+
+/// The ceiling of any `v`, as std::ceil gives it (the sign of a zero included).
+inline double ceilOf(double v)
+{
+    return -floorOf(-v);
+}
+
 /// `p` (premultiplied) times `a` / 256 in each channel, `a` in 0..256.
 inline std::uint32_t mul(std::uint32_t p, std::uint32_t a)
 {
@@ -416,17 +432,17 @@ struct PreparedLine {
 /// once (the same arithmetic each visit did).
 void prepareWalk(PreparedLine &l, int w)
 {
-    l.inner0 = int(std::ceil(l.ax));
-    l.inner1 = int(std::floor(l.bx));
+    l.inner0 = int(ceilOf(l.ax));
+    l.inner1 = int(floorOf(l.bx));
     l.edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
     if (l.transpose) {
-        l.major0 = std::max(l.rowBegin, int(std::floor(std::max(l.ax, -1.0))));
-        l.major1 = std::min(l.rowEnd, int(std::ceil(l.bx)));
+        l.major0 = std::max(l.rowBegin, int(floorOf(std::max(l.ax, -1.0))));
+        l.major1 = std::min(l.rowEnd, int(ceilOf(l.bx)));
         return;
     }
     const double twoE = 2 * l.e;
-    l.first = std::max(0.0, std::floor(l.ax));
-    l.last = std::min(double(w - 1), std::ceil(l.bx) - 1);
+    l.first = std::max(0.0, floorOf(l.ax));
+    l.last = std::min(double(w - 1), ceilOf(l.bx) - 1);
     l.flat = std::fabs(l.k) <= 1e-9;
     l.inv = l.flat ? 0 : 1 / l.k;
     l.low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * l.inv;
@@ -2256,7 +2272,8 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
             qAlpha(l.color) == 0)
             continue;
-        ai_canvas::PreparedLine q;
+        // Made in place: most lines are kept, and a record is several cache lines.
+        ai_canvas::PreparedLine &q = prepared.emplace_back();
         q.transpose = std::fabs(by - ay) > std::fabs(bx - ax);
         if (q.transpose) {
             std::swap(ax, ay);
@@ -2284,8 +2301,10 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
             by -= (bx - majorSize - 1) * q.k;
             bx = majorSize + 1;
         }
-        if (ax > bx)
+        if (ax > bx) {
+            prepared.pop_back();
             continue;
+        }
         q.ax = ax;
         q.ay = ay;
         q.bx = bx;
@@ -2293,21 +2312,22 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         double r0 = 0;
         double r1 = 0;
         if (q.transpose) {
-            r0 = std::floor(ax);
-            r1 = std::ceil(bx);
+            r0 = ai_canvas::floorOf(ax);
+            r1 = ai_canvas::ceilOf(bx);
         } else {
-            r0 = std::floor(std::min(ay, by) - q.e - 1);
-            r1 = std::ceil(std::max(ay, by) + q.e + 1);
+            r0 = ai_canvas::floorOf(std::min(ay, by) - q.e - 1);
+            r1 = ai_canvas::ceilOf(std::max(ay, by) + q.e + 1);
         }
         q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
         q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
-        if (q.rowBegin >= q.rowEnd)
+        if (q.rowBegin >= q.rowEnd) {
+            prepared.pop_back();
             continue;
+        }
         ai_canvas::prepareWalk(q, w);
         // A shallow line with no column within the frame draws nothing in any band.
         if (!q.transpose && q.first > q.last)
-            continue;
-        prepared.push_back(q);
+            prepared.pop_back();
     }
     ai_canvas::byBand(
         prepared.size(), h,
