@@ -1152,6 +1152,15 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
     for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
         if (!batch.lines.empty()) {
             const PreparedLine &q = batch.lines[batch.items[i]];
+#if defined(AI_CANVAS_SSE2)
+            // A band's lines lie far apart in the batch: the record of one a few ahead is
+            // fetched while this one is drawn.
+            if (i + 4 < batch.start[b + 1]) {
+                const auto *ahead = reinterpret_cast<const char *>(&batch.lines[batch.items[i + 4]]);
+                for (std::size_t at = 0; at < sizeof(PreparedLine); at += 64)
+                    _mm_prefetch(ahead + at, _MM_HINT_T0);
+            }
+#endif
             const bool antialias = batch.antialias;
             const int mode =
                 (antialias ? 4 : 0) | (blend == Blend::plus ? 2 : 0) | (q.transpose ? 1 : 0);
