@@ -394,65 +394,73 @@ bool wideBlits()
 
 #endif
 
-/// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
+/// A line ready to draw: walked along its major axis from `ax` to its end (`transpose`: the
 /// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
 /// pixel for a hard-edged line, so that a thin one keeps a pixel in every step), `rows` the
 /// frame rows it may touch.
 ///
-/// The rest is what every visit of a band would otherwise work out again from these (its
-/// roundings and its one division): a line meets a band for only a few steps, so
-/// they are worked out once when it is prepared.
+/// The rest is what every visit of a band would otherwise work out again (its roundings): a
+/// line meets a band for only a few steps, so they are worked out once when it is prepared.
+/// The pass reads a line's record at each band it meets, far from the last line it read:
+/// the record is kept to what the walk reads, within 96 bytes.
 struct PreparedLine {
-    bool transpose = false;
-    bool flat = false; ///< a shallow line without a slope to divide by
     double ax = 0;
-    double ay = 0;
-    double bx = 0;
     double k = 0;
     double e = 0;
+    double edge0 = 0; ///< the lower edge's distance from row 0 at column (row) 0's centre
+    double low0 = 0;  ///< the columns whose cross-section meets row y lie between these two,
+    double high0 = 0; ///< each plus y / k
+    double lowK = 0;  ///< min(0, 3k): a group's lowest lower edge, from its first column's
+    float len = 0;    ///< float(end − ax): the line's length along its major axis
     std::uint32_t color = 0;
     int rowBegin = 0;
     int rowEnd = 0;
-    int major0 = 0;   ///< a steep line's first row to walk, the band aside
-    int major1 = 0;   ///< and its end
-    int inner0 = 0;   ///< ceil(ax): steps from here up to `inner1` lie wholly within its length
-    int inner1 = 0;   ///< floor(bx)
-    int rows = 0;     ///< a shallow line's rows every group of four columns walks
-    double edge0 = 0; ///< the lower edge's distance from row 0 at column (row) 0's centre
-    double first = 0; ///< a shallow line's first column within the frame
-    double last = 0;  ///< and its last
-    double inv = 0;   ///< 1 / k for a shallow line that is not flat
-    double low0 = 0;  ///< the columns whose cross-section meets row y lie between these two,
-    double high0 = 0; ///< each plus y·inv
-    double lowK = 0;  ///< min(0, 3k): a group's lowest lower edge, from its first column's
-    double highK = 0; ///< max(0, 3k) + 2e: its highest upper edge, likewise
+    int inner0 = 0; ///< ceil(ax): steps from here up to `inner1` lie wholly within its length
+    int inner1 = 0; ///< floor(end)
+    int first = 0;  ///< a shallow line's first column within the frame
+    int last = 0;   ///< and its last
+    int rows = 0;   ///< a shallow line's rows every group of four columns walks
+    bool transpose = false;
+    bool flat = false; ///< a shallow line without a slope to divide by
+#if !defined(AI_CANVAS_SSE2)
+    double ay = 0;
+    double bx = 0;
+#endif
 };
+#if defined(AI_CANVAS_SSE2)
+static_assert(sizeof(PreparedLine) <= 96);
+#endif
 
-/// What the walk of `l` within a frame `w` pixels wide takes from it in every band, worked out
-/// once (the same arithmetic each visit did).
-void prepareWalk(PreparedLine &l, int w)
+/// What the walk of `l` (from (`l.ax`, `ay`) to `bx` along its major axis) within a frame `w`
+/// pixels wide takes from it in every band, worked out once (the same arithmetic each visit
+/// did).
+void prepareWalk(PreparedLine &l, double ay, double bx, int w)
 {
+    l.len = float(bx - l.ax);
     l.inner0 = int(ceilOf(l.ax));
-    l.inner1 = int(floorOf(l.bx));
-    l.edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
-    if (l.transpose) {
-        l.major0 = std::max(l.rowBegin, int(floorOf(std::max(l.ax, -1.0))));
-        l.major1 = std::min(l.rowEnd, int(ceilOf(l.bx)));
+    l.inner1 = int(floorOf(bx));
+    l.edge0 = ay + (0.5 - l.ax) * l.k - l.e;
+#if !defined(AI_CANVAS_SSE2)
+    l.ay = ay;
+    l.bx = bx;
+#endif
+    if (l.transpose)
         return;
-    }
     const double twoE = 2 * l.e;
-    l.first = std::max(0.0, floorOf(l.ax));
-    l.last = std::min(double(w - 1), ceilOf(l.bx) - 1);
+    l.first = int(std::max(0.0, floorOf(l.ax)));
+    l.last = int(std::min(double(w - 1), ceilOf(bx) - 1));
     l.flat = std::fabs(l.k) <= 1e-9;
-    l.inv = l.flat ? 0 : 1 / l.k;
-    l.low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * l.inv;
-    l.high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * l.inv;
+    const double inv = l.flat ? 0 : 1 / l.k;
+    l.low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - ay) * inv;
+    l.high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - ay) * inv;
     l.lowK = std::min(0.0, 3 * l.k);
-    l.highK = std::max(0.0, 3 * l.k) + twoE;
+    const double highK = std::max(0.0, 3 * l.k) + twoE;
     // A group's lower edges span 3|k| and its extent 2e more: the rows from the floor of the
     // lowest to the floor of the highest.
-    l.rows = (floorInt(l.highK - l.lowK) + 3) & ~1;
+    l.rows = (floorInt(highK - l.lowK) + 3) & ~1;
 }
+
+#if !defined(AI_CANVAS_SSE2)
 
 /// The part of one line within frame rows `band0` up to `band1`, pixel by pixel. Anti-aliased,
 /// a pixel is covered by the line's extent across it at its centre times the part of its
@@ -519,6 +527,8 @@ void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int b
         }
     }
 }
+
+#endif
 
 #if defined(AI_CANVAS_SSE2)
 
@@ -633,8 +643,7 @@ inline void widen(int &x, int &n, float &l0, float dl, float &x0, float dx, int 
 struct ColumnWalk {
     double edge0 = 0;
     double k = 0;
-    double lowK = 0;  ///< min(0, 3k): the group's lowest lower edge, from its first column's
-    double highK = 0; ///< max(0, 3k) + 2e: the group's highest upper edge, likewise
+    double lowK = 0; ///< min(0, 3k): the group's lowest lower edge, from its first column's
     float twoE = 0;
     float len = 0;
     double ax = 0;
@@ -938,13 +947,14 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
 {
     const __m128i color16 = colorHigh(l.color);
     const double twoE = 2 * l.e;
-    const auto len = float(l.bx - l.ax);
+    const float len = l.len;
     if constexpr (transpose) {
         // Rows are the major axis: each row's run is a few pixels across the line. Rows wholly
         // within the line's length whose run fits in four pixels inside the frame take one
         // group of four from the floor of the lower edge.
-        const int y0 = std::max(band0, l.major0);
-        const int y1 = std::min(band1, l.major1);
+        // A steep line's rows are the steps along it: those it spans, within the frame.
+        const int y0 = std::max(band0, l.rowBegin);
+        const int y1 = std::min(band1, l.rowEnd);
         const int inner0 = std::max(y0, l.inner0);
         const int inner1 = std::min(y1, l.inner1);
         const double base = l.edge0;
@@ -1006,7 +1016,7 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         const int inner0 = l.inner0;
         const int inner1 = l.inner1;
         const bool flat = l.flat;
-        const double inv = l.inv;
+        const double inv = flat ? 0 : 1 / l.k;
         const auto dl = float(l.k);
         const double low0 = l.low0;
         const double high0 = l.high0;
@@ -1036,7 +1046,6 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                 c.edge0 = edge0;
                 c.k = l.k;
                 c.lowK = l.lowK;
-                c.highK = l.highK;
                 c.twoE = float(twoE);
                 c.len = len;
                 c.ax = l.ax;
@@ -1157,8 +1166,10 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
             // fetched while this one is drawn.
             if (i + 4 < batch.start[b + 1]) {
                 const auto *ahead = reinterpret_cast<const char *>(&batch.lines[batch.items[i + 4]]);
-                for (std::size_t at = 0; at < sizeof(PreparedLine); at += 64)
+                // Every cache line the record lies in holds one of these bytes.
+                for (std::size_t at = 0; at < sizeof(PreparedLine); at += 48)
                     _mm_prefetch(ahead + at, _MM_HINT_T0);
+                _mm_prefetch(ahead + sizeof(PreparedLine) - 1, _MM_HINT_T0);
             }
 #endif
             const bool antialias = batch.antialias;
@@ -2315,8 +2326,6 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
             continue;
         }
         q.ax = ax;
-        q.ay = ay;
-        q.bx = bx;
         q.color = qPremultiply(l.color);
         double r0 = 0;
         double r1 = 0;
@@ -2333,7 +2342,7 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
             prepared.pop_back();
             continue;
         }
-        ai_canvas::prepareWalk(q, w);
+        ai_canvas::prepareWalk(q, ay, bx, w);
         // A shallow line with no column within the frame draws nothing in any band.
         if (!q.transpose && q.first > q.last)
             prepared.pop_back();
