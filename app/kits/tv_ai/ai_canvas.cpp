@@ -912,6 +912,41 @@ __attribute__((target("avx2"))) inline void columnGroupWide(std::uint32_t *out, 
         blend4x1<blend>(out, cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color);
 }
 
+/// `columnRows` for the four groups from columns `x`, `x` + 4, `x` + 8 and `x` + 12 in one
+/// vector step each (the same arithmetic lane by lane): their first rows `r0`, end rows `r1`,
+/// and their first rows' `L` at their first columns and `X`, both as `columnGroupWide` takes
+/// them.
+struct GroupRows {
+    alignas(16) std::int32_t r0[4];
+    alignas(16) std::int32_t r1[4];
+    alignas(16) float L[4];
+    alignas(16) float X[4];
+};
+
+__attribute__((target("avx2"))) inline void columnRows4(const ColumnWalk &c, int x, int y0, int y1,
+                                                        GroupRows &out)
+{
+    const __m256d xs = _mm256_add_pd(_mm256_set1_pd(x), _mm256_set_pd(12, 8, 4, 0));
+    const __m256d g = _mm256_add_pd(_mm256_set1_pd(c.edge0), _mm256_mul_pd(xs, _mm256_set1_pd(c.k)));
+    // std::clamp with its low bound below its high one, then the floor as `floorInt` takes it.
+    const __m256d held =
+        _mm256_max_pd(_mm256_set1_pd(double(y0 - c.rows)),
+                      _mm256_min_pd(_mm256_add_pd(g, _mm256_set1_pd(c.lowK)),
+                                    _mm256_set1_pd(double(y1))));
+    const __m128i whole = _mm256_cvttpd_epi32(held);
+    const __m128i below = _mm256_cvtpd_epi32(
+        _mm256_and_pd(_mm256_cmp_pd(held, _mm256_cvtepi32_pd(whole), _CMP_LT_OQ),
+                      _mm256_set1_pd(1)));
+    const __m128i top = _mm_sub_epi32(whole, below);
+    const __m128i r0 = _mm_max_epi32(_mm_set1_epi32(y0), top);
+    const __m128i r1 = _mm_min_epi32(_mm_set1_epi32(y1), _mm_add_epi32(top, _mm_set1_epi32(c.rows)));
+    _mm_store_si128(reinterpret_cast<__m128i *>(out.r0), r0);
+    _mm_store_si128(reinterpret_cast<__m128i *>(out.r1), r1);
+    _mm_store_ps(out.L, _mm_mul_ps(_mm256_cvtpd_ps(_mm256_sub_pd(g, _mm256_cvtepi32_pd(r0))),
+                                   _mm_set1_ps(256)));
+    _mm_store_ps(out.X, _mm256_cvtpd_ps(_mm256_sub_pd(xs, _mm256_set1_pd(c.ax))));
+}
+
 template <AiCanvas::Blend blend, bool antialias>
 __attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int dstStride, int x,
                                                         int xEnd, int y0, int y1,
@@ -922,17 +957,24 @@ __attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int 
     const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k) * 256), idx);
     const __m256 te = _mm256_set1_ps(c.twoE * 256);
     const __m256 ln = _mm256_set1_ps(c.len);
-    for (; x < xEnd; x += 4) {
-        int r0 = 0;
-        int r1 = 0;
-        const double g = columnRows(c, x, y0, y1, r0, r1);
-        const __m256 X = _mm256_add_ps(_mm256_set1_ps(float(x - c.ax)), idx);
-        const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(float(g - r0) * 256), dlIdx);
-        std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + x;
-        if (x >= c.inner0 && x + 4 <= c.inner1)
-            columnGroupWide<blend, antialias, false>(out, dstStride, r1 - r0, Lg, X, te, ln, wide);
-        else
-            columnGroupWide<blend, antialias, true>(out, dstStride, r1 - r0, Lg, X, te, ln, wide);
+    GroupRows rows;
+    for (; x < xEnd; x += 16) {
+        // Four groups' rows at once: a group's rows hang on its first column alone.
+        columnRows4(c, x, y0, y1, rows);
+        const int groups = std::min(4, (xEnd - x + 3) / 4);
+        for (int i = 0; i < groups; ++i) {
+            const int gx = x + 4 * i;
+            const int r0 = rows.r0[i];
+            const __m256 X = _mm256_add_ps(_mm256_set1_ps(rows.X[i]), idx);
+            const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(rows.L[i]), dlIdx);
+            std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + gx;
+            if (gx >= c.inner0 && gx + 4 <= c.inner1)
+                columnGroupWide<blend, antialias, false>(out, dstStride, rows.r1[i] - r0, Lg, X,
+                                                         te, ln, wide);
+            else
+                columnGroupWide<blend, antialias, true>(out, dstStride, rows.r1[i] - r0, Lg, X,
+                                                        te, ln, wide);
+        }
     }
 }
 
