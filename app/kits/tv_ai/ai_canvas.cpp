@@ -812,7 +812,6 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
                                                   bool narrow, const WideColor &color)
 {
     const __m128i rowSteps = _mm_setr_epi32(0, dstStride, 2 * dstStride, 3 * dstStride);
-    alignas(16) std::int32_t at[4];
     const __m256d step = _mm256_set_pd(3, 2, 1, 0);
     const __m256d vBase = _mm256_set1_pd(base);
     const __m256d vK = _mm256_set1_pd(k);
@@ -823,28 +822,41 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
     const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
     const __m256i pair01 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
     const __m256i pair23 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
-    for (; y + 4 <= y1; y += 4) {
-        const __m256d lo =
-            _mm256_add_pd(vBase, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y), step), vK));
-        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, vLow, _CMP_GE_OQ),
-                                             _mm256_cmp_pd(lo, vHigh, _CMP_LE_OQ));
-        const __m128i x = _mm256_cvttpd_epi32(lo);
-        const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
-        int fits = _mm256_movemask_pd(inside);
-        if (!narrow)
-            fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, vTwoE4), _mm_set1_ps(4)));
-        if (fits != 0xF)
-            break;
-        const __m256 f8 = _mm256_castps128_ps256(_mm_mul_ps(f, _mm_set1_ps(256)));
-        const __m256i a01 = cover8<antialias, false>(
-            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair01), idx), vTwoE, vTwoE, vTwoE);
-        const __m256i a23 = cover8<antialias, false>(
-            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair23), idx), vTwoE, vTwoE, vTwoE);
-        // The four rows' first pixels from the first row's start, read back one by one.
-        _mm_store_si128(reinterpret_cast<__m128i *>(at), _mm_add_epi32(rowSteps, x));
-        std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
-        blend4x2<blend>(row + at[0], row + at[1], a01, color);
-        blend4x2<blend>(row + at[2], row + at[3], a23, color);
+    // Sixteen rows' edges, floors and bounds are worked out in one burst, then their four steps
+    // draw from them: the steps' reads and writes do not wait on their own edges.
+    alignas(16) std::int32_t at[16];
+    alignas(16) float lowF[16];
+    while (y + 4 <= y1) {
+        int fit = 0;
+        for (int s = 0; s < 4; ++s) {
+            const __m256d lo = _mm256_add_pd(
+                vBase, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y + 4 * s), step), vK));
+            const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, vLow, _CMP_GE_OQ),
+                                                 _mm256_cmp_pd(lo, vHigh, _CMP_LE_OQ));
+            const __m128i x = _mm256_cvttpd_epi32(lo);
+            const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
+            int fits = _mm256_movemask_pd(inside);
+            if (!narrow)
+                fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, vTwoE4), _mm_set1_ps(4)));
+            fit |= int(fits == 0xF) << s;
+            // The four rows' first pixels from the step's first row's start.
+            _mm_store_si128(reinterpret_cast<__m128i *>(at + 4 * s), _mm_add_epi32(rowSteps, x));
+            _mm_store_ps(lowF + 4 * s, _mm_mul_ps(f, _mm_set1_ps(256)));
+        }
+        const int steps = std::min(4, (y1 - y) / 4);
+        for (int s = 0; s < steps; ++s, y += 4) {
+            if (!(fit >> s & 1))
+                return y;
+            const __m256 f8 = _mm256_castps128_ps256(_mm_load_ps(lowF + 4 * s));
+            const __m256i a01 = cover8<antialias, false>(
+                _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair01), idx), vTwoE, vTwoE, vTwoE);
+            const __m256i a23 = cover8<antialias, false>(
+                _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair23), idx), vTwoE, vTwoE, vTwoE);
+            std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
+            const std::int32_t *from = at + 4 * s;
+            blend4x2<blend>(row + from[0], row + from[1], a01, color);
+            blend4x2<blend>(row + from[2], row + from[3], a23, color);
+        }
     }
     return y;
 }
