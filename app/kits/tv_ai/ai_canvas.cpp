@@ -1149,14 +1149,19 @@ void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t>
             std::vector<std::uint32_t> &items, std::vector<std::uint32_t> &fill)
 {
     const int bands = (height + kBandRows - 1) / kBandRows;
-    start.assign(std::size_t(bands) + 1, 0);
+    // Each item counts once at its first band and once less past its last, so that the sums
+    // of these give every band's count without a loop over an item's bands.
+    start.assign(std::size_t(bands) + 2, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [r0, r1] = rows(i);
         if (r0 >= r1)
             continue;
-        for (int b = r0 / kBandRows; b <= (r1 - 1) / kBandRows; ++b)
-            ++start[std::size_t(b) + 1];
+        ++start[std::size_t(r0 / kBandRows) + 1];
+        --start[std::size_t((r1 - 1) / kBandRows) + 2];
     }
+    for (int b = 0; b < bands; ++b)
+        start[std::size_t(b) + 1] += start[std::size_t(b)];
+    start.pop_back();
     for (int b = 0; b < bands; ++b)
         start[std::size_t(b) + 1] += start[std::size_t(b)];
     items.resize(start.back());
@@ -2348,15 +2353,18 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
             continue;
         // Made in place: most lines are kept, and a record is several cache lines.
         ai_canvas::PreparedLine &q = prepared.emplace_back();
+        // Chosen, not branched on: a line is as likely steep as shallow, and as likely drawn
+        // either way.
         q.transpose = std::fabs(by - ay) > std::fabs(bx - ax);
-        if (q.transpose) {
-            std::swap(ax, ay);
-            std::swap(bx, by);
-        }
-        if (ax > bx) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-        }
+        const double ux = q.transpose ? ay : ax;
+        const double uy = q.transpose ? ax : ay;
+        const double vx = q.transpose ? by : bx;
+        const double vy = q.transpose ? bx : by;
+        const bool back = ux > vx;
+        ax = back ? vx : ux;
+        ay = back ? vy : uy;
+        bx = back ? ux : vx;
+        by = back ? uy : vy;
         const double dx = bx - ax;
         q.k = dx > 1e-9 ? (by - ay) / dx : 0;
         const double width =
@@ -2381,15 +2389,10 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         }
         q.ax = ax;
         q.color = qPremultiply(l.color);
-        double r0 = 0;
-        double r1 = 0;
-        if (q.transpose) {
-            r0 = ai_canvas::floorOf(ax);
-            r1 = ai_canvas::ceilOf(bx);
-        } else {
-            r0 = ai_canvas::floorOf(std::min(ay, by) - q.e - 1);
-            r1 = ai_canvas::ceilOf(std::max(ay, by) + q.e + 1);
-        }
+        const double r0 = q.transpose ? ai_canvas::floorOf(ax)
+                                      : ai_canvas::floorOf(std::min(ay, by) - q.e - 1);
+        const double r1 = q.transpose ? ai_canvas::ceilOf(bx)
+                                      : ai_canvas::ceilOf(std::max(ay, by) + q.e + 1);
         q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
         q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
         if (q.rowBegin >= q.rowEnd) {
