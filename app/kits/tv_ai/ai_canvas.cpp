@@ -1042,6 +1042,18 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                     continue;
                 }
             }
+            if (lo >= 0 && lo <= fastHi) {
+                // A run of at most four pixels well inside the frame (a line's end rows, mostly):
+                // the one group `span` would take for it, without its rounding and widening.
+                const int x = int(lo);
+                if (floorInt(lo + twoE) - x < 4) {
+                    const __m128 L = _mm_sub_ps(_mm_set1_ps(float(lo - x)), idx);
+                    blend4<blend>(dst + std::ptrdiff_t(y) * dstStride + x,
+                                  cover4<antialias, true>(L, _mm_set1_ps(float(y - l.ax)), te, ln),
+                                  color16);
+                    continue;
+                }
+            }
             // Held near the frame first: far off it, a run is empty.
             const double reach = w + 4.0;
             const int x = std::max(0, floorInt(std::clamp(lo, -4.0, reach)));
