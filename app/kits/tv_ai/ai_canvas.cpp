@@ -699,7 +699,8 @@ void shallowColumns(std::uint32_t *dst, int dstStride, int x, int xEnd, int y0, 
 
 /// `v`, hidden from the compiler's constant folding: a byte shuffle's mask stays one shuffle
 /// (held in a register) instead of being rewritten as two word shuffles.
-template <typename T> __attribute__((target("avx2"))) inline T opaque(T v)
+template <typename T>
+__attribute__((target("avx2"))) inline T opaque(T v)
 {
     __asm__("" : "+x"(v));
     return v;
@@ -741,10 +742,10 @@ __attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256
             zero, _mm256_sub_ps(_mm256_min_ps(_mm256_set1_ps(256), _mm256_add_ps(L, twoE)),
                                 _mm256_max_ps(zero, L)));
         if constexpr (along)
-            c = _mm256_mul_ps(c, _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(
-                                                                                    X, _mm256_set1_ps(1)),
-                                                                                len),
-                                                                _mm256_max_ps(X, zero))));
+            c = _mm256_mul_ps(
+                c, _mm256_max_ps(
+                       zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, _mm256_set1_ps(1)), len),
+                                           _mm256_max_ps(X, zero))));
         return _mm256_cvttps_epi32(_mm256_add_ps(c, half));
     } else {
         const __m256 centre = _mm256_set1_ps(128);
@@ -752,10 +753,10 @@ __attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256
                                   _mm256_cmp_ps(_mm256_add_ps(L, twoE), centre, _CMP_GT_OQ));
         if constexpr (along)
             in = _mm256_and_ps(
-                in, _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, _mm256_set1_ps(1)),
-                                                              len),
-                                                _mm256_max_ps(X, zero)),
-                                  half, _CMP_GE_OQ));
+                in,
+                _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, _mm256_set1_ps(1)), len),
+                                            _mm256_max_ps(X, zero)),
+                              half, _CMP_GE_OQ));
         return _mm256_and_si256(_mm256_castps_si256(in), _mm256_set1_epi32(256));
     }
 }
@@ -939,19 +940,19 @@ __attribute__((target("avx2"))) inline void columnRows4(const ColumnWalk &c, int
                                                         GroupRows &out)
 {
     const __m256d xs = _mm256_add_pd(_mm256_set1_pd(x), _mm256_set_pd(12, 8, 4, 0));
-    const __m256d g = _mm256_add_pd(_mm256_set1_pd(c.edge0), _mm256_mul_pd(xs, _mm256_set1_pd(c.k)));
+    const __m256d g =
+        _mm256_add_pd(_mm256_set1_pd(c.edge0), _mm256_mul_pd(xs, _mm256_set1_pd(c.k)));
     // std::clamp with its low bound below its high one, then the floor as `floorInt` takes it.
-    const __m256d held =
-        _mm256_max_pd(_mm256_set1_pd(double(y0 - c.rows)),
-                      _mm256_min_pd(_mm256_add_pd(g, _mm256_set1_pd(c.lowK)),
-                                    _mm256_set1_pd(double(y1))));
+    const __m256d held = _mm256_max_pd(
+        _mm256_set1_pd(double(y0 - c.rows)),
+        _mm256_min_pd(_mm256_add_pd(g, _mm256_set1_pd(c.lowK)), _mm256_set1_pd(double(y1))));
     const __m128i whole = _mm256_cvttpd_epi32(held);
-    const __m128i below = _mm256_cvtpd_epi32(
-        _mm256_and_pd(_mm256_cmp_pd(held, _mm256_cvtepi32_pd(whole), _CMP_LT_OQ),
-                      _mm256_set1_pd(1)));
+    const __m128i below = _mm256_cvtpd_epi32(_mm256_and_pd(
+        _mm256_cmp_pd(held, _mm256_cvtepi32_pd(whole), _CMP_LT_OQ), _mm256_set1_pd(1)));
     const __m128i top = _mm_sub_epi32(whole, below);
     const __m128i r0 = _mm_max_epi32(_mm_set1_epi32(y0), top);
-    const __m128i r1 = _mm_min_epi32(_mm_set1_epi32(y1), _mm_add_epi32(top, _mm_set1_epi32(c.rows)));
+    const __m128i r1 =
+        _mm_min_epi32(_mm_set1_epi32(y1), _mm_add_epi32(top, _mm_set1_epi32(c.rows)));
     _mm_store_si128(reinterpret_cast<__m128i *>(out.r0), r0);
     _mm_store_si128(reinterpret_cast<__m128i *>(out.r1), r1);
     _mm_store_ps(out.L, _mm_mul_ps(_mm256_cvtpd_ps(_mm256_sub_pd(g, _mm256_cvtepi32_pd(r0))),
@@ -981,11 +982,11 @@ __attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int 
             const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(rows.L[i]), dlIdx);
             std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + gx;
             if (gx >= c.inner0 && gx + 4 <= c.inner1)
-                columnGroupWide<blend, antialias, false>(out, dstStride, rows.r1[i] - r0, Lg, X,
-                                                         te, ln, wide);
+                columnGroupWide<blend, antialias, false>(out, dstStride, rows.r1[i] - r0, Lg, X, te,
+                                                         ln, wide);
             else
-                columnGroupWide<blend, antialias, true>(out, dstStride, rows.r1[i] - r0, Lg, X,
-                                                        te, ln, wide);
+                columnGroupWide<blend, antialias, true>(out, dstStride, rows.r1[i] - r0, Lg, X, te,
+                                                        ln, wide);
         }
     }
 }
@@ -1236,7 +1237,8 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
             // A band's lines lie far apart in the batch: the record of one a few ahead is
             // fetched while this one is drawn.
             if (i + 4 < batch.start[b + 1]) {
-                const auto *ahead = reinterpret_cast<const char *>(&batch.lines[batch.items[i + 4]]);
+                const auto *ahead =
+                    reinterpret_cast<const char *>(&batch.lines[batch.items[i + 4]]);
                 // Every cache line the record lies in holds one of these bytes.
                 for (std::size_t at = 0; at < sizeof(PreparedLine); at += 48)
                     _mm_prefetch(ahead + at, _MM_HINT_T0);
@@ -2401,10 +2403,10 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         }
         q.ax = ax;
         q.color = qPremultiply(l.color);
-        const double r0 = q.transpose ? ai_canvas::floorOf(ax)
-                                      : ai_canvas::floorOf(std::min(ay, by) - q.e - 1);
-        const double r1 = q.transpose ? ai_canvas::ceilOf(bx)
-                                      : ai_canvas::ceilOf(std::max(ay, by) + q.e + 1);
+        const double r0 =
+            q.transpose ? ai_canvas::floorOf(ax) : ai_canvas::floorOf(std::min(ay, by) - q.e - 1);
+        const double r1 =
+            q.transpose ? ai_canvas::ceilOf(bx) : ai_canvas::ceilOf(std::max(ay, by) + q.e + 1);
         q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
         q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
         if (q.rowBegin >= q.rowEnd) {
