@@ -802,11 +802,57 @@ __attribute__((target("avx2"))) inline void blend4x1(std::uint32_t *out, __m256i
     blend4<blend>(out, _mm256_castsi256_si128(a), _mm256_castsi256_si128(color.colorHi));
 }
 
+/// The last one to three rows `y` up to `y1` of a steep line's walk by four rows, the same way
+/// (see `steepRowsWide`). Returns `y1`, or `y` where a row lies outside its bounds (nothing
+/// drawn then).
+template <AiCanvas::Blend blend, bool antialias>
+__attribute__((target("avx2"))) inline int
+steepTailWide(std::uint32_t *dst, int dstStride, int y, int y1, double base, double k,
+              double fastHi, float twoE, bool narrow, const WideColor &color)
+{
+    const int n = y1 - y;
+    const __m256d lo =
+        _mm256_add_pd(_mm256_set1_pd(base),
+                      _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y), _mm256_set_pd(3, 2, 1, 0)),
+                                    _mm256_set1_pd(k)));
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, _mm256_setzero_pd(), _CMP_GE_OQ),
+                                         _mm256_cmp_pd(lo, _mm256_set1_pd(fastHi), _CMP_LE_OQ));
+    const __m128i x = _mm256_cvttpd_epi32(lo);
+    const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
+    int fits = _mm256_movemask_pd(inside);
+    if (!narrow)
+        fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, _mm_set1_ps(twoE)), _mm_set1_ps(4)));
+    const int wanted = (1 << n) - 1;
+    if ((fits & wanted) != wanted)
+        return y;
+    const __m256 vTwoE = _mm256_set1_ps(twoE * 256);
+    const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
+    const __m256 f8 = _mm256_castps128_ps256(_mm_mul_ps(f, _mm_set1_ps(256)));
+    const __m256i a01 = cover8<antialias, false>(
+        _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0)), idx),
+        vTwoE, vTwoE, vTwoE);
+    std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
+    if (n == 1) {
+        blend4x1<blend>(row + _mm_cvtsi128_si32(x), a01, color);
+        return y1;
+    }
+    blend4x2<blend>(row + _mm_cvtsi128_si32(x), row + dstStride + _mm_extract_epi32(x, 1), a01,
+                    color);
+    if (n == 3) {
+        const __m256i a2 = cover8<antialias, false>(
+            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set1_epi32(2)), idx), vTwoE, vTwoE,
+            vTwoE);
+        blend4x1<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2), a2, color);
+    }
+    return y1;
+}
+
 /// Rows `y` up to `y1` of a steep line four at a time, where each of the four takes one group
 /// of four pixels from the floor of its lower edge (`lo` = `base` + row·k within 0..`fastHi`,
 /// and the line's extent reaching no further than the group): the rows' edges and coverages in
-/// one vector step each, with what `runLine` computes for each such row. Returns the first row
-/// not drawn: a group with a row outside these bounds stops it.
+/// one vector step each, with what `runLine` computes for each such row, and the last one to
+/// three the same way. Returns the first row not drawn: a group with a row outside these bounds
+/// stops it.
 template <AiCanvas::Blend blend, bool antialias>
 __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStride, int y, int y1,
                                                   double base, double k, double fastHi, float twoE,
@@ -859,51 +905,10 @@ __attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStr
             blend4x2<blend>(row + from[2], row + from[3], a23, color);
         }
     }
+    if (y < y1)
+        return steepTailWide<blend, antialias>(dst, dstStride, y, y1, base, k, fastHi, twoE, narrow,
+                                               color);
     return y;
-}
-
-/// The last one to three rows `y` up to `y1` of `steepRowsWide`'s walk, the same way. Returns
-/// `y1`, or `y` where a row lies outside its bounds (nothing drawn then).
-template <AiCanvas::Blend blend, bool antialias>
-__attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStride, int y, int y1,
-                                                  double base, double k, double fastHi, float twoE,
-                                                  bool narrow, const WideColor &color)
-{
-    const int n = y1 - y;
-    const __m256d lo =
-        _mm256_add_pd(_mm256_set1_pd(base),
-                      _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y), _mm256_set_pd(3, 2, 1, 0)),
-                                    _mm256_set1_pd(k)));
-    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, _mm256_setzero_pd(), _CMP_GE_OQ),
-                                         _mm256_cmp_pd(lo, _mm256_set1_pd(fastHi), _CMP_LE_OQ));
-    const __m128i x = _mm256_cvttpd_epi32(lo);
-    const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
-    int fits = _mm256_movemask_pd(inside);
-    if (!narrow)
-        fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, _mm_set1_ps(twoE)), _mm_set1_ps(4)));
-    const int wanted = (1 << n) - 1;
-    if ((fits & wanted) != wanted)
-        return y;
-    const __m256 vTwoE = _mm256_set1_ps(twoE * 256);
-    const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
-    const __m256 f8 = _mm256_castps128_ps256(_mm_mul_ps(f, _mm_set1_ps(256)));
-    const __m256i a01 = cover8<antialias, false>(
-        _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0)), idx),
-        vTwoE, vTwoE, vTwoE);
-    std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
-    if (n == 1) {
-        blend4x1<blend>(row + _mm_cvtsi128_si32(x), a01, color);
-        return y1;
-    }
-    blend4x2<blend>(row + _mm_cvtsi128_si32(x), row + dstStride + _mm_extract_epi32(x, 1), a01,
-                    color);
-    if (n == 3) {
-        const __m256i a2 = cover8<antialias, false>(
-            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set1_epi32(2)), idx), vTwoE, vTwoE,
-            vTwoE);
-        blend4x1<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2), a2, color);
-    }
-    return y1;
 }
 
 /// `shallowColumns` two rows a step (the same pixels): `Lg` the group's first row's `L` and `te`
@@ -1024,10 +1029,6 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                 // Four rows a step, then the last few, while each row takes one group.
                 y = steepRowsWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k, fastHi,
                                                     float(twoE), narrow, wideColor(l.color));
-                if (y < inner1 && y + 4 > inner1)
-                    y = steepTailWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k,
-                                                        fastHi, float(twoE), narrow,
-                                                        wideColor(l.color));
                 if (y >= y1)
                     break;
             }
