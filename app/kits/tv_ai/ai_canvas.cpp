@@ -42,6 +42,22 @@ inline int floorInt(double v)
     return i - int(v < i);
 }
 
+/// The floor of any `v`, as std::floor gives it, without a call into the maths library (a line's
+/// preparation takes several).
+inline double floorOf(double v)
+{
+    if (!(std::fabs(v) < 4503599627370496.0) || v == 0) // 2^52 and beyond is whole; so is ±0
+        return v;
+    const auto t = double(std::int64_t(v));
+    return t > v ? t - 1 : t;
+}
+
+/// The ceiling of any `v`, as std::ceil gives it (the sign of a zero included).
+inline double ceilOf(double v)
+{
+    return -floorOf(-v);
+}
+
 /// `p` (premultiplied) times `a` / 256 in each channel, `a` in 0..256.
 inline std::uint32_t mul(std::uint32_t p, std::uint32_t a)
 {
@@ -378,65 +394,73 @@ bool wideBlits()
 
 #endif
 
-/// A line ready to draw: walked along its major axis from `ax` to `bx` (`transpose`: the
+/// A line ready to draw: walked along its major axis from `ax` to its end (`transpose`: the
 /// major axis is y), `k` its slope, `e` half its extent across the major axis (at least half a
 /// pixel for a hard-edged line, so that a thin one keeps a pixel in every step), `rows` the
 /// frame rows it may touch.
 ///
-/// The rest is what every visit of a band would otherwise work out again from these (its
-/// roundings and its one division): a line meets a band for only a few steps, so
-/// they are worked out once when it is prepared.
+/// The rest is what every visit of a band would otherwise work out again (its roundings): a
+/// line meets a band for only a few steps, so they are worked out once when it is prepared.
+/// The pass reads a line's record at each band it meets, far from the last line it read:
+/// the record is kept to what the walk reads, within 96 bytes.
 struct PreparedLine {
-    bool transpose = false;
-    bool flat = false; ///< a shallow line without a slope to divide by
     double ax = 0;
-    double ay = 0;
-    double bx = 0;
     double k = 0;
     double e = 0;
+    double edge0 = 0; ///< the lower edge's distance from row 0 at column (row) 0's centre
+    double low0 = 0;  ///< the columns whose cross-section meets row y lie between these two,
+    double high0 = 0; ///< each plus y / k
+    double lowK = 0;  ///< min(0, 3k): a group's lowest lower edge, from its first column's
+    float len = 0;    ///< float(end − ax): the line's length along its major axis
     std::uint32_t color = 0;
     int rowBegin = 0;
     int rowEnd = 0;
-    int major0 = 0;   ///< a steep line's first row to walk, the band aside
-    int major1 = 0;   ///< and its end
-    int inner0 = 0;   ///< ceil(ax): steps from here up to `inner1` lie wholly within its length
-    int inner1 = 0;   ///< floor(bx)
-    int rows = 0;     ///< a shallow line's rows every group of four columns walks
-    double edge0 = 0; ///< the lower edge's distance from row 0 at column (row) 0's centre
-    double first = 0; ///< a shallow line's first column within the frame
-    double last = 0;  ///< and its last
-    double inv = 0;   ///< 1 / k for a shallow line that is not flat
-    double low0 = 0;  ///< the columns whose cross-section meets row y lie between these two,
-    double high0 = 0; ///< each plus y·inv
-    double lowK = 0;  ///< min(0, 3k): a group's lowest lower edge, from its first column's
-    double highK = 0; ///< max(0, 3k) + 2e: its highest upper edge, likewise
+    int inner0 = 0; ///< ceil(ax): steps from here up to `inner1` lie wholly within its length
+    int inner1 = 0; ///< floor(end)
+    int first = 0;  ///< a shallow line's first column within the frame
+    int last = 0;   ///< and its last
+    int rows = 0;   ///< a shallow line's rows every group of four columns walks
+    bool transpose = false;
+    bool flat = false; ///< a shallow line without a slope to divide by
+#if !defined(AI_CANVAS_SSE2)
+    double ay = 0;
+    double bx = 0;
+#endif
 };
+#if defined(AI_CANVAS_SSE2)
+static_assert(sizeof(PreparedLine) <= 96);
+#endif
 
-/// What the walk of `l` within a frame `w` pixels wide takes from it in every band, worked out
-/// once (the same arithmetic each visit did).
-void prepareWalk(PreparedLine &l, int w)
+/// What the walk of `l` (from (`l.ax`, `ay`) to `bx` along its major axis) within a frame `w`
+/// pixels wide takes from it in every band, worked out once (the same arithmetic each visit
+/// did).
+void prepareWalk(PreparedLine &l, double ay, double bx, int w)
 {
-    l.inner0 = int(std::ceil(l.ax));
-    l.inner1 = int(std::floor(l.bx));
-    l.edge0 = l.ay + (0.5 - l.ax) * l.k - l.e;
-    if (l.transpose) {
-        l.major0 = std::max(l.rowBegin, int(std::floor(std::max(l.ax, -1.0))));
-        l.major1 = std::min(l.rowEnd, int(std::ceil(l.bx)));
+    l.len = float(bx - l.ax);
+    l.inner0 = int(ceilOf(l.ax));
+    l.inner1 = int(floorOf(bx));
+    l.edge0 = ay + (0.5 - l.ax) * l.k - l.e;
+#if !defined(AI_CANVAS_SSE2)
+    l.ay = ay;
+    l.bx = bx;
+#endif
+    if (l.transpose)
         return;
-    }
     const double twoE = 2 * l.e;
-    l.first = std::max(0.0, std::floor(l.ax));
-    l.last = std::min(double(w - 1), std::ceil(l.bx) - 1);
+    l.first = int(std::max(0.0, floorOf(l.ax)));
+    l.last = int(std::min(double(w - 1), ceilOf(bx) - 1));
     l.flat = std::fabs(l.k) <= 1e-9;
-    l.inv = l.flat ? 0 : 1 / l.k;
-    l.low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - l.ay) * l.inv;
-    l.high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - l.ay) * l.inv;
+    const double inv = l.flat ? 0 : 1 / l.k;
+    l.low0 = l.ax - 0.5 + ((l.k > 0 ? -l.e : 1 + l.e) - ay) * inv;
+    l.high0 = l.ax - 0.5 + ((l.k > 0 ? 1 + l.e : -l.e) - ay) * inv;
     l.lowK = std::min(0.0, 3 * l.k);
-    l.highK = std::max(0.0, 3 * l.k) + twoE;
+    const double highK = std::max(0.0, 3 * l.k) + twoE;
     // A group's lower edges span 3|k| and its extent 2e more: the rows from the floor of the
     // lowest to the floor of the highest.
-    l.rows = (floorInt(l.highK - l.lowK) + 3) & ~1;
+    l.rows = (floorInt(highK - l.lowK) + 3) & ~1;
 }
+
+#if !defined(AI_CANVAS_SSE2)
 
 /// The part of one line within frame rows `band0` up to `band1`, pixel by pixel. Anti-aliased,
 /// a pixel is covered by the line's extent across it at its centre times the part of its
@@ -504,18 +528,22 @@ void line(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int b
     }
 }
 
+#endif
+
 #if defined(AI_CANVAS_SSE2)
 
 /// Four pixels from `out` given coverages `a` (0..256, 32-bit lanes) of the premultiplied
-/// colour `color16` (two pixels' channels in 16-bit lanes), added or composed.
+/// colour `colorHi` (two pixels' channels in the high bytes of 16-bit lanes), added or composed.
+/// A channel times a coverage, shifted down by 8, is the high half of the channel shifted up by
+/// 8 times the coverage: one multiply, no shift.
 template <AiCanvas::Blend blend>
-inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
+inline void blend4(std::uint32_t *out, __m128i a, __m128i colorHi)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i a16 = _mm_packs_epi32(a, a);
     const __m128i aa = _mm_unpacklo_epi16(a16, a16);
-    const __m128i slo = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpacklo_epi32(aa, aa)), 8);
-    const __m128i shi = _mm_srli_epi16(_mm_mullo_epi16(color16, _mm_unpackhi_epi32(aa, aa)), 8);
+    const __m128i slo = _mm_mulhi_epu16(colorHi, _mm_unpacklo_epi32(aa, aa));
+    const __m128i shi = _mm_mulhi_epu16(colorHi, _mm_unpackhi_epi32(aa, aa));
     auto *target = reinterpret_cast<__m128i *>(out);
     const __m128i d = _mm_loadu_si128(target);
     if constexpr (blend == AiCanvas::Blend::plus) {
@@ -526,12 +554,17 @@ inline void blend4(std::uint32_t *out, __m128i a, __m128i color16)
             _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF));
         const __m128i ihi =
             _mm_sub_epi16(k256, _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF));
-        const __m128i lo =
-            _mm_add_epi16(slo, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ilo), 8));
-        const __m128i hi =
-            _mm_add_epi16(shi, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ihi), 8));
+        const __m128i lo = _mm_add_epi16(slo, _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, d), ilo));
+        const __m128i hi = _mm_add_epi16(shi, _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, d), ihi));
         _mm_storeu_si128(target, _mm_packus_epi16(lo, hi));
     }
+}
+
+/// The premultiplied colour `color` for `blend4`: its channels in the high bytes of 16-bit
+/// lanes, two pixels.
+inline __m128i colorHigh(std::uint32_t color)
+{
+    return _mm_unpacklo_epi8(_mm_setzero_si128(), _mm_set1_epi32(int(color)));
 }
 
 /// The coverages (0..256) of four pixels of a line, as `line` gives them: `L` is each pixel's
@@ -610,8 +643,7 @@ inline void widen(int &x, int &n, float &l0, float dl, float &x0, float dx, int 
 struct ColumnWalk {
     double edge0 = 0;
     double k = 0;
-    double lowK = 0;  ///< min(0, 3k): the group's lowest lower edge, from its first column's
-    double highK = 0; ///< max(0, 3k) + 2e: the group's highest upper edge, likewise
+    double lowK = 0; ///< min(0, 3k): the group's lowest lower edge, from its first column's
     float twoE = 0;
     float len = 0;
     double ax = 0;
@@ -665,50 +697,82 @@ void shallowColumns(std::uint32_t *dst, int dstStride, int x, int xEnd, int y0, 
 
 #if defined(AI_CANVAS_AVX2)
 
-/// `cover4` for two rows' four pixels at once (the same arithmetic lane by lane, so the same
-/// coverages).
+/// `v`, hidden from the compiler's constant folding: a byte shuffle's mask stays one shuffle
+/// (held in a register) instead of being rewritten as two word shuffles.
+template <typename T>
+__attribute__((target("avx2"))) inline T opaque(T v)
+{
+    __asm__("" : "+x"(v));
+    return v;
+}
+
+/// What the wide steps of one line hold for every step: its colour's channels and alpha in the
+/// high bytes of 16-bit lanes (a channel times a coverage, shifted down by 8, is then the high
+/// half of one multiply) and the byte shuffles that spread four pixels' coverages over their
+/// channels.
+struct WideColor {
+    __m256i colorHi;
+    __m256i alphaHi;
+    __m256i first;  ///< pixels 0 and 1 of each four
+    __m256i second; ///< pixels 2 and 3
+};
+
+__attribute__((target("avx2"))) inline WideColor wideColor(std::uint32_t color)
+{
+    WideColor c;
+    c.colorHi = _mm256_unpacklo_epi8(_mm256_setzero_si256(), _mm256_set1_epi32(int(color)));
+    c.alphaHi = _mm256_set1_epi16(short(color >> 24 << 8));
+    c.first = opaque(_mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0, 1, 0,
+                                      1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5));
+    c.second = opaque(_mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13, 8, 9,
+                                       8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13));
+    return c;
+}
+
+/// `cover4` for two rows' four pixels at once, with `L` and `twoE` given 256 times over: the
+/// same coverages lane by lane (a power of two scales every sum, difference and bound exactly),
+/// without scaling each coverage. `X` and `len` are as `cover4` takes them.
 template <bool antialias, bool along>
 __attribute__((target("avx2"))) inline __m256i cover8(__m256 L, __m256 X, __m256 twoE, __m256 len)
 {
     const __m256 zero = _mm256_setzero_ps();
-    const __m256 one = _mm256_set1_ps(1);
     const __m256 half = _mm256_set1_ps(0.5f);
     if constexpr (antialias) {
-        __m256 c = _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(one, _mm256_add_ps(L, twoE)),
-                                                     _mm256_max_ps(zero, L)));
+        __m256 c = _mm256_max_ps(
+            zero, _mm256_sub_ps(_mm256_min_ps(_mm256_set1_ps(256), _mm256_add_ps(L, twoE)),
+                                _mm256_max_ps(zero, L)));
         if constexpr (along)
             c = _mm256_mul_ps(
-                c, _mm256_max_ps(zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, one), len),
-                                                     _mm256_max_ps(X, zero))));
-        return _mm256_cvttps_epi32(_mm256_add_ps(_mm256_mul_ps(c, _mm256_set1_ps(256)), half));
+                c, _mm256_max_ps(
+                       zero, _mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, _mm256_set1_ps(1)), len),
+                                           _mm256_max_ps(X, zero))));
+        return _mm256_cvttps_epi32(_mm256_add_ps(c, half));
     } else {
-        __m256 in = _mm256_and_ps(_mm256_cmp_ps(L, half, _CMP_LE_OQ),
-                                  _mm256_cmp_ps(_mm256_add_ps(L, twoE), half, _CMP_GT_OQ));
+        const __m256 centre = _mm256_set1_ps(128);
+        __m256 in = _mm256_and_ps(_mm256_cmp_ps(L, centre, _CMP_LE_OQ),
+                                  _mm256_cmp_ps(_mm256_add_ps(L, twoE), centre, _CMP_GT_OQ));
         if constexpr (along)
             in = _mm256_and_ps(
-                in, _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, one), len),
-                                                _mm256_max_ps(X, zero)),
-                                  half, _CMP_GE_OQ));
+                in,
+                _mm256_cmp_ps(_mm256_sub_ps(_mm256_min_ps(_mm256_add_ps(X, _mm256_set1_ps(1)), len),
+                                            _mm256_max_ps(X, zero)),
+                              half, _CMP_GE_OQ));
         return _mm256_and_si256(_mm256_castps_si256(in), _mm256_set1_epi32(256));
     }
 }
 
 /// `blend4` for four pixels at `lo` and four at `hi` (the lanes of `a`, 0..256, in that order)
-/// in one step; `alpha16` holds the colour's alpha in every 16-bit lane.
+/// in one step.
 template <AiCanvas::Blend blend>
 __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uint32_t *hi,
-                                                     __m256i a, __m256i color16, __m256i alpha16)
+                                                     __m256i a, const WideColor &color)
 {
     const __m256i zero = _mm256_setzero_si256();
     // Each pixel's coverage in its four channels' lanes: pixels 0 and 1, then 2 and 3.
-    const __m256i first = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0,
-                                           1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
-    const __m256i second = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
-                                            8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
-    const __m256i alo = _mm256_shuffle_epi8(a, first);
-    const __m256i ahi = _mm256_shuffle_epi8(a, second);
-    const __m256i slo = _mm256_srli_epi16(_mm256_mullo_epi16(color16, alo), 8);
-    const __m256i shi = _mm256_srli_epi16(_mm256_mullo_epi16(color16, ahi), 8);
+    const __m256i alo = _mm256_shuffle_epi8(a, color.first);
+    const __m256i ahi = _mm256_shuffle_epi8(a, color.second);
+    const __m256i slo = _mm256_mulhi_epu16(color.colorHi, alo);
+    const __m256i shi = _mm256_mulhi_epu16(color.colorHi, ahi);
     const __m256i d = _mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(lo))),
         _mm_loadu_si128(reinterpret_cast<const __m128i *>(hi)), 1);
@@ -718,77 +782,33 @@ __attribute__((target("avx2"))) inline void blend4x2(std::uint32_t *lo, std::uin
     } else {
         // 256 less the source's alpha as `slo` and `shi` hold it, without moving lanes.
         const __m256i k256 = _mm256_set1_epi16(256);
-        const __m256i ilo =
-            _mm256_sub_epi16(k256, _mm256_srli_epi16(_mm256_mullo_epi16(alpha16, alo), 8));
-        const __m256i ihi =
-            _mm256_sub_epi16(k256, _mm256_srli_epi16(_mm256_mullo_epi16(alpha16, ahi), 8));
-        const __m256i l = _mm256_add_epi16(
-            slo, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ilo), 8));
-        const __m256i h = _mm256_add_epi16(
-            shi, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ihi), 8));
+        const __m256i ilo = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(color.alphaHi, alo));
+        const __m256i ihi = _mm256_sub_epi16(k256, _mm256_mulhi_epu16(color.alphaHi, ahi));
+        const __m256i l =
+            _mm256_add_epi16(slo, _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, d), ilo));
+        const __m256i h =
+            _mm256_add_epi16(shi, _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, d), ihi));
         out = _mm256_packus_epi16(l, h);
     }
     _mm_storeu_si128(reinterpret_cast<__m128i *>(lo), _mm256_castsi256_si128(out));
     _mm_storeu_si128(reinterpret_cast<__m128i *>(hi), _mm256_extracti128_si256(out, 1));
 }
 
-/// Rows `y` up to `y1` of a steep line four at a time, where each of the four takes one group
-/// of four pixels from the floor of its lower edge (`lo` = `base` + row·k within 0..`fastHi`,
-/// and the line's extent reaching no further than the group): the rows' edges and coverages in
-/// one vector step each, with what `runLine` computes for each such row. Returns the first row
-/// not drawn: a group with a row outside these bounds stops it.
-template <AiCanvas::Blend blend, bool antialias>
-__attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStride, int y, int y1,
-                                                  double base, double k, double fastHi, float twoE,
-                                                  bool narrow, std::uint32_t color)
+/// `blend4` for the four pixels at `out` (the low lanes of `a`).
+template <AiCanvas::Blend blend>
+__attribute__((target("avx2"))) inline void blend4x1(std::uint32_t *out, __m256i a,
+                                                     const WideColor &color)
 {
-    const __m256i color16 =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
-    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
-    const __m128i rowSteps = _mm_setr_epi32(0, dstStride, 2 * dstStride, 3 * dstStride);
-    alignas(16) std::int32_t at[4];
-    const __m256d step = _mm256_set_pd(3, 2, 1, 0);
-    const __m256d vBase = _mm256_set1_pd(base);
-    const __m256d vK = _mm256_set1_pd(k);
-    const __m256d vLow = _mm256_setzero_pd();
-    const __m256d vHigh = _mm256_set1_pd(fastHi);
-    const __m128 vTwoE4 = _mm_set1_ps(twoE);
-    const __m256 vTwoE = _mm256_set1_ps(twoE);
-    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
-    const __m256i pair01 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
-    const __m256i pair23 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
-    for (; y + 4 <= y1; y += 4) {
-        const __m256d lo =
-            _mm256_add_pd(vBase, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y), step), vK));
-        const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, vLow, _CMP_GE_OQ),
-                                             _mm256_cmp_pd(lo, vHigh, _CMP_LE_OQ));
-        const __m128i x = _mm256_cvttpd_epi32(lo);
-        const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
-        int fits = _mm256_movemask_pd(inside);
-        if (!narrow)
-            fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, vTwoE4), _mm_set1_ps(4)));
-        if (fits != 0xF)
-            break;
-        const __m256 f8 = _mm256_castps128_ps256(f);
-        const __m256i a01 = cover8<antialias, false>(
-            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair01), idx), vTwoE, vTwoE, vTwoE);
-        const __m256i a23 = cover8<antialias, false>(
-            _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair23), idx), vTwoE, vTwoE, vTwoE);
-        // The four rows' first pixels from the first row's start, read back one by one.
-        _mm_store_si128(reinterpret_cast<__m128i *>(at), _mm_add_epi32(rowSteps, x));
-        std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
-        blend4x2<blend>(row + at[0], row + at[1], a01, color16, alpha16);
-        blend4x2<blend>(row + at[2], row + at[3], a23, color16, alpha16);
-    }
-    return y;
+    blend4<blend>(out, _mm256_castsi256_si128(a), _mm256_castsi256_si128(color.colorHi));
 }
 
-/// The last one to three rows `y` up to `y1` of `steepRowsWide`'s walk, the same way. Returns
-/// `y1`, or `y` where a row lies outside its bounds (nothing drawn then).
+/// The last one to three rows `y` up to `y1` of a steep line's walk by four rows, the same way
+/// (see `steepRowsWide`). Returns `y1`, or `y` where a row lies outside its bounds (nothing
+/// drawn then).
 template <AiCanvas::Blend blend, bool antialias>
-__attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStride, int y, int y1,
-                                                  double base, double k, double fastHi, float twoE,
-                                                  bool narrow, std::uint32_t color)
+__attribute__((target("avx2"))) inline int
+steepTailWide(std::uint32_t *dst, int dstStride, int y, int y1, double base, double k,
+              double fastHi, float twoE, bool narrow, const WideColor &color)
 {
     const int n = y1 - y;
     const __m256d lo =
@@ -805,54 +825,144 @@ __attribute__((target("avx2"))) int steepTailWide(std::uint32_t *dst, int dstStr
     const int wanted = (1 << n) - 1;
     if ((fits & wanted) != wanted)
         return y;
-    const __m256i color16 =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
-    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
-    const __m256 vTwoE = _mm256_set1_ps(twoE);
-    const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
-    const __m256 f8 = _mm256_castps128_ps256(f);
+    const __m256 vTwoE = _mm256_set1_ps(twoE * 256);
+    const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
+    const __m256 f8 = _mm256_castps128_ps256(_mm_mul_ps(f, _mm_set1_ps(256)));
     const __m256i a01 = cover8<antialias, false>(
         _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0)), idx),
         vTwoE, vTwoE, vTwoE);
     std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
     if (n == 1) {
-        blend4<blend>(row + _mm_cvtsi128_si32(x), _mm256_castsi256_si128(a01),
-                      _mm256_castsi256_si128(color16));
+        blend4x1<blend>(row + _mm_cvtsi128_si32(x), a01, color);
         return y1;
     }
     blend4x2<blend>(row + _mm_cvtsi128_si32(x), row + dstStride + _mm_extract_epi32(x, 1), a01,
-                    color16, alpha16);
+                    color);
     if (n == 3) {
         const __m256i a2 = cover8<antialias, false>(
             _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, _mm256_set1_epi32(2)), idx), vTwoE, vTwoE,
             vTwoE);
-        blend4<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2),
-                      _mm256_castsi256_si128(a2), _mm256_castsi256_si128(color16));
+        blend4x1<blend>(row + 2 * std::ptrdiff_t(dstStride) + _mm_extract_epi32(x, 2), a2, color);
     }
     return y1;
 }
 
-/// `shallowColumns` two rows a step (the same pixels): `Lg` the group's first row's `L`.
-template <AiCanvas::Blend blend, bool antialias, bool along>
-__attribute__((target("avx2"))) inline void
-columnGroupWide(std::uint32_t *out, int dstStride, int n, __m256 Lg, __m256 X, __m256 te, __m256 ln,
-                __m256i color16, __m256i alpha16)
+/// Rows `y` up to `y1` of a steep line four at a time, where each of the four takes one group
+/// of four pixels from the floor of its lower edge (`lo` = `base` + row·k within 0..`fastHi`,
+/// and the line's extent reaching no further than the group): the rows' edges and coverages in
+/// one vector step each, with what `runLine` computes for each such row, and the last one to
+/// three the same way. Returns the first row not drawn: a group with a row outside these bounds
+/// stops it.
+template <AiCanvas::Blend blend, bool antialias>
+__attribute__((target("avx2"))) int steepRowsWide(std::uint32_t *dst, int dstStride, int y, int y1,
+                                                  double base, double k, double fastHi, float twoE,
+                                                  bool narrow, const WideColor &color)
 {
-    __m256 j = _mm256_setr_ps(0, 0, 0, 0, 1, 1, 1, 1);
-    const __m256 two = _mm256_set1_ps(2);
+    const __m128i rowSteps = _mm_setr_epi32(0, dstStride, 2 * dstStride, 3 * dstStride);
+    const __m256d step = _mm256_set_pd(3, 2, 1, 0);
+    const __m256d vBase = _mm256_set1_pd(base);
+    const __m256d vK = _mm256_set1_pd(k);
+    const __m256d vLow = _mm256_setzero_pd();
+    const __m256d vHigh = _mm256_set1_pd(fastHi);
+    const __m128 vTwoE4 = _mm_set1_ps(twoE);
+    const __m256 vTwoE = _mm256_set1_ps(twoE * 256);
+    const __m256 idx = _mm256_set_ps(768, 512, 256, 0, 768, 512, 256, 0);
+    const __m256i pair01 = _mm256_set_epi32(1, 1, 1, 1, 0, 0, 0, 0);
+    const __m256i pair23 = _mm256_set_epi32(3, 3, 3, 3, 2, 2, 2, 2);
+    // Sixteen rows' edges, floors and bounds are worked out in one burst, then their four steps
+    // draw from them: the steps' reads and writes do not wait on their own edges.
+    alignas(16) std::int32_t at[16];
+    alignas(16) float lowF[16];
+    while (y + 4 <= y1) {
+        int fit = 0;
+        for (int s = 0; s < 4; ++s) {
+            const __m256d lo = _mm256_add_pd(
+                vBase, _mm256_mul_pd(_mm256_add_pd(_mm256_set1_pd(y + 4 * s), step), vK));
+            const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(lo, vLow, _CMP_GE_OQ),
+                                                 _mm256_cmp_pd(lo, vHigh, _CMP_LE_OQ));
+            const __m128i x = _mm256_cvttpd_epi32(lo);
+            const __m128 f = _mm256_cvtpd_ps(_mm256_sub_pd(lo, _mm256_cvtepi32_pd(x)));
+            int fits = _mm256_movemask_pd(inside);
+            if (!narrow)
+                fits &= _mm_movemask_ps(_mm_cmple_ps(_mm_add_ps(f, vTwoE4), _mm_set1_ps(4)));
+            fit |= int(fits == 0xF) << s;
+            // The four rows' first pixels from the step's first row's start.
+            _mm_store_si128(reinterpret_cast<__m128i *>(at + 4 * s), _mm_add_epi32(rowSteps, x));
+            _mm_store_ps(lowF + 4 * s, _mm_mul_ps(f, _mm_set1_ps(256)));
+        }
+        const int steps = std::min(4, (y1 - y) / 4);
+        for (int s = 0; s < steps; ++s, y += 4) {
+            if (!(fit >> s & 1))
+                return y;
+            const __m256 f8 = _mm256_castps128_ps256(_mm_load_ps(lowF + 4 * s));
+            const __m256i a01 = cover8<antialias, false>(
+                _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair01), idx), vTwoE, vTwoE, vTwoE);
+            const __m256i a23 = cover8<antialias, false>(
+                _mm256_sub_ps(_mm256_permutevar8x32_ps(f8, pair23), idx), vTwoE, vTwoE, vTwoE);
+            std::uint32_t *row = dst + std::ptrdiff_t(y) * dstStride;
+            const std::int32_t *from = at + 4 * s;
+            blend4x2<blend>(row + from[0], row + from[1], a01, color);
+            blend4x2<blend>(row + from[2], row + from[3], a23, color);
+        }
+    }
+    if (y < y1)
+        return steepTailWide<blend, antialias>(dst, dstStride, y, y1, base, k, fastHi, twoE, narrow,
+                                               color);
+    return y;
+}
+
+/// `shallowColumns` two rows a step (the same pixels): `Lg` the group's first row's `L` and `te`
+/// twice the line's extent, both 256 times over (see `cover8`).
+template <AiCanvas::Blend blend, bool antialias, bool along>
+__attribute__((target("avx2"))) inline void columnGroupWide(std::uint32_t *out, int dstStride,
+                                                            int n, __m256 Lg, __m256 X, __m256 te,
+                                                            __m256 ln, const WideColor &color)
+{
+    __m256 j = _mm256_setr_ps(0, 0, 0, 0, 256, 256, 256, 256);
+    const __m256 two = _mm256_set1_ps(512);
     int r = 0;
     for (; r + 2 <= n; r += 2, out += 2 * std::ptrdiff_t(dstStride)) {
         blend4x2<blend>(out, out + dstStride,
-                        cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color16,
-                        alpha16);
+                        cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color);
         j = _mm256_add_ps(j, two);
     }
     if (r < n)
-        blend4<blend>(out,
-                      cover4<antialias, along>(
-                          _mm256_castps256_ps128(_mm256_sub_ps(Lg, j)), _mm256_castps256_ps128(X),
-                          _mm256_castps256_ps128(te), _mm256_castps256_ps128(ln)),
-                      _mm256_castsi256_si128(color16));
+        blend4x1<blend>(out, cover8<antialias, along>(_mm256_sub_ps(Lg, j), X, te, ln), color);
+}
+
+/// `columnRows` for the four groups from columns `x`, `x` + 4, `x` + 8 and `x` + 12 in one
+/// vector step each (the same arithmetic lane by lane): their first rows `r0`, end rows `r1`,
+/// and their first rows' `L` at their first columns and `X`, both as `columnGroupWide` takes
+/// them.
+struct GroupRows {
+    alignas(16) std::int32_t r0[4];
+    alignas(16) std::int32_t r1[4];
+    alignas(16) float L[4];
+    alignas(16) float X[4];
+};
+
+__attribute__((target("avx2"))) inline void columnRows4(const ColumnWalk &c, int x, int y0, int y1,
+                                                        GroupRows &out)
+{
+    const __m256d xs = _mm256_add_pd(_mm256_set1_pd(x), _mm256_set_pd(12, 8, 4, 0));
+    const __m256d g =
+        _mm256_add_pd(_mm256_set1_pd(c.edge0), _mm256_mul_pd(xs, _mm256_set1_pd(c.k)));
+    // std::clamp with its low bound below its high one, then the floor as `floorInt` takes it.
+    const __m256d held = _mm256_max_pd(
+        _mm256_set1_pd(double(y0 - c.rows)),
+        _mm256_min_pd(_mm256_add_pd(g, _mm256_set1_pd(c.lowK)), _mm256_set1_pd(double(y1))));
+    const __m128i whole = _mm256_cvttpd_epi32(held);
+    const __m128i below = _mm256_cvtpd_epi32(_mm256_and_pd(
+        _mm256_cmp_pd(held, _mm256_cvtepi32_pd(whole), _CMP_LT_OQ), _mm256_set1_pd(1)));
+    const __m128i top = _mm_sub_epi32(whole, below);
+    const __m128i r0 = _mm_max_epi32(_mm_set1_epi32(y0), top);
+    const __m128i r1 =
+        _mm_min_epi32(_mm_set1_epi32(y1), _mm_add_epi32(top, _mm_set1_epi32(c.rows)));
+    _mm_store_si128(reinterpret_cast<__m128i *>(out.r0), r0);
+    _mm_store_si128(reinterpret_cast<__m128i *>(out.r1), r1);
+    _mm_store_ps(out.L, _mm_mul_ps(_mm256_cvtpd_ps(_mm256_sub_pd(g, _mm256_cvtepi32_pd(r0))),
+                                   _mm_set1_ps(256)));
+    _mm_store_ps(out.X, _mm256_cvtpd_ps(_mm256_sub_pd(xs, _mm256_set1_pd(c.ax))));
 }
 
 template <AiCanvas::Blend blend, bool antialias>
@@ -860,26 +970,29 @@ __attribute__((target("avx2"))) void shallowColumnsWide(std::uint32_t *dst, int 
                                                         int xEnd, int y0, int y1,
                                                         const ColumnWalk &c, std::uint32_t color)
 {
-    const __m256i color16 =
-        _mm256_unpacklo_epi8(_mm256_set1_epi32(int(color)), _mm256_setzero_si256());
-    const __m256i alpha16 = _mm256_set1_epi16(short(color >> 24));
+    const WideColor wide = wideColor(color);
     const __m256 idx = _mm256_set_ps(3, 2, 1, 0, 3, 2, 1, 0);
-    const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k)), idx);
-    const __m256 te = _mm256_set1_ps(c.twoE);
+    const __m256 dlIdx = _mm256_mul_ps(_mm256_set1_ps(float(c.k) * 256), idx);
+    const __m256 te = _mm256_set1_ps(c.twoE * 256);
     const __m256 ln = _mm256_set1_ps(c.len);
-    for (; x < xEnd; x += 4) {
-        int r0 = 0;
-        int r1 = 0;
-        const double g = columnRows(c, x, y0, y1, r0, r1);
-        const __m256 X = _mm256_add_ps(_mm256_set1_ps(float(x - c.ax)), idx);
-        const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(float(g - r0)), dlIdx);
-        std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + x;
-        if (x >= c.inner0 && x + 4 <= c.inner1)
-            columnGroupWide<blend, antialias, false>(out, dstStride, r1 - r0, Lg, X, te, ln,
-                                                     color16, alpha16);
-        else
-            columnGroupWide<blend, antialias, true>(out, dstStride, r1 - r0, Lg, X, te, ln, color16,
-                                                    alpha16);
+    GroupRows rows;
+    for (; x < xEnd; x += 16) {
+        // Four groups' rows at once: a group's rows hang on its first column alone.
+        columnRows4(c, x, y0, y1, rows);
+        const int groups = std::min(4, (xEnd - x + 3) / 4);
+        for (int i = 0; i < groups; ++i) {
+            const int gx = x + 4 * i;
+            const int r0 = rows.r0[i];
+            const __m256 X = _mm256_add_ps(_mm256_set1_ps(rows.X[i]), idx);
+            const __m256 Lg = _mm256_add_ps(_mm256_set1_ps(rows.L[i]), dlIdx);
+            std::uint32_t *out = dst + std::ptrdiff_t(r0) * dstStride + gx;
+            if (gx >= c.inner0 && gx + 4 <= c.inner1)
+                columnGroupWide<blend, antialias, false>(out, dstStride, rows.r1[i] - r0, Lg, X, te,
+                                                         ln, wide);
+            else
+                columnGroupWide<blend, antialias, true>(out, dstStride, rows.r1[i] - r0, Lg, X, te,
+                                                        ln, wide);
+        }
     }
 }
 
@@ -892,15 +1005,16 @@ template <AiCanvas::Blend blend, bool antialias, bool transpose>
 void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, int band0, int band1,
              [[maybe_unused]] bool wide)
 {
-    const __m128i color16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(l.color)), _mm_setzero_si128());
+    const __m128i color16 = colorHigh(l.color);
     const double twoE = 2 * l.e;
-    const auto len = float(l.bx - l.ax);
+    const float len = l.len;
     if constexpr (transpose) {
         // Rows are the major axis: each row's run is a few pixels across the line. Rows wholly
         // within the line's length whose run fits in four pixels inside the frame take one
         // group of four from the floor of the lower edge.
-        const int y0 = std::max(band0, l.major0);
-        const int y1 = std::min(band1, l.major1);
+        // A steep line's rows are the steps along it: those it spans, within the frame.
+        const int y0 = std::max(band0, l.rowBegin);
+        const int y1 = std::min(band1, l.rowEnd);
         const int inner0 = std::max(y0, l.inner0);
         const int inner1 = std::min(y1, l.inner1);
         const double base = l.edge0;
@@ -914,10 +1028,7 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
             if (wide && y >= inner0 && y < inner1) {
                 // Four rows a step, then the last few, while each row takes one group.
                 y = steepRowsWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k, fastHi,
-                                                    float(twoE), narrow, l.color);
-                if (y < inner1 && y + 4 > inner1)
-                    y = steepTailWide<blend, antialias>(dst, dstStride, y, inner1, base, l.k,
-                                                        fastHi, float(twoE), narrow, l.color);
+                                                    float(twoE), narrow, wideColor(l.color));
                 if (y >= y1)
                     break;
             }
@@ -930,6 +1041,18 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                     const __m128 L = _mm_sub_ps(_mm_set1_ps(f), idx);
                     blend4<blend>(dst + std::ptrdiff_t(y) * dstStride + x,
                                   cover4<antialias, false>(L, L, te, ln), color16);
+                    continue;
+                }
+            }
+            if (lo >= 0 && lo <= fastHi) {
+                // A run of at most four pixels well inside the frame (a line's end rows, mostly):
+                // the one group `span` would take for it, without its rounding and widening.
+                const int x = int(lo);
+                if (floorInt(lo + twoE) - x < 4) {
+                    const __m128 L = _mm_sub_ps(_mm_set1_ps(float(lo - x)), idx);
+                    blend4<blend>(dst + std::ptrdiff_t(y) * dstStride + x,
+                                  cover4<antialias, true>(L, _mm_set1_ps(float(y - l.ax)), te, ln),
+                                  color16);
                     continue;
                 }
             }
@@ -961,7 +1084,7 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
         const int inner0 = l.inner0;
         const int inner1 = l.inner1;
         const bool flat = l.flat;
-        const double inv = l.inv;
+        const double inv = flat ? 0 : 1 / l.k;
         const auto dl = float(l.k);
         const double low0 = l.low0;
         const double high0 = l.high0;
@@ -991,7 +1114,6 @@ void runLine(std::uint32_t *dst, int dstStride, int w, const PreparedLine &l, in
                 c.edge0 = edge0;
                 c.k = l.k;
                 c.lowK = l.lowK;
-                c.highK = l.highK;
                 c.twoE = float(twoE);
                 c.len = len;
                 c.ax = l.ax;
@@ -1041,14 +1163,19 @@ void byBand(std::size_t count, int height, Rows rows, std::vector<std::uint32_t>
             std::vector<std::uint32_t> &items, std::vector<std::uint32_t> &fill)
 {
     const int bands = (height + kBandRows - 1) / kBandRows;
-    start.assign(std::size_t(bands) + 1, 0);
+    // Each item counts once at its first band and once less past its last, so that the sums
+    // of these give every band's count without a loop over an item's bands.
+    start.assign(std::size_t(bands) + 2, 0);
     for (std::size_t i = 0; i < count; ++i) {
         const auto [r0, r1] = rows(i);
         if (r0 >= r1)
             continue;
-        for (int b = r0 / kBandRows; b <= (r1 - 1) / kBandRows; ++b)
-            ++start[std::size_t(b) + 1];
+        ++start[std::size_t(r0 / kBandRows) + 1];
+        --start[std::size_t((r1 - 1) / kBandRows) + 2];
     }
+    for (int b = 0; b < bands; ++b)
+        start[std::size_t(b) + 1] += start[std::size_t(b)];
+    start.pop_back();
     for (int b = 0; b < bands; ++b)
         start[std::size_t(b) + 1] += start[std::size_t(b)];
     items.resize(start.back());
@@ -1107,6 +1234,18 @@ void drawBand(std::uint32_t *dst, int stride, int w, int h, const Batch &batch, 
     for (std::uint32_t i = batch.start[b]; i < batch.start[b + 1]; ++i) {
         if (!batch.lines.empty()) {
             const PreparedLine &q = batch.lines[batch.items[i]];
+#if defined(AI_CANVAS_SSE2)
+            // A band's lines lie far apart in the batch: the record of one a few ahead is
+            // fetched while this one is drawn.
+            if (i + 4 < batch.start[b + 1]) {
+                const auto *ahead =
+                    reinterpret_cast<const char *>(&batch.lines[batch.items[i + 4]]);
+                // Every cache line the record lies in holds one of these bytes.
+                for (std::size_t at = 0; at < sizeof(PreparedLine); at += 48)
+                    _mm_prefetch(ahead + at, _MM_HINT_T0);
+                _mm_prefetch(ahead + sizeof(PreparedLine) - 1, _MM_HINT_T0);
+            }
+#endif
             const bool antialias = batch.antialias;
             const int mode =
                 (antialias ? 4 : 0) | (blend == Blend::plus ? 2 : 0) | (q.transpose ? 1 : 0);
@@ -2227,16 +2366,20 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
         if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by) ||
             qAlpha(l.color) == 0)
             continue;
-        ai_canvas::PreparedLine q;
+        // Made in place: most lines are kept, and a record is several cache lines.
+        ai_canvas::PreparedLine &q = prepared.emplace_back();
+        // Chosen, not branched on: a line is as likely steep as shallow, and as likely drawn
+        // either way.
         q.transpose = std::fabs(by - ay) > std::fabs(bx - ax);
-        if (q.transpose) {
-            std::swap(ax, ay);
-            std::swap(bx, by);
-        }
-        if (ax > bx) {
-            std::swap(ax, bx);
-            std::swap(ay, by);
-        }
+        const double ux = q.transpose ? ay : ax;
+        const double uy = q.transpose ? ax : ay;
+        const double vx = q.transpose ? by : bx;
+        const double vy = q.transpose ? bx : by;
+        const bool back = ux > vx;
+        ax = back ? vx : ux;
+        ay = back ? vy : uy;
+        bx = back ? ux : vx;
+        by = back ? uy : vy;
         const double dx = bx - ax;
         q.k = dx > 1e-9 ? (by - ay) / dx : 0;
         const double width =
@@ -2255,30 +2398,26 @@ void AiCanvas::drawLines(std::span<const Line> lines, bool antialias, Blend blen
             by -= (bx - majorSize - 1) * q.k;
             bx = majorSize + 1;
         }
-        if (ax > bx)
+        if (ax > bx) {
+            prepared.pop_back();
             continue;
-        q.ax = ax;
-        q.ay = ay;
-        q.bx = bx;
-        q.color = qPremultiply(l.color);
-        double r0 = 0;
-        double r1 = 0;
-        if (q.transpose) {
-            r0 = std::floor(ax);
-            r1 = std::ceil(bx);
-        } else {
-            r0 = std::floor(std::min(ay, by) - q.e - 1);
-            r1 = std::ceil(std::max(ay, by) + q.e + 1);
         }
+        q.ax = ax;
+        q.color = qPremultiply(l.color);
+        const double r0 =
+            q.transpose ? ai_canvas::floorOf(ax) : ai_canvas::floorOf(std::min(ay, by) - q.e - 1);
+        const double r1 =
+            q.transpose ? ai_canvas::ceilOf(bx) : ai_canvas::ceilOf(std::max(ay, by) + q.e + 1);
         q.rowBegin = int(std::clamp(r0, 0.0, double(h)));
         q.rowEnd = int(std::clamp(r1, 0.0, double(h)));
-        if (q.rowBegin >= q.rowEnd)
+        if (q.rowBegin >= q.rowEnd) {
+            prepared.pop_back();
             continue;
-        ai_canvas::prepareWalk(q, w);
+        }
+        ai_canvas::prepareWalk(q, ay, bx, w);
         // A shallow line with no column within the frame draws nothing in any band.
         if (!q.transpose && q.first > q.last)
-            continue;
-        prepared.push_back(q);
+            prepared.pop_back();
     }
     ai_canvas::byBand(
         prepared.size(), h,
