@@ -13,6 +13,7 @@
 #include <boost/json.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 using ksamples::Mesh;
@@ -59,6 +60,21 @@ Mesh scaled(Mesh mesh, double factor)
 ObjMesh obj(const char *text)
 {
     return parseObj(QByteArrayView(text, qsizetype(std::strlen(text))));
+}
+
+/// Keeps a copy of the model as read (its lists pass on to the finished model).
+QCoro::Task<void> keepRead(std::shared_ptr<const CadModel> read,
+                           std::shared_ptr<const CadModel> *into)
+{
+    *into = std::make_shared<const CadModel>(*read);
+    co_return;
+}
+
+/// The same numbers, bit for bit (a zero's sign included).
+template <typename List>
+bool sameBits(const List &a, const List &b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
 }
 
 } // namespace
@@ -351,6 +367,51 @@ private slots:
             }
             QCOMPARE(wrong, std::size_t(0));
         }
+    }
+
+    void stlReadsAsItsGlb_data()
+    {
+        QTest::addColumn<QByteArray>("stl");
+        QTest::newRow("cube") << ksamples::stlBinary(ksamples::cubeMesh());
+        // On y = 0 the turn to Y up makes zeros with a sign.
+        Mesh flat;
+        flat.triangle(flat.vertex(0, 0, 0), flat.vertex(1, 0, 0), flat.vertex(0, 0, 1));
+        flat.triangle(flat.vertex(-0.0, 0, 2), flat.vertex(1, 0, 3), flat.vertex(0, -0.0, 3));
+        QTest::newRow("signed zeros") << ksamples::stlBinary(flat);
+        // A normal of length 1e-24 is kept as it is; one too small for a float is zero.
+        Mesh tiny;
+        tiny.triangle(tiny.vertex(0, 0, 0), tiny.vertex(1e-12, 0, 0), tiny.vertex(0, 1e-12, 0));
+        tiny.triangle(tiny.vertex(3, 0, 0), tiny.vertex(3, 1e-25, 0), tiny.vertex(3, 0, 1e-25));
+        tiny.triangle(tiny.vertex(0, 0, 5), tiny.vertex(1, 0, 5), tiny.vertex(0, 1, 5));
+        QTest::newRow("tiny normals") << ksamples::stlBinary(tiny);
+        // Enough triangles for the read to be shared out among threads.
+        Mesh plate = ksamples::boredPlate(40, 40);
+        plate.indices.resize(std::min<std::size_t>(plate.indices.size(), 3 * 300000));
+        QTest::newRow("plate") << ksamples::stlBinary(plate);
+    }
+
+    void stlReadsAsItsGlb()
+    {
+        // An STL goes straight to the lists its GLB would give: the model first handed to the
+        // view is the one the GLB of the same triangles reads to.
+        QFETCH(QByteArray, stl);
+        KUnsetList<float> positions = parseStl(stl);
+        QVERIFY(keepTrianglesWithArea(positions) > 0);
+        const CadReadMesh glb = cadReadGlb(glbFromTriangles(positions), false);
+        std::shared_ptr<const CadModel> read;
+        const std::shared_ptr<const CadModel> model =
+            kAwait(loadCadModel(QStringLiteral("part.stl"), stl,
+                                [&read](auto first) { return keepRead(std::move(first), &read); }));
+        QVERIFY(model && read);
+        QVERIFY(sameBits(read->positions, glb.model->positions));
+        QVERIFY(sameBits(read->normals, glb.model->normals));
+        QVERIFY(sameBits(read->indices, glb.model->indices));
+        QCOMPARE(read->triFace, glb.model->triFace);
+        QCOMPARE(read->triPart, glb.model->triPart);
+        QCOMPARE(*read->min, *glb.model->min);
+        QCOMPARE(*read->max, *glb.model->max);
+        QCOMPARE(*read->parts, *glb.model->parts);
+        QVERIFY(read->faces.empty() && read->edges.empty() && !read->lod);
     }
 
     void objFaces()
