@@ -99,6 +99,32 @@ private:
     QString m_label;
 };
 
+/// A module entry's name in the module list. It takes its text, cut with an ellipsis to `room`,
+/// once the entry first shows: a list that the menu's column replaces before it shows never
+/// lays out or shapes its names, so a script only they use (the Japanese of "Stock (在庫)" in
+/// an English session) loads no font. Until then it measures as an empty line.
+class SideLabel final : public QLabel {
+public:
+    SideLabel(const QString &name, int room) : m_name(name), m_room(room)
+    {
+        setTextFormat(Qt::PlainText);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show ||
+            ((type == QEvent::FontChange || type == QEvent::StyleChange) && !text().isEmpty()))
+            setText(fontMetrics().elidedText(m_name, Qt::ElideRight, m_room));
+        return QLabel::event(event);
+    }
+
+private:
+    QString m_name;
+    int m_room;
+};
+
 /// The menu link of the sidebar's selection: the link of a "wm:" key, else the link of the
 /// first menu item that opens the selected page or module (a module a palette or a tile
 /// opened), else "".
@@ -817,15 +843,14 @@ QWidget *KDeskSidebar::moduleList()
             row->setSpacing(KTheme::kSpaceS);
             const QColor color = selected ? shellpal::kChosen : KTheme::kSlate;
             row->addWidget(iconLabel(KIcons::of(entry.icon, color), 18));
-            auto *label = plainLabel(
-                entry.label, QStringLiteral("color: %1;%2")
-                                 .arg(color.name(),
-                                      selected ? QStringLiteral(" font-weight: 700;") : QString()));
+            auto *label = new desk_sidebar::SideLabel(entry.label, kSidebarWidth - 100);
+            label->setStyleSheet(QStringLiteral("color: %1;%2")
+                                     .arg(color.name(), selected
+                                                            ? QStringLiteral(" font-weight: 700;")
+                                                            : QString()));
             label->setObjectName(QStringLiteral("desk_side_label"));
             label->setMinimumWidth(20);
             label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            label->setText(
-                label->fontMetrics().elidedText(entry.label, Qt::ElideRight, kSidebarWidth - 100));
             label->setToolTip(entry.label);
             row->addWidget(label, 1);
             if (entry.key == u"approvals") {

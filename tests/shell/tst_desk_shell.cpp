@@ -26,12 +26,15 @@
 #include "url_recorder.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -1059,6 +1062,42 @@ private slots:
         QCOMPARE(shell->tabCount(), 2);
         QCOMPARE(shell->tabRoute(1), QStringLiteral("stock"));
         QVERIFY(DeskEnv::named(shell, "desk_side_stock")->property("selected").toBool());
+    }
+
+    void aJapaneseNameInAnEnglishSessionDrawsWithAJapaneseFace()
+    {
+        // The module list cuts its names only once they show (a list replaced before it shows
+        // loads no Japanese face); an English name with Japanese in it still draws each
+        // character with a face that has it.
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}");
+        kAwait(KSession::instance().setLang(QStringLiteral("en")));
+        KDesktopShell *shell = env.make();
+        QCOMPARE(shell->sidebar()->form(), QStringLiteral("modules"));
+        QWidget *row = DeskEnv::named(shell, "desk_side_stock");
+        QVERIFY(row);
+        auto *label = row->findChild<QLabel *>(QStringLiteral("desk_side_label"));
+        QVERIFY(label && label->isVisible());
+        const QString name = S::t(QStringLiteral("mod_stock"));
+        QVERIFY2(name.contains(QStringLiteral("在庫")), qPrintable(name));
+        QCOMPARE(label->text(), name);
+        QStringList japanese;
+        for (const QString &family : KTheme::fallbackFor(QStringLiteral("en"))) {
+            if (QFontDatabase::hasFamily(family))
+                japanese << family;
+        }
+        if (japanese.isEmpty())
+            QSKIP("no Japanese face on this machine");
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        bool drewJapanese = false;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            for (quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
+            drewJapanese = drewJapanese || japanese.contains(run.rawFont().familyName());
+        }
+        QVERIFY(drewJapanese);
     }
 
     void webMenuTreeFoldsAndSearches()
