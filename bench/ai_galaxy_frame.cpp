@@ -16,6 +16,7 @@
 #include <QDir>
 
 #include <sched.h>
+#include <time.h>
 
 #include <memory>
 
@@ -62,6 +63,14 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
     const std::unique_ptr<VuridudGalaxyViewState> galaxy = galaxyAt(quality);
     AiCanvas canvas;
     canvas.setPassThreads(threads);
+    // The calling thread's own processor time: beside the wall time of the two-core rows, what
+    // of a frame still runs on one thread.
+    const auto threadTime = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    };
+    const double cpuFrom = threadTime();
     for (auto _ : state) {
         galaxy->_azimuth += kOrbitStep;
         canvas.begin(kFrame, 1, 0xFF02020A);
@@ -69,6 +78,8 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
         canvas.end();
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
+    state.counters["calling thread ms"] =
+        state.iterations() > 0 ? (threadTime() - cpuFrom) / double(state.iterations()) : 0;
     const aigalaxy::PaintData &data = *galaxy->_paintData;
     // The share of frames whose layers under the stars were drawn afresh.
     state.counters["fresh layers"] = data.frames > 0 ? double(data.layerPaints) / data.frames : 0;
