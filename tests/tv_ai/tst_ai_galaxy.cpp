@@ -1255,8 +1255,11 @@ private Q_SLOTS:
     void aFrameSharedWithASecondThreadIsTheOneThreadFrame_data()
     {
         QTest::addColumn<int>("quality");
-        QTest::newRow("low") << int(AiQuality::low);
-        QTest::newRow("high") << int(AiQuality::high);
+        QTest::addColumn<int>("perVault");
+        QTest::newRow("low") << int(AiQuality::low) << 12;
+        QTest::newRow("high") << int(AiQuality::high) << 12;
+        // More links on screen than the frame has dashes for (at most 9,000).
+        QTest::newRow("high, more links than dashes") << int(AiQuality::high) << 3'000;
     }
 
     // Where the machine has a second core the frame's work is shared with it: frame after frame
@@ -1265,7 +1268,9 @@ private Q_SLOTS:
     void aFrameSharedWithASecondThreadIsTheOneThreadFrame()
     {
         QFETCH(int, quality);
+        QFETCH(int, perVault);
         const auto q = AiQuality(quality);
+        m_boot = kjson::serialize(bootWith(4, perVault));
         VuridudGalaxyViewState *state = booted();
         ticks(state, 12);
         const QSizeF size(1920, 1080);
@@ -1291,6 +1296,9 @@ private Q_SLOTS:
         QCOMPARE(twoData.layerPaints, oneData.layerPaints);
         QVERIFY(twoData.layerPaints > 1);
         QVERIFY(twoData.layerPaints < twoData.frames);
+        QCOMPARE(twoData.dashPos, oneData.dashPos);
+        if (perVault > 12)
+            QCOMPARE(int(twoData.dashPos.size()), 9'000);
     }
 
     void labelsPlaceFadeAndName()
