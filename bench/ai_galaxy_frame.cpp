@@ -14,9 +14,11 @@
 #include "kits/tv_ai/ai_galaxy_paint.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <sched.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -26,6 +28,19 @@ const QSizeF kFrame(1920, 1080);
 constexpr double kOrbitStep = 0.035 / 60;
 /// The processors the process was allowed at its start.
 cpu_set_t g_machine;
+
+// The time the calling thread has waited for a processor while ready to run (ms; −1 where the
+// kernel does not tell).
+double queuedMs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    bool ok = false;
+    const double waited = fields.size() >= 2 ? fields[1].toDouble(&ok) : 0;
+    return ok ? waited / 1e6 : -1;
+}
 
 // A galaxy state at `quality` seen from the overview, three stars just born.
 std::unique_ptr<VuridudGalaxyViewState> galaxyAt(int quality)
@@ -62,6 +77,10 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
     const std::unique_ptr<VuridudGalaxyViewState> galaxy = galaxyAt(quality);
     AiCanvas canvas;
     canvas.setPassThreads(threads);
+    // On a loaded machine the wall time holds the calling thread's waits for a processor: beside
+    // it the wall time without them (what a free core would show of the calling thread's frame).
+    const double queuedFrom = queuedMs();
+    const auto wallFrom = std::chrono::steady_clock::now();
     for (auto _ : state) {
         galaxy->_azimuth += kOrbitStep;
         canvas.begin(kFrame, 1, 0xFF02020A);
@@ -69,6 +88,12 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
         canvas.end();
         benchmark::DoNotOptimize(canvas.image().constBits());
     }
+    const double wall =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallFrom)
+            .count();
+    if (state.iterations() > 0 && queuedFrom >= 0)
+        state.counters["wall without queueing ms"] =
+            (wall - (queuedMs() - queuedFrom)) / double(state.iterations());
     const aigalaxy::PaintData &data = *galaxy->_paintData;
     // The share of frames whose layers under the stars were drawn afresh.
     state.counters["fresh layers"] = data.frames > 0 ? double(data.layerPaints) / data.frames : 0;

@@ -895,6 +895,69 @@ private Q_SLOTS:
         QVERIFY(layer.isDetached());
     }
 
+    // A layer (magnified, or copied whole) given while batches wait still goes under them: the
+    // frame is what giving it first draws, on one thread or two. A frame drawn on refuses it.
+    void aLayerGivenWhileBatchesWaitGoesUnderThem_data()
+    {
+        QTest::addColumn<int>("factor"); // 1: `cover`
+        QTest::addColumn<int>("threads");
+        QTest::newRow("underlay, one thread") << 4 << 1;
+        QTest::newRow("underlay, two threads") << 2 << 2;
+        QTest::newRow("cover, one thread") << 1 << 1;
+        QTest::newRow("cover, two threads") << 1 << 2;
+    }
+    void aLayerGivenWhileBatchesWaitGoesUnderThem()
+    {
+        QFETCH(int, factor);
+        QFETCH(int, threads);
+        const QSizeF size(480, 270);
+        QImage layer(QSize(480 / factor, 270 / factor), QImage::Format_ARGB32_Premultiplied);
+        layer.fill(Qt::transparent);
+        {
+            QPainter p(&layer);
+            p.fillRect(QRect(10, 10, 60, 30), QColor(40, 80, 120, 200));
+            p.fillRect(QRect(50, 20, 40, 40), QColor(250, 240, 90, 255));
+        }
+        const QImage dot = solid(QSize(8, 8), 0xFFFFFFFF);
+        AiRng rng(5);
+        std::vector<AiCanvas::Sprite> sprites;
+        for (int i = 0; i < 800; ++i)
+            sprites.push_back({QPointF(rng() * 480, rng() * 270),
+                               0.2 + rng(),
+                               0,
+                               {},
+                               qRgba(int(rng() * 255), 90, 200, 160)});
+        std::vector<AiCanvas::Line> lines;
+        for (int i = 0; i < 600; ++i)
+            lines.push_back({QPointF(rng() * 480, rng() * 270), QPointF(rng() * 480, rng() * 270),
+                             1, qRgba(200, int(rng() * 255), 90, 120)});
+        const auto give = [&](AiCanvas &canvas) {
+            return factor == 1 ? canvas.cover(layer) : canvas.underlay(layer, factor);
+        };
+        const auto frame = [&](bool layerFirst) {
+            AiCanvas canvas;
+            canvas.setPassThreads(threads);
+            canvas.begin(size, 1, 0xFF050510);
+            if (layerFirst && !give(canvas))
+                return QImage();
+            canvas.drawLines(lines, true, AiCanvas::Blend::plus);
+            canvas.drawSprites(dot, sprites, AiCanvas::Blend::plus);
+            if (!layerFirst && !give(canvas))
+                return QImage();
+            canvas.end();
+            return canvas.image().copy();
+        };
+        const QImage first = frame(true);
+        QVERIFY(!first.isNull());
+        QCOMPARE(frame(false), first);
+
+        AiCanvas drawn;
+        drawn.begin(size, 1, 0xFF050510);
+        drawn.drawLines(lines, true, AiCanvas::Blend::plus);
+        drawn.painter().fillRect(QRectF(0, 0, 1, 1), QColor(Qt::red));
+        QVERIFY(!give(drawn));
+    }
+
     // Two threads sharing a pass's bands draw every pixel as one thread does: the background
     // and underlay, sprites, lines and painter work in their order, frame after frame.
     void aPassSharedByTwoThreadsDrawsTheSameFrame()

@@ -1252,6 +1252,55 @@ private Q_SLOTS:
         }
     }
 
+    void aFrameSharedWithASecondThreadIsTheOneThreadFrame_data()
+    {
+        QTest::addColumn<int>("quality");
+        QTest::addColumn<int>("perVault");
+        QTest::newRow("low") << int(AiQuality::low) << 12;
+        QTest::newRow("high") << int(AiQuality::high) << 12;
+        // More links on screen than the frame has dashes for (at most 9,000).
+        QTest::newRow("high, more links than dashes") << int(AiQuality::high) << 3'000;
+    }
+
+    // Where the machine has a second core the frame's work is shared with it: frame after frame
+    // of a turning camera (layers kept, then drawn afresh), with a star being born, the picture
+    // is the one a single thread paints.
+    void aFrameSharedWithASecondThreadIsTheOneThreadFrame()
+    {
+        QFETCH(int, quality);
+        QFETCH(int, perVault);
+        const auto q = AiQuality(quality);
+        m_boot = kjson::serialize(bootWith(4, perVault));
+        VuridudGalaxyViewState *state = booted();
+        ticks(state, 12);
+        const QSizeF size(1920, 1080);
+        PaintData oneData(state->_model);
+        PaintData twoData(state->_model);
+        AiCanvas one;
+        AiCanvas two;
+        two.setPassThreads(2);
+        QCOMPARE(two.passThreads(), 2);
+        const auto paint = [&](AiCanvas &into, PaintData &data) {
+            into.begin(size, 1, 0xFF02020A);
+            paintGalaxy(into, size, *state, data, q);
+            into.end();
+            return into.image().copy();
+        };
+        state->_birth[std::size_t(state->_model->noteCount)] = state->_t() - 0.5;
+        for (int frame = 0; frame < 9; ++frame) {
+            const QImage alone = paint(one, oneData);
+            QCOMPARE(paint(two, twoData), alone);
+            // Two small turns the layers keep, then one they are drawn afresh for.
+            state->_azimuth += frame % 3 == 2 ? 0.05 : 1e-4;
+        }
+        QCOMPARE(twoData.layerPaints, oneData.layerPaints);
+        QVERIFY(twoData.layerPaints > 1);
+        QVERIFY(twoData.layerPaints < twoData.frames);
+        QCOMPARE(twoData.dashPos, oneData.dashPos);
+        if (perVault > 12)
+            QCOMPARE(int(twoData.dashPos.size()), 9'000);
+    }
+
     void labelsPlaceFadeAndName()
     {
         m_boot = kjson::serialize(bootWith(2, 30));

@@ -1773,9 +1773,9 @@ bool AiCanvas::setBackground(QRgb background)
 
 bool AiCanvas::cover(const QImage &frame, QPoint from)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painterOpen ||
-        !m_underlay.isNull() || frame.format() != m_image.format() ||
-        !frame.rect().contains(QRect(from, m_image.size())))
+    // Waiting batches are drawn over it (the pass fills no row that is filled).
+    if (m_image.isNull() || m_filledRows != 0 || m_painterOpen || !m_underlay.isNull() ||
+        frame.format() != m_image.format() || !frame.rect().contains(QRect(from, m_image.size())))
         return false;
     if (from.isNull() && frame.bytesPerLine() == m_image.bytesPerLine()) {
         std::memcpy(m_image.bits(), frame.constBits(), std::size_t(m_image.sizeInBytes()));
@@ -1790,8 +1790,9 @@ bool AiCanvas::cover(const QImage &frame, QPoint from)
 
 bool AiCanvas::underlay(const QImage &layer, int factor)
 {
-    if (m_image.isNull() || m_filledRows != 0 || m_pending->used != 0 || m_painterOpen ||
-        !m_underlay.isNull() || (factor != 2 && factor != 4) || layer.isNull() ||
+    // Waiting batches are drawn over it: the pass fills each band before drawing on it.
+    if (m_image.isNull() || m_filledRows != 0 || m_painterOpen || !m_underlay.isNull() ||
+        (factor != 2 && factor != 4) || layer.isNull() ||
         layer.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     m_underlay = layer;

@@ -78,14 +78,15 @@ public:
     bool setBackground(QRgb background);
     /// Copies `frame` over the whole frame in place of the background fill, when nothing is
     /// drawn yet and `frame` has the frame's format and holds the frame's size from pixel `from`
-    /// on (a larger picture's part); false (nothing done) otherwise.
+    /// on (a larger picture's part); false (nothing done) otherwise. Batches waiting to be drawn
+    /// are drawn over it.
     bool cover(const QImage &frame, QPoint from = {});
     /// Adds `layer` over the background in place of the plain fill, magnified `factor` times
     /// (2 or 4) bilinearly, when nothing is drawn yet: soft shapes (clouds, nebulae, large
     /// glows) drawn into a small canvas begun at this frame's size and `dpr() / factor` cost a
     /// `factor`² part of their pixels. False (nothing done) on a frame already drawn on or a
     /// layer of another format. The frame shares the layer (no copy) until its rows are
-    /// filled; batches added after it are drawn over it.
+    /// filled; batches waiting to be drawn and those added after it are drawn over it.
     bool underlay(const QImage &layer, int factor);
     /// Adds `layer` over everything drawn so far (saturating), magnified `factor` times (2 or 4)
     /// bilinearly from the frame's top left as `underlay` does: light drawn into a small canvas

@@ -8,9 +8,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <numbers>
 
 namespace ai_galaxy_paint {
@@ -277,6 +281,42 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
     }
 }
 
+// Runs `work(part)` for every part below `parts`, with a second thread of the global pool when
+// `threads` is 2: whichever thread is free takes the next part, so a helper that starts late (or
+// never, on a busy pool) finds nothing left, and this thread returns once every part taken is
+// done. Each part writes only what is its own, so the result is the same however they are shared.
+template <typename Work>
+void shareParts(int parts, int threads, const Work &work)
+{
+    if (threads < 2 || parts < 2) {
+        for (int n = 0; n < parts; ++n)
+            work(n);
+        return;
+    }
+    struct Share {
+        std::atomic<int> next{0};
+        std::atomic<int> done{0};
+        std::mutex mutex;
+        std::condition_variable finished;
+    };
+    const auto share = std::make_shared<Share>();
+    // `work` is reached only through a part taken, and every part taken is waited for below.
+    const auto take = [share, parts, &work] {
+        for (int n = share->next.fetch_add(1); n < parts; n = share->next.fetch_add(1)) {
+            work(n);
+            if (share->done.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) {
+                const std::lock_guard lock(share->mutex);
+                share->finished.notify_all();
+            }
+        }
+    };
+    const QFuture<void> helping = QtConcurrent::run(take);
+    take();
+    std::unique_lock lock(share->mutex);
+    share->finished.wait(
+        lock, [&share, parts] { return share->done.load(std::memory_order_acquire) == parts; });
+}
+
 // The frame's steps, in the order `paintGalaxy` takes them.
 
 // The camera's view matrix, looking from the eye at the target with the world's y up.
@@ -424,14 +464,14 @@ void placeCloudsAndGlows(const VuridudGalaxyViewState &state, const Frame &fr,
     }
 }
 
-// Every star slot's screen position, and the pixel size, opacity and heat of those on screen
-// (births, pulses and waves flare them).
-void placeStars(const VuridudGalaxyViewState &state, const Frame &fr, double t, PaintData &d)
+// The screen position of star slots `from` up to `to`, and the pixel size, opacity and heat of
+// those on screen (births, pulses and waves flare them).
+void placeStarRange(const VuridudGalaxyViewState &state, const Frame &fr, double t, PaintData &d,
+                    int from, int to)
 {
     const Model &model = *d.model;
     const std::size_t G = model.galaxies.size();
-    const int S = model.slotCount();
-    for (int s = 0; s < S; ++s) {
+    for (int s = from; s < to; ++s) {
         const std::size_t si = std::size_t(s);
         d.vis[si] = 0;
         if (t < state._birth[si])
@@ -483,6 +523,19 @@ void placeStars(const VuridudGalaxyViewState &state, const Frame &fr, double t, 
         d.al[si] = float(alpha * factor);
         d.hot[si] = float(heat);
     }
+}
+
+// Every star slot's place, in parts shared with a second thread when the frame's pass has one:
+// each slot is placed on its own, so the parts give what one loop gives.
+void placeStars(const VuridudGalaxyViewState &state, const Frame &fr, double t, PaintData &d,
+                int threads)
+{
+    constexpr int kParts = 8;
+    const int S = d.model->slotCount();
+    shareParts(kParts, threads, [&](int part) {
+        placeStarRange(state, fr, t, d, int(std::int64_t(S) * part / kParts),
+                       int(std::int64_t(S) * (part + 1) / kParts));
+    });
 }
 
 // The links with their travelling dashes, and the filaments of born stars.
@@ -703,26 +756,38 @@ void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality 
         d.links = std::make_unique<AiCanvas>();
     AiCanvas &soft = *d.soft;
     const bool softLinks = q.linkFactor == kSoftFactor;
-    AiCanvas &links = softLinks ? soft : *d.links;
+    const int factor = softLinks ? kSoftFactor : kLinkFactor;
+    // With a second thread the soft layer's pass runs there while this one prepares the links,
+    // which then go over it as one canvas drawing both in turn draws them (at the lowest quality
+    // over a copy of it at its own resolution).
+    const bool shared = canvas.passThreads() > 1;
+    AiCanvas &links = softLinks && !shared ? soft : *d.links;
     PaintData::LayerScene &scene = d.layerScene;
-    if (!sceneHolds(scene, d, size, canvas.dpr(), q.linkFactor)) {
-        // The layers' passes share their bands as the frame's does (the links are a quarter of
-        // the frame's work).
-        soft.setPassThreads(canvas.passThreads());
-        d.links->setPassThreads(canvas.passThreads());
+    if (!sceneHolds(scene, d, size, canvas.dpr(), q.linkFactor) || scene.shared != shared) {
+        soft.setPassThreads(1);
+        links.setPassThreads(canvas.passThreads());
         soft.begin(size, canvas.dpr() / kSoftFactor);
         for (int n = 0; n < 3; ++n)
             soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
                              AiCanvas::Blend::plus);
         soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-        if (!softLinks) {
+        QFuture<void> softPass;
+        if (shared)
+            softPass = QtConcurrent::run([&soft] { soft.end(); });
+        else if (&links != &soft)
             soft.end();
-            links.begin(size, canvas.dpr() / kLinkFactor);
-            links.underlay(soft.image(), kSoftFactor / kLinkFactor);
-        }
+        if (&links != &soft)
+            links.begin(size, canvas.dpr() / factor);
         // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever
         // the quality.
         links.drawLines(d.lines, true, AiCanvas::Blend::plus);
+        softPass.waitForFinished();
+        if (&links != &soft) {
+            if (softLinks)
+                links.cover(soft.image());
+            else
+                links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+        }
         links.end();
         scene.lines.assign(d.lines.begin(), d.lines.end());
         scene.lineKeys.assign(d.lineKeys.begin(), d.lineKeys.end());
@@ -732,10 +797,11 @@ void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality 
         scene.size = size;
         scene.dpr = canvas.dpr();
         scene.linkFactor = q.linkFactor;
+        scene.shared = shared;
         scene.drawn = true;
         d.layerPaints += 1;
     }
-    const bool layered = canvas.underlay(links.image(), softLinks ? kSoftFactor : kLinkFactor);
+    const bool layered = canvas.underlay(links.image(), factor);
     if (!layered) {
         for (int n = 0; n < 3; ++n)
             canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
@@ -942,7 +1008,7 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     placeSky(fr, q, t, d);
     multiplyModelViews(state, d);
     placeCloudsAndGlows(state, fr, q, t, d);
-    placeStars(state, fr, t, d);
+    placeStars(state, fr, t, d, canvas.passThreads());
     placeLinks(state, q, t, d);
     drawUnderStars(canvas, size, q, d);
     drawStars(canvas, d);

@@ -64,6 +64,8 @@ struct PaintData {
         QSizeF size;
         qreal dpr = 0;
         int linkFactor = 0;
+        /// Drawn with a second thread (the links then over a layer of their own).
+        bool shared = false;
         bool drawn = false;
     };
     LayerScene layerScene;

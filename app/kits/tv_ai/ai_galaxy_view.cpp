@@ -414,6 +414,274 @@ void drawBanner(QPainter &p, VuridudGalaxyViewState &st, double W, double margin
     p.drawText(pill, Qt::AlignCenter, shown);
 }
 
+using TopBar = VuridudGalaxyView::TopBar;
+
+// The back button (when the host can close the view) and the emblem, on the bar's first row.
+std::vector<BarBlock> leadBlocks(const VuridudGalaxyViewState &st, const VaduHost &host, double s,
+                                 qreal dpr, QList<AiHitArea> &hits)
+{
+    std::vector<BarBlock> lead;
+    if (host.close) {
+        const double d = 52 * s;
+        const QString backTip = aiTr(aiKitTexts(), st._lang(), QStringLiteral("back"));
+        const VaduHost *shown = &host;
+        lead.push_back({d, d,
+                        [=, &hits](QPainter &painter, QPointF at) {
+                            const QRectF r(at, QSizeF(d, d));
+                            painter.setPen(QPen(withOpacity(kWhite, 0.28), 1.2 * s));
+                            painter.setBrush(withOpacity(kButtonGround, 0.7));
+                            painter.drawEllipse(r);
+                            drawIcon(painter, QStringLiteral("arrow_back"), r, 0.5, kWhite, dpr);
+                            hits.append({r, shown->close, backTip});
+                        },
+                        true});
+    }
+    {
+        const double d = 56 * s;
+        lead.push_back({d, d,
+                        [=](QPainter &painter, QPointF at) {
+                            const QRectF r(at, QSizeF(d, d));
+                            painter.setPen(Qt::NoPen);
+                            painter.setBrush(QColor::fromRgba(kViolet));
+                            painter.drawEllipse(r);
+                            drawIcon(painter, QStringLiteral("psychology"), r, 0.58, kWhite, dpr);
+                        },
+                        true});
+    }
+    return lead;
+}
+
+// The title and tagline: they take what the row leaves, cut with "…".
+struct TitleBlock {
+    TitleBlock(const VuridudGalaxyViewState &st, const QString &title, double s)
+        : title(title), titleFont(fontOf(30 * s, 800)), tagFont(fontOf(16 * s, 400)),
+          tagline(st._tr(QStringLiteral("tagline"))), tm(titleFont), gm(tagFont),
+          natural(std::max(tm.horizontalAdvance(title), gm.horizontalAdvance(tagline)) + 2),
+          height(tm.height() + 2 * s + gm.height()), s(s)
+    {
+    }
+
+    // The block `width` wide.
+    [[nodiscard]] BarBlock block(double width) const
+    {
+        return BarBlock{
+            width, height,
+            [width, title = title, titleFont = titleFont, tagFont = tagFont, tagline = tagline,
+             tm = tm, gm = gm, s = s](QPainter &painter, QPointF at) {
+                painter.setFont(titleFont);
+                painter.setPen(QColor::fromRgba(kWhite));
+                painter.drawText(QPointF(at.x(), at.y() + tm.ascent()),
+                                 tm.elidedText(title, Qt::ElideRight, width));
+                painter.setFont(tagFont);
+                painter.setPen(QColor::fromRgba(kStatus));
+                painter.drawText(QPointF(at.x(), at.y() + tm.height() + 2 * s + gm.ascent()),
+                                 gm.elidedText(tagline, Qt::ElideRight, width));
+            },
+            true};
+    }
+
+    QString title;
+    QFont titleFont;
+    QFont tagFont;
+    QString tagline;
+    QFontMetricsF tm;
+    QFontMetricsF gm;
+    double natural;
+    double height;
+    double s;
+};
+
+// Today's pill and, with a model, the counters below it (written to `top` as drawn).
+BarBlock todayBlock(const VuridudGalaxyViewState &st, TopBar &top, double s, double innerW,
+                    qreal dpr)
+{
+    const QFont number = fontOf(30 * s, 800);
+    const QFont label = fontOf(15 * s, 500);
+    const QFont countsFont = fontOf(14 * s, 500);
+    const QFontMetricsF nm(number);
+    const QFontMetricsF lm(label);
+    const QFontMetricsF cm(countsFont);
+    const QString todayLabel = st._tr(QStringLiteral("today"));
+    const double icon = 22 * s;
+    const double pillH = nm.height() + 8 * s;
+    const double pillW = 16 * s + icon + 8 * s + nm.horizontalAdvance(top.today) + 8 * s +
+                         lm.horizontalAdvance(todayLabel) + 18 * s;
+    // The counters stand 4·s in from the pill's left edge.
+    const double countsW = top.counts.isEmpty() ? 0 : 4 * s + cm.horizontalAdvance(top.counts) + 2;
+    const double width = std::min(std::max(pillW, countsW), innerW);
+    const double height = pillH + (top.counts.isEmpty() ? 0 : 6 * s + cm.height());
+    TopBar *shown = &top;
+    return {width, height, [=](QPainter &painter, QPointF at) {
+                const QRectF pill(at, QSizeF(std::min(pillW, width), pillH));
+                painter.setPen(QPen(withOpacity(kAmberLine, 0.75), 1.5 * s));
+                painter.setBrush(withOpacity(kButtonGround, 0.85));
+                painter.drawRoundedRect(pill, pillH / 2, pillH / 2);
+                const QRectF star(pill.left() + 16 * s, pill.center().y() - icon / 2, icon, icon);
+                drawIcon(painter, QStringLiteral("star"), star, 1, kAmber, dpr);
+                double x = star.right() + 8 * s;
+                painter.setFont(number);
+                painter.setPen(QColor::fromRgba(kAmber));
+                const double baseline = pill.center().y() + nm.ascent() / 2 - nm.descent() / 2;
+                painter.drawText(QPointF(x, baseline), top.today);
+                x += nm.horizontalAdvance(top.today) + 8 * s;
+                painter.setFont(label);
+                painter.setPen(QColor::fromRgba(kText));
+                const double rest = pill.right() - 12 * s - x;
+                if (rest > 0)
+                    painter.drawText(QPointF(x, baseline),
+                                     lm.elidedText(todayLabel, Qt::ElideRight, rest));
+                if (!top.counts.isEmpty()) {
+                    painter.setFont(countsFont);
+                    painter.setPen(withOpacity(kText, 0.8));
+                    shown->countsShown = cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s);
+                    painter.drawText(QPointF(at.x() + 4 * s, pill.bottom() + 6 * s + cm.ascent()),
+                                     shown->countsShown);
+                }
+            }};
+}
+
+// The right column: clock, live state and (when the host offers them) the language pills,
+// whose labels go to `top`.
+BarBlock rightBlock(const VuridudGalaxyViewState &st, TopBar &top, AiClockText *clock,
+                    const VaduHost &host, double s, double innerW, QList<AiHitArea> &hits)
+{
+    const QSizeF clockSize = clock->size();
+    const QFont liveFont = fontOf(15 * s, 600);
+    const QFontMetricsF lm(liveFont);
+    const double dot = 10 * s;
+    const double liveW = dot + 8 * s + lm.horizontalAdvance(top.live) + 2;
+    const double pillW = 50 * s;
+    const double pillH = 32 * s;
+    const double pillGap = 8 * s;
+    const bool pills = bool(host.onLang);
+    const double pillsW = pills ? 4 * pillW + 3 * pillGap : 0;
+    const double width =
+        std::min(std::max({clockSize.width(), std::min(liveW, innerW), pillsW}), innerW);
+    const double height = clockSize.height() + 4 * s + lm.height() + (pills ? 10 * s + pillH : 0);
+    const QString mine = st._lang();
+    if (pills) {
+        for (const char *code : VuridudGalaxyView::kPillCodes) {
+            const QString label = QString::fromLatin1(code).toUpper();
+            top.pills.append(label);
+            if (QLatin1String(code) == mine)
+                top.selected = label;
+        }
+    }
+    const VaduHost *shown = &host;
+    return {width, height, [=, &hits](QPainter &painter, QPointF at) {
+                const double rx = at.x() + width;
+                clock->paint(painter, QPointF(rx - clockSize.width(), at.y()));
+                double y = at.y() + clockSize.height() + 4 * s;
+                const double shownLive = std::min(liveW, width);
+                const double lx = rx - shownLive;
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(QColor::fromRgba(top.liveColor));
+                painter.drawEllipse(QRectF(lx, y + lm.height() / 2 - dot / 2, dot, dot));
+                painter.setFont(liveFont);
+                painter.setPen(QColor::fromRgba(kText));
+                painter.drawText(QPointF(lx + dot + 8 * s, y + lm.ascent()),
+                                 lm.elidedText(top.live, Qt::ElideRight, shownLive - dot - 8 * s));
+                y += lm.height();
+                if (!pills)
+                    return;
+                y += 10 * s;
+                const QFont pillFont = fontOf(15 * s, 700);
+                double x = rx - pillsW;
+                for (const char *code : VuridudGalaxyView::kPillCodes) {
+                    const QString value = QString::fromLatin1(code);
+                    const QString label = value.toUpper();
+                    const QRectF r(x, y, pillW, pillH);
+                    painter.setPen(Qt::NoPen);
+                    painter.setBrush(value == mine ? QColor::fromRgba(kViolet)
+                                                   : withOpacity(kPillOff, 0.8));
+                    painter.drawRoundedRect(r, pillH / 2, pillH / 2);
+                    painter.setFont(pillFont);
+                    painter.setPen(QColor::fromRgba(kWhite));
+                    painter.drawText(r, Qt::AlignCenter, label);
+                    const auto onLang = shown->onLang;
+                    hits.append({r, [onLang, value] { onLang(value); }, label});
+                    x += pillW + pillGap;
+                }
+            }};
+}
+
+// The bar's blocks on their rows, each row's top and the bar's bottom.
+struct BarRows {
+    struct Placed {
+        BarBlock block;
+        double x;
+        int row;
+    };
+    std::vector<Placed> placed;
+    std::array<double, 3> rowH{0, 0, 0};
+    std::array<double, 3> rowTop{0, 0, 0};
+    double bottom = 0;
+};
+
+// Rows: everything on one when it fits; else the clock column beside the title and today's
+// pill below; on a narrow screen the title alone, then today's pill and the clock column.
+BarRows layBar(const std::vector<BarBlock> &lead, double leadW, const TitleBlock &title,
+               const BarBlock &today, const BarBlock &right, double innerW, double gap, double s)
+{
+    const double titleNatural = title.natural;
+    const double minTitle = std::min(titleNatural, 220 * s);
+    BarRows rows;
+    std::vector<BarRows::Placed> &placed = rows.placed;
+    const auto placeLead = [&] {
+        double x = 0;
+        for (const BarBlock &b : lead) {
+            placed.push_back({b, x, 0});
+            x += b.width + gap;
+        }
+        return x;
+    };
+    const double oneRowRest = innerW - leadW - today.width - gap - right.width - gap;
+    const double twoRowRest = innerW - leadW - right.width - gap;
+    if (oneRowRest >= minTitle) {
+        const double x = placeLead();
+        const double titleW = std::min(titleNatural, oneRowRest);
+        placed.push_back({title.block(titleW), x, 0});
+        placed.push_back({today, x + titleW + gap, 0});
+        placed.push_back({right, innerW - right.width, 0});
+    } else if (twoRowRest >= minTitle) {
+        const double x = placeLead();
+        placed.push_back({title.block(std::min(titleNatural, twoRowRest)), x, 0});
+        placed.push_back({right, innerW - right.width, 0});
+        placed.push_back({today, 0, 1});
+    } else {
+        const double x = placeLead();
+        placed.push_back({title.block(std::max(0.0, innerW - x)), x, 0});
+        placed.push_back({today, 0, 1});
+        if (today.width + gap + right.width <= innerW)
+            placed.push_back({right, innerW - right.width, 1});
+        else
+            placed.push_back({right, innerW - right.width, 2});
+    }
+    std::array<double, 3> &rowH = rows.rowH;
+    for (const BarRows::Placed &at : placed)
+        rowH[std::size_t(at.row)] = std::max(rowH[std::size_t(at.row)], at.block.height);
+    const double rowGap = 12 * s;
+    std::array<double, 3> &rowTop = rows.rowTop;
+    rowTop = {20 * s, 0, 0};
+    for (std::size_t r = 1; r < rowTop.size(); ++r)
+        rowTop[r] = rowTop[r - 1] + rowH[r - 1] + (rowH[r] > 0 ? rowGap : 0);
+    const int count = rowH[2] > 0 ? 3 : rowH[1] > 0 ? 2 : 1;
+    rows.bottom = rowTop[std::size_t(count - 1)] + rowH[std::size_t(count - 1)] + 16 * s;
+    return rows;
+}
+
+// A shade behind the bar, fading out below it.
+void paintBarShade(QPainter &p, double width, double bottom, double s)
+{
+    QLinearGradient shade(QPointF(0, 0), QPointF(0, bottom + 40 * s));
+    shade.setColorAt(0, withOpacity(kBarShade, 0.85));
+    shade.setColorAt(bottom / (bottom + 40 * s), withOpacity(kBarShade, 0.55));
+    shade.setColorAt(1, withOpacity(kBarShade, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawRect(QRectF(0, 0, width, bottom + 40 * s));
+}
+
 } // namespace ai_galaxy_view
 
 using namespace aigalaxy;
@@ -510,240 +778,22 @@ void VuridudGalaxyView::paintTop(AiCanvas &canvas, QSizeF size, double s)
     const double gap = 14 * s;
     const double innerW = std::max(0.0, size.width() - 2 * pad);
 
-    // The back button and the emblem.
-    std::vector<BarBlock> lead;
-    if (m_host.close) {
-        const double d = 52 * s;
-        const QString backTip = aiTr(aiKitTexts(), st._lang(), QStringLiteral("back"));
-        lead.push_back({d, d,
-                        [=, this, &hits](QPainter &painter, QPointF at) {
-                            const QRectF r(at, QSizeF(d, d));
-                            painter.setPen(QPen(withOpacity(kWhite, 0.28), 1.2 * s));
-                            painter.setBrush(withOpacity(kButtonGround, 0.7));
-                            painter.drawEllipse(r);
-                            drawIcon(painter, QStringLiteral("arrow_back"), r, 0.5, kWhite, dpr);
-                            hits.append({r, m_host.close, backTip});
-                        },
-                        true});
-    }
-    {
-        const double d = 56 * s;
-        lead.push_back({d, d,
-                        [=](QPainter &painter, QPointF at) {
-                            const QRectF r(at, QSizeF(d, d));
-                            painter.setPen(Qt::NoPen);
-                            painter.setBrush(QColor::fromRgba(kViolet));
-                            painter.drawEllipse(r);
-                            drawIcon(painter, QStringLiteral("psychology"), r, 0.58, kWhite, dpr);
-                        },
-                        true});
-    }
+    const std::vector<BarBlock> lead = leadBlocks(st, m_host, s, dpr, hits);
     double leadW = 0;
     for (const BarBlock &b : lead)
         leadW += b.width + gap;
+    const TitleBlock title(st, top.title, s);
+    const BarBlock today = todayBlock(st, top, s, innerW, dpr);
+    const BarBlock right = rightBlock(st, top, m_clock, m_host, s, innerW, hits);
+    const BarRows rows = layBar(lead, leadW, title, today, right, innerW, gap, s);
+    top.rect = QRectF(0, 0, size.width(), rows.bottom);
 
-    // The title and tagline: they take what the row leaves, cut with "…".
-    const QFont titleFont = fontOf(30 * s, 800);
-    const QFont tagFont = fontOf(16 * s, 400);
-    const QString tagline = st._tr(QStringLiteral("tagline"));
-    const QFontMetricsF tm(titleFont);
-    const QFontMetricsF gm(tagFont);
-    const double titleNatural =
-        std::max(tm.horizontalAdvance(top.title), gm.horizontalAdvance(tagline)) + 2;
-    const double titleH = tm.height() + 2 * s + gm.height();
-    const auto titleBlock = [=](double width) {
-        return BarBlock{width, titleH,
-                        [=](QPainter &painter, QPointF at) {
-                            painter.setFont(titleFont);
-                            painter.setPen(QColor::fromRgba(kWhite));
-                            painter.drawText(QPointF(at.x(), at.y() + tm.ascent()),
-                                             tm.elidedText(top.title, Qt::ElideRight, width));
-                            painter.setFont(tagFont);
-                            painter.setPen(QColor::fromRgba(kStatus));
-                            painter.drawText(
-                                QPointF(at.x(), at.y() + tm.height() + 2 * s + gm.ascent()),
-                                gm.elidedText(tagline, Qt::ElideRight, width));
-                        },
-                        true};
-    };
-
-    // Today's pill and, with a model, the counters below it.
-    BarBlock today;
-    {
-        const QFont number = fontOf(30 * s, 800);
-        const QFont label = fontOf(15 * s, 500);
-        const QFont countsFont = fontOf(14 * s, 500);
-        const QFontMetricsF nm(number);
-        const QFontMetricsF lm(label);
-        const QFontMetricsF cm(countsFont);
-        const QString todayLabel = st._tr(QStringLiteral("today"));
-        const double icon = 22 * s;
-        const double pillH = nm.height() + 8 * s;
-        const double pillW = 16 * s + icon + 8 * s + nm.horizontalAdvance(top.today) + 8 * s +
-                             lm.horizontalAdvance(todayLabel) + 18 * s;
-        // The counters stand 4·s in from the pill's left edge.
-        const double countsW =
-            top.counts.isEmpty() ? 0 : 4 * s + cm.horizontalAdvance(top.counts) + 2;
-        const double width = std::min(std::max(pillW, countsW), innerW);
-        const double height = pillH + (top.counts.isEmpty() ? 0 : 6 * s + cm.height());
-        TopBar *shown = &top;
-        today = {
-            width, height, [=](QPainter &painter, QPointF at) {
-                const QRectF pill(at, QSizeF(std::min(pillW, width), pillH));
-                painter.setPen(QPen(withOpacity(kAmberLine, 0.75), 1.5 * s));
-                painter.setBrush(withOpacity(kButtonGround, 0.85));
-                painter.drawRoundedRect(pill, pillH / 2, pillH / 2);
-                const QRectF star(pill.left() + 16 * s, pill.center().y() - icon / 2, icon, icon);
-                drawIcon(painter, QStringLiteral("star"), star, 1, kAmber, dpr);
-                double x = star.right() + 8 * s;
-                painter.setFont(number);
-                painter.setPen(QColor::fromRgba(kAmber));
-                const double baseline = pill.center().y() + nm.ascent() / 2 - nm.descent() / 2;
-                painter.drawText(QPointF(x, baseline), top.today);
-                x += nm.horizontalAdvance(top.today) + 8 * s;
-                painter.setFont(label);
-                painter.setPen(QColor::fromRgba(kText));
-                const double rest = pill.right() - 12 * s - x;
-                if (rest > 0)
-                    painter.drawText(QPointF(x, baseline),
-                                     lm.elidedText(todayLabel, Qt::ElideRight, rest));
-                if (!top.counts.isEmpty()) {
-                    painter.setFont(countsFont);
-                    painter.setPen(withOpacity(kText, 0.8));
-                    shown->countsShown = cm.elidedText(top.counts, Qt::ElideRight, width - 4 * s);
-                    painter.drawText(QPointF(at.x() + 4 * s, pill.bottom() + 6 * s + cm.ascent()),
-                                     shown->countsShown);
-                }
-            }};
-    }
-
-    // The right column: clock, live state and the language pills.
-    BarBlock right;
-    {
-        const QSizeF clockSize = m_clock->size();
-        const QFont liveFont = fontOf(15 * s, 600);
-        const QFontMetricsF lm(liveFont);
-        const double dot = 10 * s;
-        const double liveW = dot + 8 * s + lm.horizontalAdvance(top.live) + 2;
-        const double pillW = 50 * s;
-        const double pillH = 32 * s;
-        const double pillGap = 8 * s;
-        const bool pills = bool(m_host.onLang);
-        const double pillsW = pills ? 4 * pillW + 3 * pillGap : 0;
-        const double width =
-            std::min(std::max({clockSize.width(), std::min(liveW, innerW), pillsW}), innerW);
-        const double height =
-            clockSize.height() + 4 * s + lm.height() + (pills ? 10 * s + pillH : 0);
-        const QString mine = st._lang();
-        if (pills) {
-            for (const char *code : kPillCodes) {
-                const QString label = QString::fromLatin1(code).toUpper();
-                top.pills.append(label);
-                if (QLatin1String(code) == mine)
-                    top.selected = label;
-            }
-        }
-        right = {width, height, [=, this, &hits](QPainter &painter, QPointF at) {
-                     const double rx = at.x() + width;
-                     m_clock->paint(painter, QPointF(rx - clockSize.width(), at.y()));
-                     double y = at.y() + clockSize.height() + 4 * s;
-                     const double shownLive = std::min(liveW, width);
-                     const double lx = rx - shownLive;
-                     painter.setPen(Qt::NoPen);
-                     painter.setBrush(QColor::fromRgba(top.liveColor));
-                     painter.drawEllipse(QRectF(lx, y + lm.height() / 2 - dot / 2, dot, dot));
-                     painter.setFont(liveFont);
-                     painter.setPen(QColor::fromRgba(kText));
-                     painter.drawText(
-                         QPointF(lx + dot + 8 * s, y + lm.ascent()),
-                         lm.elidedText(top.live, Qt::ElideRight, shownLive - dot - 8 * s));
-                     y += lm.height();
-                     if (!pills)
-                         return;
-                     y += 10 * s;
-                     const QFont pillFont = fontOf(15 * s, 700);
-                     double x = rx - pillsW;
-                     for (const char *code : kPillCodes) {
-                         const QString value = QString::fromLatin1(code);
-                         const QString label = value.toUpper();
-                         const QRectF r(x, y, pillW, pillH);
-                         painter.setPen(Qt::NoPen);
-                         painter.setBrush(value == mine ? QColor::fromRgba(kViolet)
-                                                        : withOpacity(kPillOff, 0.8));
-                         painter.drawRoundedRect(r, pillH / 2, pillH / 2);
-                         painter.setFont(pillFont);
-                         painter.setPen(QColor::fromRgba(kWhite));
-                         painter.drawText(r, Qt::AlignCenter, label);
-                         const auto onLang = m_host.onLang;
-                         hits.append({r, [onLang, value] { onLang(value); }, label});
-                         x += pillW + pillGap;
-                     }
-                 }};
-    }
-
-    // Rows: everything on one when it fits; else the clock column beside the title and today's
-    // pill below; on a narrow screen the title alone, then today's pill and the clock column.
-    const double minTitle = std::min(titleNatural, 220 * s);
-    struct Placed {
-        BarBlock block;
-        double x;
-        int row;
-    };
-    std::vector<Placed> placed;
-    const auto placeLead = [&] {
-        double x = 0;
-        for (const BarBlock &b : lead) {
-            placed.push_back({b, x, 0});
-            x += b.width + gap;
-        }
-        return x;
-    };
-    const double oneRowRest = innerW - leadW - today.width - gap - right.width - gap;
-    const double twoRowRest = innerW - leadW - right.width - gap;
-    if (oneRowRest >= minTitle) {
-        const double x = placeLead();
-        const double titleW = std::min(titleNatural, oneRowRest);
-        placed.push_back({titleBlock(titleW), x, 0});
-        placed.push_back({today, x + titleW + gap, 0});
-        placed.push_back({right, innerW - right.width, 0});
-    } else if (twoRowRest >= minTitle) {
-        const double x = placeLead();
-        placed.push_back({titleBlock(std::min(titleNatural, twoRowRest)), x, 0});
-        placed.push_back({right, innerW - right.width, 0});
-        placed.push_back({today, 0, 1});
-    } else {
-        const double x = placeLead();
-        placed.push_back({titleBlock(std::max(0.0, innerW - x)), x, 0});
-        placed.push_back({today, 0, 1});
-        if (today.width + gap + right.width <= innerW)
-            placed.push_back({right, innerW - right.width, 1});
-        else
-            placed.push_back({right, innerW - right.width, 2});
-    }
-    std::array<double, 3> rowH{0, 0, 0};
-    for (const Placed &at : placed)
-        rowH[std::size_t(at.row)] = std::max(rowH[std::size_t(at.row)], at.block.height);
-    const double rowGap = 12 * s;
-    std::array<double, 3> rowTop{20 * s, 0, 0};
-    for (std::size_t r = 1; r < rowTop.size(); ++r)
-        rowTop[r] = rowTop[r - 1] + rowH[r - 1] + (rowH[r] > 0 ? rowGap : 0);
-    const int rows = rowH[2] > 0 ? 3 : rowH[1] > 0 ? 2 : 1;
-    const double bottom = rowTop[std::size_t(rows - 1)] + rowH[std::size_t(rows - 1)] + 16 * s;
-    top.rect = QRectF(0, 0, size.width(), bottom);
-
-    // A shade behind the bar, fading out below it.
-    QLinearGradient shade(QPointF(0, 0), QPointF(0, bottom + 40 * s));
-    shade.setColorAt(0, withOpacity(kBarShade, 0.85));
-    shade.setColorAt(bottom / (bottom + 40 * s), withOpacity(kBarShade, 0.55));
-    shade.setColorAt(1, withOpacity(kBarShade, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(shade);
-    p.drawRect(QRectF(0, 0, size.width(), bottom + 40 * s));
-    for (const Placed &at : placed) {
+    paintBarShade(p, size.width(), rows.bottom, s);
+    for (const BarRows::Placed &at : rows.placed) {
         const std::size_t r = std::size_t(at.row);
         // The lead's discs and the title stand centred on the first row; the columns at its top.
-        const double lift = at.block.centred ? (rowH[r] - at.block.height) / 2 : 0;
-        const double y = rowTop[r] + std::max(0.0, lift);
+        const double lift = at.block.centred ? (rows.rowH[r] - at.block.height) / 2 : 0;
+        const double y = rows.rowTop[r] + std::max(0.0, lift);
         at.block.paint(p, QPointF(pad + at.x, y));
     }
     p.restore();

@@ -487,22 +487,16 @@ QRgb VuridudGraphViewState::_statusColor() const
     return _live ? graph_style::kLive : graph_style::kOffline;
 }
 
-double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
+namespace ai_graph_tour {
+
+// The back button (when the host can close the view) and the badge.
+void addLeadItems(QList<BarItem> &items, const VuridudGraphViewState &st, double s, qreal dpr,
+                  QList<AiHitArea> &hits)
 {
-    QPainter &p = canvas.painter();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    const double pad = 20 * s;
-    const double gap = 14 * s;
-    const double rowH = 56 * s;
-    const double innerW = size.width() - 2 * pad;
-    const qreal dpr = canvas.dpr();
-    QList<ai_graph_tour::BarItem> items;
-    QList<AiHitArea> hits;
-    // Back, badge, title block.
-    if (m_host.close) {
+    if (st.host().close) {
         const double d = 44 * s;
-        items.append({d, [this, d, dpr, &hits](QPainter &painter, QPointF at, double) {
+        const VuridudGraphViewState *state = &st;
+        items.append({d, [state, d, dpr, &hits](QPainter &painter, QPointF at, double) {
                           const QRectF r(at.x(), at.y() - d / 2, d, d);
                           painter.setPen(Qt::NoPen);
                           painter.setBrush(QColor::fromRgba(graph_style::kBadge));
@@ -514,8 +508,8 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                                                             QColor::fromRgba(graph_style::kText),
                                                             dpr),
                                              QRectF());
-                          hits.append({r, m_host.close,
-                                       aiTr(aiKitTexts(), _lang(), QStringLiteral("back"))});
+                          hits.append({r, state->host().close,
+                                       aiTr(aiKitTexts(), state->_lang(), QStringLiteral("back"))});
                       }});
     }
     {
@@ -534,19 +528,25 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                                              QRectF());
                       }});
     }
-    const QFont titleFont = ai_graph_tour::barFont(24 * s, 700);
-    const QFont tagFont = ai_graph_tour::barFont(14 * s, 400);
-    const QString title = _tr(QStringLiteral("title"));
-    const QString tagline = _tr(QStringLiteral("tagline"));
-    const double used = std::accumulate(
-        items.begin(), items.end(), 0.0,
-        [gap](double sum, const ai_graph_tour::BarItem &item) { return sum + item.width + gap; });
+}
+
+// The title block in what the row leaves; on a narrow screen the tagline goes on a row of its
+// own under the title.
+void addTitleItems(QList<BarItem> &items, const VuridudGraphViewState &st, double s, double innerW,
+                   double gap)
+{
+    const QFont titleFont = barFont(24 * s, 700);
+    const QFont tagFont = barFont(14 * s, 400);
+    const QString title = st._tr(QStringLiteral("title"));
+    const QString tagline = st._tr(QStringLiteral("tagline"));
+    const double used =
+        std::accumulate(items.begin(), items.end(), 0.0,
+                        [gap](double sum, const BarItem &item) { return sum + item.width + gap; });
     const double room = std::max(40.0, innerW - used);
-    const double tagW = ai_graph_tour::textWidth(tagFont, tagline) + 2;
-    // On a narrow screen the tagline goes on a row of its own under the title.
+    const double tagW = textWidth(tagFont, tagline) + 2;
     const bool tagBelow = tagW > room;
-    const double titleW = std::min(
-        std::max(ai_graph_tour::textWidth(titleFont, title) + 2, tagBelow ? 0.0 : tagW), room);
+    const double titleW =
+        std::min(std::max(textWidth(titleFont, title) + 2, tagBelow ? 0.0 : tagW), room);
     items.append({titleW, [=](QPainter &painter, QPointF at, double) {
                       painter.setPen(QColor::fromRgba(graph_style::kText));
                       painter.setFont(titleFont);
@@ -574,43 +574,49 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                               gm.elidedText(tagline, Qt::ElideRight, w));
                       }});
     }
-    // Today's pill.
-    {
-        const QString text = _todayText();
-        const QFont font = ai_graph_tour::barFont(15 * s, 600);
-        const double w = ai_graph_tour::textWidth(font, text) + 24 * s;
-        const double h = 30 * s;
-        items.append(
-            {w, [=](QPainter &painter, QPointF at, double) {
-                 painter.setPen(Qt::NoPen);
-                 painter.setBrush(QColor::fromRgba(graph_style::kTodayPill));
-                 painter.drawRoundedRect(QRectF(at.x(), at.y() - h / 2, w, h), h / 2, h / 2);
-                 painter.setPen(QColor::fromRgba(graph_style::kTodayText));
-                 painter.setFont(font);
-                 painter.drawText(QRectF(at.x(), at.y() - h / 2, w, h), Qt::AlignCenter, text);
-             }});
-    }
-    // The counts.
-    {
-        const QString text = _countsText();
-        const QFont font = ai_graph_tour::barFont(15 * s, 500);
-        const double w = std::min(ai_graph_tour::textWidth(font, text) + 2, innerW);
-        items.append({w, [=](QPainter &painter, QPointF at, double) {
-                          painter.setPen(QColor::fromRgba(graph_style::kCounts));
-                          painter.setFont(font);
-                          const QFontMetricsF fm(font);
-                          painter.drawText(
-                              QPointF(at.x(), at.y() + fm.ascent() / 2 - fm.descent() / 2),
-                              fm.elidedText(text, Qt::ElideRight, w));
-                      }});
-    }
-    // The settling note, the status and the chips keep to the right.
-    if (_settling) {
-        const QString text = _settlingText();
-        const QFont font = ai_graph_tour::barFont(15 * s, 500);
+}
+
+// Today's pill.
+void addTodayItem(QList<BarItem> &items, const VuridudGraphViewState &st, double s)
+{
+    const QString text = st._todayText();
+    const QFont font = barFont(15 * s, 600);
+    const double w = textWidth(font, text) + 24 * s;
+    const double h = 30 * s;
+    items.append({w, [=](QPainter &painter, QPointF at, double) {
+                      painter.setPen(Qt::NoPen);
+                      painter.setBrush(QColor::fromRgba(graph_style::kTodayPill));
+                      painter.drawRoundedRect(QRectF(at.x(), at.y() - h / 2, w, h), h / 2, h / 2);
+                      painter.setPen(QColor::fromRgba(graph_style::kTodayText));
+                      painter.setFont(font);
+                      painter.drawText(QRectF(at.x(), at.y() - h / 2, w, h), Qt::AlignCenter, text);
+                  }});
+}
+
+// The counts.
+void addCountsItem(QList<BarItem> &items, const VuridudGraphViewState &st, double s, double innerW)
+{
+    const QString text = st._countsText();
+    const QFont font = barFont(15 * s, 500);
+    const double w = std::min(textWidth(font, text) + 2, innerW);
+    items.append({w, [=](QPainter &painter, QPointF at, double) {
+                      painter.setPen(QColor::fromRgba(graph_style::kCounts));
+                      painter.setFont(font);
+                      const QFontMetricsF fm(font);
+                      painter.drawText(QPointF(at.x(), at.y() + fm.ascent() / 2 - fm.descent() / 2),
+                                       fm.elidedText(text, Qt::ElideRight, w));
+                  }});
+}
+
+// The settling note (while the layout settles) and the live state, on the right.
+void addStateItems(QList<BarItem> &items, const VuridudGraphViewState &st, double s, double innerW)
+{
+    if (st._settling) {
+        const QString text = st._settlingText();
+        const QFont font = barFont(15 * s, 500);
         const double spin = 18 * s;
-        const double w = std::min(spin + 8 * s + ai_graph_tour::textWidth(font, text) + 2, innerW);
-        const double t = _t();
+        const double w = std::min(spin + 8 * s + textWidth(font, text) + 2, innerW);
+        const double t = st._t();
         items.append({w,
                       [=](QPainter &painter, QPointF at, double) {
                           QPen pen(QColor::fromRgba(graph_style::kLabel), 2.4 * s);
@@ -629,11 +635,11 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                       true});
     }
     {
-        const QString text = _tr(_live ? QStringLiteral("live") : QStringLiteral("offline"));
-        const QFont font = ai_graph_tour::barFont(15 * s, 600);
+        const QString text = st._tr(st._live ? QStringLiteral("live") : QStringLiteral("offline"));
+        const QFont font = barFont(15 * s, 600);
         const double dot = 10 * s;
-        const double w = std::min(dot + 8 * s + ai_graph_tour::textWidth(font, text) + 2, innerW);
-        const QRgb color = _statusColor();
+        const double w = std::min(dot + 8 * s + textWidth(font, text) + 2, innerW);
+        const QRgb color = st._statusColor();
         items.append({w,
                       [=](QPainter &painter, QPointF at, double) {
                           painter.setPen(Qt::NoPen);
@@ -648,6 +654,123 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                       },
                       true});
     }
+}
+
+// The language chips, when the host offers them, with their hit areas.
+void addLanguageItem(QList<BarItem> &items, const VuridudGraphViewState &st, double s,
+                     QList<AiHitArea> &hits)
+{
+    if (!st.host().onLang)
+        return;
+    const QFont font = barFont(14 * s, 700);
+    const double cw = 40 * s;
+    const double ch = 30 * s;
+    const double cgap = 6 * s;
+    const QString mine = st._lang();
+    const double w = 4 * cw + 3 * cgap;
+    const VuridudGraphViewState *state = &st;
+    items.append({w,
+                  [=, &hits](QPainter &painter, QPointF at, double) {
+                      const std::array<const char *, 4> codes{"jp", "pt", "en", "tl"};
+                      for (std::size_t i = 0; i < codes.size(); ++i) {
+                          const QString code = QLatin1String(codes[i]);
+                          const QRectF r(at.x() + double(i) * (cw + cgap), at.y() - ch / 2, cw, ch);
+                          painter.setPen(Qt::NoPen);
+                          painter.setBrush(QColor::fromRgba(code == mine ? graph_style::kChipOn
+                                                                         : graph_style::kChipOff));
+                          painter.drawRoundedRect(r, 8 * s, 8 * s);
+                          painter.setPen(QColor::fromRgba(graph_style::kText));
+                          painter.setFont(font);
+                          painter.drawText(r, Qt::AlignCenter, code.toUpper());
+                          const auto onLang = state->host().onLang;
+                          hits.append({r, [onLang, code] { onLang(code); }, code.toUpper()});
+                      }
+                  },
+                  true});
+}
+
+// Where each item stands: left items then right items; a row that is full goes on below.
+struct BarFlow {
+    struct Placed {
+        int item;
+        double x;
+        int row;
+    };
+    QList<Placed> placed;
+    int row = 0;
+};
+
+BarFlow flowBar(const QList<BarItem> &items, double innerW, double gap)
+{
+    BarFlow flow;
+    QList<BarFlow::Placed> &placed = flow.placed;
+    int &row = flow.row;
+    double x = 0;
+    QList<double> rowRight; // the right group's width per row
+    rowRight.append(0);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const BarItem &item = items.at(i);
+        if (!item.right) {
+            if (x > 0 && x + item.width > innerW) {
+                ++row;
+                rowRight.append(0);
+                x = 0;
+            }
+            placed.append({int(i), x, row});
+            x += item.width + gap;
+        }
+    }
+    // The right group, laid from the right edge of the last row (or a row of its own).
+    double rightW = 0;
+    for (const BarItem &item : items)
+        if (item.right)
+            rightW += item.width + gap;
+    rightW = std::max(0.0, rightW - gap);
+    if (rightW > 0) {
+        if (x + rightW > innerW) {
+            ++row;
+            x = 0;
+        }
+        double rx = std::max(x, innerW - rightW);
+        double used = 0;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const BarItem &item = items.at(i);
+            if (!item.right)
+                continue;
+            if (used > 0 && rx + item.width > innerW + 0.5) {
+                ++row;
+                rx = 0;
+            }
+            placed.append({int(i), rx, row});
+            rx += item.width + gap;
+            used += item.width;
+        }
+    }
+    return flow;
+}
+
+} // namespace ai_graph_tour
+
+double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
+{
+    using namespace ai_graph_tour;
+    QPainter &p = canvas.painter();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double pad = 20 * s;
+    const double gap = 14 * s;
+    const double rowH = 56 * s;
+    const double innerW = size.width() - 2 * pad;
+    const qreal dpr = canvas.dpr();
+    QList<BarItem> items;
+    QList<AiHitArea> hits;
+    // Back, badge, title block.
+    addLeadItems(items, *this, s, dpr, hits);
+    addTitleItems(items, *this, s, innerW, gap);
+    addTodayItem(items, *this, s);
+    addCountsItem(items, *this, s, innerW);
+    // The settling note, the status and the chips keep to the right.
+    addStateItems(items, *this, s, innerW);
     {
         if (!m_clockText || m_clockScale != s) {
             delete m_clockText;
@@ -664,87 +787,13 @@ double VuridudGraphViewState::paintTop(AiCanvas &canvas, QSizeF size, double s)
                       },
                       true});
     }
-    if (m_host.onLang) {
-        const QFont font = ai_graph_tour::barFont(14 * s, 700);
-        const double cw = 40 * s;
-        const double ch = 30 * s;
-        const double cgap = 6 * s;
-        const QString mine = _lang();
-        const double w = 4 * cw + 3 * cgap;
-        items.append({w,
-                      [=, this, &hits](QPainter &painter, QPointF at, double) {
-                          const std::array<const char *, 4> codes{"jp", "pt", "en", "tl"};
-                          for (std::size_t i = 0; i < codes.size(); ++i) {
-                              const QString code = QLatin1String(codes[i]);
-                              const QRectF r(at.x() + double(i) * (cw + cgap), at.y() - ch / 2, cw,
-                                             ch);
-                              painter.setPen(Qt::NoPen);
-                              painter.setBrush(QColor::fromRgba(
-                                  code == mine ? graph_style::kChipOn : graph_style::kChipOff));
-                              painter.drawRoundedRect(r, 8 * s, 8 * s);
-                              painter.setPen(QColor::fromRgba(graph_style::kText));
-                              painter.setFont(font);
-                              painter.drawText(r, Qt::AlignCenter, code.toUpper());
-                              const auto onLang = m_host.onLang;
-                              hits.append({r, [onLang, code] { onLang(code); }, code.toUpper()});
-                          }
-                      },
-                      true});
-    }
-    // Flow: left items then right items; a row that is full goes on below.
-    struct Placed {
-        int item;
-        double x;
-        int row;
-    };
-    QList<Placed> placed;
-    int row = 0;
-    double x = 0;
-    QList<double> rowRight; // the right group's width per row
-    rowRight.append(0);
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const ai_graph_tour::BarItem &item = items.at(i);
-        if (!item.right) {
-            if (x > 0 && x + item.width > innerW) {
-                ++row;
-                rowRight.append(0);
-                x = 0;
-            }
-            placed.append({int(i), x, row});
-            x += item.width + gap;
-        }
-    }
-    // The right group, laid from the right edge of the last row (or a row of its own).
-    double rightW = 0;
-    for (const ai_graph_tour::BarItem &item : items)
-        if (item.right)
-            rightW += item.width + gap;
-    rightW = std::max(0.0, rightW - gap);
-    if (rightW > 0) {
-        if (x + rightW > innerW) {
-            ++row;
-            x = 0;
-        }
-        double rx = std::max(x, innerW - rightW);
-        double used = 0;
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const ai_graph_tour::BarItem &item = items.at(i);
-            if (!item.right)
-                continue;
-            if (used > 0 && rx + item.width > innerW + 0.5) {
-                ++row;
-                rx = 0;
-            }
-            placed.append({int(i), rx, row});
-            rx += item.width + gap;
-            used += item.width;
-        }
-    }
-    const double barH = (row + 1) * rowH + 2 * 8 * s;
+    addLanguageItem(items, *this, s, hits);
+    const BarFlow flow = flowBar(items, innerW, gap);
+    const double barH = (flow.row + 1) * rowH + 2 * 8 * s;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor::fromRgba(graph_style::kBar));
     p.drawRect(QRectF(0, 0, size.width(), barH));
-    for (const Placed &at : placed)
+    for (const BarFlow::Placed &at : flow.placed)
         items.at(at.item).draw(p, QPointF(pad + at.x, 8 * s + rowH * (at.row + 0.5)), rowH);
     p.restore();
     for (AiHitArea &hit : hits)
