@@ -7,6 +7,7 @@
 
 #include "core/config.h"
 #include "core/error_hook.h"
+#include "core/wall_clock.h"
 #include "kits/tv_factory/factory_v3_view.h"
 #include "kits/tv_factory/tv_factory.h"
 #include "kits/tv_frame/chrome.h"
@@ -1810,19 +1811,29 @@ private Q_SLOTS:
 
     void aNewAnswerPaintsAsAFreshBoard_data()
     {
+        // Whether the board takes the answer in place (its lines alone change) or builds again.
         QTest::addColumn<QByteArray>("change");
-        QTest::newRow("order title") << QByteArray("title");
-        QTest::newRow("people at work") << QByteArray("people");
-        QTest::newRow("pill text") << QByteArray("pill");
-        QTest::newRow("pill text alone") << QByteArray("text");
-        QTest::newRow("pill tone alone") << QByteArray("tone");
-        QTest::newRow("page texts") << QByteArray("copy");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("order title") << QByteArray("title") << true;
+        QTest::newRow("people at work") << QByteArray("people") << true;
+        QTest::newRow("pill text") << QByteArray("pill") << true;
+        QTest::newRow("pill text alone") << QByteArray("text") << true;
+        QTest::newRow("pill tone alone") << QByteArray("tone") << true;
+        QTest::newRow("page time") << QByteArray("now") << true;
+        QTest::newRow("a process's counters") << QByteArray("counts") << false;
+        QTest::newRow("a taller line") << QByteArray("taller") << false;
+        QTest::newRow("page texts") << QByteArray("copy") << false;
     }
     void aNewAnswerPaintsAsAFreshBoard()
     {
         // A board that took in a new answer shows what a board built on that answer shows,
-        // pixel for pixel: no kept picture of a card, pill or face stands for a changed one.
+        // pixel for pixel: no kept picture of a card, pill or face, and no line kept in place,
+        // stands for a changed one.
         QFETCH(QByteArray, change);
+        QFETCH(bool, inPlace);
+        // The header clock shows the same second in every picture.
+        KWallClock::standAt(kNow - 3'600'000);
+        const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
         kjson::Object before = page(4, {}, 3);
         {
             kjson::Object &payload = before["payload"].as_object();
@@ -1858,6 +1869,17 @@ private Q_SLOTS:
             // Another tone without an accent either.
             payload["materials_by_ticket"].as_object()["2"].as_object()["next"] =
                 obj(R"({"eta_text":"Amanhã","eta_tone":"info"})");
+        } else if (change == "now") {
+            // Ninety seconds on: the header's clock and what counts from the page's time.
+            payload["now_ms"] = kNow + 90'000;
+        } else if (change == "counts") {
+            payload["processes"].as_array()[0].as_object()["counts"] =
+                obj(R"({"running":3,"late":1,"total":3})");
+        } else if (change == "taller") {
+            // A pill of three lines makes its line taller: the pages are laid out again.
+            payload["materials_by_ticket"].as_object()["1"] =
+                obj(R"({"items":[{"name":"Chapa","qty":"2 un"}],"total":1,
+                  "next":{"eta_text":"Aguardando a nota do fornecedor de chapas","eta_tone":"soon"}})");
         } else {
             after["copy"].as_object()["h_material"] = "Insumos";
         }
@@ -1875,7 +1897,9 @@ private Q_SLOTS:
         Rig rig(*m_env, before, R"(["cut","weld"])");
         const QImage old = shot(rig);
         QVERIFY2(old != fresh, "the change shows nothing");
+        const int builds = rig.view->frame()->buildCount();
         rig.reload(after);
+        QCOMPARE(rig.view->frame()->buildCount() == builds, inPlace);
         QCOMPARE(shot(rig), fresh);
         // And back: the pictures of the first answer serve it again as they were.
         rig.reload(before);

@@ -300,6 +300,8 @@ V2Item *FactoryV3View::footer(const VaduMetrics &m, qreal width)
 
 void FactoryV3View::screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m)
 {
+    m_shownShape = shapeOf();
+    m_shownLive = liveInputsOf();
     const qreal gap = m.gap();
     auto *page = new V2Column(parent);
     page->setObjectName(QStringLiteral("fv3-screen"));

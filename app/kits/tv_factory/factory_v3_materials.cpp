@@ -333,9 +333,7 @@ V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const factory_v
     const QString id = QStringLiteral("mat%1").arg(index);
     const qint64 items = process.materialItems;
     const bool late = process.materialsLate >= 1;
-
-    // Each material entry with its ticket's summary; an entry without one shows nothing.
-    const QList<factory_v3::Material> entries = process.materials;
+    const QList<V2Line> lines = materialLines(m, process);
 
     V2BlockOptions options;
     options.topWidth = m_sel.size() == 1 ? 5 : 4;
@@ -374,20 +372,23 @@ V2Item *FactoryV3View::matBlock(const VaduMetrics &m, int index, const factory_v
     };
     return v2Block(
         m, QString::number(items), t(QStringLiteral("mat_none")), VaduIcon{0xF0D1}, id,
-        [this, m, entries](qreal) {
-            // Kept while the pill's font and width stay; a handful of texts in practice, so
-            // the bound only matters against an answer of ever new texts.
-            constexpr qsizetype kKeptPills = 512;
-            const QSizeF at(m.fsXs(), fv3_mat::pillWidth(m));
-            if (m_pillLinesAt != at || m_pillLines.size() > kKeptPills) {
-                m_pillLines.clear();
-                m_pillLinesAt = at;
-            }
-            QList<V2Line> lines;
-            lines.reserve(entries.size());
-            for (const factory_v3::Material &material : entries)
-                lines << matLine(m, material, &m_pillLines);
-            return lines;
-        },
-        title, palette.base, std::move(options));
+        [lines](qreal) { return lines; }, title, palette.base, std::move(options));
+}
+
+QList<V2Line> FactoryV3View::materialLines(const VaduMetrics &m, const factory_v3::Process &process)
+{
+    // Kept while the pill's font and width stay; a handful of texts in practice, so the bound
+    // only matters against an answer of ever new texts.
+    constexpr qsizetype kKeptPills = 512;
+    const QSizeF at(m.fsXs(), fv3_mat::pillWidth(m));
+    if (m_pillLinesAt != at || m_pillLines.size() > kKeptPills) {
+        m_pillLines.clear();
+        m_pillLinesAt = at;
+    }
+    // Each material entry with its ticket's summary; an entry without one shows nothing.
+    QList<V2Line> lines;
+    lines.reserve(process.materials.size());
+    for (const factory_v3::Material &material : process.materials)
+        lines << matLine(m, material, &m_pillLines);
+    return lines;
 }

@@ -757,18 +757,8 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
                                    const factory_v3::Pc &palette)
 {
     const QString id = QStringLiteral("col%1").arg(index);
-    // Each order copied once and shared by its line, whatever the lines are laid out again for.
-    using Held = QList<std::shared_ptr<const factory_v3::Order>>;
-    const auto held = [](const QList<factory_v3::Order> &orders) {
-        Held out;
-        out.reserve(orders.size());
-        for (const factory_v3::Order &order : orders)
-            out << std::make_shared<const factory_v3::Order>(order);
-        return out;
-    };
-    const Held running = held(process.runningOrders);
-    const Held paused = held(process.pausedOrders);
-    const Held waiting = held(process.waitingOrders);
+    // Made once, whatever the lines are laid out again for.
+    const QList<V2Line> lines = orderLines(m, process);
     // The header keeps the process's figures, not its orders.
     factory_v3::Process head = process;
     head.materials.clear();
@@ -863,16 +853,20 @@ V2Item *FactoryV3View::ordersBlock(const VaduMetrics &m, int index,
     };
     return v2Block(
         m, QString(), t(QStringLiteral("col_empty")), glyph.icon, id,
-        [this, m, running, paused, waiting](qreal) {
-            QList<V2Line> lines;
-            lines.reserve(running.size() + paused.size() + waiting.size());
-            for (const auto &order : running)
-                lines << runLine(m, order);
-            for (const auto &order : paused)
-                lines << pauseLine(m, order);
-            for (const auto &order : waiting)
-                lines << waitLine(m, order);
-            return lines;
-        },
-        label, palette.base, std::move(options));
+        [lines](qreal) { return lines; }, label, palette.base, std::move(options));
+}
+
+QList<V2Line> FactoryV3View::orderLines(const VaduMetrics &m, const factory_v3::Process &process)
+{
+    QList<V2Line> lines;
+    lines.reserve(process.runningOrders.size() + process.pausedOrders.size() +
+                  process.waitingOrders.size());
+    // Each order copied once and shared by its line.
+    for (const factory_v3::Order &order : process.runningOrders)
+        lines << runLine(m, std::make_shared<const factory_v3::Order>(order));
+    for (const factory_v3::Order &order : process.pausedOrders)
+        lines << pauseLine(m, std::make_shared<const factory_v3::Order>(order));
+    for (const factory_v3::Order &order : process.waitingOrders)
+        lines << waitLine(m, std::make_shared<const factory_v3::Order>(order));
+    return lines;
 }

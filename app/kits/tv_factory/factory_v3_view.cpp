@@ -270,6 +270,105 @@ void FactoryV3View::onData()
         setSel(next);
 }
 
+// ---- a new page in place
+
+namespace fv3_view {
+
+/// Writes values down as bytes: two screens whose bytes are equal show the same.
+class Shape {
+public:
+    void add(qint64 value) { m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value); }
+    void add(double value) { m_bytes.append(reinterpret_cast<const char *>(&value), sizeof value); }
+    void add(const QString &text)
+    {
+        add(qint64(text.size()));
+        m_bytes.append(reinterpret_cast<const char *>(text.constData()),
+                       text.size() * qsizetype(sizeof(QChar)));
+    }
+    [[nodiscard]] QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace fv3_view
+
+QByteArray FactoryV3View::shapeOf() const
+{
+    fv3_view::Shape shape;
+    shape.add(qint64(m_sel.size()));
+    for (const QString &key : m_sel)
+        shape.add(key);
+    shape.add(qint64(m_paused));
+    shape.add(qint64(m_page.notices.size()));
+    for (const factory_v3::Notice &notice : m_page.notices) {
+        shape.add(notice.type);
+        shape.add(notice.message);
+    }
+    for (const char *figure : {"in_progress", "people", "overdue"})
+        shape.add(m_page.figure(QLatin1String(figure)));
+    shape.add(qint64(m_page.processes.size()));
+    for (const factory_v3::Process &process : m_page.processes) {
+        for (const QString *text :
+             {&process.key, &process.label, &process.icon, &process.baseColor, &process.softColor,
+              &process.tintColor, &process.washColor, &process.onColor})
+            shape.add(*text);
+        for (const qint64 count :
+             {process.total, process.running, process.paused, process.waiting, process.late,
+              process.problem, process.materialItems, process.materialsLate})
+            shape.add(count);
+    }
+    return shape.take();
+}
+
+QByteArray FactoryV3View::liveInputsOf() const
+{
+    fv3_view::Shape live;
+    live.add(m_page.nowMs);
+    for (const factory_v3::Process &process : m_page.processes) {
+        live.add(process.st.noSt);
+        for (const double minutes :
+             {process.st.planned, process.st.remaining, process.st.worked, process.st.stWorked})
+            live.add(minutes);
+        live.add(qint64(process.runningOrders.size()));
+        for (const factory_v3::Order &order : process.runningOrders) {
+            const factory_common::CardStage &stage = order.stage;
+            live.add(stage.activeCount);
+            live.add(stage.plannedMinutes);
+            live.add(stage.workedMinutes);
+            live.add(qint64(stage.missing));
+        }
+    }
+    return live.take();
+}
+
+bool FactoryV3View::takePageInPlace()
+{
+    if (m_shownShape.isEmpty() || shapeOf() != m_shownShape)
+        return false;
+    static const factory_v3::Process kNone;
+    const VaduMetrics m = frame()->metrics();
+    QList<std::pair<QString, QList<V2Line>>> blocks;
+    blocks.reserve(2 * m_sel.size());
+    for (qsizetype i = 0; i < m_sel.size(); ++i) {
+        const factory_v3::Process *found = procAt(m_sel[i]);
+        const factory_v3::Process &process = found ? *found : kNone;
+        blocks.append({QStringLiteral("col%1").arg(i), orderLines(m, process)});
+        blocks.append({QStringLiteral("mat%1").arg(i), materialLines(m, process)});
+    }
+    if (!replaceLines(std::move(blocks)))
+        return false;
+    // The live parts kept from the screen on show count from this page from now on, as
+    // parts built for it would.
+    QByteArray live = liveInputsOf();
+    if (live != m_shownLive) {
+        m_shownLive = std::move(live);
+        Q_EMIT m_live->ticked();
+        Q_EMIT m_live->minuteChanged();
+    }
+    return true;
+}
+
 // ---- activity and rotation
 
 qint64 FactoryV3View::idleResume() const

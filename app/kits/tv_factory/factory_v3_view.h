@@ -358,6 +358,10 @@ public:
                                   std::shared_ptr<const factory_v3::Order> held);
     /// The running, paused, waiting and late counters.
     [[nodiscard]] V2Item *counters(const VaduMetrics &m, const factory_v3::Process &process) const;
+    /// The order lines of a process block: the running orders, then the paused, then the
+    /// waiting.
+    [[nodiscard]] QList<V2Line> orderLines(const VaduMetrics &m,
+                                           const factory_v3::Process &process);
     /// The process block of column `index`: header, counters, stage progress and order lines.
     [[nodiscard]] V2Item *ordersBlock(const VaduMetrics &m, int index,
                                       const factory_v3::Process &process,
@@ -373,6 +377,9 @@ public:
     /// new one is added).
     [[nodiscard]] V2Line matLine(const VaduMetrics &m, const factory_v3::Material &material,
                                  QHash<QString, QStringList> *pills = nullptr);
+    /// The lines of a material block, one per material entry with a ticket summary.
+    [[nodiscard]] QList<V2Line> materialLines(const VaduMetrics &m,
+                                              const factory_v3::Process &process);
     /// The material block of column `index`.
     [[nodiscard]] V2Item *matBlock(const VaduMetrics &m, int index,
                                    const factory_v3::Process &process,
@@ -398,6 +405,11 @@ protected:
     void screen(QGraphicsItem *parent, const QRectF &box, const VaduMetrics &m) override;
     void onData() override;
     bool onTick() override;
+    /// A new page whose screen reads as the one on show but for the lines of orders and
+    /// materials (see `shapeOf`) brings the lines in place: only the changed lines on show are
+    /// built and repaint, and the live parts are brought to the page when what they count
+    /// from moved.
+    bool takePageInPlace() override;
     [[nodiscard]] QStringList pagingBlocks() const override;
     [[nodiscard]] bool extraHold() const override;
     [[nodiscard]] QStringList firstOrder() const override;
@@ -405,6 +417,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    /// Everything the screen shows besides the lines of its blocks and its live parts: the
+    /// selection, the pause, the notices, the key figures and every process's figures, name,
+    /// glyph and colours (the picker shows them all).
+    [[nodiscard]] QByteArray shapeOf() const;
+    /// What the live parts count from: the page's time and each process's stage totals with
+    /// its running orders' people and minutes.
+    [[nodiscard]] QByteArray liveInputsOf() const;
     QCoro::Task<void> readStore();
     [[nodiscard]] static bool isColumnBlock(const QString &id);
 
@@ -433,4 +452,7 @@ private:
     // answer mostly repeats them, and laying out text is the dearest part of a material line.
     QHash<QString, QStringList> m_pillLines;
     QSizeF m_pillLinesAt;
+    // `shapeOf` and `liveInputsOf` of the screen on show.
+    QByteArray m_shownShape;
+    QByteArray m_shownLive;
 };

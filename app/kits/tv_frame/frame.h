@@ -209,6 +209,8 @@ public:
     void rebuild();
     /// Builds now when one is pending (tests, picture runs).
     void flush();
+    /// Whether a rebuild is asked for and not done yet.
+    [[nodiscard]] bool pending() const { return m_pending; }
 
     [[nodiscard]] QGraphicsWidget *root() const { return m_root; }
     [[nodiscard]] VaduMetrics metrics() const;

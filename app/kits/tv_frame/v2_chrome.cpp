@@ -248,6 +248,7 @@ public:
         m_shown.clear();
         qDeleteAll(m_made);
         m_made.clear();
+        m_column = nullptr;
         // Once laid out, the card paints from its picture unless its lines slide (a slide cut
         // short by this layout no longer holds the picture back) or it holds an element that
         // repaints itself: that repaint would take the whole card's picture again.
@@ -386,6 +387,7 @@ public:
         }
         auto *column = new V2Item(area);
         column->setObjectName(QStringLiteral("tv-v2-lines"));
+        m_column = column;
         const auto [start, end] = block.range(block.page);
         for (int i = start; i < end; ++i) {
             const V2Line &line = block.lines[i];
@@ -439,6 +441,71 @@ public:
         return true;
     }
 
+    [[nodiscard]] const QString &id() const { return m_id; }
+
+    /// Whether `lines` can take the place of the block's lines without a layout: the card is
+    /// laid out and still, and the lines keep their number, heights and cells (so every page
+    /// starts where it did).
+    [[nodiscard]] bool fitsInPlace(const QList<V2Line> &lines) const
+    {
+        const V2Block *block = m_view ? m_view->findBlock(m_id) : nullptr;
+        if (!block || size().isEmpty() || block->lines.size() != lines.size())
+            return false;
+        // A sliding column paints from its own picture until the slide ends.
+        if (m_column && m_column->graphicsEffect())
+            return false;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].height != block->lines[i].height ||
+                lines[i].cells.size() != block->lines[i].cells.size())
+                return false;
+        }
+        return true;
+    }
+
+    /// Gives the block `lines` (which fit, see `fitsInPlace`): each shown line whose content key
+    /// is the same keeps its item, any other is built anew where the old one stood.
+    void replaceInPlace(QList<V2Line> lines)
+    {
+        V2Block &block = m_view->block(m_id);
+        bool changed = false;
+        for (auto shown = m_shown.begin(); shown != m_shown.end();) {
+            const V2Line &line = std::as_const(lines)[shown->line];
+            if (!line.key.isEmpty() && line.key == shown->key) {
+                ++shown;
+                continue;
+            }
+            changed = true;
+            QGraphicsItem *item =
+                line.builder ? line.builder(shown->cell, shown->size, m_column) : nullptr;
+            if (item) {
+                // Painted where the old one was among its neighbours: lines at fractional
+                // places share a row of pixels, which the later line paints last.
+                item->setParentItem(m_column);
+                item->stackBefore(shown->item);
+            }
+            delete shown->item;
+            if (!item) {
+                shown = m_shown.erase(shown);
+                continue;
+            }
+            if (auto *element = dynamic_cast<V2Item *>(item);
+                element && element->size() != shown->size)
+                element->resize(shown->size);
+            item->setPos(0, block.topOf(shown->line));
+            shown->item = item;
+            shown->key = line.key;
+            ++shown;
+        }
+        block.lines = std::move(lines);
+        if (!changed)
+            return;
+        // The card's picture is of the lines it had; a new line may repaint itself.
+        if (QGraphicsEffect *shot = graphicsEffect()) {
+            shot->setEnabled(wantsPicture());
+            shot->update();
+        }
+    }
+
 private:
     [[nodiscard]] bool wantsPicture() const { return !holdsSelfRepainting(this); }
 
@@ -470,7 +537,32 @@ private:
     };
     // The lines placed by the last layout (children of the lines column).
     QList<Shown> m_shown;
+    // The lines column of the last layout (none while the block shows its empty view).
+    V2Item *m_column = nullptr;
 };
+
+bool V2View::replaceLines(QList<std::pair<QString, QList<V2Line>>> blocks)
+{
+    QList<BlockCard *> cards;
+    cards.reserve(blocks.size());
+    for (const auto &[id, lines] : std::as_const(blocks)) {
+        BlockCard *found = nullptr;
+        for (const QPointer<BlockCard> &card : std::as_const(m_cards)) {
+            if (!card || card->id() != id)
+                continue;
+            // Two cards of one block on show: neither is the block's alone.
+            if (found)
+                return false;
+            found = card;
+        }
+        if (!found || !found->scene() || !found->fitsInPlace(lines))
+            return false;
+        cards.append(found);
+    }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        cards[i]->replaceInPlace(std::move(blocks[i].second));
+    return true;
+}
 
 void V2View::handOverCards(const QList<QPointer<BlockCard>> &cards, bool keyed)
 {
@@ -768,6 +860,7 @@ QList<V2Item *> V2View::heroSide(const VaduMetrics &m, QList<V2Item *> extras)
     auto *face = new VaduClock(m_loop->clockOffsetMs(), m_lang, m.clock(), 10.5);
     // The clock's second is the view's: one timer moves it, the rotation and the live texts.
     face->tickWith(m_ticker);
+    m_heroClock = face;
     auto *clock = new V2Wrap(face);
     clock->setObjectName(QStringLiteral("tv-v2-clock"));
     out << clock;

@@ -121,29 +121,63 @@ FontKey fontKeyOf(const V2Span &span, const V2TextStyle &style)
             style.letterSpacing};
 }
 
-/// Natural widths of texts by font: the frame lays the same texts out on every build, and
-/// shaping them is the larger part of a build's time. Bounded; UI thread only.
-/// The advance of the widest digit of a font: the cell of every digit in fixed-width figures.
-qreal digitCell(const QFontMetricsF &metrics)
+/// The advances of a font's ten digits and the widest of them, the cell of every digit in
+/// fixed-width figures: taken once per font, since a ticking figure is a new text every second
+/// made of the same digits. Bounded; UI thread only.
+struct Digits {
+    qreal advance[10] = {};
+    qreal cell = 0;
+};
+
+const Digits &digitsOf(const QFontMetricsF &metrics, FontKey fontKey)
 {
-    qreal widest = 0;
-    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
-        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
-    return widest;
+    static QHash<FontKey, Digits> cache;
+    const auto found = cache.constFind(fontKey);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 512)
+        cache.clear();
+    Digits digits;
+    for (int d = 0; d < 10; ++d) {
+        digits.advance[d] = metrics.horizontalAdvance(QChar(char16_t(u'0' + d)));
+        digits.cell = std::max(digits.cell, digits.advance[d]);
+    }
+    return *cache.insert(fontKey, digits);
+}
+
+/// The advance of a run of characters other than digits, shaped once per text and font (the
+/// runs between a clock's figures are the same every second). Bounded; UI thread only.
+qreal runAdvance(const QFontMetricsF &metrics, FontKey fontKey, const QString &run)
+{
+    static QHash<TextKey, qreal> cache;
+    const TextKey key{run, fontKey, false};
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 8000)
+        cache.clear();
+    const qreal advance = metrics.horizontalAdvance(run);
+    cache.insert(key, advance);
+    return advance;
+}
+
+bool isFigure(QChar c)
+{
+    return c.isDigit() && c.unicode() < 0x80;
 }
 
 /// The width of a text in fixed-width figures: runs of other characters as shaped, each digit
 /// one cell.
-qreal tabularAdvance(const QFontMetricsF &metrics, const QString &text)
+qreal tabularAdvance(const QFontMetricsF &metrics, FontKey fontKey, const QString &text)
 {
-    const qreal cell = digitCell(metrics);
+    const qreal cell = digitsOf(metrics, fontKey).cell;
     qreal width = 0;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+        const bool digit = i < text.size() && isFigure(text[i]);
         if (i == text.size() || digit) {
             if (i > runStart)
-                width += metrics.horizontalAdvance(text.mid(runStart, i - runStart));
+                width += runAdvance(metrics, fontKey, text.mid(runStart, i - runStart));
             if (digit)
                 width += cell;
             runStart = i + 1;
@@ -211,19 +245,21 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontK
     if (found == cache.constEnd()) {
         if (cache.size() > 8000)
             cache.clear();
+        // From the advances kept per run and digit: a new figure shapes nothing.
+        const Digits &digits = digitsOf(metrics, fontKey);
         Placed placed;
-        placed.cell = digitCell(metrics);
+        placed.cell = digits.cell;
         qsizetype runStart = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
-            const bool digit = i < text.size() && text[i].isDigit() && text[i].unicode() < 0x80;
+            const bool digit = i < text.size() && isFigure(text[i]);
             if (i == text.size() || digit) {
                 if (i > runStart) {
                     const QString run = text.mid(runStart, i - runStart);
-                    placed.pieces.append({run, metrics.horizontalAdvance(run), false});
+                    placed.pieces.append({run, runAdvance(metrics, fontKey, run), false});
                 }
                 if (digit)
                     placed.pieces.append(
-                        {QString(text[i]), metrics.horizontalAdvance(text[i]), true});
+                        {QString(text[i]), digits.advance[text[i].unicode() - u'0'], true});
                 runStart = i + 1;
             }
         }
@@ -253,8 +289,8 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
     if (cache.size() > 20000)
         cache.clear();
     const QFontMetricsF metrics(font);
-    const qreal width =
-        style.tabular ? tabularAdvance(metrics, span.text) : metrics.horizontalAdvance(span.text);
+    const qreal width = style.tabular ? tabularAdvance(metrics, key.font, span.text)
+                                      : metrics.horizontalAdvance(span.text);
     cache.insert(key, width);
     return width;
 }
@@ -383,9 +419,10 @@ void V2Text::setSpans(QList<V2Span> spans)
                 while (common > 0 &&
                        !(was.text[common - 1].isDigit() && was.text[common - 1].unicode() < 0x80))
                     --common;
-                changedAt =
-                    natural +
-                    (common > 0 ? tabularAdvance(QFontMetricsF(font), was.text.left(common)) : 0);
+                changedAt = natural + (common > 0 ? tabularAdvance(QFontMetricsF(font),
+                                                                   fontKeyOf(now, m_style),
+                                                                   was.text.left(common))
+                                                  : 0);
             }
             natural += advanceOf(font, now, m_style);
         }

@@ -129,9 +129,22 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
         // Lines say the page's texts: new ones make every line anew.
         if (m_pageHead.copy != former.copy)
             ++m_allLinesAge;
+        m_newPage = true;
+        m_headChanged = m_pageHead.copy != former.copy || m_pageHead.logo != former.logo ||
+                        m_pageHead.updated != former.updated;
     });
     connect(m_loop, &VaduPageLoop::changed, this, [this] {
         ++m_linesAge;
+        if (std::exchange(m_newPage, false) && pageMayStay() && takePageInPlace()) {
+            // What is on show is this page's now: a later build may place its lines again.
+            m_builtAge = m_linesAge;
+            // The header's clock reads the server's time from this page, as a new one would.
+            if (m_heroClock && m_heroClock->offsetMs() != m_loop->clockOffsetMs()) {
+                m_heroClock->setOffsetMs(m_loop->clockOffsetMs());
+                m_heroClock->update();
+            }
+            return;
+        }
         rebuild();
     });
 
@@ -455,6 +468,14 @@ void V2View::refreshLines()
     rebuild();
 }
 
+bool V2View::pageMayStay() const
+{
+    const VaduMetrics m = m_frame->metrics();
+    return m_builtPage && m_loop->hasPage() && !m_frame->pending() && !m_building &&
+           !m_headChanged && m_builtSize == QSizeF(m.w, m.h) && m_builtAllAge == m_allLinesAge &&
+           m_builtOffline == m_loop->offline();
+}
+
 void V2View::keepLines()
 {
     const VaduMetrics m = m_frame->metrics();
@@ -571,6 +592,8 @@ void V2View::build(QGraphicsWidget *root, const VaduMetrics &m)
         else
             ++it;
     }
+    m_builtPage = m_loop->hasPage();
+    m_builtOffline = m_loop->offline();
     if (!m_loop->hasPage()) {
         buildPane(root, m);
     } else {

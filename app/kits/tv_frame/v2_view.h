@@ -25,6 +25,7 @@
 #include <optional>
 
 class KTimer;
+class VaduClock;
 class VaduFrame;
 class VaduPageLoop;
 
@@ -237,6 +238,12 @@ public:
     void refreshLines();
     /// Builds now when a rebuild is pending (tests, pictures).
     void flush();
+    /// Gives blocks on show these lines in place of theirs, for the hook `takePageInPlace`:
+    /// each block's card must be on show, not sliding, with lines of the same number, heights
+    /// and cells. A shown line whose content key is the same keeps its item where it stands;
+    /// any other is built anew in its place, so only its box repaints. False, and nothing
+    /// changes, when a block does not fit that way.
+    bool replaceLines(QList<std::pair<QString, QList<V2Line>>> blocks);
     /// Lets the last picture of every card go, so the next build paints each card as a new
     /// answer that changed all of them would (benchmarks compare other boards with that).
     void forgetCardPictures() { m_cardPictures.clear(); }
@@ -251,6 +258,11 @@ protected:
     virtual void onData() {}
     /// Every tick while a page is shown, after rotation; true asks for a rebuild.
     virtual bool onTick() { return false; }
+    /// After a new page that leaves the frame's own parts as they are on show (the same texts,
+    /// logo, data time, offline mark and frame size as the last build, and no build asked
+    /// for): the view may bring its screen to the page in place (`replaceLines`) and answer
+    /// true, and nothing is built. False builds the screen again.
+    virtual bool takePageInPlace() { return false; }
     [[nodiscard]] virtual QStringList pagingBlocks() const { return {}; }
     [[nodiscard]] virtual bool extraHold() const { return false; }
     /// Whether the time since the last page turn keeps counting while rotation is held (the
@@ -308,6 +320,9 @@ private:
     void showLine(const QString &id, int line);
     [[nodiscard]] bool selectable(const QString &id) const;
     bool moveCursor(VaduKey key);
+    /// Whether what the last build shows may stay for the page just taken (see
+    /// `takePageInPlace`).
+    [[nodiscard]] bool pageMayStay() const;
     void flashBlock(const QString &id, int flash, V2Box *card);
     /// Lines kept from the last build for this one (see `rebuild`).
     void keepLines();
@@ -382,6 +397,15 @@ private:
     // tick's or the view's ask to make every line anew): keyed lines are kept only within one.
     quint64 m_allLinesAge = 0;
     quint64 m_builtAllAge = 0;
+    // A page was taken since the last change the loop reported, and whether the frame's own
+    // reading of it (texts, logo, data time) differs from the page before.
+    bool m_newPage = false;
+    bool m_headChanged = false;
+    // What the last build showed besides the view's screen: a page or the pane, the offline
+    // mark, and the header's clock (its offset follows a page taken in place).
+    bool m_builtPage = false;
+    bool m_builtOffline = false;
+    QPointer<VaduClock> m_heroClock;
 };
 
 /// The V2 palette of a view's widgets, derived from the kit's seed colour 0xFF1468E8 over the
