@@ -255,7 +255,7 @@ QWidget *ReceivablesScreen::buildKpis()
     auto *flow = new KFlowLayout(host, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const RvKpi &kpi : m_page->kpis)
-        flow->addWidget(new RvKpiTile(kpi.label, kpi.value, kpi.tone));
+        flow->addWidget(rvKpiTile(kpi.label, kpi.value, kpi.tone));
     return host;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
@@ -230,59 +231,55 @@ void RvHero::paintEvent(QPaintEvent *)
 
 // ---- key figure
 
-RvKpiTile::RvKpiTile(const QString &label, const QString &value, const QString &tone,
-                     QWidget *parent)
-    : QWidget(parent), m_label(label), m_value(value), m_color(receivablesTone(tone)),
-      m_icon(rvparts::kpiIcon(tone))
-{
-    setObjectName(QStringLiteral("receivables-kpi"));
-    setAccessibleName(label + QLatin1Char(' ') + value);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
+namespace {
 
-QSize RvKpiTile::sizeHint() const
+// The ledger figure's layout at the text scale of now: the 18-pixel icon 18 in, its texts 8
+// after it and up to 12 from the right edge, on a card 46 high.
+KKpiStack rvKpiStack(const QString &label, const QString &value, const QString &tone)
 {
-    const int label = QFontMetrics(KKitStyle::font(receivables_type::kRvKpiTileLabelPx))
-                          .horizontalAdvance(m_label + u' ');
-    const int value = QFontMetrics(KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold))
-                          .horizontalAdvance(m_value);
-    return {std::min(460, 18 + 18 + 8 + label + value + 18), 46};
-}
-
-void RvKpiTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(rvpal::kLine, 1));
-    p.setBrush(KRole::kSurface);
-    p.drawRoundedRect(body, 10, 10);
-    p.save();
-    p.setClipRect(QRectF(0, 0, 4, height()));
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
-    p.drawRoundedRect(body, 10, 10);
-    p.restore();
-    KKitStyle::paintIcon(p, QRectF(18, (height() - 18) / 2.0, 18, 18),
-                         KIcons::named(m_icon, m_color), m_color);
+    const QColor color = receivablesTone(tone);
     const QFont labelFont = KKitStyle::font(receivables_type::kRvKpiTileLabelPx);
     const QFont valueFont = KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold);
-    const int x = 18 + 18 + 8;
-    const int avail = width() - x - 12;
-    const QString label = m_label + u' ';
-    const int valueW = QFontMetrics(valueFont).horizontalAdvance(m_value) + 2;
-    const int labelW = std::clamp(QFontMetrics(labelFont).horizontalAdvance(label) + 2, 0,
-                                  std::max(avail / 3, avail - valueW));
-    p.setFont(labelFont);
-    p.setPen(rvpal::kFaint);
-    p.drawText(QRect(x, 0, labelW, height()), Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelW));
-    p.setFont(valueFont);
-    p.setPen(rvpal::kInk);
-    p.drawText(QRect(x + labelW, 0, avail - labelW, height()),
-               Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, avail - labelW));
+    constexpr int kHeight = 46;
+    // The label keeps a space before the figure however it is cut.
+    const QString shownLabel = label + u' ';
+    KKpiStack stack;
+    stack.lines = {{shownLabel, labelFont, rvpal::kFaint, kHeight},
+                   {value, valueFont, rvpal::kInk, kHeight}};
+    stack.lines[1].beside = true;
+    stack.ground = KRole::kSurface;
+    stack.line = rvpal::kLine;
+    stack.radius = 10;
+    stack.stripe = 4;
+    stack.stripeColor = color;
+    KKpiBadge badge;
+    badge.icon = KIcons::named(rvparts::kpiIcon(tone), color);
+    badge.iconColor = color;
+    badge.iconInset = 0;
+    badge.left = 18;
+    badge.size = 18;
+    badge.fill = Qt::transparent;
+    badge.gap = 8;
+    stack.badge = badge;
+    const int width =
+        std::min(460, 18 + 18 + 8 + QFontMetrics(labelFont).horizontalAdvance(shownLabel) +
+                          QFontMetrics(valueFont).horizontalAdvance(value) + 18);
+    stack.size = {width, kHeight};
+    stack.minimum = stack.size;
+    stack.policy = {QSizePolicy::Fixed, QSizePolicy::Fixed};
+    stack.accessibleName = label + QLatin1Char(' ') + value;
+    return stack;
+}
+
+} // namespace
+
+KKpiTile *rvKpiTile(const QString &label, const QString &value, const QString &tone)
+{
+    auto *tile = new KKpiTile(rvKpiStack(label, value, tone));
+    tile->setObjectName(QStringLiteral("receivables-kpi"));
+    KKitStyle::followTextScale(
+        tile, [tile, label, value, tone] { tile->setStack(rvKpiStack(label, value, tone)); });
+    return tile;
 }
 
 // ---- action dialog
