@@ -23,6 +23,7 @@
 #include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -164,15 +165,13 @@ KToneColors cellColors(const QString &state)
 
 QColor legendColor(const QString &state)
 {
-    if (state == u"free")
-        return calpal::kFreeFill;
-    if (state == u"partial" || state == u"booked")
-        return calpal::kPartialFill;
-    if (state == u"meeting")
-        return resAlpha(calpal::kMeeting, 0.35);
-    if (state == u"full")
-        return calpal::kFull;
-    return KRole::kSurfaceMuted;
+    // A legend entry's swatch by its state; another state has the muted ground.
+    static const KPaletteRow<QColor> kLegendSwatches[] = {
+        {u"free", calpal::kFreeFill},      {u"partial", calpal::kPartialFill},
+        {u"booked", calpal::kPartialFill}, {u"meeting", resAlpha(calpal::kMeeting, 0.35)},
+        {u"full", calpal::kFull},
+    };
+    return kPaletteOf(kLegendSwatches, state, KRole::kSurfaceMuted);
 }
 
 QString kindIcon(const QString &kind)

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -116,17 +117,22 @@ struct KindLook {
     QColor colour;
 };
 
+// A file's preview kind and its icon and colour; another kind is a plain document.
+struct PreviewKindRow {
+    std::u16string_view icon;
+    QColor colour;
+};
+const KPaletteRow<PreviewKindRow> kPreviewKinds[] = {
+    {u"pdf", {u"picture_as_pdf", KRole::kFloorDanger}},
+    {u"cad", {u"architecture", kFileBlue}},
+    {u"image", {u"image", KRole::kFloorSuccess}},
+    {u"3d", {u"view_in_ar", kFileViolet}},
+};
+
 KindLook lookOf(const QString &preview)
 {
-    if (preview == QLatin1String("pdf"))
-        return {QStringLiteral("picture_as_pdf"), KRole::kFloorDanger};
-    if (preview == QLatin1String("cad"))
-        return {QStringLiteral("architecture"), kFileBlue};
-    if (preview == QLatin1String("image"))
-        return {QStringLiteral("image"), KRole::kFloorSuccess};
-    if (preview == QLatin1String("3d"))
-        return {QStringLiteral("view_in_ar"), kFileViolet};
-    return {QStringLiteral("description"), kFileGrey};
+    const PreviewKindRow row = kPaletteOf(kPreviewKinds, preview, {u"description", kFileGrey});
+    return {QString::fromUtf16(row.icon.data(), qsizetype(row.icon.size())), row.colour};
 }
 
 /// A header panel: icon, title, an optional grey line under it and a pill at the right.

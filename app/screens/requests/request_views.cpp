@@ -9,6 +9,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -58,13 +59,25 @@ void KRequestSurface::paintEvent(QPaintEvent *)
 
 namespace KRequestViews {
 
+namespace {
+
+// A request kind's icon and colour; another kind looks like an absence.
+struct RequestKindRow {
+    std::u16string_view icon;
+    QColor color;
+};
+constexpr KPaletteRow<RequestKindRow> kRequestKinds[] = {
+    {u"overtime", {u"more_time", KRequestPalette::kAmber}},
+    {u"correction", {u"edit_note", KRequestPalette::kTeal}},
+};
+
+} // namespace
+
 KindLook kindLook(const QString &kind)
 {
-    if (kind == u"overtime")
-        return {QStringLiteral("more_time"), KRequestPalette::kAmber};
-    if (kind == u"correction")
-        return {QStringLiteral("edit_note"), KRequestPalette::kTeal};
-    return {QStringLiteral("person_off"), KRequestPalette::kRed};
+    const RequestKindRow row =
+        kPaletteOf(kRequestKinds, kind, {u"person_off", KRequestPalette::kRed});
+    return {QString::fromUtf16(row.icon.data(), qsizetype(row.icon.size())), row.color};
 }
 
 QPushButton *styledButton(const QString &text, const QString &icon, const QColor &fill,
