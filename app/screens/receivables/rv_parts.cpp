@@ -148,13 +148,16 @@ RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitl
     texts->addWidget(new rvparts::HeroTile(tileIcon), 0, Qt::AlignTop | Qt::AlignLeft);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    QLabel *titleLabel = kKitText(title, 20, QFont::Bold, rvpal::kInk);
+    QLabel *titleLabel =
+        kKitText(title, receivables_type::kRvHeroTitleLabelBoldPx, QFont::Bold, rvpal::kInk);
     titleLabel->setObjectName(QStringLiteral("receivables-hero-title"));
     column->addWidget(titleLabel);
     if (!kana.isEmpty())
-        column->addWidget(kKitText(kana, 12, QFont::Normal, rvpal::kFaint));
+        column->addWidget(
+            kKitText(kana, receivables_type::kRvHeroNormalPx, QFont::Normal, rvpal::kFaint));
     if (!subtitle.isEmpty())
-        column->addWidget(kKitText(subtitle, 13.5, QFont::Normal, rvpal::kMuted));
+        column->addWidget(
+            kKitText(subtitle, receivables_type::kRvHeroNormalPx2, QFont::Normal, rvpal::kMuted));
     texts->addLayout(column, 1);
 
     m_flow->setContentsMargins(0, 0, 0, 0);
@@ -307,7 +310,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(22, 20, 22, 16);
     outer->setSpacing(12);
-    QLabel *heading = kKitText(m_title, 17, QFont::Bold, rvpal::kInk);
+    QLabel *heading =
+        kKitText(m_title, receivables_type::kRvActionDialogHeadingBoldPx, QFont::Bold, rvpal::kInk);
     heading->setObjectName(QStringLiteral("receivables-dialog-title"));
     outer->addWidget(heading);
 
@@ -316,21 +320,25 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
     col->setContentsMargins(0, 0, 4, 0);
     col->setSpacing(8);
     const auto errorLabel = [](const QString &key) {
-        QLabel *label = kKitText({}, 12, QFont::Normal, rvpal::kDanger);
+        QLabel *label =
+            kKitText({}, receivables_type::kRvActionDialogNormalPx, QFont::Normal, rvpal::kDanger);
         label->setObjectName(key);
         label->hide();
         return label;
     };
     const auto caption = [](const QString &text) {
-        return kKitText(text, 12.5, QFont::DemiBold, rvpal::kMuted);
+        return kKitText(text, receivables_type::kRvActionDialogDemiBoldPx, QFont::DemiBold,
+                        rvpal::kMuted);
     };
     const QString count = QString::number(m_ids.size());
 
     if (m_row)
-        col->addWidget(kKitText(m_row->title, 14, QFont::Bold, rvpal::kInk));
+        col->addWidget(kKitText(m_row->title, receivables_type::kRvActionDialogBoldPx, QFont::Bold,
+                                rvpal::kInk));
     if (m_reset) {
-        col->addWidget(
-            kKitText(t("financial_receivables_reset_help"), 13, QFont::Normal, rvpal::kMuted));
+        col->addWidget(kKitText(t("financial_receivables_reset_help"),
+                                receivables_type::kRvActionDialogNormalPx2, QFont::Normal,
+                                rvpal::kMuted));
         col->addWidget(caption(t("financial_receivables_reset_confirm_label")));
         m_confirmText = new QLineEdit;
         m_confirmText->setObjectName(QStringLiteral("reset-confirm"));
@@ -343,23 +351,27 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
     } else if (!m_settle) {
         QString text =
             t(m_bulk ? "finance_bulk_delete_confirm" : "financial_modal_delete_confirm_body");
-        col->addWidget(
-            kKitText(text.replace(QStringLiteral("%d"), count), 13.5, QFont::Normal, rvpal::kInk));
+        col->addWidget(kKitText(text.replace(QStringLiteral("%d"), count),
+                                receivables_type::kRvActionDialogNormalPx3, QFont::Normal,
+                                rvpal::kInk));
     }
     if (m_settle && m_bulk) {
         QString text = t("finance_bulk_settle_confirm");
-        col->addWidget(
-            kKitText(text.replace(QStringLiteral("%d"), count), 13.5, QFont::Normal, rvpal::kInk));
+        col->addWidget(kKitText(text.replace(QStringLiteral("%d"), count),
+                                receivables_type::kRvActionDialogNormalPx3, QFont::Normal,
+                                rvpal::kInk));
     }
     if (m_settle && !m_bulk && m_row) {
         const QString balanceLabel = m_row->balanceLabel;
-        QLabel *open = kKitText(!balanceLabel.isEmpty() ? balanceLabel
-                                                        : t("financial_dashboard_filter_open") +
-                                                              QStringLiteral(": ") + m_row->total,
-                                13.5, QFont::DemiBold, rvpal::kInk);
+        QLabel *open =
+            kKitText(!balanceLabel.isEmpty() ? balanceLabel
+                                             : t("financial_dashboard_filter_open") +
+                                                   QStringLiteral(": ") + m_row->total,
+                     receivables_type::kRvActionDialogOpenDemiBoldPx, QFont::DemiBold, rvpal::kInk);
         open->setObjectName(QStringLiteral("settlement-open"));
         col->addWidget(open);
-        col->addWidget(kKitText(t("financial_payable_settlement_partial_hint"), 12.5, QFont::Normal,
+        col->addWidget(kKitText(t("financial_payable_settlement_partial_hint"),
+                                receivables_type::kRvActionDialogNormalPx4, QFont::Normal,
                                 rvpal::kFaint));
         col->addWidget(caption(t("financial_settlement_amount_label")));
         auto *amountRow = new QHBoxLayout;
@@ -379,7 +391,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
         col->addLayout(amountRow);
         m_amountError = errorLabel(QStringLiteral("settlement-amount-error"));
         col->addWidget(m_amountError);
-        m_remaining = kKitText({}, 12.5, QFont::Normal, rvpal::kFaint);
+        m_remaining =
+            kKitText({}, receivables_type::kRvActionDialogNormalPx4, QFont::Normal, rvpal::kFaint);
         m_remaining->setObjectName(QStringLiteral("settlement-remaining"));
         col->addWidget(m_remaining);
         connect(m_amount, &QLineEdit::textChanged, this, [this] { updateRemaining(); });
@@ -432,7 +445,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
         col->addWidget(m_types);
         col->addWidget(kKitText(t("financial_payable_attach_receipt") + QStringLiteral(" (") +
                                     t("optional") + QStringLiteral(")"),
-                                12.5, QFont::DemiBold, rvpal::kMuted));
+                                receivables_type::kRvActionDialogDemiBoldPx, QFont::DemiBold,
+                                rvpal::kMuted));
         auto *fileRow = new QHBoxLayout;
         m_fileButton = new QPushButton;
         m_fileButton->setObjectName(QStringLiteral("settlement-file"));
@@ -456,11 +470,13 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
         fileRow->addWidget(m_dropFile);
         col->addLayout(fileRow);
         updateFile();
-        col->addWidget(
-            kKitText(t("financial_modal_settle_confirm_body"), 12.5, QFont::Normal, rvpal::kFaint));
+        col->addWidget(kKitText(t("financial_modal_settle_confirm_body"),
+                                receivables_type::kRvActionDialogNormalPx4, QFont::Normal,
+                                rvpal::kFaint));
         m_controls << m_types << m_fileButton << m_dropFile;
     }
-    m_errorLine = kKitText({}, 13, QFont::DemiBold, rvpal::kDanger);
+    m_errorLine =
+        kKitText({}, receivables_type::kRvActionDialogDemiBoldPx2, QFont::DemiBold, rvpal::kDanger);
     m_errorLine->setObjectName(QStringLiteral("receivables-dialog-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);
