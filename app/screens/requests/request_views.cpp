@@ -1,6 +1,7 @@
 #include "screens/requests/requests.h"
 
 #include "l10n/s.h"
+#include "screens/requests/requests_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -141,7 +142,7 @@ QWidget *statusPill(const QString &status, const QString &label, QWidget *parent
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(KTheme::kSpaceXs);
     row->addWidget(new KIconView(KIcons::named(icon, color), 12, color));
-    auto *text = new KKitLabel(label, 11.5, QFont::Bold, color);
+    auto *text = new KKitLabel(label, requests_type::kStatusPillTextBoldPx, QFont::Bold, color);
     row->addWidget(text);
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
@@ -194,11 +195,13 @@ QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *heading = kKitText(title, 17, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *heading =
+        kKitText(title, requests_type::kAskHeadingBoldPx, QFont::Bold, KRequestPalette::kInk);
     heading->setObjectName(QStringLiteral("request-ask-title"));
     column->addWidget(heading);
     if (!note.isEmpty()) {
-        KKitLabel *text = kKitText(note, 14, QFont::Normal, KRequestPalette::kSlate);
+        KKitLabel *text =
+            kKitText(note, requests_type::kAskTextNormalPx, QFont::Normal, KRequestPalette::kSlate);
         text->setObjectName(QStringLiteral("request-ask-note"));
         column->addWidget(text);
     }
