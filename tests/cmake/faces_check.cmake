@@ -61,9 +61,8 @@ endif()
 # shows itself through dadi/model/dadi_model.h (its client, its texts and the home block's
 # arguments), which the floor screens' headers name where the face would be too heavy.
 # The office world is a model part alone (the office's pixel art and its world, no widgets and
-# no face); the office view, its only reader, includes its headers as it needs them.
+# no face): others name kits/tv_office_world/model/office_world_model.h.
 set(kShownAtMost 2)
-set(kShownAtMost_kits_tv_office_world 8)
 set(crowded)
 if(shown_areas)
     list(REMOVE_DUPLICATES shown_areas)

@@ -8,13 +8,19 @@
 #include "l10n/s.h"
 #include "screens/charts/finance_chart.h"
 #include "screens/common/record_assistant_panel.h"
+#include "screens/receivables/receivables.h"
+#include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/receivables_screen.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_ledger_view.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/runtime/pull_refresh.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -199,7 +205,8 @@ private Q_SLOTS:
         auto *scroll = find<QScrollArea>(QStringLiteral("receivables-table-scroll"));
         QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(text(QStringLiteral("receivables-count")), QStringLiteral("5"));
-        QCOMPARE(m_env->window->findChildren<RvKpiTile *>().size(), 4);
+        QCOMPARE(m_env->window->findChildren<KKpiTile *>(QStringLiteral("receivables-kpi")).size(),
+                 4);
         // Hero: the chart first, the page's actions (the browser one marked), the reset.
         QStringList captions;
         for (const QString &key : {"receivables-chart", "receivables-hero-0", "receivables-hero-1",
@@ -221,6 +228,91 @@ private Q_SLOTS:
         QTest::newRow("window 1200") << 1200 << 1200 << true;
         QTest::newRow("window 899") << 899 << 899 << false;
     }
+    void aLedgerFigurePaintsAsItsOwnPainterDid_data()
+    {
+        // The ledger's figure, as wide as it asks or narrower, drawn as its own painter drew it:
+        // the stripe, the tone's icon, the label and the figure on one row, cut where they
+        // meet.
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("tone");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("width");
+        QTest::newRow("its own width")
+            << QStringLiteral("Em aberto") << QStringLiteral("R$ 12.300")
+            << QStringLiteral("warning") << QStringLiteral("currency_yen") << 0;
+        QTest::newRow("japanese") << QStringLiteral("未入金") << QStringLiteral("¥1,234,567")
+                                  << QStringLiteral("danger") << QStringLiteral("warning_amber")
+                                  << 0;
+        QTest::newRow("both cut") << QStringLiteral("Recebidos neste mês inteiro")
+                                  << QStringLiteral("¥98,765,432,100") << QStringLiteral("success")
+                                  << QStringLiteral("check_circle") << 150;
+        QTest::newRow("the label keeps a third")
+            << QStringLiteral("Vencidos") << QStringLiteral("¥1,000,000,000,000,000,000")
+            << QStringLiteral("danger") << QStringLiteral("warning_amber") << 190;
+        QTest::newRow("held at 460")
+            << QStringLiteral("Total de lançamentos importados do banco neste período")
+            << QStringLiteral("¥123,456,789,012,345") << QStringLiteral("warning")
+            << QStringLiteral("currency_yen") << 0;
+    }
+    void aLedgerFigurePaintsAsItsOwnPainterDid()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        QFETCH(QString, tone);
+        QFETCH(QString, icon);
+        QFETCH(int, width);
+        const std::unique_ptr<KKpiTile> tile(rvKpiTile(label, value, tone));
+        const QFont labelFont = KKitStyle::font(receivables_type::kRvKpiTileLabelPx);
+        const QFont valueFont = KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold);
+        const QSize asked(
+            std::min(460, 18 + 18 + 8 + QFontMetrics(labelFont).horizontalAdvance(label + u' ') +
+                              QFontMetrics(valueFont).horizontalAdvance(value) + 18),
+            46);
+        QCOMPARE(tile->sizeHint(), asked);
+        QCOMPARE(tile->accessibleName(), label + u' ' + value);
+        const QSize size = width > 0 ? QSize(width, 46) : asked;
+        tile->resize(size);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        tile->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        {
+            // The figure's own painter before it was a stacked tile.
+            QPainter p(&expected);
+            const QColor color = receivablesTone(tone);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF body = QRectF(QPointF(), QSizeF(size)).adjusted(0.5, 0.5, -0.5, -0.5);
+            p.setPen(QPen(rvpal::kLine, 1));
+            p.setBrush(KRole::kSurface);
+            p.drawRoundedRect(body, 10, 10);
+            p.save();
+            p.setClipRect(QRectF(0, 0, 4, size.height()));
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawRoundedRect(body, 10, 10);
+            p.restore();
+            KKitStyle::paintIcon(p, QRectF(18, (size.height() - 18) / 2.0, 18, 18),
+                                 KIcons::named(icon, color), color);
+            const int x = 18 + 18 + 8;
+            const int avail = size.width() - x - 12;
+            const QString shownLabel = label + u' ';
+            const int valueW = QFontMetrics(valueFont).horizontalAdvance(value) + 2;
+            const int labelW = std::clamp(QFontMetrics(labelFont).horizontalAdvance(shownLabel) + 2,
+                                          0, std::max(avail / 3, avail - valueW));
+            p.setFont(labelFont);
+            p.setPen(rvpal::kFaint);
+            p.drawText(QRect(x, 0, labelW, size.height()), Qt::AlignVCenter | Qt::TextSingleLine,
+                       QFontMetrics(labelFont).elidedText(shownLabel, Qt::ElideRight, labelW));
+            p.setFont(valueFont);
+            p.setPen(rvpal::kInk);
+            p.drawText(QRect(x + labelW, 0, avail - labelW, size.height()),
+                       Qt::AlignVCenter | Qt::TextSingleLine,
+                       QFontMetrics(valueFont).elidedText(value, Qt::ElideRight, avail - labelW));
+        }
+        QCOMPARE(shown, expected);
+    }
+
     void layoutNeedsWindowAndList()
     {
         QFETCH(int, window);

@@ -1147,6 +1147,46 @@ private Q_SLOTS:
         QCOMPARE(shown, expected);
     }
 
+    void aStyleInTheCallersFontOutlivesThatFont()
+    {
+        // A style is a value kept and copied freely: one made in a font that is gone by the
+        // time it is measured and painted measures and paints as one whose font lives on.
+        const QFont lasting = [] {
+            QFont f = KKitStyle::font(13.5, QFont::DemiBold);
+            f.setItalic(true);
+            return f;
+        }();
+        KChipStyle gone = kChip;
+        {
+            // A font of its own data, freed with it.
+            QFont passing = KKitStyle::font(13.5, QFont::DemiBold);
+            passing.setItalic(true);
+            gone = kChip.withOwnFont(passing);
+        }
+        const KChipStyle kept = kChip.withOwnFont(lasting);
+        QCOMPARE(gone.font(), lasting);
+        QCOMPARE(gone.ownFont, kept.ownFont);
+        const QString text = QStringLiteral("Held for review");
+        QCOMPARE(gone.sizeFor(text), kept.sizeFor(text));
+        QImage shown(140, 32, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        {
+            QPainter p(&shown);
+            kPaintChip(p, QRect(2, 2, 130, 26), gone, text);
+        }
+        {
+            QPainter p(&expected);
+            kPaintChip(p, QRect(2, 2, 130, 26), kept, text);
+        }
+        QCOMPARE(shown, expected);
+        // Another font is kept apart from the first.
+        QFont other = lasting;
+        other.setPixelSize(9);
+        QVERIFY(kChip.withOwnFont(other).ownFont != kept.ownFont);
+        QCOMPARE(kChip.withOwnFont(other).font(), other);
+    }
+
     void aBadgeOfFractionalSizeFillsItsTrueBox_data()
     {
         // Badges measured in fractions (a figure's advance and its padding): the ground is the

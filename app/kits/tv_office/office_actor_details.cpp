@@ -5,7 +5,7 @@
 
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_office/office_view.h"
-#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QDateTime>
 #include <QTimeZone>

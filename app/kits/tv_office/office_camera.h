@@ -4,8 +4,7 @@
 // flight, the V3 floor boxes and the static drawing order. The functions are pure; the view
 // (office_view.h) holds one `AiOfficeCamera` and runs it on its frame clock.
 
-#include "kits/tv_office_world/model/office_world/office_sim.h"
-#include "kits/tv_office_world/model/office_world/office_world.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include "core/json.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/json.h"
 #include "kits/tv_ai/tv_ai.h"
-#include "kits/tv_office_world/model/office_world/office_talk.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QPointer>
 #include <QString>

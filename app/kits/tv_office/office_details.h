@@ -8,9 +8,7 @@
 
 #include "core/json.h"
 #include "kits/tv_office/office_modal.h"
-#include "kits/tv_office_world/model/office_world/office_docs.h"
-#include "kits/tv_office_world/model/office_world/office_v3.h"
-#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QPointer>
 #include <QString>

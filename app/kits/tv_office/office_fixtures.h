@@ -11,7 +11,7 @@
 #include "kits/tv_office/office_painter.h"
 
 #include "core/json.h"
-#include "kits/tv_office_world/model/office_world/office_docs.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QPoint>
 #include <QPointF>

@@ -9,7 +9,7 @@
 #include "kits/tv_office/office_screen.h"
 #include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office/tv_office_type.h"
-#include "kits/tv_office_world/model/office_world/office_docs.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QLoggingCategory>
 #include <QPainter>

@@ -4,8 +4,7 @@
 #include "kits/tv_office/office_card.h"
 #include "kits/tv_office/office_hud.h"
 #include "kits/tv_office/office_view.h"
-#include "kits/tv_office_world/model/office_world/office_sim.h"
-#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QDateTime>

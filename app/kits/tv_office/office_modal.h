@@ -9,7 +9,7 @@
 // objects).
 
 #include "kits/tv_office/office_building.h"
-#include "kits/tv_office_world/model/office_world/office_v3.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QList>
 #include <QRgb>

@@ -5,7 +5,7 @@
 
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/tv_office_style.h"
-#include "kits/tv_office_world/model/office_art/office_art.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "kits/tv_office/office_card.h"
 #include "kits/tv_office/office_view.h"
-#include "kits/tv_office_world/model/office_world/office_v3_parts.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

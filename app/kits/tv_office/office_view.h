@@ -5,10 +5,7 @@
 #include "kits/tv_office/office_camera.h"
 #include "kits/tv_office/office_painter.h"
 #include "kits/tv_office/tv_office.h"
-#include "kits/tv_office_world/model/office_art/bake.h"
-#include "kits/tv_office_world/model/office_world/office_docs.h"
-#include "kits/tv_office_world/model/office_world/office_sim.h"
-#include "kits/tv_office_world/model/office_world/office_v3.h"
+#include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

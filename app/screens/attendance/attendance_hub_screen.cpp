@@ -391,7 +391,8 @@ QWidget *AttendanceHubScreen::hero()
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 2);
     tc->addWidget(attLabel(page.title, m_wide ? 22 : 18, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(page.subtitle, 13, QFont::Normal, KTheme::kSlate));
+    tc->addWidget(
+        attLabel(page.subtitle, attendance_type::kHeroNormalPx, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> buttons;
     if (page.chart) {
         auto *c = new HubButton(KIcons::named(QStringLiteral("show_chart"), Qt::white),
@@ -445,11 +446,14 @@ QWidget *AttendanceHubScreen::mainPanel()
     box->column()->setContentsMargins(16, 16, 16, 16);
     QVBoxLayout *lc = nullptr;
     auto *left = attColumn(lc, 6);
-    auto *eyebrow = attLabel(panel.eyebrow.toUpper(), 11, QFont::Bold, KTheme::kEyebrow);
+    auto *eyebrow = attLabel(panel.eyebrow.toUpper(), attendance_type::kMainPanelEyebrowBoldPx,
+                             QFont::Bold, KTheme::kEyebrow);
     eyebrow->setLetterSpacing(1);
     lc->addWidget(eyebrow);
-    lc->addWidget(attLabel(panel.title, 18, QFont::Bold, attpal::kInk));
-    lc->addWidget(attLabel(panel.desc, 13, QFont::Normal, KTheme::kSlate));
+    lc->addWidget(
+        attLabel(panel.title, attendance_type::kMainPanelBoldPx, QFont::Bold, attpal::kInk));
+    lc->addWidget(
+        attLabel(panel.desc, attendance_type::kMainPanelNormalPx, QFont::Normal, KTheme::kSlate));
     QList<QWidget *> actions;
     for (const AttendanceHubAction &action : panel.actions) {
         if (actionAvailable(*m_page, action))
@@ -464,9 +468,12 @@ QWidget *AttendanceHubScreen::mainPanel()
     for (const AttendanceHubFigure &k : panel.kpis) {
         auto *card = new AttBox(
             {kCssColor(KCSS_WHITE, 200), std::nullopt, false, kHubBorder, 1, 12, std::nullopt});
-        card->column()->addWidget(attLabel(k.label.toUpper(), 11, QFont::Bold, KTheme::kHint));
-        card->column()->addWidget(attLabel(k.value, 20, QFont::Bold, attpal::kInk));
-        card->column()->addWidget(attLabel(k.sub, 12, QFont::Normal, KTheme::kHint));
+        card->column()->addWidget(attLabel(k.label.toUpper(), attendance_type::kMainPanelBoldPx2,
+                                           QFont::Bold, KTheme::kHint));
+        card->column()->addWidget(
+            attLabel(k.value, attendance_type::kMainPanelBoldPx3, QFont::Bold, attpal::kInk));
+        card->column()->addWidget(
+            attLabel(k.sub, attendance_type::kMainPanelNormalPx2, QFont::Normal, KTheme::kHint));
         rc->addWidget(card);
     }
     rc->addStretch();
@@ -488,10 +495,12 @@ QWidget *AttendanceHubScreen::tiles()
     QList<QWidget *> cells;
     for (const AttendanceHubFigure &t : m_page->tiles) {
         AttBox *box = hubBox();
-        box->column()->addWidget(attLabel(t.label, 12, QFont::Bold, KTheme::kHint));
-        box->column()->addWidget(attLabel(t.value, 24, QFont::Bold,
+        box->column()->addWidget(
+            attLabel(t.label, attendance_type::kTilesBoldPx, QFont::Bold, KTheme::kHint));
+        box->column()->addWidget(attLabel(t.value, attendance_type::kTilesBoldPx2, QFont::Bold,
                                           t.danger ? attpal::kHubTones.danger.fg : attpal::kInk));
-        box->column()->addWidget(attLabel(t.sub, 11, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(
+            attLabel(t.sub, attendance_type::kTilesNormalPx, QFont::Normal, KTheme::kHint));
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("hub-tile"));
         tap->setTappable(t.link.has_value());
@@ -520,22 +529,24 @@ QWidget *AttendanceHubScreen::side()
     AttBox *summary = hubBox();
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 6);
-    tc->addWidget(attLabel(s.title, 15, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(s.desc, 12, QFont::Normal, KTheme::kHint));
+    tc->addWidget(attLabel(s.title, attendance_type::kSideBoldPx, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(s.desc, attendance_type::kSideNormalPx, QFont::Normal, KTheme::kHint));
     auto *head = attRow({titles, badge(s.badge, QStringLiteral("muted"))});
     static_cast<QHBoxLayout *>(head->layout())->setStretch(0, 1);
     summary->column()->addWidget(head);
     summary->column()->addWidget(hubDivider());
     for (const auto &[label, value] : s.lines) {
-        auto *r = attRow({attLabel(label, 13, QFont::Normal, KTheme::kHint, 1),
-                          attLabel(value, 13, QFont::Bold, attpal::kInk, 1)});
+        auto *r = attRow(
+            {attLabel(label, attendance_type::kSideNormalPx2, QFont::Normal, KTheme::kHint, 1),
+             attLabel(value, attendance_type::kSideBoldPx2, QFont::Bold, attpal::kInk, 1)});
         static_cast<QHBoxLayout *>(r->layout())->setStretch(0, 1);
         summary->column()->addWidget(r);
     }
     col->addWidget(summary);
     AttBox *shortcuts = hubBox();
     shortcuts->setObjectName(QStringLiteral("hub-shortcuts"));
-    shortcuts->column()->addWidget(attLabel(s.shortcutsTitle, 15, QFont::Bold, attpal::kInk));
+    shortcuts->column()->addWidget(
+        attLabel(s.shortcutsTitle, attendance_type::kSideBoldPx, QFont::Bold, attpal::kInk));
     shortcuts->column()->addWidget(hubDivider());
     for (const AttendanceHubAction &action : s.shortcuts) {
         if (actionAvailable(*m_page, action))
@@ -545,9 +556,12 @@ QWidget *AttendanceHubScreen::side()
     AttBox *policy = hubBox();
     QVBoxLayout *pc = nullptr;
     auto *pt = attColumn(pc, 6);
-    pc->addWidget(attLabel(s.policyLabel, 12, QFont::Normal, KTheme::kHint));
-    pc->addWidget(attLabel(s.policyValue, 22, QFont::Bold, attpal::kInk));
-    pc->addWidget(attLabel(s.policySub, 12, QFont::Normal, KTheme::kHint));
+    pc->addWidget(
+        attLabel(s.policyLabel, attendance_type::kSideNormalPx, QFont::Normal, KTheme::kHint));
+    pc->addWidget(
+        attLabel(s.policyValue, attendance_type::kSideBoldPx3, QFont::Bold, attpal::kInk));
+    pc->addWidget(
+        attLabel(s.policySub, attendance_type::kSideNormalPx, QFont::Normal, KTheme::kHint));
     auto *pr = attRow(
         {pt, new KIconView(KIcons::named(QStringLiteral("request_quote"), attpal::kBtnPrimary), 40,
                            attpal::kBtnPrimary)});
@@ -565,8 +579,10 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     box->setObjectName(QStringLiteral("hub-schedule"));
     QVBoxLayout *tc = nullptr;
     auto *titles = attColumn(tc, 6);
-    tc->addWidget(attLabel(schedule.title, 16, QFont::Bold, attpal::kInk));
-    tc->addWidget(attLabel(schedule.subtitle, 12, QFont::Normal, KTheme::kHint));
+    tc->addWidget(
+        attLabel(schedule.title, attendance_type::kSchedulePanelBoldPx, QFont::Bold, attpal::kInk));
+    tc->addWidget(attLabel(schedule.subtitle, attendance_type::kSchedulePanelNormalPx,
+                           QFont::Normal, KTheme::kHint));
     auto *head = new QWidget;
     auto *hf = new KFlowLayout(head, 8, 8);
     hf->addWidget(titles);
@@ -577,11 +593,13 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     box->column()->addWidget(head);
     auto *hint = new AttBox({kHubHintBg, std::nullopt, false, std::nullopt, 1, 10, std::nullopt});
     hint->setObjectName(QStringLiteral("hub-schedule-hint"));
-    hint->column()->addWidget(attLabel(schedule.hint, 12, QFont::Normal, kHubHint));
+    hint->column()->addWidget(
+        attLabel(schedule.hint, attendance_type::kSchedulePanelNormalPx, QFont::Normal, kHubHint));
     box->column()->addWidget(hint);
     const QList<AttendanceHubScheduleRow> &rows = schedule.rows;
     if (rows.isEmpty()) {
-        auto *empty = attLabel(schedule.empty, 13, QFont::Normal, KTheme::kHint);
+        auto *empty = attLabel(schedule.empty, attendance_type::kSchedulePanelEmptyNormalPx,
+                               QFont::Normal, KTheme::kHint);
         empty->setObjectName(QStringLiteral("hub-schedule-empty"));
         box->column()->addWidget(empty);
         return box;
@@ -590,8 +608,10 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     auto person = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *nc = nullptr;
         auto *names = attColumn(nc, 0);
-        nc->addWidget(attLabel(r.name, 13, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(r.email, 11, QFont::Normal, KTheme::kHint, 1));
+        nc->addWidget(
+            attLabel(r.name, attendance_type::kSchedulePanelBoldPx2, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(r.email, attendance_type::kSchedulePanelNormalPx2, QFont::Normal,
+                               KTheme::kHint, 1));
         auto *w = attRow(
             {attAvatar(r.photo, r.initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
              names});
@@ -601,11 +621,12 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     auto today = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        auto *t = attLabel(r.today, 13, QFont::Bold,
+        auto *t = attLabel(r.today, attendance_type::kSchedulePanelBoldPx2, QFont::Bold,
                            r.offToday ? attpal::kHubTones.warning.fg : attpal::kInk);
         t->setObjectName(QStringLiteral("hub-today"));
         c->addWidget(t);
-        c->addWidget(attLabel(r.todaySub, 11, QFont::Normal, KTheme::kHint));
+        c->addWidget(attLabel(r.todaySub, attendance_type::kSchedulePanelNormalPx2, QFont::Normal,
+                              KTheme::kHint));
         return w;
     };
     auto source = [this](const AttendanceHubScheduleRow &r) {
@@ -616,7 +637,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
             Qt::AlignLeft);
         for (const QString *line : {&r.sourceName, &r.rule}) {
             if (!line->isEmpty())
-                c->addWidget(attLabel(*line, 11, QFont::Normal, KTheme::kHint));
+                c->addWidget(attLabel(*line, attendance_type::kSchedulePanelNormalPx2,
+                                      QFont::Normal, KTheme::kHint));
         }
         return w;
     };
@@ -637,7 +659,9 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
         auto *band = new AttBox({kHubBand, std::nullopt, false, std::nullopt, 1, 8, std::nullopt});
         auto *bandRow = new QHBoxLayout;
         for (int i = 0; i < 6; ++i) {
-            bandRow->addWidget(attLabel(columns.at(i), 11, QFont::Bold, KTheme::kHint), ratio[i]);
+            bandRow->addWidget(attLabel(columns.at(i), attendance_type::kSchedulePanelBoldPx3,
+                                        QFont::Bold, KTheme::kHint),
+                               ratio[i]);
         }
         band->column()->addLayout(bandRow);
         grid->addWidget(band, 0, 0, 1, 6);
@@ -646,11 +670,17 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
             grid->addWidget(hubDivider(), line++, 0, 1, 6);
             QVBoxLayout *ic = nullptr;
             auto *identity = attColumn(ic, 6);
-            ic->addWidget(attLabel(r.identity, 13, QFont::Normal, attpal::kInk));
-            ic->addWidget(attLabel(r.breakText, 11, QFont::Normal, KTheme::kHint));
-            QWidget *cells[] = {person(r), attLabel(r.department, 13, QFont::Normal, attpal::kInk),
-                                identity,  today(r),
-                                source(r), status(r)};
+            ic->addWidget(attLabel(r.identity, attendance_type::kSchedulePanelNormalPx3,
+                                   QFont::Normal, attpal::kInk));
+            ic->addWidget(attLabel(r.breakText, attendance_type::kSchedulePanelNormalPx2,
+                                   QFont::Normal, KTheme::kHint));
+            QWidget *cells[] = {person(r),
+                                attLabel(r.department, attendance_type::kSchedulePanelCellsNormalPx,
+                                         QFont::Normal, attpal::kInk),
+                                identity,
+                                today(r),
+                                source(r),
+                                status(r)};
             for (int i = 0; i < 6; ++i)
                 grid->addWidget(cells[i], line, i, Qt::AlignTop | Qt::AlignLeft);
             ++line;
@@ -667,9 +697,9 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
         auto *first = attRow({person(r), status(r)});
         static_cast<QHBoxLayout *>(first->layout())->setStretch(0, 1);
         card->column()->addWidget(first);
-        auto *meta = attLabel(r.department + QStringLiteral(" · ") + r.identity +
-                                  QStringLiteral(" · ") + r.breakText,
-                              12, QFont::Normal, KTheme::kHint);
+        auto *meta = attLabel(
+            r.department + QStringLiteral(" · ") + r.identity + QStringLiteral(" · ") + r.breakText,
+            attendance_type::kSchedulePanelMetaNormalPx, QFont::Normal, KTheme::kHint);
         meta->setObjectName(QStringLiteral("hub-schedule-meta"));
         card->column()->addWidget(meta);
         card->column()->addWidget(today(r));
@@ -688,8 +718,10 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
     auto *head = new QWidget;
     auto *hr = new QHBoxLayout(head);
     hr->setContentsMargins(14, 12, 14, 12);
-    hr->addWidget(attLabel(recent.title, 15, QFont::Bold, attpal::kInk, 1));
-    hr->addWidget(attLabel(QStringLiteral("  ") + recent.desc, 12, QFont::Normal, KTheme::kHint, 1),
+    hr->addWidget(
+        attLabel(recent.title, attendance_type::kRecentPanelBoldPx, QFont::Bold, attpal::kInk, 1));
+    hr->addWidget(attLabel(QStringLiteral("  ") + recent.desc,
+                           attendance_type::kRecentPanelNormalPx, QFont::Normal, KTheme::kHint, 1),
                   1);
     if (recent.more)
         hr->addWidget(button(*recent.more, true));
@@ -706,8 +738,10 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
     auto who = [](const AttendanceHubRecentRow &r) {
         QVBoxLayout *nc = nullptr;
         auto *names = attColumn(nc, 0);
-        nc->addWidget(attLabel(r.name, 13, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(r.date, 11, QFont::Normal, KTheme::kHint, 1));
+        nc->addWidget(
+            attLabel(r.name, attendance_type::kRecentPanelBoldPx2, QFont::Bold, attpal::kInk, 1));
+        nc->addWidget(attLabel(r.date, attendance_type::kRecentPanelNormalPx2, QFont::Normal,
+                               KTheme::kHint, 1));
         auto *w = attRow(
             {attAvatar(r.photo, r.initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
              names});
@@ -717,8 +751,12 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
     auto status = [](const AttendanceHubRecentRow &r) {
         QVBoxLayout *c = nullptr;
         auto *w = attColumn(c, 0);
-        c->addWidget(attLabel(r.worked, 13, QFont::Bold, attpal::kInk), 0, Qt::AlignRight);
-        c->addWidget(attLabel(r.state, 11, QFont::Normal, KTheme::kHint), 0, Qt::AlignRight);
+        c->addWidget(
+            attLabel(r.worked, attendance_type::kRecentPanelBoldPx2, QFont::Bold, attpal::kInk), 0,
+            Qt::AlignRight);
+        c->addWidget(
+            attLabel(r.state, attendance_type::kRecentPanelNormalPx2, QFont::Normal, KTheme::kHint),
+            0, Qt::AlignRight);
         return w;
     };
     auto badges = [this](const AttendanceHubRecentRow &r) {
@@ -732,7 +770,8 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
         return w;
     };
     auto time = [](const QString &value) {
-        auto *l = attLabel(value, 13, QFont::DemiBold, attpal::kInk, 1);
+        auto *l = attLabel(value, attendance_type::kRecentPanelDemiBoldPx, QFont::DemiBold,
+                           attpal::kInk, 1);
         QFont font = l->font();
         font.setStyleHint(QFont::Monospace);
         font.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
@@ -749,7 +788,9 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
         grid->setVerticalSpacing(8);
         const int ratio[] = {5, 2, 2, 4, 3};
         for (int i = 0; i < 5; ++i) {
-            grid->addWidget(attLabel(columns.at(i), 11, QFont::Bold, KTheme::kHint), 0, i);
+            grid->addWidget(attLabel(columns.at(i), attendance_type::kRecentPanelBoldPx3,
+                                     QFont::Bold, KTheme::kHint),
+                            0, i);
             grid->setColumnStretch(i, ratio[i]);
         }
         int line = 1;

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/attendance/qr_scan_button.h"
@@ -65,8 +66,9 @@ QWidget *apTile(const QString &label, const QString &value)
     box->setObjectName(QStringLiteral("ap_tile"));
     box->column()->setContentsMargins(10, 8, 10, 8);
     box->column()->setSpacing(2);
-    box->column()->addWidget(attLabel(label, 11, QFont::Normal, KTheme::kHint));
-    box->column()->addWidget(attLabel(value, 14, QFont::Bold, kApInk));
+    box->column()->addWidget(
+        attLabel(label, attendance_type::kApTileNormalPx, QFont::Normal, KTheme::kHint));
+    box->column()->addWidget(attLabel(value, attendance_type::kApTileBoldPx, QFont::Bold, kApInk));
     return box;
 }
 
@@ -81,7 +83,8 @@ QWidget *apTiles(const QList<AttendanceProfileItem> &items)
 
 QWidget *apHeading(const QString &title, const QString &month)
 {
-    auto *row = attRow({attLabel(title, 16, QFont::Bold, kApInk)});
+    auto *row =
+        attRow({attLabel(title, attendance_type::kApHeadingRowBoldPx, QFont::Bold, kApInk)});
     auto *h = static_cast<QHBoxLayout *>(row->layout());
     h->setStretch(0, 1);
     if (!month.isNull())
@@ -271,8 +274,9 @@ QWidget *AttendanceProfileScreen::heroCard()
     avatar->setObjectName(QStringLiteral("ap_avatar"));
     QVBoxLayout *nc = nullptr;
     auto *names = attColumn(nc, 4);
-    nc->addWidget(attLabel(page.title, 22, QFont::Bold, kApInk));
-    nc->addWidget(attLabel(page.linkedLabel, 13, QFont::Normal, KTheme::kHint));
+    nc->addWidget(attLabel(page.title, attendance_type::kHeroCardBoldPx, QFont::Bold, kApInk));
+    nc->addWidget(attLabel(page.linkedLabel, attendance_type::kHeroCardNormalPx, QFont::Normal,
+                           KTheme::kHint));
     const QList<AttendanceProfileLink> &pending = page.pending;
     if (!pending.isEmpty()) {
         auto *pills = new QWidget;
@@ -314,15 +318,18 @@ QWidget *AttendanceProfileScreen::heroCard()
                                                               : QStringLiteral("business");
         card->column()->addWidget(
             attRow({new KIconView(KIcons::named(name, KTheme::kSlate), 16, KTheme::kSlate),
-                    attLabel(c.value, 13, QFont::Normal, kApInk)}));
+                    attLabel(c.value, attendance_type::kHeroCardNormalPx, QFont::Normal, kApInk)}));
     }
     QList<QWidget *> tiles;
     for (const AttendanceProfileItem &s : page.summary) {
         auto *box =
             new AttBox({kApHead, std::nullopt, false, KTheme::kCardBorder, 1, 12, std::nullopt});
-        box->column()->addWidget(attLabel(s.label, 11, QFont::Normal, KTheme::kHint));
-        box->column()->addWidget(attLabel(s.value, 18, QFont::Bold, kApInk));
-        box->column()->addWidget(attLabel(s.hint, 11, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(
+            attLabel(s.label, attendance_type::kHeroCardNormalPx2, QFont::Normal, KTheme::kHint));
+        box->column()->addWidget(
+            attLabel(s.value, attendance_type::kHeroCardBoldPx2, QFont::Bold, kApInk));
+        box->column()->addWidget(
+            attLabel(s.hint, attendance_type::kHeroCardNormalPx2, QFont::Normal, KTheme::kHint));
         tiles.append(box);
     }
     auto *summary = attGrid(
@@ -339,10 +346,13 @@ QWidget *AttendanceProfileScreen::identityCard()
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_identity"));
     card->column()->addWidget(apEyebrow(m_page->identityEyebrow), 0, Qt::AlignLeft);
-    card->column()->addWidget(attLabel(m_page->title, 18, QFont::Bold, kApInk));
+    card->column()->addWidget(
+        attLabel(m_page->title, attendance_type::kIdentityCardBoldPx, QFont::Bold, kApInk));
     for (const AttendanceProfileItem &item : m_page->identity) {
-        card->column()->addWidget(attLabel(item.label, 11, QFont::Normal, KTheme::kHint));
-        card->column()->addWidget(attLabel(item.value, 14, QFont::Bold, kApInk));
+        card->column()->addWidget(attLabel(item.label, attendance_type::kIdentityCardNormalPx,
+                                           QFont::Normal, KTheme::kHint));
+        card->column()->addWidget(
+            attLabel(item.value, attendance_type::kIdentityCardBoldPx2, QFont::Bold, kApInk));
     }
     card->column()->addStretch();
     return card;
@@ -354,7 +364,8 @@ QWidget *AttendanceProfileScreen::qrCard()
     AttBox *card = apCard();
     card->setObjectName(QStringLiteral("ap_qr"));
     card->column()->addWidget(apEyebrow(qr.eyebrow), 0, Qt::AlignLeft);
-    card->column()->addWidget(attLabel(m_page->title, 18, QFont::Bold, kApInk));
+    card->column()->addWidget(
+        attLabel(m_page->title, attendance_type::kQrCardBoldPx, QFont::Bold, kApInk));
     const QString payload = qr.payload;
     auto *code = payload.isEmpty() ? nullptr : new AttQrCode(payload, 200, 8);
     if (code && code->valid()) {
@@ -375,10 +386,11 @@ QWidget *AttendanceProfileScreen::qrCard()
     empty->column()->addWidget(
         new KIconView(KIcons::named(QStringLiteral("link_off"), KTheme::kHint), 32, KTheme::kHint),
         0, Qt::AlignCenter);
-    auto *t = attLabel(qr.emptyTitle, 14, QFont::Bold, kApInk);
+    auto *t = attLabel(qr.emptyTitle, attendance_type::kQrCardBoldPx2, QFont::Bold, kApInk);
     t->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(t);
-    auto *m = attLabel(qr.emptyText, 12, QFont::Normal, KTheme::kHint);
+    auto *m =
+        attLabel(qr.emptyText, attendance_type::kQrCardNormalPx, QFont::Normal, KTheme::kHint);
     m->setAlignment(Qt::AlignCenter);
     empty->column()->addWidget(m);
     card->column()->addWidget(empty);
@@ -390,7 +402,7 @@ QWidget *AttendanceProfileScreen::table(const QStringList &titles, const QList<Q
                                         const QString &empty)
 {
     if (rows.isEmpty()) {
-        auto *e = attLabel(empty, 13, QFont::Normal, KTheme::kHint);
+        auto *e = attLabel(empty, attendance_type::kTableNormalPx, QFont::Normal, KTheme::kHint);
         e->setObjectName(QStringLiteral("ap_table_empty"));
         e->setAlignment(Qt::AlignCenter);
         return e;
@@ -460,7 +472,8 @@ QWidget *AttendanceProfileScreen::tabCard()
     cc->setSpacing(10);
     if (m_tab == QLatin1String("financial")) {
         cc->addWidget(apHeading(tab.title, tab.month));
-        cc->addWidget(attLabel(tab.hint, 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(
+            attLabel(tab.hint, attendance_type::kTabCardNormalPx, QFont::Normal, KTheme::kHint));
         QList<QWidget *> cards;
         for (const AttendanceProfileItem &c : tab.cards)
             cards.append(apTile(c.label, c.value + QStringLiteral("\n") + c.hint));
@@ -471,17 +484,19 @@ QWidget *AttendanceProfileScreen::tabCard()
         cc->addWidget(table(tab.ratesColumns, tab.rates, std::nullopt, tab.empty));
     } else if (m_tab == QLatin1String("history")) {
         cc->addWidget(apHeading(tab.label, tab.month));
-        cc->addWidget(attLabel(tab.hint, 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(
+            attLabel(tab.hint, attendance_type::kTabCardNormalPx, QFont::Normal, KTheme::kHint));
         const QStringList totals{
             tab.totals.value(0), {}, {}, tab.totals.value(1), tab.totals.value(2),
             tab.totals.value(3), {}};
         cc->addWidget(table(tab.columns, tab.rows, totals, tab.empty));
     } else {
         cc->addWidget(apHeading(tab.label, QString()));
-        cc->addWidget(attLabel(tab.hint, 12, QFont::Normal, KTheme::kHint));
+        cc->addWidget(
+            attLabel(tab.hint, attendance_type::kTabCardNormalPx, QFont::Normal, KTheme::kHint));
         cc->addWidget(apTiles(tab.items));
         for (const AttendanceProfileGroup &g : tab.groups) {
-            cc->addWidget(attLabel(g.title, 14, QFont::Bold, kApInk));
+            cc->addWidget(attLabel(g.title, attendance_type::kTabCardBoldPx, QFont::Bold, kApInk));
             cc->addWidget(apTiles(g.items));
         }
     }

@@ -8,6 +8,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/commute_map_panel.h"
 #include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
@@ -354,7 +355,8 @@ QWidget *AttendanceReportScreen::detailView(const AttendanceReportPage &page)
     }
     const QString name = page.personName;
     if (m_target.isEmpty() && !name.isEmpty()) {
-        KKitLabel *heading = attLabel(name, 18, QFont::Bold, KTheme::kInk);
+        KKitLabel *heading =
+            attLabel(name, attendance_type::kDetailViewHeadingBoldPx, QFont::Bold, KTheme::kInk);
         heading->setObjectName(QStringLiteral("ar-person-name"));
         column->addWidget(heading);
     }
@@ -397,10 +399,12 @@ QWidget *AttendanceReportScreen::dayRow(const AttendanceReportDay &row,
     QVBoxLayout *dayColumn = nullptr;
     QWidget *dayBox = attColumn(dayColumn, 0);
     dayBox->setFixedWidth(44);
-    KKitLabel *day = attLabel(row.day, 20, QFont::Black, dayOff ? kArRed : KTheme::kInk, 1);
+    KKitLabel *day = attLabel(row.day, attendance_type::kDayRowBlackPx, QFont::Black,
+                              dayOff ? kArRed : KTheme::kInk, 1);
     day->setObjectName(prefix + QStringLiteral("-day"));
     KKitLabel *weekdayName = attLabel(S::t(QStringLiteral("attr_wd_") + QString::number(weekday)),
-                                      11, QFont::Medium, dayOff ? kArRed : KTheme::kHint, 1);
+                                      attendance_type::kDayRowWeekdayNameMediumPx, QFont::Medium,
+                                      dayOff ? kArRed : KTheme::kHint, 1);
     dayColumn->addWidget(day, 0, Qt::AlignHCenter);
     dayColumn->addWidget(weekdayName, 0, Qt::AlignHCenter);
     line->addWidget(dayBox, 0, Qt::AlignTop);
@@ -415,12 +419,14 @@ QWidget *AttendanceReportScreen::dayRow(const AttendanceReportDay &row,
         headFlow->addWidget(attPill(statusLabel, tint, colour));
     }
     if (!holiday.isEmpty())
-        headFlow->addWidget(attLabel(holiday, 13, QFont::DemiBold, kArRed, 1));
+        headFlow->addWidget(
+            attLabel(holiday, attendance_type::kDayRowDemiBoldPx, QFont::DemiBold, kArRed, 1));
     if (punched) {
         const QString times = (in.isEmpty() ? QStringLiteral("--:--") : in) +
                               QStringLiteral(" – ") +
                               (out.isEmpty() ? QStringLiteral("--:--") : out);
-        KKitLabel *label = attLabel(times, 14, QFont::Bold, KTheme::kInk, 1);
+        KKitLabel *label =
+            attLabel(times, attendance_type::kDayRowLabelBoldPx, QFont::Bold, KTheme::kInk, 1);
         label->setObjectName(prefix + QStringLiteral("-times"));
         headFlow->addWidget(label);
     }
@@ -452,7 +458,8 @@ QWidget *AttendanceReportScreen::dayRow(const AttendanceReportDay &row,
     }
     const QString &notes = row.notes;
     if (!notes.isEmpty())
-        column->addWidget(attLabel(notes, 12, QFont::Normal, KTheme::kHint));
+        column->addWidget(
+            attLabel(notes, attendance_type::kDayRowNormalPx, QFont::Normal, KTheme::kHint));
     line->addWidget(main, 1);
 
     const bool accent = punched || !statusLabel.isEmpty();

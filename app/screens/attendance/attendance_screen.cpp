@@ -16,6 +16,7 @@
 #include "nav/web_native_route.h"
 #include "screens/approvals/model/approvals_args.h"
 #include "screens/attendance/attendance_palette.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/clock_result_flow.h"
 #include "screens/attendance/commute_map_panel.h"
@@ -517,16 +518,18 @@ QWidget *AttendanceScreen::header()
     auto *bottom = attColumn(col, 4);
     const QString kana = hero.kana;
     if (!kana.isEmpty()) {
-        auto *k = attLabel(kana, 11, QFont::Normal, KTheme::kHint);
+        auto *k = attLabel(kana, attendance_type::kHeaderNormalPx, QFont::Normal, KTheme::kHint);
         k->setLetterSpacing(1.5);
         col->addWidget(k);
     }
     auto *dot = new AttBox({attpal::kGreen, std::nullopt, false, std::nullopt, 1, 4, std::nullopt});
     dot->setFixedSize(8, 8);
-    auto *status = attLabel(hero.status, 13, QFont::Bold, attpal::kGreen, 1);
+    auto *status =
+        attLabel(hero.status, attendance_type::kHeaderStatusBoldPx, QFont::Bold, attpal::kGreen, 1);
     status->setObjectName(QStringLiteral("att-hero-status"));
     auto *line =
-        attRow({attLabel(hero.sub + QStringLiteral(" · "), 13, QFont::Normal, KTheme::kSlate, 1),
+        attRow({attLabel(hero.sub + QStringLiteral(" · "), attendance_type::kHeaderLineNormalPx,
+                         QFont::Normal, KTheme::kSlate, 1),
                 dot, status},
                4);
     static_cast<QHBoxLayout *>(line->layout())->addStretch();
@@ -550,13 +553,15 @@ QWidget *AttendanceScreen::alertCard(const ClockAlert &alert)
     border.setAlphaF(0.28f);
     auto *box = new AttBox({tone.bg, std::nullopt, false, border, 1.5, 12, std::nullopt});
     box->setObjectName(QStringLiteral("att-alert"));
-    box->column()->addWidget(attRow({new KIconView(KIcons::of(alert.icon, tone.fg), 18, tone.fg),
-                                     attLabel(alert.title, 14, QFont::Bold, tone.fg)}));
+    box->column()->addWidget(
+        attRow({new KIconView(KIcons::of(alert.icon, tone.fg), 18, tone.fg),
+                attLabel(alert.title, attendance_type::kAlertCardBoldPx, QFont::Bold, tone.fg)}));
     const QString &unavailable = alert.nativeSiteUnavailable;
     const QString message =
         attpage::minutes(unavailable.isEmpty() ? alert.body : unavailable, lang());
     if (!message.isEmpty())
-        box->column()->addWidget(attLabel(message, 13, QFont::Normal, KTheme::kInk));
+        box->column()->addWidget(
+            attLabel(message, attendance_type::kAlertCardNormalPx, QFont::Normal, KTheme::kInk));
     const std::optional<kjson::Object> &action = alert.action;
     const QString &cta = alert.cta;
     if (unavailable.isEmpty() && action && !cta.isEmpty()) {
@@ -597,7 +602,8 @@ QWidget *AttendanceScreen::requestsCard()
     box->setObjectName(QStringLiteral("att-requests"));
     auto *headRow =
         attRow({new KIconView(KIcons::named(QStringLiteral("checklist"), tone.fg), 18, tone.fg),
-                attLabel(requests.title, 14, QFont::Bold, KTheme::kInk),
+                attLabel(requests.title, attendance_type::kRequestsCardHeadRowBoldPx, QFont::Bold,
+                         KTheme::kInk),
                 attPill(QString::number(month.size() + scheduled.size()), tone.fg, Qt::white)});
     auto *headLayout = static_cast<QHBoxLayout *>(headRow->layout());
     headLayout->addStretch();
@@ -640,7 +646,8 @@ QWidget *AttendanceScreen::requestsCard()
     const QList<ClockRequestRow> &rows =
         m_requestsTab == QLatin1String("month") ? month : scheduled;
     if (rows.isEmpty()) {
-        auto *dash = attLabel(QStringLiteral("—"), 13, QFont::Normal, KTheme::kHint);
+        auto *dash = attLabel(QStringLiteral("—"), attendance_type::kRequestsCardDashNormalPx,
+                              QFont::Normal, KTheme::kHint);
         dash->setObjectName(QStringLiteral("att-req-none"));
         box->column()->addWidget(dash);
     }
@@ -664,7 +671,8 @@ QWidget *AttendanceScreen::requestRow(const ClockRequestRow &r)
     box->column()->setContentsMargins(10, 8, 10, 8);
     auto *flow = new KFlowLayout(nullptr, 8, 6);
     flow->addWidget(attPill(r.label, chipFill, colour, KIcons::of(r.icon, colour), chipBorder));
-    flow->addWidget(attLabel(r.period, 13, QFont::Normal, KTheme::kInk, 1));
+    flow->addWidget(
+        attLabel(r.period, attendance_type::kRequestRowNormalPx, QFont::Normal, KTheme::kInk, 1));
     flow->addWidget(attPill(r.statusLabel, statusFill, status));
     box->column()->addLayout(flow);
     auto *tap = new AttTap(box);
@@ -702,8 +710,10 @@ QWidget *AttendanceScreen::profileCard()
     avatar->setObjectName(QStringLiteral("att-avatar"));
     QVBoxLayout *nameCol = nullptr;
     auto *names = attColumn(nameCol, 2);
-    nameCol->addWidget(attLabel(profile.name, 18, QFont::Bold, KTheme::kInk));
-    nameCol->addWidget(attLabel(profile.email, 12, QFont::Normal, KTheme::kHint));
+    nameCol->addWidget(
+        attLabel(profile.name, attendance_type::kProfileCardBoldPx, QFont::Bold, KTheme::kInk));
+    nameCol->addWidget(attLabel(profile.email, attendance_type::kProfileCardNormalPx, QFont::Normal,
+                                KTheme::kHint));
     col->addWidget(attRow({avatar, names}, 12));
     auto *clock =
         new AttLiveClock(this, profile.timeLabel, profile.serverEpoch, profile.tzOffsetSeconds);
@@ -717,17 +727,20 @@ QWidget *AttendanceScreen::scheduleCard()
     const ClockSchedule &s = m_clockPage->schedule;
     QVBoxLayout *col = nullptr;
     auto *body = attColumn(col, 6);
-    col->addWidget(attLabel(s.window, 22, QFont::Black, KTheme::kInk));
-    col->addWidget(attLabel(s.meta, 13, QFont::Normal, KTheme::kHint));
+    col->addWidget(
+        attLabel(s.window, attendance_type::kScheduleCardBlackPx, QFont::Black, KTheme::kInk));
+    col->addWidget(
+        attLabel(s.meta, attendance_type::kScheduleCardNormalPx, QFont::Normal, KTheme::kHint));
     const QString &overtime = s.overtimeLabel;
     if (!overtime.isEmpty()) {
-        col->addWidget(
-            attRow({new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate), 16,
-                                  KTheme::kSlate),
-                    attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "), 13,
-                             QFont::Normal, KTheme::kSlate, 1),
-                    attLabel(s.overtimeStart, 13, QFont::Bold, KTheme::kInk, 1)},
-                   0));
+        col->addWidget(attRow(
+            {new KIconView(KIcons::named(QStringLiteral("more_time"), KTheme::kSlate), 16,
+                           KTheme::kSlate),
+             attLabel(QStringLiteral(" ") + overtime + QStringLiteral(": "),
+                      attendance_type::kScheduleCardNormalPx, QFont::Normal, KTheme::kSlate, 1),
+             attLabel(s.overtimeStart, attendance_type::kScheduleCardBoldPx, QFont::Bold,
+                      KTheme::kInk, 1)},
+            0));
     }
     const QString &sourceType = s.sourceType;
     const QString &source = s.source;
@@ -738,7 +751,8 @@ QWidget *AttendanceScreen::scheduleCard()
     chip->setObjectName(QStringLiteral("att-source"));
     QWidget *sourceRow = attRow({chip});
     if (!sourceName.isEmpty() && sourceName != source) {
-        auto *n = attLabel(sourceName, 12, QFont::Normal, KTheme::kHint, 1);
+        auto *n = attLabel(sourceName, attendance_type::kScheduleCardNormalPx2, QFont::Normal,
+                           KTheme::kHint, 1);
         n->setObjectName(QStringLiteral("att-source-name"));
         sourceRow->layout()->addWidget(n);
     }
@@ -746,7 +760,8 @@ QWidget *AttendanceScreen::scheduleCard()
     col->addWidget(sourceRow);
     const QString &rule = s.ruleLabel;
     if (!rule.isEmpty())
-        col->addWidget(attLabel(rule, 12, QFont::Normal, KTheme::kHint));
+        col->addWidget(
+            attLabel(rule, attendance_type::kScheduleCardNormalPx2, QFont::Normal, KTheme::kHint));
     return sectionPanel(s.section, body, KTheme::kSlate, QStringLiteral("att-schedule"));
 }
 
@@ -761,11 +776,12 @@ QWidget *AttendanceScreen::kpiGrid()
         const QColor ink = tone.value_or(QColor(Qt::white));
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 2);
-        auto *l = attLabel(k.label, 12, QFont::Normal, KTheme::kHint);
+        auto *l =
+            attLabel(k.label, attendance_type::kKpiGridNormalPx, QFont::Normal, KTheme::kHint);
         l->setMaximumHeight(l->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(l);
-        auto *value = attLabel(attpage::minutes(k.value, lang()), 18, QFont::Black,
-                               tone.value_or(KTheme::kInk), 1);
+        auto *value = attLabel(attpage::minutes(k.value, lang()), attendance_type::kKpiGridBlackPx,
+                               QFont::Black, tone.value_or(KTheme::kInk), 1);
         value->setObjectName(QStringLiteral("att-kpi-value"));
         tc->addWidget(value);
         auto *cell =
@@ -791,9 +807,11 @@ QWidget *AttendanceScreen::punchPanel()
     auto *head =
         new AttBox({KTheme::kNavy, std::nullopt, false, std::nullopt, 1, 12, std::nullopt});
     head->column()->setContentsMargins(14, 12, 14, 12);
-    head->column()->addWidget(attLabel(panel.title, 16, QFont::Bold, Qt::white));
-    head->column()->addWidget(attLabel(panel.nativeSiteUnavailable.value_or(panel.hint), 12,
-                                       QFont::Normal, attpal::kLightGrey));
+    head->column()->addWidget(
+        attLabel(panel.title, attendance_type::kPunchPanelBoldPx, QFont::Bold, Qt::white));
+    head->column()->addWidget(attLabel(panel.nativeSiteUnavailable.value_or(panel.hint),
+                                       attendance_type::kPunchPanelNormalPx, QFont::Normal,
+                                       attpal::kLightGrey));
     const QColor chipFill = kCssColor(KCSS_WHITE, 26);
     const QColor chipBorder = kCssColor(KCSS_WHITE, 40);
     auto *chips = new KFlowLayout(nullptr, 6, 6);
@@ -846,8 +864,8 @@ QWidget *AttendanceScreen::gateBanner()
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("location_off"), fg), 18, fg));
     else
         h->addWidget(new KIconView(KIcons::named(QStringLiteral("progress_activity"), fg), 16, fg));
-    auto *message =
-        attLabel(noGps ? shown.noGpsText : QStringLiteral("…"), 13, QFont::DemiBold, fg);
+    auto *message = attLabel(noGps ? shown.noGpsText : QStringLiteral("…"),
+                             attendance_type::kGateBannerMessageDemiBoldPx, QFont::DemiBold, fg);
     message->setObjectName(QStringLiteral("att-gate-text"));
     h->addWidget(message, 1);
     const QString status = m_geo ? m_geo->status : QString();
@@ -900,8 +918,10 @@ QWidget *AttendanceScreen::actionTile(const ClockTile &tile, const QString &acti
     box->column()->setContentsMargins(12, 14, 12, 12);
     QVBoxLayout *tc = nullptr;
     auto *texts = attColumn(tc, 2);
-    tc->addWidget(attLabel(tile.label, 17, QFont::Black, KTheme::kInk));
-    tc->addWidget(attLabel(tile.hint, 12, QFont::Normal, KTheme::kHint));
+    tc->addWidget(
+        attLabel(tile.label, attendance_type::kActionTileBlackPx, QFont::Black, KTheme::kInk));
+    tc->addWidget(
+        attLabel(tile.hint, attendance_type::kActionTileNormalPx, QFont::Normal, KTheme::kHint));
     if (const QString &state = tile.state; !state.isEmpty())
         tc->addWidget(attPill(state, KTheme::kNeutralFill, KTheme::kSlate), 0, Qt::AlignLeft);
     box->column()->addWidget(
@@ -930,10 +950,12 @@ QWidget *AttendanceScreen::shortcuts()
         box->column()->setContentsMargins(10, 10, 10, 10);
         QVBoxLayout *tc = nullptr;
         auto *texts = attColumn(tc, 1);
-        auto *title = attLabel(item.label, 13, QFont::Bold, KTheme::kInk);
+        auto *title =
+            attLabel(item.label, attendance_type::kShortcutsTitleBoldPx, QFont::Bold, KTheme::kInk);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         tc->addWidget(title);
-        tc->addWidget(attLabel(item.sub, 11, QFont::Normal, KTheme::kHint, 1));
+        tc->addWidget(attLabel(item.sub, attendance_type::kShortcutsNormalPx, QFont::Normal,
+                               KTheme::kHint, 1));
         box->column()->addWidget(attRow({attIconBox(KIcons::of(item.icon, KTheme::kSlate), 34, 18,
                                                     KTheme::kNeutralFill, KTheme::kSlate, 8),
                                          texts},

@@ -506,7 +506,8 @@ QWidget *attMonthBar(const QString &name, const QString &month, std::function<vo
     QToolButton *prev = arrow("chevron_left", "-prev", std::move(previous));
     QToolButton *following = arrow("chevron_right", "-next", std::move(next));
     following->setEnabled(nextEnabled);
-    auto *label = attLabel(month, 15, QFont::Bold, KTheme::kInk, 1);
+    auto *label =
+        attLabel(month, attendance_type::kAttMonthBarLabelBoldPx, QFont::Bold, KTheme::kInk, 1);
     label->setObjectName(name + QLatin1String("-month"));
     label->setAlignment(Qt::AlignCenter);
     row->addWidget(prev);

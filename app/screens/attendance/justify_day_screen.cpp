@@ -8,6 +8,7 @@
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/endpoints.h"
 #include "ui/kit/action_button.h"
@@ -365,7 +366,9 @@ QWidget *JustifyDayScreen::blockCard(int index)
         jdStepButton(QStringLiteral("+"), prefix + QStringLiteral("-plus"), block.minutes < kJdMax);
     connect(minus, &QToolButton::clicked, this, [this, index] { step(index, -kJdStep); });
     connect(plus, &QToolButton::clicked, this, [this, index] { step(index, kJdStep); });
-    KKitLabel *minutes = attLabel(attpage::hm(block.minutes), 22, QFont::Bold, KTheme::kInk, 1);
+    KKitLabel *minutes =
+        attLabel(attpage::hm(block.minutes), attendance_type::kBlockCardMinutesBoldPx, QFont::Bold,
+                 KTheme::kInk, 1);
     minutes->setObjectName(prefix + QStringLiteral("-minutes"));
     minutes->setAlignment(Qt::AlignCenter);
     stepper->addWidget(minus);

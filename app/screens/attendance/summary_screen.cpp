@@ -9,6 +9,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/endpoints.h"
 #include "screens/operations/model/ticket_detail_args.h"
@@ -52,8 +53,10 @@ QWidget *sumTile(const QString &key, const QString &label, const QString &value,
     box->setObjectName(QStringLiteral("sum-tile-") + key);
     box->column()->setContentsMargins(12, 10, 12, 10);
     box->column()->setSpacing(KTheme::kSpaceXs);
-    box->column()->addWidget(attLabel(label, 12, QFont::Normal, KTheme::kHint, 1));
-    KKitLabel *figure = attLabel(value, 20, QFont::Bold, colour, 1);
+    box->column()->addWidget(
+        attLabel(label, attendance_type::kSumTileNormalPx, QFont::Normal, KTheme::kHint, 1));
+    KKitLabel *figure =
+        attLabel(value, attendance_type::kSumTileFigureBoldPx, QFont::Bold, colour, 1);
     figure->setObjectName(QStringLiteral("sum-tile-") + key + QStringLiteral("-value"));
     box->column()->addWidget(figure);
     return box;
@@ -245,7 +248,8 @@ QWidget *SummaryScreen::myMonth(const SummaryMyMonth &block)
     QToolButton *next = arrow("chevron_right", "sum-next", 1);
     const QDate now = QDate::currentDate();
     next->setEnabled(!(m_month.year() == now.year() && m_month.month() == now.month()));
-    KKitLabel *shown = attLabel(monthKey(), 14, QFont::DemiBold, KTheme::kInk, 1);
+    KKitLabel *shown = attLabel(monthKey(), attendance_type::kMyMonthShownDemiBoldPx,
+                                QFont::DemiBold, KTheme::kInk, 1);
     shown->setObjectName(QStringLiteral("sum-month"));
     row->addWidget(previous);
     row->addWidget(shown);
@@ -277,19 +281,21 @@ QWidget *SummaryScreen::myMonth(const SummaryMyMonth &block)
         const QList<double> fractions = weekFractions(weeks);
         QVBoxLayout *lines = nullptr;
         QWidget *card = attColumn(lines, 10);
-        lines->addWidget(
-            attLabel(S::t(QStringLiteral("sum_by_week")), 14, QFont::DemiBold, KTheme::kInk, 1));
+        lines->addWidget(attLabel(S::t(QStringLiteral("sum_by_week")),
+                                  attendance_type::kMyMonthDemiBoldPx, QFont::DemiBold,
+                                  KTheme::kInk, 1));
         for (int i = 0; i < weeks.size(); ++i) {
             auto *line = new QHBoxLayout;
             line->setSpacing(10);
             KKitLabel *name =
-                attLabel(S::t(QStringLiteral("sum_week")) + QLatin1Char(' ') + weeks.at(i).week, 13,
-                         QFont::Normal, KTheme::kInk, 1);
+                attLabel(S::t(QStringLiteral("sum_week")) + QLatin1Char(' ') + weeks.at(i).week,
+                         attendance_type::kMyMonthNameNormalPx, QFont::Normal, KTheme::kInk, 1);
             name->setMinimumWidth(70);
             auto *bar = new SumWeekBar(fractions.at(i));
             bar->setObjectName(QStringLiteral("sum-week-%1").arg(i));
-            KKitLabel *time = attLabel(kMinutes(weeks.at(i).shownMinutes()), 13, QFont::DemiBold,
-                                       KTheme::kInk, 1);
+            KKitLabel *time =
+                attLabel(kMinutes(weeks.at(i).shownMinutes()),
+                         attendance_type::kMyMonthTimeDemiBoldPx, QFont::DemiBold, KTheme::kInk, 1);
             time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             time->setMinimumWidth(70);
             line->addWidget(name);
@@ -338,8 +344,11 @@ QWidget *SummaryScreen::team(const SummaryTeam &block)
         }
         auto *line = new QHBoxLayout;
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(attLabel(person.name, 14, QFont::DemiBold, KTheme::kInk, 1), 1);
-        KKitLabel *timeLabel = attLabel(times, 13, QFont::Normal, KTheme::kHint, 1);
+        line->addWidget(attLabel(person.name, attendance_type::kTeamDemiBoldPx, QFont::DemiBold,
+                                 KTheme::kInk, 1),
+                        1);
+        KKitLabel *timeLabel = attLabel(times, attendance_type::kTeamTimeLabelNormalPx,
+                                        QFont::Normal, KTheme::kHint, 1);
         timeLabel->setObjectName(QStringLiteral("sum-person-times"));
         line->addWidget(timeLabel);
         line->addWidget(kStatusChip(S::t(chip), colour));
@@ -371,8 +380,9 @@ QWidget *SummaryScreen::production(const SummaryProduction &block)
         auto *line = new QHBoxLayout(content);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        KKitLabel *name = attLabel(ticket.code + QStringLiteral("  ") + ticket.title, 14,
-                                   QFont::DemiBold, KTheme::kInk, 1);
+        KKitLabel *name =
+            attLabel(ticket.code + QStringLiteral("  ") + ticket.title,
+                     attendance_type::kProductionNameDemiBoldPx, QFont::DemiBold, KTheme::kInk, 1);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         line->addWidget(name, 1);
         line->addWidget(kStatusChip(ticket.steps, QStringLiteral(KCSS_SUCCESS)));

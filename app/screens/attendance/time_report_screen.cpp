@@ -10,6 +10,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/attendance/attendance_page.h"
+#include "screens/attendance/attendance_type.h"
 #include "screens/attendance/attendance_widgets.h"
 #include "screens/attendance/model/attendance_args.h"
 #include "screens/attendance/model/endpoints.h"
@@ -47,8 +48,9 @@ QWidget *trFigure(const QString &label, const QString &value, const QColor &colo
 {
     QVBoxLayout *column = nullptr;
     QWidget *host = attColumn(column, 2);
-    column->addWidget(attLabel(label, 11, QFont::Normal, KTheme::kHint, 1));
-    KKitLabel *figure = attLabel(value, 15, QFont::Bold, colour, 1);
+    column->addWidget(
+        attLabel(label, attendance_type::kTrFigureNormalPx, QFont::Normal, KTheme::kHint, 1));
+    KKitLabel *figure = attLabel(value, attendance_type::kTrFigureBoldPx, QFont::Bold, colour, 1);
     figure->setObjectName(name);
     column->addWidget(figure);
     return host;
@@ -271,7 +273,8 @@ QWidget *TimeReportScreen::body()
         column->addWidget(card);
     }
     if (shownDays == 0) {
-        KKitLabel *empty = attLabel(labels.empty, 14, QFont::Normal, KTheme::kHint);
+        KKitLabel *empty = attLabel(labels.empty, attendance_type::kBodyEmptyNormalPx,
+                                    QFont::Normal, KTheme::kHint);
         empty->setAlignment(Qt::AlignCenter);
         auto *card = new KCard(empty, QMargins(16, 24, 16, 24));
         card->setObjectName(QStringLiteral("tr-empty"));
@@ -288,7 +291,8 @@ QWidget *TimeReportScreen::dayCard(const TimeReportDay &day, const TimeReportLab
     QWidget *content = attColumn(column, 8);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(attLabel(day.label, 15, QFont::Bold, KTheme::kInk), 1);
+    heading->addWidget(
+        attLabel(day.label, attendance_type::kDayCardBoldPx, QFont::Bold, KTheme::kInk), 1);
     heading->addWidget(kMetaChip({day.statusLabel, KIcons::of(day.statusIcon, colour), colour}), 0,
                        Qt::AlignTop);
     column->addLayout(heading);
@@ -304,7 +308,8 @@ QWidget *TimeReportScreen::dayCard(const TimeReportDay &day, const TimeReportLab
 
     const QString &just = day.just;
     if (!just.isEmpty())
-        column->addWidget(attLabel(just, 12, QFont::Normal, KTheme::kHint));
+        column->addWidget(
+            attLabel(just, attendance_type::kDayCardNormalPx, QFont::Normal, KTheme::kHint));
     const QString &acceptedBy = day.acceptedBy;
     if (!acceptedBy.isEmpty()) {
         auto *chip =
@@ -320,7 +325,7 @@ QWidget *TimeReportScreen::dayCard(const TimeReportDay &day, const TimeReportLab
         KKitLabel *text =
             attLabel(labels.justify + QStringLiteral(" · ") + labels.justified + QLatin1Char(' ') +
                          attpage::hm(day.justifiedMin) + QStringLiteral(" / ") + day.target,
-                     13, QFont::Bold, colour);
+                     attendance_type::kDayCardTextBoldPx, QFont::Bold, colour);
         text->setObjectName(QStringLiteral("tr-justify-line"));
         line->addWidget(text, 1);
         column->addLayout(line);

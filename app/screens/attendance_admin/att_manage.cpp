@@ -188,7 +188,8 @@ QWidget *attmanage::sectionLabel(const QString &text)
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 10, 0, 5);
-    auto *label = new KKitLabel(text, 13, QFont::ExtraBold, aapal::kInk);
+    auto *label = new KKitLabel(text, attendance_admin_type::kSectionLabelExtraBoldPx,
+                                QFont::ExtraBold, aapal::kInk);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     column->addWidget(label);
@@ -260,7 +261,9 @@ QCoro::Task<std::optional<QString>> attmanage::askDeleteReason(QWidget *context,
     QVBoxLayout *column = nullptr;
     QWidget *content = am::dialogFrame(column);
     column->addWidget(am::messageView(message));
-    auto *caption = new KKitLabel(label + QStringLiteral(" *"), 13, QFont::Bold, aapal::kInk);
+    auto *caption = new KKitLabel(label + QStringLiteral(" *"),
+                                  attendance_admin_type::kAskDeleteReasonCaptionBoldPx, QFont::Bold,
+                                  aapal::kInk);
     caption->setTextFormat(Qt::PlainText);
     column->addWidget(caption);
     auto *reason = new QPlainTextEdit;
@@ -271,8 +274,9 @@ QCoro::Task<std::optional<QString>> attmanage::askDeleteReason(QWidget *context,
     const int lineHeight = reason->fontMetrics().lineSpacing();
     reason->setFixedHeight(lineHeight * 3 + 18);
     column->addWidget(reason);
-    auto *counter = new KKitLabel(QStringLiteral("0/%1").arg(am::kReasonLimit), 11.5, QFont::Normal,
-                                  aapal::kMuted);
+    auto *counter = new KKitLabel(QStringLiteral("0/%1").arg(am::kReasonLimit),
+                                  attendance_admin_type::kAskDeleteReasonCounterNormalPx,
+                                  QFont::Normal, aapal::kMuted);
     counter->setObjectName(QStringLiteral("attendance-delete-counter"));
     counter->setAlignment(Qt::AlignRight);
     column->addWidget(counter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -22,7 +23,11 @@ inline constexpr QColor kStatusFallback{0x64, 0x74, 0x8B};
 /// The record sheet's status pill, tinted in the status colour: extra-bold 12, 10 by 4 around
 /// the text, measured to it exactly.
 inline constexpr KChipStyle kStatusPill =
-    kChip.withFont(12, QFont::ExtraBold).withPadding(QMargins(10, 4, 10, 4)).withSlack(0);
+    kChip
+        .withFont(attendance_admin_type::kAttendanceAdminPaletteKStatusPillExtraBoldPx,
+                  QFont::ExtraBold)
+        .withPadding(QMargins(10, 4, 10, 4))
+        .withSlack(0);
 /// The status filter while it filters.
 inline constexpr QColor kFilterActive{0xEF, 0xF4, 0xFD};
 inline constexpr QColor kFilterIdle = KTone::kWhite;

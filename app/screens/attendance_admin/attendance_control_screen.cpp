@@ -8,6 +8,7 @@
 #include "nav/nav.h"
 #include "screens/attendance_admin/att_records.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/bulk_page.h"
 #include "screens/attendance_admin/manual_page.h"
 #include "screens/attendance_admin/model/endpoints.h"
@@ -72,12 +73,15 @@ QWidget *personLine(const QString &name, const QIcon &icon, const QColor &iconCo
     row->addWidget(mark, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(1);
-    column->addWidget(label(name, 13.5, QFont::Bold, aapal::kInk));
+    column->addWidget(
+        label(name, attendance_admin_type::kPersonLineBoldPx, QFont::Bold, aapal::kInk));
     if (!below.isEmpty())
-        column->addWidget(label(below, 12, QFont::Normal, aapal::kMuted));
+        column->addWidget(
+            label(below, attendance_admin_type::kPersonLineNormalPx, QFont::Normal, aapal::kMuted));
     row->addLayout(column, 1);
     if (!trailing.isEmpty()) {
-        KKitLabel *end = label(trailing, 13, QFont::ExtraBold, aapal::kAmber, false);
+        KKitLabel *end = label(trailing, attendance_admin_type::kPersonLineEndExtraBoldPx,
+                               QFont::ExtraBold, aapal::kAmber, false);
         end->setObjectName(QStringLiteral("attendance-missing-late"));
         row->addWidget(end, 0, Qt::AlignVCenter);
     }
@@ -383,7 +387,9 @@ void AttendanceControlScreen::render()
     column->setSpacing(KTheme::kSpaceM);
     column->addWidget(buildChips());
     const QString period = m_from == m_to ? m_from : m_from + QStringLiteral(" 〜 ") + m_to;
-    KKitLabel *periodLine = ac::label(period, 13, QFont::Bold, aapal::kMuted);
+    KKitLabel *periodLine =
+        ac::label(period, attendance_admin_type::kAttendanceControlScreenPeriodLineBoldPx,
+                  QFont::Bold, aapal::kMuted);
     periodLine->setObjectName(QStringLiteral("attendance-control-period"));
     column->addWidget(periodLine);
     column->addWidget(buildFilters());
@@ -396,7 +402,8 @@ void AttendanceControlScreen::render()
     KKitLabel *heading =
         ac::label(m_page->labels.value(QStringLiteral("records")) + QStringLiteral(" (") +
                       QString::number(m_page->count) + QLatin1Char(')'),
-                  15, QFont::ExtraBold, aapal::kInk);
+                  attendance_admin_type::kAttendanceControlScreenHeadingExtraBoldPx,
+                  QFont::ExtraBold, aapal::kInk);
     heading->setObjectName(QStringLiteral("attendance-control-heading"));
     column->addWidget(heading);
 

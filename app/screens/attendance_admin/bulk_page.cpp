@@ -5,6 +5,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -38,7 +39,8 @@ QCoro::Task<void> notice(QWidget *context, QString message)
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *text = kKitText(message, 14.5, QFont::Normal, aapal::kInk);
+    KKitLabel *text =
+        kKitText(message, attendance_admin_type::kNoticeTextNormalPx, QFont::Normal, aapal::kInk);
     text->setObjectName(QStringLiteral("attendance-bulk-notice-text"));
     column->addWidget(text);
     auto *row = new QHBoxLayout;
@@ -175,7 +177,10 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     auto *info = new QLabel;
     info->setPixmap(KIcons::pixmap(QStringLiteral("info"), 18, aapal::kMuted, devicePixelRatioF()));
     hint->addWidget(info, 0, Qt::AlignTop);
-    hint->addWidget(kKitText(t("ponto_bulk_hint"), 12.5, QFont::Normal, aapal::kMuted), 1);
+    hint->addWidget(kKitText(t("ponto_bulk_hint"),
+                             attendance_admin_type::kAttendanceBulkPageNormalPx, QFont::Normal,
+                             aapal::kMuted),
+                    1);
     column->addLayout(hint);
 
     column->addWidget(attmanage::sectionLabel(t("ponto_bulk_period")));
@@ -222,7 +227,8 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     auto *toolsHost = new QWidget;
     auto *tools = new KFlowLayout(toolsHost, 8, 8);
     tools->setContentsMargins(0, 8, 0, 0);
-    m_count = kKitText(QString(), 14, QFont::Bold, aapal::kInk);
+    m_count = kKitText(QString(), attendance_admin_type::kAttendanceBulkPageCountBoldPx,
+                       QFont::Bold, aapal::kInk);
     m_count->setObjectName(QStringLiteral("attendance-bulk-count"));
     m_count->setWordWrap(false);
     tools->addWidget(m_count);
@@ -253,7 +259,9 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { m_model->toggle(index.row()); });
     column->addWidget(m_list);
-    m_empty = kKitText(t("no_records_found"), 13, QFont::Normal, aapal::kMuted);
+    m_empty =
+        kKitText(t("no_records_found"), attendance_admin_type::kAttendanceBulkPageEmptyNormalPx,
+                 QFont::Normal, aapal::kMuted);
     m_empty->setObjectName(QStringLiteral("attendance-bulk-empty"));
     column->addWidget(m_empty);
 
@@ -268,10 +276,13 @@ AttendanceBulkPage::AttendanceBulkPage(std::shared_ptr<const KAttManage> meta, Q
                        "{ background: %2; border-radius: 7px; }")
             .arg(aapal::kLine.name(), aapal::kSave.name()));
     column->addWidget(m_progress);
-    m_progressLine = kKitText(QString(), 12, QFont::Normal, aapal::kMuted);
+    m_progressLine =
+        kKitText(QString(), attendance_admin_type::kAttendanceBulkPageProgressLineNormalPx,
+                 QFont::Normal, aapal::kMuted);
     m_progressLine->setObjectName(QStringLiteral("attendance-bulk-progress-text"));
     column->addWidget(m_progressLine);
-    m_result = kKitText(QString(), 13.5, QFont::DemiBold, aapal::kDone.fg);
+    m_result = kKitText(QString(), attendance_admin_type::kAttendanceBulkPageDemiBoldPx,
+                        QFont::DemiBold, aapal::kDone.fg);
     m_result->setObjectName(QStringLiteral("attendance-bulk-result"));
     m_result->setStyleSheet(QStringLiteral("QLabel#attendance-bulk-result { background: %1; "
                                            "border-radius: 8px; padding: 10px 12px; }")

@@ -7,6 +7,7 @@
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/kit_label.h"
@@ -134,14 +135,19 @@ void AttendanceEditRecordPage::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(4);
-    KKitLabel *name = kKitText(m_data->name, 17, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name =
+        kKitText(m_data->name, attendance_admin_type::kAttendanceEditRecordPageNameExtraBoldPx,
+                 QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-edit-name"));
     column->addWidget(name);
-    column->addWidget(
-        kKitText(QString(m_data->date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted));
+    column->addWidget(kKitText(QString(m_data->date).replace(u'-', u'/'),
+                               attendance_admin_type::kAttendanceEditRecordPageBoldPx, QFont::Bold,
+                               aapal::kMuted));
     if (!m_saveError.isEmpty()) {
         column->addSpacing(10);
-        KKitLabel *box = kKitText(m_saveError, 13, QFont::DemiBold, aapal::kSaveError.fg);
+        KKitLabel *box =
+            kKitText(m_saveError, attendance_admin_type::kAttendanceEditRecordPageBoxDemiBoldPx,
+                     QFont::DemiBold, aapal::kSaveError.fg);
         box->setObjectName(QStringLiteral("attendance-edit-error"));
         box->setProperty("fill", aapal::kSaveError.bg);
         box->setStyleSheet(QStringLiteral("QLabel#attendance-edit-error { background: %1; "
@@ -256,7 +262,8 @@ QWidget *AttendanceEditRecordPage::buildField(const EditRecordField &field)
     const QString &help = field.help;
     if (!help.isEmpty()) {
         column->addSpacing(4);
-        column->addWidget(kKitText(help, 12, QFont::Normal, aapal::kMuted));
+        column->addWidget(kKitText(help, attendance_admin_type::kBuildFieldNormalPx, QFont::Normal,
+                                   aapal::kMuted));
     }
     return host;
 }

@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/timers.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -93,7 +94,9 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_hitsList->setSpacing(0);
     m_hitsCard->hide();
     column->addWidget(m_hitsCard);
-    column->addWidget(kKitText(t("ponto_manual_target_help"), 12, QFont::Normal, aapal::kMuted));
+    column->addWidget(kKitText(t("ponto_manual_target_help"),
+                               attendance_admin_type::kAttendanceManualPageNormalPx, QFont::Normal,
+                               aapal::kMuted));
 
     m_date = new AttDateField;
     m_date->setObjectName(QStringLiteral("attendance-manual-date"));
@@ -126,7 +129,8 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     auto *absence = new QVBoxLayout(m_absence);
     absence->setContentsMargins(0, 0, 0, 0);
     absence->setSpacing(6);
-    m_period = kKitText(QString(), 14, QFont::Normal, aapal::kInk);
+    m_period = kKitText(QString(), attendance_admin_type::kAttendanceManualPagePeriodNormalPx,
+                        QFont::Normal, aapal::kInk);
     m_period->setObjectName(QStringLiteral("attendance-manual-period"));
     absence->addWidget(mp::labelled(t("request_absence_period"), m_period));
     m_reason = mp::lineInput(QStringLiteral("attendance-manual-reason"));
@@ -155,8 +159,9 @@ AttendanceManualPage::AttendanceManualPage(std::shared_ptr<const KAttManage> met
     m_autoZangyo->setObjectName(QStringLiteral("attendance-manual-auto-zangyo"));
     column->addSpacing(6);
     column->addWidget(m_autoZangyo);
-    KKitLabel *autoHelp =
-        kKitText(t("ponto_manual_auto_zangyo_help"), 12, QFont::Normal, aapal::kMuted);
+    KKitLabel *autoHelp = kKitText(t("ponto_manual_auto_zangyo_help"),
+                                   attendance_admin_type::kAttendanceManualPageAutoHelpNormalPx,
+                                   QFont::Normal, aapal::kMuted);
     autoHelp->setContentsMargins(26, 0, 0, 0);
     column->addWidget(autoHelp);
 
@@ -273,7 +278,9 @@ void AttendanceManualPage::renderHits()
     if (!shown)
         return;
     if (m_hits.isEmpty()) {
-        KKitLabel *none = kKitText(t("ponto_manual_no_results"), 13, QFont::Normal, aapal::kMuted);
+        KKitLabel *none =
+            kKitText(t("ponto_manual_no_results"), attendance_admin_type::kRenderHitsNoneNormalPx,
+                     QFont::Normal, aapal::kMuted);
         none->setObjectName(QStringLiteral("attendance-manual-no-results"));
         none->setContentsMargins(10, 8, 10, 8);
         m_hitsList->addWidget(none);
@@ -285,9 +292,11 @@ void AttendanceManualPage::renderHits()
         auto *lines = new QVBoxLayout(inner);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(1);
-        lines->addWidget(
-            kKitText(kjson::str(person, "display_name"), 13.5, QFont::Bold, aapal::kInk));
-        lines->addWidget(kKitText(hitLine(person), 12, QFont::Normal, aapal::kMuted));
+        lines->addWidget(kKitText(kjson::str(person, "display_name"),
+                                  attendance_admin_type::kRenderHitsBoldPx, QFont::Bold,
+                                  aapal::kInk));
+        lines->addWidget(kKitText(hitLine(person), attendance_admin_type::kRenderHitsNormalPx,
+                                  QFont::Normal, aapal::kMuted));
         auto *row = new KTapArea(inner, QMargins(10, 6, 10, 6));
         row->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         row->setObjectName(QStringLiteral("attendance-manual-hit-%1").arg(i));

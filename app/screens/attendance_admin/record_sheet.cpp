@@ -11,6 +11,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/edit_record_page.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/flow_layout.h"
@@ -62,11 +63,13 @@ QWidget *tile(const QString &name, const QString &caption, const QString &value,
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
-    KKitLabel *top = label(caption, 11.5, QFont::Bold, aapal::kMuted, false);
+    KKitLabel *top =
+        label(caption, attendance_admin_type::kTileTopBoldPx, QFont::Bold, aapal::kMuted, false);
     top->setText(top->fontMetrics().elidedText(caption, Qt::ElideRight, kTileWidth - 20));
     top->setToolTip(caption.toHtmlEscaped());
     column->addWidget(top);
-    KKitLabel *figure = label(value, 16, QFont::ExtraBold, color, false);
+    KKitLabel *figure =
+        label(value, attendance_admin_type::kTileFigureExtraBoldPx, QFont::ExtraBold, color, false);
     figure->setObjectName(name + QStringLiteral("-value"));
     column->addWidget(figure);
     return box;
@@ -138,7 +141,8 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
         icon->setPixmap(
             KIcons::pixmap(QStringLiteral("place"), 16, aapal::kMuted, devicePixelRatioF()));
         line->addWidget(icon, 0, Qt::AlignTop);
-        KKitLabel *where = rs::label(t("location") + QStringLiteral(": ") + location, 12.5,
+        KKitLabel *where = rs::label(t("location") + QStringLiteral(": ") + location,
+                                     attendance_admin_type::kAttRecordSheetWhereNormalPx,
                                      QFont::Normal, aapal::kInk);
         where->setObjectName(QStringLiteral("attendance-record-location"));
         line->addWidget(where, 1);
@@ -146,7 +150,8 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
     }
     const QString &notes = m_record.notes;
     if (!notes.isEmpty()) {
-        KKitLabel *shown = rs::label(notes, 12.5, QFont::Normal, aapal::kMuted);
+        KKitLabel *shown = rs::label(notes, attendance_admin_type::kAttRecordSheetShownNormalPx,
+                                     QFont::Normal, aapal::kMuted);
         shown->setObjectName(QStringLiteral("attendance-record-notes"));
         column->addWidget(shown);
     }
@@ -155,11 +160,14 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(aapal::kLine.name()));
     column->addWidget(divider);
-    KKitLabel *title = rs::label(t("ponto_record_adjustments"), 15, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *title = rs::label(t("ponto_record_adjustments"),
+                                 attendance_admin_type::kAttRecordSheetTitleExtraBoldPx,
+                                 QFont::ExtraBold, aapal::kInk);
     title->setObjectName(QStringLiteral("attendance-record-adjustments"));
     column->addWidget(title);
-    column->addWidget(
-        rs::label(t("ponto_record_adjustments_hint"), 12.5, QFont::Normal, aapal::kMuted));
+    column->addWidget(rs::label(t("ponto_record_adjustments_hint"),
+                                attendance_admin_type::kAttRecordSheetNormalPx, QFont::Normal,
+                                aapal::kMuted));
 
     if (m_record.open) {
         column->addWidget(attmanage::sectionLabel(t("clock_out")));
@@ -196,10 +204,14 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
         clock->setPixmap(
             KIcons::pixmap(QStringLiteral("schedule"), 18, aapal::kTotal.fg, devicePixelRatioF()));
         head->addWidget(clock);
-        head->addWidget(
-            rs::label(t("ponto_total_edit_title"), 14, QFont::ExtraBold, aapal::kTotal.fg), 1);
+        head->addWidget(rs::label(t("ponto_total_edit_title"),
+                                  attendance_admin_type::kAttRecordSheetExtraBoldPx,
+                                  QFont::ExtraBold, aapal::kTotal.fg),
+                        1);
         inner->addLayout(head);
-        inner->addWidget(rs::label(t("ponto_total_edit_help"), 12.5, QFont::Normal, aapal::kMuted));
+        inner->addWidget(rs::label(t("ponto_total_edit_help"),
+                                   attendance_admin_type::kAttRecordSheetNormalPx, QFont::Normal,
+                                   aapal::kMuted));
 
         auto *fieldsHost = new QWidget;
         auto *fields = new KFlowLayout(fieldsHost, 8, 8);
@@ -211,7 +223,8 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
             auto *c = new QVBoxLayout(host);
             c->setContentsMargins(0, 0, 0, 0);
             c->setSpacing(3);
-            c->addWidget(rs::label(t(key), 11.5, QFont::Bold, aapal::kMuted, false));
+            c->addWidget(rs::label(t(key), attendance_admin_type::kAttRecordSheetBoldPx,
+                                   QFont::Bold, aapal::kMuted, false));
             auto *edit = new QLineEdit(show ? QString::number(start) : QString());
             edit->setObjectName(name);
             edit->setAccessibleName(t(key));
@@ -240,7 +253,9 @@ AttRecordSheet::AttRecordSheet(std::shared_ptr<const KAttManage> meta, Attendanc
         saveColumn->addWidget(save);
         fields->addWidget(saveHost);
         inner->addWidget(fieldsHost);
-        m_previewLine = rs::label(QString(), 12.5, QFont::Normal, aapal::kTotal.fg);
+        m_previewLine =
+            rs::label(QString(), attendance_admin_type::kAttRecordSheetPreviewLineNormalPx,
+                      QFont::Normal, aapal::kTotal.fg);
         m_previewLine->setObjectName(QStringLiteral("attendance-record-preview"));
         m_previewLine->hide();
         inner->addWidget(m_previewLine);
@@ -320,11 +335,13 @@ QWidget *AttRecordSheet::buildHeader()
     row->setSpacing(10);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    KKitLabel *name = rs::label(m_record.name, 18, QFont::ExtraBold, aapal::kInk);
+    KKitLabel *name = rs::label(m_record.name, attendance_admin_type::kBuildHeaderNameExtraBoldPx,
+                                QFont::ExtraBold, aapal::kInk);
     name->setObjectName(QStringLiteral("attendance-record-name"));
     titles->addWidget(name);
     KKitLabel *date =
-        rs::label(QString(m_record.date).replace(u'-', u'/'), 13, QFont::Bold, aapal::kMuted);
+        rs::label(QString(m_record.date).replace(u'-', u'/'),
+                  attendance_admin_type::kBuildHeaderDateBoldPx, QFont::Bold, aapal::kMuted);
     date->setObjectName(QStringLiteral("attendance-record-date"));
     titles->addWidget(date);
     row->addLayout(titles, 1);

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/attendance_admin/attendance_admin_palette.h"
+#include "screens/attendance_admin/attendance_admin_type.h"
 #include "screens/attendance_admin/model/endpoints.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/confirm.h"
@@ -41,13 +42,14 @@ constexpr int kMargin = 16;
 
 KKitLabel *hint(const QString &value)
 {
-    return kKitText(value, 12, QFont::Normal, aapal::kMuted);
+    return kKitText(value, attendance_admin_type::kHintNormalPx, QFont::Normal, aapal::kMuted);
 }
 
 /// A red line under a field, hidden until a submit finds a problem there.
 KKitLabel *problem(const QString &name)
 {
-    KKitLabel *shown = kKitText(QString(), 12, QFont::Normal, aapal::kRed);
+    KKitLabel *shown = kKitText(QString(), attendance_admin_type::kProblemShownNormalPx,
+                                QFont::Normal, aapal::kRed);
     shown->setObjectName(name);
     shown->hide();
     return shown;
@@ -216,7 +218,9 @@ AttendanceManagedRequestPage::AttendanceManagedRequestPage(std::shared_ptr<const
     overtimeColumn->addWidget(m_minutes);
     m_minutesProblem = rqp::problem(QStringLiteral("attendance-request-minutes-problem"));
     overtimeColumn->addWidget(m_minutesProblem);
-    m_suggestion = kKitText(QString(), 13, QFont::DemiBold, aapal::kBlue);
+    m_suggestion = kKitText(
+        QString(), attendance_admin_type::kAttendanceManagedRequestPageSuggestionDemiBoldPx,
+        QFont::DemiBold, aapal::kBlue);
     m_suggestion->setObjectName(QStringLiteral("attendance-request-suggestion"));
     overtimeColumn->addWidget(m_suggestion);
     overtimeColumn->addWidget(rqp::hint(t(QStringLiteral("request_zangyo_snapshot_hint"))));

@@ -15,6 +15,7 @@
 #include "nav/screen_registry.h"
 #include "screens/calendar/availability_picker_sheet.h"
 #include "screens/calendar/calendar_filters.h"
+#include "screens/calendar/calendar_type.h"
 #include "screens/calendar/model/calendar_args.h"
 #include "screens/calendar/model/endpoints.h"
 #include "ui/kit/chip_button.h"
@@ -273,7 +274,8 @@ QWidget *noticeBox(const QString &text, const QColor &colour, const QString &key
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 18, colour.darker(130)));
-    auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
+    auto *label =
+        new KKitLabel(text, calendar_type::kNoticeBoxLabelMediumPx, QFont::Medium, KTheme::kText);
     label->setObjectName(key + QStringLiteral("-text"));
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -701,12 +703,15 @@ void CalendarAvailabilityScreen::render()
         QList<AvailabilityDay> others;
         for (const AvailabilityDay &day : page.days)
             (day.candidate ? candidates : others).append(day);
-        auto *heading = new KKitLabel(labels.value(QStringLiteral("candidates")), 15,
+        auto *heading = new KKitLabel(labels.value(QStringLiteral("candidates")),
+                                      calendar_type::kCalendarAvailabilityScreenHeadingDemiBoldPx,
                                       QFont::DemiBold, KTheme::kText);
         heading->setObjectName(QStringLiteral("av-candidates"));
         column->addWidget(heading);
         if (!candidates.isEmpty()) {
-            auto *hint = new KKitLabel(tr2("tap_free"), 12, QFont::Normal, KTheme::kHint);
+            auto *hint = new KKitLabel(tr2("tap_free"),
+                                       calendar_type::kCalendarAvailabilityScreenHintNormalPx,
+                                       QFont::Normal, KTheme::kHint);
             column->addWidget(hint);
             for (const AvailabilityDay &day : std::as_const(candidates))
                 column->addWidget(candidateCard(day));
@@ -717,7 +722,8 @@ void CalendarAvailabilityScreen::render()
                                     KTheme::kSpaceL);
             row->addWidget(
                 new KIconView(KIcons::named(QStringLiteral("event_busy")), 20, KTheme::kMuted));
-            auto *text = new KKitLabel(labels.value(QStringLiteral("no_candidates")), 14,
+            auto *text = new KKitLabel(labels.value(QStringLiteral("no_candidates")),
+                                       calendar_type::kCalendarAvailabilityScreenTextNormalPx,
                                        QFont::Normal, KTheme::kText);
             text->setWordWrap(true);
             row->addWidget(text, 1);
@@ -727,7 +733,9 @@ void CalendarAvailabilityScreen::render()
             column->addWidget(othersSection(others));
         const QString privacy = labels.value(QStringLiteral("privacy"));
         if (!privacy.isEmpty()) {
-            auto *note = new KKitLabel(privacy, 12, QFont::Normal, KTheme::kHint);
+            auto *note =
+                new KKitLabel(privacy, calendar_type::kCalendarAvailabilityScreenNoteNormalPx,
+                              QFont::Normal, KTheme::kHint);
             note->setObjectName(QStringLiteral("av-privacy"));
             note->setWordWrap(true);
             column->addWidget(note);
@@ -748,7 +756,8 @@ QWidget *CalendarAvailabilityScreen::errorBanner()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, calpal::kFailure));
-    auto *text = new KKitLabel(m_error, 13, QFont::Medium, calpal::kFailure);
+    auto *text = new KKitLabel(m_error, calendar_type::kErrorBannerTextMediumPx, QFont::Medium,
+                               calpal::kFailure);
     text->setObjectName(QStringLiteral("av-error-text"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -768,7 +777,9 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
     column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("groups")), 20, KTheme::kSlate));
-    head->addWidget(new KKitLabel(tr2("members"), 15, QFont::DemiBold, KTheme::kText), 1);
+    head->addWidget(new KKitLabel(tr2("members"), calendar_type::kSelectionCardDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kText),
+                    1);
     auto *edit =
         new QPushButton(KIcons::named(QStringLiteral("person_add"), KTheme::kPrimary), tr2("edit"));
     edit->setObjectName(QStringLiteral("av-open-picker"));
@@ -779,7 +790,8 @@ QWidget *CalendarAvailabilityScreen::selectionCard()
     head->addWidget(edit);
     column->addLayout(head);
     if (m_users.isEmpty() && m_resources.isEmpty()) {
-        auto *none = new KKitLabel(tr2("select_some"), 13, QFont::Normal, KTheme::kMuted);
+        auto *none = new KKitLabel(tr2("select_some"), calendar_type::kSelectionCardNoneNormalPx,
+                                   QFont::Normal, KTheme::kMuted);
         none->setObjectName(QStringLiteral("av-select-some"));
         column->addWidget(none);
         return card;
@@ -845,7 +857,8 @@ QWidget *CalendarAvailabilityScreen::periodCard()
     column->setSpacing(KTheme::kSpaceS);
     auto *head = new QHBoxLayout;
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("date_range")), 20, KTheme::kSlate));
-    head->addWidget(new KKitLabel(tr2("period"), 15, QFont::DemiBold, KTheme::kText));
+    head->addWidget(new KKitLabel(tr2("period"), calendar_type::kPeriodCardDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kText));
     head->addStretch(1);
     auto *range = new QPushButton(KIcons::named(QStringLiteral("edit_calendar"), KTheme::kPrimary),
                                   kcalav::rangeLabel(m_start, m_end, language));
@@ -871,8 +884,9 @@ QWidget *CalendarAvailabilityScreen::periodCard()
         column->addWidget(chips);
     }
     if (maxDays > 0) {
-        auto *hint = new KKitLabel(page.labels.value(QStringLiteral("limit_hint")), 12,
-                                   QFont::Normal, KTheme::kHint);
+        auto *hint =
+            new KKitLabel(page.labels.value(QStringLiteral("limit_hint")),
+                          calendar_type::kPeriodCardHintNormalPx, QFont::Normal, KTheme::kHint);
         hint->setObjectName(QStringLiteral("av-limit-hint"));
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -918,7 +932,8 @@ QWidget *CalendarAvailabilityScreen::periodCard()
     // The words stand level with the drop-downs beside them.
     const int rowHeight = from->sizeHint().height();
     const auto word = [rowHeight](const QString &text) {
-        auto *label = new KKitLabel(text, 13, QFont::Medium, KTheme::kText);
+        auto *label = new KKitLabel(text, calendar_type::kPeriodCardLabelMediumPx, QFont::Medium,
+                                    KTheme::kText);
         label->setMinimumHeight(rowHeight);
         label->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
         return label;
@@ -942,7 +957,8 @@ QWidget *CalendarAvailabilityScreen::dayHeader(const AvailabilityDay &day)
     row->setSpacing(KTheme::kSpaceS);
     const QString &holiday = day.holiday;
     const bool red = day.weekend || !holiday.isEmpty();
-    auto *label = new KKitLabel(kcalav::dayLabel(day.date, day.dowLabel, language), 14, QFont::Bold,
+    auto *label = new KKitLabel(kcalav::dayLabel(day.date, day.dowLabel, language),
+                                calendar_type::kDayHeaderLabelBoldPx, QFont::Bold,
                                 red ? calpal::kFailure : KTheme::kText);
     label->setObjectName(QStringLiteral("av-label-") + day.date);
     row->addWidget(label);
@@ -1011,7 +1027,8 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const AvailabilityDay &day)
     column->addLayout(head);
     const QString allFree = m_page->labels.value(QStringLiteral("all_free"));
     if (!allFree.isEmpty())
-        column->addWidget(new KKitLabel(allFree, 12, QFont::Normal, KTheme::kMuted));
+        column->addWidget(new KKitLabel(allFree, calendar_type::kCandidateCardNormalPx,
+                                        QFont::Normal, KTheme::kMuted));
     auto *slotHost = new QWidget;
     auto *flow = new KFlowLayout(slotHost, 8, 8);
     const QString dayText = kcalav::dayLabel(day.date, day.dowLabel, language);
@@ -1042,10 +1059,13 @@ QWidget *CalendarAvailabilityScreen::candidateCard(const AvailabilityDay &day)
             line->addWidget(new KIconView(
                 KIcons::named(resource ? QStringLiteral("meeting_room") : QStringLiteral("person")),
                 16, KTheme::kSlate));
-            auto *name = new KKitLabel(row.name, 13, QFont::Medium, KTheme::kText);
+            auto *name = new KKitLabel(row.name, calendar_type::kCandidateCardNameMediumPx,
+                                       QFont::Medium, KTheme::kText);
             line->addWidget(name, 1);
             if (!row.free)
-                line->addWidget(new KKitLabel(tr2("blocked"), 12, QFont::DemiBold, calpal::kBusy));
+                line->addWidget(new KKitLabel(tr2("blocked"),
+                                              calendar_type::kCandidateCardDemiBoldPx,
+                                              QFont::DemiBold, calpal::kBusy));
             list->addLayout(line);
             list->addWidget(new KAvRowBar(row, m_hourFrom, m_hourTo));
         }
@@ -1074,9 +1094,9 @@ QWidget *CalendarAvailabilityScreen::othersSection(const QList<AvailabilityDay> 
         lines->addWidget(dayHeader(day));
         const QStringList &blockers = day.blockedBy;
         if (!blockers.isEmpty()) {
-            auto *who = new KKitLabel(tr2("blocked") + QStringLiteral(": ") +
-                                          blockers.join(QStringLiteral(", ")),
-                                      12, QFont::Normal, KTheme::kMuted);
+            auto *who = new KKitLabel(
+                tr2("blocked") + QStringLiteral(": ") + blockers.join(QStringLiteral(", ")),
+                calendar_type::kOthersSectionWhoNormalPx, QFont::Normal, KTheme::kMuted);
             who->setObjectName(QStringLiteral("av-blocked-") + day.date);
             who->setWordWrap(true);
             lines->addWidget(who);

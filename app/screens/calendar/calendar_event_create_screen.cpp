@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/calendar/calendar_filters.h"
 #include "screens/calendar/calendar_page.h"
+#include "screens/calendar/calendar_type.h"
 #include "screens/calendar/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
@@ -238,7 +239,8 @@ kjson::Object CalendarEventCreateScreen::body() const
 
 QLabel *CalendarEventCreateScreen::errorLabel(const QString &key)
 {
-    auto *error = new KKitLabel(QString(), 12, QFont::Medium, calpal::kFailure);
+    auto *error = new KKitLabel(QString(), calendar_type::kErrorLabelMediumPx, QFont::Medium,
+                                calpal::kFailure);
     error->setObjectName(key);
     error->setWordWrap(true);
     error->hide();
@@ -343,7 +345,8 @@ void CalendarEventCreateScreen::build()
         QRegularExpression(QStringLiteral("\\d{0,4}")), m_visitorCount));
     m_visitorCount->setMaximumWidth(160);
     visitorLine->addWidget(m_visitorCount);
-    visitorLine->addWidget(new KKitLabel(text("visitor_count_unit", "visitor_unit"), 14,
+    visitorLine->addWidget(new KKitLabel(text("visitor_count_unit", "visitor_unit"),
+                                         calendar_type::kCalendarEventCreateScreenNormalPx,
                                          QFont::Normal, KTheme::kText));
     visitorLine->addStretch(1);
     visitorColumn->addLayout(visitorLine);
@@ -372,7 +375,9 @@ void CalendarEventCreateScreen::build()
         QString noteText = calendarText(QStringLiteral("rb"));
         if (!m_rbLabel.trimmed().isEmpty())
             noteText += QStringLiteral(": ") + m_rbLabel;
-        auto *noteLabel = new KKitLabel(noteText, 14, QFont::DemiBold, calpal::kChosen);
+        auto *noteLabel =
+            new KKitLabel(noteText, calendar_type::kCalendarEventCreateScreenNoteLabelDemiBoldPx,
+                          QFont::DemiBold, calpal::kChosen);
         noteLabel->setObjectName(QStringLiteral("cal-rb-note"));
         noteLabel->setWordWrap(true);
         noteRow->addWidget(noteLabel, 1);
@@ -443,7 +448,9 @@ void CalendarEventCreateScreen::build()
 
         const QString help = label("reminder_help");
         if (!help.isEmpty()) {
-            auto *helpLabel = new KKitLabel(help, 12, QFont::Normal, KTheme::kHint);
+            auto *helpLabel =
+                new KKitLabel(help, calendar_type::kCalendarEventCreateScreenHelpLabelNormalPx,
+                              QFont::Normal, KTheme::kHint);
             helpLabel->setObjectName(QStringLiteral("cal-reminder-help"));
             helpLabel->setWordWrap(true);
             form->addWidget(helpLabel);
@@ -536,7 +543,8 @@ QWidget *CalendarEventCreateScreen::momentField(const QString &labelText, bool s
             .arg(KTheme::kPrimary.name()));
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kInputPadding, 0, KTheme::kInputPadding, 0);
-    auto *shown = new KKitLabel(QString(), 15, QFont::Normal, KTheme::kText);
+    auto *shown = new KKitLabel(QString(), calendar_type::kMomentFieldShownNormalPx, QFont::Normal,
+                                KTheme::kText);
     shown->setObjectName(box->objectName() + QStringLiteral("-text"));
     shown->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(shown, 1);

@@ -3,6 +3,7 @@
 // The calendar screens' meanings on the theme's roles and tones: the month and list, the event
 // sheet and form, the filters, the availability and resource boards. One name per meaning.
 
+#include "screens/calendar/calendar_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -69,16 +70,17 @@ inline constexpr KToneMap kVerdictTones{
 /// before the text; 34 high, 12 free at the end, a line of the free green at half strength
 /// (90 % under the pointer) half a pixel inside, corners of the theme's small radius, measured
 /// to the texts' advances.
-inline constexpr KChipStyle kFreeSlotChip = kChip.withFont(14, QFont::Normal)
-                                                .withLead(QFont::Bold, 0, kFreeMark)
-                                                .withLeadSlack(1)
-                                                .withIcon(16, 6)
-                                                .withHeight(34)
-                                                .withPadding(QMargins(12, 0, 12, 0))
-                                                .withSlack(0)
-                                                .withBorder(KTheme::kRadiusSmall)
-                                                .withInset()
-                                                .withTextOverPadding();
+inline constexpr KChipStyle kFreeSlotChip =
+    kChip.withFont(calendar_type::kCalendarPaletteKFreeSlotChipNormalPx, QFont::Normal)
+        .withLead(QFont::Bold, 0, kFreeMark)
+        .withLeadSlack(1)
+        .withIcon(16, 6)
+        .withHeight(34)
+        .withPadding(QMargins(12, 0, 12, 0))
+        .withSlack(0)
+        .withBorder(KTheme::kRadiusSmall)
+        .withInset()
+        .withTextOverPadding();
 /// The free time's ground and line, idle and under the pointer, its length's ink.
 [[nodiscard]] inline KChipStyle freeSlotChip(bool hovered)
 {
@@ -92,13 +94,14 @@ inline constexpr KChipStyle kFreeSlotChip = kChip.withFont(14, QFont::Normal)
 /// above and below the text), corners of 10 on a ground whose 1-pixel outline sits a pixel
 /// inside, measured to the text's advance; an 18-pixel icon 6 before the text and a 16-pixel
 /// end mark (a chosen person's remove mark) 6 after it, both centred exactly.
-inline constexpr KChipStyle kFilterPill = kChip.withFont(13, QFont::DemiBold)
-                                              .withPadding(QMargins(12, 8, 12, 8))
-                                              .withMinHeight(38)
-                                              .withSlack(0)
-                                              .withBorder(10)
-                                              .withGroundInset(1)
-                                              .withTextAtStart();
+inline constexpr KChipStyle kFilterPill =
+    kChip.withFont(calendar_type::kCalendarPaletteKFilterPillDemiBoldPx, QFont::DemiBold)
+        .withPadding(QMargins(12, 8, 12, 8))
+        .withMinHeight(38)
+        .withSlack(0)
+        .withBorder(10)
+        .withGroundInset(1)
+        .withTextAtStart();
 inline constexpr int kFilterPillIcon = 18;
 inline constexpr int kFilterPillIconGap = 6;
 inline constexpr int kFilterPillEndIcon = 16;

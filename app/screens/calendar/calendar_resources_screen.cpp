@@ -23,6 +23,7 @@
 #include "ui/runtime/screen_frame.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -164,15 +165,13 @@ KToneColors cellColors(const QString &state)
 
 QColor legendColor(const QString &state)
 {
-    if (state == u"free")
-        return calpal::kFreeFill;
-    if (state == u"partial" || state == u"booked")
-        return calpal::kPartialFill;
-    if (state == u"meeting")
-        return resAlpha(calpal::kMeeting, 0.35);
-    if (state == u"full")
-        return calpal::kFull;
-    return KRole::kSurfaceMuted;
+    // A legend entry's swatch by its state; another state has the muted ground.
+    static const KPaletteRow<QColor> kLegendSwatches[] = {
+        {u"free", calpal::kFreeFill},      {u"partial", calpal::kPartialFill},
+        {u"booked", calpal::kPartialFill}, {u"meeting", resAlpha(calpal::kMeeting, 0.35)},
+        {u"full", calpal::kFull},
+    };
+    return kPaletteOf(kLegendSwatches, state, KRole::kSurfaceMuted);
 }
 
 QString kindIcon(const QString &kind)
@@ -856,7 +855,9 @@ void CalendarResourcesScreen::render()
             column->addWidget(dayRows());
         } else if (m_mode == u"period") {
             column->addWidget(periodGrid());
-            auto *hint = new KKitLabel(tx("tap_cell"), 12, QFont::Normal, KTheme::kHint);
+            auto *hint =
+                new KKitLabel(tx("tap_cell"), calendar_type::kCalendarResourcesScreenHintNormalPx,
+                              QFont::Normal, KTheme::kHint);
             hint->setObjectName(QStringLiteral("res-tap-cell"));
             column->addWidget(hint);
         } else {
@@ -892,7 +893,8 @@ QWidget *CalendarResourcesScreen::errorBanner()
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(QStringLiteral("error")), 18, calpal::kFailure));
-    auto *text = new KKitLabel(m_error, 13, QFont::Medium, calpal::kFailure);
+    auto *text = new KKitLabel(m_error, calendar_type::kErrorBannerTextMediumPx, QFont::Medium,
+                               calpal::kFailure);
     text->setObjectName(QStringLiteral("res-error-text"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
@@ -1077,7 +1079,8 @@ QWidget *CalendarResourcesScreen::filters()
         column->addWidget(chips);
     }
     auto *caption =
-        new KKitLabel(labels.value(QStringLiteral("window")), 12, QFont::DemiBold, KTheme::kMuted);
+        new KKitLabel(labels.value(QStringLiteral("window")),
+                      calendar_type::kFiltersCaptionDemiBoldPx, QFont::DemiBold, KTheme::kMuted);
     caption->setObjectName(QStringLiteral("res-window-caption"));
     column->addWidget(caption);
     auto *times = new QHBoxLayout;
@@ -1132,7 +1135,8 @@ QWidget *CalendarResourcesScreen::legend()
                            "; border-radius: 3px; }")
                 .arg(kcalres::legendColor(entry.value).name(QColor::HexArgb)));
         row->addWidget(swatch);
-        row->addWidget(new KKitLabel(entry.label, 12, QFont::Normal, KTheme::kMuted));
+        row->addWidget(new KKitLabel(entry.label, calendar_type::kLegendNormalPx, QFont::Normal,
+                                     KTheme::kMuted));
         flow->addWidget(item);
     }
     return box;
@@ -1162,9 +1166,11 @@ QWidget *CalendarResourcesScreen::dayRows()
             new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(new KKitLabel(row.label, 14, QFont::Bold, KTheme::kText));
+        names->addWidget(
+            new KKitLabel(row.label, calendar_type::kDayRowsBoldPx, QFont::Bold, KTheme::kText));
         if (!row.sub.isEmpty())
-            names->addWidget(new KKitLabel(row.sub, 12, QFont::Normal, KTheme::kMuted));
+            names->addWidget(new KKitLabel(row.sub, calendar_type::kDayRowsNormalPx, QFont::Normal,
+                                           KTheme::kMuted));
         head->addLayout(names, 1);
         const QString &verdict = row.win;
         if (!verdict.isEmpty()) {
@@ -1189,7 +1195,8 @@ QWidget *CalendarResourcesScreen::dayRows()
         body->addSpacing(KTheme::kSpaceS);
         const QString freeDay = labels.value(QStringLiteral("free_day"));
         if (row.freeAllDay && !freeDay.isEmpty())
-            body->addWidget(new KKitLabel(freeDay, 13, QFont::Medium, calpal::kFree));
+            body->addWidget(new KKitLabel(freeDay, calendar_type::kDayRowsMediumPx, QFont::Medium,
+                                          calpal::kFree));
         for (const ResourceBooking &item : items) {
             auto *line = new QHBoxLayout;
             auto *dot = new QFrame;
@@ -1202,14 +1209,16 @@ QWidget *CalendarResourcesScreen::dayRows()
                 item.from + QStringLiteral("–") + item.to + QStringLiteral("  ") + item.title;
             if (!item.userName.isEmpty())
                 text += QStringLiteral(" · ") + item.userName;
-            auto *label = new KKitLabel(text, 13, QFont::Normal, KTheme::kText);
+            auto *label = new KKitLabel(text, calendar_type::kDayRowsLabelNormalPx, QFont::Normal,
+                                        KTheme::kText);
             label->setWordWrap(true);
             line->addWidget(label, 1);
             body->addLayout(line);
         }
         for (const QString &note : row.notes) {
             auto *label =
-                new KKitLabel(QStringLiteral("• ") + note, 13, QFont::Normal, calpal::kBusy);
+                new KKitLabel(QStringLiteral("• ") + note, calendar_type::kDayRowsLabelNormalPx,
+                              QFont::Normal, calpal::kBusy);
             label->setWordWrap(true);
             body->addWidget(label);
         }
@@ -1222,13 +1231,15 @@ QWidget *CalendarResourcesScreen::dayRows()
             anyPickable = anyPickable || slot.canCreate;
         }
         if (shown.isEmpty()) {
-            auto *none = new KKitLabel(tx("no_slots"), 13, QFont::Normal, KTheme::kMuted);
+            auto *none = new KKitLabel(tx("no_slots"), calendar_type::kDayRowsNoneNormalPx,
+                                       QFont::Normal, KTheme::kMuted);
             none->setObjectName(QStringLiteral("res-no-slots-") + key);
             body->addWidget(none);
         } else {
             const QString hint = labels.value(QStringLiteral("click_free"));
             if (!hint.isEmpty() && anyPickable) {
-                auto *label = new KKitLabel(hint, 12, QFont::Normal, KTheme::kHint);
+                auto *label = new KKitLabel(hint, calendar_type::kDayRowsLabelNormalPx2,
+                                            QFont::Normal, KTheme::kHint);
                 label->setObjectName(QStringLiteral("res-hint-") + key);
                 body->addWidget(label);
             }
@@ -1296,7 +1307,8 @@ QWidget *CalendarResourcesScreen::periodGrid()
         line->setSpacing(KTheme::kSpaceXs);
         line->addWidget(
             new KIconView(KIcons::named(kcalres::kindIcon(resource.kind)), 16, calpal::kResource));
-        auto *label = new KKitLabel(resource.label, 12, QFont::DemiBold, KTheme::kText);
+        auto *label = new KKitLabel(resource.label, calendar_type::kPeriodGridLabelDemiBoldPx,
+                                    QFont::DemiBold, KTheme::kText);
         label->setWordWrap(true);
         label->setMaximumHeight(34);
         line->addWidget(label, 1);
@@ -1341,11 +1353,14 @@ QWidget *CalendarResourcesScreen::monthCards()
             new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
         auto *names = new QVBoxLayout;
         names->setSpacing(0);
-        names->addWidget(new KKitLabel(row.label, 14, QFont::Bold, KTheme::kText));
+        names->addWidget(
+            new KKitLabel(row.label, calendar_type::kMonthCardsBoldPx, QFont::Bold, KTheme::kText));
         if (!row.sub.isEmpty())
-            names->addWidget(new KKitLabel(row.sub, 12, QFont::Normal, KTheme::kMuted));
+            names->addWidget(new KKitLabel(row.sub, calendar_type::kMonthCardsNormalPx,
+                                           QFont::Normal, KTheme::kMuted));
         head->addLayout(names, 1);
-        auto *freeDays = new KKitLabel(QString::number(row.freeDays) + u' ' + tx("free_days"), 13,
+        auto *freeDays = new KKitLabel(QString::number(row.freeDays) + u' ' + tx("free_days"),
+                                       calendar_type::kMonthCardsFreeDaysDemiBoldPx,
                                        QFont::DemiBold, calpal::kFree);
         freeDays->setObjectName(QStringLiteral("res-free-days-") + key);
         head->addWidget(freeDays);
@@ -1356,7 +1371,8 @@ QWidget *CalendarResourcesScreen::monthCards()
         if (page.weekdayHeader) {
             int c = 0;
             for (const QString &text : *page.weekdayHeader) {
-                auto *label = new KKitLabel(text, 11, QFont::Normal, KTheme::kMuted);
+                auto *label = new KKitLabel(text, calendar_type::kMonthCardsLabelNormalPx,
+                                            QFont::Normal, KTheme::kMuted);
                 label->setAlignment(Qt::AlignCenter);
                 grid->addWidget(label, gridRow, c++);
             }

@@ -16,6 +16,7 @@
 #include "nav/screen_registry.h"
 #include "screens/calendar/calendar_live.h"
 #include "screens/calendar/calendar_page.h"
+#include "screens/calendar/calendar_type.h"
 #include "screens/calendar/event_sheet.h"
 #include "screens/calendar/filter_sheet.h"
 #include "screens/calendar/model/calendar_args.h"
@@ -620,7 +621,8 @@ void CalendarScreen::render()
         row->setSpacing(KTheme::kSpaceS);
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("info")), 16, calpal::kChosen, line));
-        auto *text = new KKitLabel(notice, 13, QFont::Normal, KTheme::kText, line);
+        auto *text = new KKitLabel(notice, calendar_type::kCalendarScreenTextNormalPx,
+                                   QFont::Normal, KTheme::kText, line);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         m_noticeSlot->addWidget(line);

@@ -2,6 +2,7 @@
 #include "screens/calendar/calendar_palette.h"
 
 #include "l10n/s.h"
+#include "screens/calendar/calendar_type.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/info.h"
@@ -25,7 +26,8 @@ QWidget *infoLine(const QString &icon, const QString &text, const QString &key, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(icon), 16, calpal::kMuted, line), 0, Qt::AlignTop);
-    auto *label = new KKitLabel(text, 14, QFont::Normal, calpal::kInk, line);
+    auto *label = new KKitLabel(text, calendar_type::kInfoLineLabelNormalPx, QFont::Normal,
+                                calpal::kInk, line);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     row->addWidget(label, 1);
@@ -66,7 +68,8 @@ KCalEventSheet::KCalEventSheet(const CalendarItemDetail &item, QWidget *parent) 
     }
     column->addLayout(chips);
 
-    auto *title = new KKitLabel(item.title, 20, QFont::Bold, calpal::kInk, body);
+    auto *title = new KKitLabel(item.title, calendar_type::kKCalEventSheetTitleBoldPx, QFont::Bold,
+                                calpal::kInk, body);
     title->setObjectName(QStringLiteral("cal-event-title"));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -88,7 +91,9 @@ KCalEventSheet::KCalEventSheet(const CalendarItemDetail &item, QWidget *parent) 
     }
     const QString &description = item.description;
     if (!description.isEmpty()) {
-        auto *paragraph = new KKitLabel(description, 14, QFont::Normal, KTheme::kText, body);
+        auto *paragraph =
+            new KKitLabel(description, calendar_type::kKCalEventSheetParagraphNormalPx,
+                          QFont::Normal, KTheme::kText, body);
         paragraph->setObjectName(QStringLiteral("cal-event-description"));
         paragraph->setWordWrap(true);
         paragraph->setTextInteractionFlags(Qt::TextSelectableByMouse);

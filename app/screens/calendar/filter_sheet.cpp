@@ -320,7 +320,9 @@ KCalFilterSheet::KCalFilterSheet(const QString &lang, KCalFilters filters,
     header->setSpacing(KTheme::kSpaceS);
     auto *tune = new KIconView(KIcons::named(QStringLiteral("tune")), 20, calpal::kChosen, this);
     header->addWidget(tune);
-    auto *title = new KKitLabel(t(QStringLiteral("filters")), 17, QFont::Bold, calpal::kInk, this);
+    auto *title =
+        new KKitLabel(t(QStringLiteral("filters")), calendar_type::kKCalFilterSheetTitleBoldPx,
+                      QFont::Bold, calpal::kInk, this);
     title->setObjectName(QStringLiteral("cal-filter-title"));
     header->addWidget(title, 1);
     auto *close = new QToolButton(this);
@@ -388,7 +390,8 @@ QWidget *KCalFilterSheet::heading(const QString &icon, const QString &text)
     line->setContentsMargins(0, 6, 0, 0);
     line->setSpacing(6);
     line->addWidget(new KIconView(KIcons::named(icon), 16, calpal::kChosen, row));
-    line->addWidget(new KKitLabel(text, 14, QFont::Bold, calpal::kInk, row), 1);
+    line->addWidget(
+        new KKitLabel(text, calendar_type::kHeadingBoldPx, QFont::Bold, calpal::kInk, row), 1);
     return row;
 }
 
@@ -447,7 +450,8 @@ void KCalFilterSheet::buildPeople(QVBoxLayout *column)
     connect(m_search, &KSearchField::changed, this, &KCalFilterSheet::setSearch);
     connect(m_search, &KSearchField::submitted, this, &KCalFilterSheet::setSearch);
     pick->addWidget(m_search);
-    m_none = new KKitLabel(pl("none"), 13, QFont::Normal, calpal::kMuted, m_pickArea);
+    m_none = new KKitLabel(pl("none"), calendar_type::kBuildPeopleNoneNormalPx, QFont::Normal,
+                           calpal::kMuted, m_pickArea);
     m_none->setObjectName(QStringLiteral("cal-people-none"));
     pick->addWidget(m_none);
     m_model = new KCalPeopleModel(this);
@@ -458,7 +462,8 @@ void KCalFilterSheet::buildPeople(QVBoxLayout *column)
 
     const QString hint = pl("hint");
     if (!hint.isEmpty()) {
-        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, calpal::kMuted);
+        auto *hintLabel = new KKitLabel(hint, calendar_type::kBuildPeopleHintLabelNormalPx,
+                                        QFont::Normal, calpal::kMuted);
         hintLabel->setObjectName(QStringLiteral("cal-people-hint"));
         hintLabel->setWordWrap(true);
         column->addWidget(hintLabel);

@@ -9,6 +9,7 @@
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/model/dadi_stock_args.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
@@ -66,7 +67,8 @@ QString stockCreateComboStyle()
 QComboBox *stockCreateCombo(const QString &key, QLabel **caption, QWidget *parent,
                             QVBoxLayout *into)
 {
-    *caption = dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, parent);
+    *caption = dadiDeviceLabel(QString(), dadi_stock_type::kStockCreateComboCaptionBoldPx,
+                               QFont::Bold, KRole::kTextBody, parent);
     into->addWidget(*caption);
     auto *box = new QComboBox(parent);
     box->setObjectName(key);
@@ -387,7 +389,8 @@ void DadiStockCreateDialog::buildForm()
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    m_errorLabel = dadiDeviceLabel(QString(), 14, QFont::DemiBold, kStockCreateRed, m_form);
+    m_errorLabel = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormErrorLabelDemiBoldPx,
+                                   QFont::DemiBold, kStockCreateRed, m_form);
     m_errorLabel->setObjectName(QStringLiteral("dadi-stock-create-error"));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -431,7 +434,8 @@ void DadiStockCreateDialog::buildForm()
     m_inputs.append(m_location);
 
     // Types.
-    typesColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("type_label")), 15, QFont::Bold,
+    typesColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("type_label")),
+                                           dadi_stock_type::kBuildFormBoldPx, QFont::Bold,
                                            kStockCreateInk, m_typesBlock));
     m_typeRow = new QWidget(m_typesBlock);
     m_typeRow->setObjectName(QStringLiteral("dadi-stock-create-types"));
@@ -554,12 +558,14 @@ void DadiStockCreateDialog::buildForm()
     dimColumn->setSpacing(KTheme::kSpaceS);
     auto *dimHead = new QHBoxLayout;
     dimHead->setSpacing(KTheme::kSpaceS);
-    m_dimHeading = dadiDeviceLabel(QString(), 15, QFont::Bold, kStockCreateInk, m_dimBlock);
+    m_dimHeading = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormDimHeadingBoldPx,
+                                   QFont::Bold, kStockCreateInk, m_dimBlock);
     m_dimHeading->setObjectName(QStringLiteral("dadi-stock-create-dimensions"));
     m_dimHeading->setWordWrap(false);
     dimHead->addWidget(m_dimHeading);
-    QLabel *mmHelp = dadiDeviceLabel(caption(QStringLiteral("dimension_mm_help")), 12,
-                                     QFont::Normal, kStockCreateHint, m_dimBlock);
+    QLabel *mmHelp = dadiDeviceLabel(caption(QStringLiteral("dimension_mm_help")),
+                                     dadi_stock_type::kBuildFormMmHelpNormalPx, QFont::Normal,
+                                     kStockCreateHint, m_dimBlock);
     dimHead->addWidget(mmHelp, 1);
     dimColumn->addLayout(dimHead);
     const char *const dimKeys[] = {"dimension_thickness", "dimension_width", "dimension_height",
@@ -580,9 +586,11 @@ void DadiStockCreateDialog::buildForm()
     auto *photoColumn = new QVBoxLayout(photoBlock);
     photoColumn->setContentsMargins(0, 0, 0, 0);
     photoColumn->setSpacing(6);
-    photoColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("photo_label")), 15, QFont::Bold,
+    photoColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("photo_label")),
+                                           dadi_stock_type::kBuildFormBoldPx, QFont::Bold,
                                            kStockCreateInk, photoBlock));
-    photoColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("photo_max")), 12, QFont::Normal,
+    photoColumn->addWidget(dadiDeviceLabel(caption(QStringLiteral("photo_max")),
+                                           dadi_stock_type::kBuildFormNormalPx, QFont::Normal,
                                            kStockCreateHint, photoBlock));
     auto *photoRow = new QHBoxLayout;
     photoRow->setSpacing(10);

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -52,8 +53,8 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     auto *block = new QVBoxLayout(m_catalogBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(KTheme::kSpaceS);
-    m_catalogNote =
-        dadiDeviceLabel(QString(), 13, QFont::DemiBold, KRole::kSuccessDeep, m_catalogBlock);
+    m_catalogNote = dadiDeviceLabel(QString(), dadi_stock_type::kBuildCatalogCatalogNoteDemiBoldPx,
+                                    QFont::DemiBold, KRole::kSuccessDeep, m_catalogBlock);
     m_catalogNote->setObjectName(QStringLiteral("dadi-stock-catalog-applied"));
     m_catalogNote->setStyleSheet(
         QStringLiteral("background:" KCSS_SUCCESS_SOFT ";border-radius:8px;padding:8px 12px;"));
@@ -75,7 +76,8 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     sizes->setContentsMargins(12, 10, 12, 10);
     sizes->setSpacing(KTheme::kSpaceS);
     m_catalogSizesHeading =
-        dadiDeviceLabel(QString(), 14, QFont::Bold, KRole::kText, m_catalogSizesBox);
+        dadiDeviceLabel(QString(), dadi_stock_type::kBuildCatalogCatalogSizesHeadingBoldPx,
+                        QFont::Bold, KRole::kText, m_catalogSizesBox);
     sizes->addWidget(m_catalogSizesHeading);
     m_sizeFilter = new QLineEdit(m_catalogSizesBox);
     m_sizeFilter->setObjectName(QStringLiteral("dadi-stock-catalog-size-filter"));
@@ -89,8 +91,8 @@ void DadiStockCreateDialog::buildCatalog(QVBoxLayout *column)
     new KFlowLayout(m_catalogSizeChips, 6, 6);
     m_catalogSizeChips->layout()->setContentsMargins(0, 0, 0, 0);
     sizes->addWidget(m_catalogSizeChips);
-    m_catalogMore =
-        dadiDeviceLabel(QString(), 12, QFont::Normal, KRole::kTextMuted, m_catalogSizesBox);
+    m_catalogMore = dadiDeviceLabel(QString(), dadi_stock_type::kBuildCatalogCatalogMoreNormalPx,
+                                    QFont::Normal, KRole::kTextMuted, m_catalogSizesBox);
     m_catalogMore->setObjectName(QStringLiteral("dadi-stock-catalog-more"));
     sizes->addWidget(m_catalogMore);
     m_catalogSkip = new QPushButton(m_catalogSizesBox);
@@ -205,7 +207,8 @@ void DadiStockCreateDialog::refreshCatalog()
     if (offerTypes) {
         catalogClear(m_catalogTypesBox);
         m_catalogTypesBox->layout()->addWidget(
-            dadiDeviceLabel(ui("types"), 12, QFont::Bold, KRole::kTextBody, m_catalogTypesBox));
+            dadiDeviceLabel(ui("types"), dadi_stock_type::kRefreshCatalogBoldPx, QFont::Bold,
+                            KRole::kTextBody, m_catalogTypesBox));
         for (const DadiStockCatalogChoice &type : std::as_const(m_catalogTypes)) {
             const QString name = type.specName;
             auto *chip = new QPushButton(m_catalogTypesBox);
@@ -215,11 +218,13 @@ void DadiStockCreateDialog::refreshCatalog()
             row->setContentsMargins(10, 2, 10, 2);
             row->setSpacing(6);
             QLabel *symbol =
-                dadiDeviceLabel(type.symbol, 12, QFont::Black, DadiTokens::kReport.fg, chip);
+                dadiDeviceLabel(type.symbol, dadi_stock_type::kRefreshCatalogSymbolBlackPx,
+                                QFont::Black, DadiTokens::kReport.fg, chip);
             symbol->setWordWrap(false);
             symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(symbol);
-            QLabel *label = dadiDeviceLabel(name, 13, QFont::DemiBold, KRole::kText, chip);
+            QLabel *label = dadiDeviceLabel(name, dadi_stock_type::kRefreshCatalogLabelDemiBoldPx,
+                                            QFont::DemiBold, KRole::kText, chip);
             label->setWordWrap(false);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             row->addWidget(label);

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/widgets/stock_existing_panel.h"
 #include "ui/kit/format.h"
 #include "ui/runtime/overlay_host.h"
@@ -126,14 +127,15 @@ QCoro::Task<bool> DadiStockCreateDialog::confirmNoDuplicate()
     head->setSpacing(10);
     head->addWidget(
         new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 20, KRole::kAttention, ask));
-    head->addWidget(dadiDeviceLabel(ui.value(QStringLiteral("size_exists")), 18, QFont::Bold,
+    head->addWidget(dadiDeviceLabel(ui.value(QStringLiteral("size_exists")),
+                                    dadi_stock_type::kConfirmNoDuplicateBoldPx, QFont::Bold,
                                     kExistingDialogInk, ask),
                     1);
     column->addLayout(head);
     const QString pattern = ui.value(QStringLiteral("size_exists_confirm"), QStringLiteral("%s"));
-    QLabel *text =
-        dadiDeviceLabel(stockExistingFmt(pattern, {item.name, item.spec, item.currentStockLabel}),
-                        14, QFont::Normal, KRole::kTextBody, ask);
+    QLabel *text = dadiDeviceLabel(
+        stockExistingFmt(pattern, {item.name, item.spec, item.currentStockLabel}),
+        dadi_stock_type::kConfirmNoDuplicateTextNormalPx, QFont::Normal, KRole::kTextBody, ask);
     text->setObjectName(QStringLiteral("dadi-stock-existing-confirm-text"));
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;

@@ -41,7 +41,8 @@ QWidget *jisHeading(const QString &text)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 16, 0, 8);
-    column->addWidget(jisPlainLabel(text, kJisInk, 14, QFont::Bold));
+    column->addWidget(
+        jisPlainLabel(text, kJisInk, dadi_stock_type::kJisHeadingBoldPx, QFont::Bold));
     return box;
 }
 
@@ -219,9 +220,10 @@ void DadiStockCreateDialog::rebuildJisChosen()
     if (jp != titles.first())
         titles.append(jp);
     titles.removeAll(QString());
-    lines->addWidget(
-        jisPlainLabel(titles.join(QStringLiteral("  ")), KRole::kSuccessDeep, 13, QFont::Bold));
-    QLabel *sizeLabel = jisPlainLabel(size.label, kJisInk, 21, QFont::Black);
+    lines->addWidget(jisPlainLabel(titles.join(QStringLiteral("  ")), KRole::kSuccessDeep,
+                                   dadi_stock_type::kRebuildJisChosenBoldPx, QFont::Bold));
+    QLabel *sizeLabel = jisPlainLabel(
+        size.label, kJisInk, dadi_stock_type::kRebuildJisChosenSizeLabelBlackPx, QFont::Black);
     sizeLabel->setObjectName(QStringLiteral("dadi-stock-jis-size-label"));
     lines->addWidget(sizeLabel);
     JisVariant massVariant;
@@ -240,10 +242,12 @@ void DadiStockCreateDialog::rebuildJisChosen()
         summary.append(caption("in_stock") + QStringLiteral(": ") + stock);
     summary.removeAll(QString());
     QLabel *summaryLine =
-        jisPlainLabel(summary.join(QStringLiteral("  ·  ")), kJisInk, 13, QFont::Normal);
+        jisPlainLabel(summary.join(QStringLiteral("  ·  ")), kJisInk,
+                      dadi_stock_type::kRebuildJisChosenSummaryLineNormalPx, QFont::Normal);
     summaryLine->setObjectName(QStringLiteral("dadi-stock-jis-summary"));
     lines->addWidget(summaryLine);
-    lines->addWidget(jisPlainLabel(family.specName, kJisGrey, 12, QFont::Normal));
+    lines->addWidget(jisPlainLabel(family.specName, kJisGrey,
+                                   dadi_stock_type::kRebuildJisChosenNormalPx, QFont::Normal));
     cardRow->addLayout(lines, 1);
     auto *change =
         new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
@@ -387,7 +391,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
         icon->setPixmap(
             dadiStockIcon(QStringLiteral("fa-circle-exclamation"), kJisRed, 16).pixmap(16, 16));
         errorRow->addWidget(icon);
-        QLabel *message = jisPlainLabel(*m_jisError, kJisRed, 13, QFont::Bold);
+        QLabel *message = jisPlainLabel(
+            *m_jisError, kJisRed, dadi_stock_type::kRebuildJisChosenMessageBoldPx, QFont::Bold);
         message->setObjectName(QStringLiteral("dadi-stock-jis-len-error-text"));
         errorRow->addWidget(message, 1);
         column->addWidget(error);
@@ -448,7 +453,8 @@ void DadiStockCreateDialog::rebuildJisChosen()
         if (m_unitType && unit.value == *m_unitType)
             unitLabel = unit.label;
     }
-    QLabel *unit = jisPlainLabel(unitLabel, kJisInk, 16, QFont::DemiBold);
+    QLabel *unit = jisPlainLabel(unitLabel, kJisInk,
+                                 dadi_stock_type::kRebuildJisChosenUnitDemiBoldPx, QFont::DemiBold);
     unit->setObjectName(QStringLiteral("dadi-stock-jis-unit"));
     qtyRow->addWidget(unit);
     qtyRow->addStretch(1);

@@ -6,6 +6,7 @@
 #include "nav/area_registry.h"
 #include "screens/dadi_stock/dadi_stock_flow.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -110,8 +111,9 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     headerRow->setSpacing(10);
     headerRow->addWidget(
         new KFaIcon(QStringLiteral("fa-pen-to-square"), 18, kStockEditBlue, header));
-    QLabel *title =
-        dadiDeviceLabel(caption(QStringLiteral("edit")), 18, QFont::Black, KRole::kText, header);
+    QLabel *title = dadiDeviceLabel(caption(QStringLiteral("edit")),
+                                    dadi_stock_type::kDadiStockEditDialogTitleBlackPx, QFont::Black,
+                                    KRole::kText, header);
     title->setObjectName(QStringLiteral("dadi-stock-edit-title"));
     headerRow->addWidget(title, 1);
     m_close = new QToolButton(header);
@@ -144,11 +146,14 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 4, 20, 12);
     column->setSpacing(10);
-    QLabel *hint =
-        dadiDeviceLabel(caption(QStringLiteral("hint")), 14, QFont::Normal, kStockEditHint, body);
+    QLabel *hint = dadiDeviceLabel(caption(QStringLiteral("hint")),
+                                   dadi_stock_type::kDadiStockEditDialogHintNormalPx, QFont::Normal,
+                                   kStockEditHint, body);
     hint->setObjectName(QStringLiteral("dadi-stock-edit-hint"));
     column->addWidget(hint);
-    m_errorLabel = dadiDeviceLabel(QString(), 14, QFont::DemiBold, kStockEditRed, body);
+    m_errorLabel =
+        dadiDeviceLabel(QString(), dadi_stock_type::kDadiStockEditDialogErrorLabelDemiBoldPx,
+                        QFont::DemiBold, kStockEditRed, body);
     m_errorLabel->setObjectName(QStringLiteral("dadi-stock-edit-error"));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -160,8 +165,10 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     waitingColumn->setContentsMargins(0, 6, 0, 6);
     waitingColumn->setSpacing(10);
     if (m_shared) {
-        QLabel *badgeHint = dadiDeviceLabel(caption(QStringLiteral("badge_hint")), 15,
-                                            QFont::DemiBold, DadiTokens::kStrongText, waiting);
+        QLabel *badgeHint =
+            dadiDeviceLabel(caption(QStringLiteral("badge_hint")),
+                            dadi_stock_type::kDadiStockEditDialogBadgeHintDemiBoldPx,
+                            QFont::DemiBold, DadiTokens::kStrongText, waiting);
         badgeHint->setObjectName(QStringLiteral("dadi-stock-edit-badge-hint"));
         waitingColumn->addWidget(badgeHint);
     }
@@ -191,7 +198,8 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
     auto *editorRow = new QHBoxLayout;
     editorRow->setSpacing(KTheme::kSpaceS);
     editorRow->addWidget(new KFaIcon(QStringLiteral("fa-user"), 14, kStockEditHint, form));
-    m_editor = dadiDeviceLabel(QString(), 14, QFont::Bold, DadiTokens::kStrongText, form);
+    m_editor = dadiDeviceLabel(QString(), dadi_stock_type::kDadiStockEditDialogEditorBoldPx,
+                               QFont::Bold, DadiTokens::kStrongText, form);
     m_editor->setObjectName(QStringLiteral("dadi-stock-edit-editor"));
     editorRow->addWidget(m_editor, 1);
     formColumn->addLayout(editorRow);
@@ -226,8 +234,9 @@ DadiStockEditDialog::DadiStockEditDialog(qint64 id, DadiS texts, kjson::Object e
         }
     });
     addField(form, formColumn, QStringLiteral("specification"), sizeText);
-    QLabel *dimensions = dadiDeviceLabel(caption(QStringLiteral("dimensions")), 15, QFont::Black,
-                                         KRole::kText, form);
+    QLabel *dimensions = dadiDeviceLabel(caption(QStringLiteral("dimensions")),
+                                         dadi_stock_type::kDadiStockEditDialogDimensionsBlackPx,
+                                         QFont::Black, KRole::kText, form);
     dimensions->setObjectName(QStringLiteral("dadi-stock-edit-dimensions"));
     formColumn->addSpacing(6);
     formColumn->addWidget(dimensions);

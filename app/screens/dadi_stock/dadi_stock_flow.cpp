@@ -173,10 +173,12 @@ DadiStockFieldRow dadiStockFieldRow(QWidget *host, QVBoxLayout *into, const QStr
                                     QWidget *editor, const QString &message)
 {
     DadiStockFieldRow row;
-    row.caption = dadiDeviceLabel(caption, 13, QFont::Bold, kStockFlowLabel, host);
+    row.caption = dadiDeviceLabel(caption, dadi_stock_type::kDadiStockFieldRowCaptionBoldPx,
+                                  QFont::Bold, kStockFlowLabel, host);
     into->addWidget(row.caption);
     into->addWidget(editor);
-    row.message = dadiDeviceLabel(message, 12, QFont::Normal, kStockFlowRed, host);
+    row.message = dadiDeviceLabel(message, dadi_stock_type::kDadiStockFieldRowMessageNormalPx,
+                                  QFont::Normal, kStockFlowRed, host);
     row.message->hide();
     into->addWidget(row.message);
     return row;
@@ -419,7 +421,8 @@ DadiStockFlowFrame::DadiStockFlowFrame(const DadiS &texts, const QString &key, c
     titleRow->setContentsMargins(20, 14, 10, 14);
     titleRow->setSpacing(10);
     titleRow->addWidget(new KFaIcon(icon, 20, accent, titleBar));
-    m_title = dadiDeviceLabel(QString(), 19, QFont::ExtraBold, kStockFlowInk, titleBar);
+    m_title = dadiDeviceLabel(QString(), dadi_stock_type::kDadiStockFlowFrameTitleExtraBoldPx,
+                              QFont::ExtraBold, kStockFlowInk, titleBar);
     m_title->setObjectName(key + QStringLiteral("-title"));
     titleRow->addWidget(m_title, 1);
     m_close = new QToolButton(titleBar);
@@ -516,9 +519,10 @@ DadiStockFlowFrame::LoadingBody DadiStockFlowFrame::setLoadingBody(const DadiS &
     auto *failedColumn = new QVBoxLayout(parts.failed);
     failedColumn->setContentsMargins(0, 12, 0, 12);
     failedColumn->setSpacing(KTheme::kSpaceM);
-    failedColumn->addWidget(
-        dadiDeviceLabel(texts.loadError(), 15, QFont::DemiBold, red, parts.failed), 0,
-        Qt::AlignHCenter);
+    failedColumn->addWidget(dadiDeviceLabel(texts.loadError(),
+                                            dadi_stock_type::kSetLoadingBodyDemiBoldPx,
+                                            QFont::DemiBold, red, parts.failed),
+                            0, Qt::AlignHCenter);
     auto *again = new QPushButton(texts.retry(), parts.failed);
     again->setObjectName(objectName() + QStringLiteral("-retry"));
     again->setMinimumHeight(44);

@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -170,7 +171,8 @@ QWidget *qrViewItemRow(const DadiStockQrItem &item, bool large, QWidget *parent)
             subtitle.append(part);
     }
     QLabel *sub =
-        qrViewLabel(subtitle.join(QStringLiteral(" · ")), 12, QFont::Normal, kQrViewGrey, row);
+        qrViewLabel(subtitle.join(QStringLiteral(" · ")),
+                    dadi_stock_type::kQrViewItemRowSubNormalPx, QFont::Normal, kQrViewGrey, row);
     sub->setObjectName(QStringLiteral("dadi-stock-qr-item-code"));
     texts->addWidget(sub);
     texts->addStretch(1);
@@ -265,7 +267,8 @@ void DadiStockQrScreen::render()
         panelColumn->setContentsMargins(0, 0, 0, 0);
         panelColumn->setSpacing(10);
         QLabel *text =
-            qrViewLabel(m_texts.loadError(), 15, QFont::Bold, KRole::kDangerStrong, panel);
+            qrViewLabel(m_texts.loadError(), dadi_stock_type::kDadiStockQrScreenTextBoldPx,
+                        QFont::Bold, KRole::kDangerStrong, panel);
         text->setObjectName(QStringLiteral("dadi-stock-qr-error"));
         panelColumn->addWidget(text);
         QPushButton *retry =
@@ -279,7 +282,9 @@ void DadiStockQrScreen::render()
         const QList<DadiStockQrItem> &candidates = m_page->candidates;
         if (!candidates.isEmpty()) {
             const QString count = m_page->totalMatches.value_or(QString::number(candidates.size()));
-            QLabel *countLabel = qrViewLabel(count, 13, QFont::Bold, kQrViewGrey, body);
+            QLabel *countLabel =
+                qrViewLabel(count, dadi_stock_type::kDadiStockQrScreenCountLabelBoldPx, QFont::Bold,
+                            kQrViewGrey, body);
             countLabel->setObjectName(QStringLiteral("dadi-stock-qr-count"));
             column->addWidget(countLabel);
             for (const DadiStockQrItem &candidate : candidates) {
@@ -343,8 +348,8 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
     if (!dimensions.isEmpty() && dimensions != QLatin1String("-")) {
         const KSection box =
             kBoxSection(QStringLiteral("dadi-stock-qr-dimensions"), KBoxTone::Accent, card);
-        QLabel *text = qrViewLabel(dimensions, 17, QFont::ExtraBold,
-                                   kBoxColors(KBoxTone::Accent).text, box.frame);
+        QLabel *text = qrViewLabel(dimensions, dadi_stock_type::kRenderItemTextExtraBoldPx,
+                                   QFont::ExtraBold, kBoxColors(KBoxTone::Accent).text, box.frame);
         text->setObjectName(QStringLiteral("dadi-stock-qr-dimensions-text"));
         box.column->addWidget(text);
         cardColumn->addWidget(box.frame);
@@ -362,7 +367,8 @@ void DadiStockQrScreen::renderItem(QVBoxLayout *column, QWidget *parent,
     const QString &location = item.location;
     if (!location.isEmpty()) {
         QLabel *place =
-            qrViewLabel(QStringLiteral("📍 ") + location, 13, QFont::Normal, kQrViewInk, card);
+            qrViewLabel(QStringLiteral("📍 ") + location, dadi_stock_type::kRenderItemPlaceNormalPx,
+                        QFont::Normal, kQrViewInk, card);
         place->setObjectName(QStringLiteral("dadi-stock-qr-location"));
         cardColumn->addWidget(place);
     }
@@ -493,7 +499,8 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
     if (history.isEmpty())
         return;
     QLabel *header =
-        qrViewLabel(m_texts.history().toUpper(), 11, QFont::ExtraBold, kQrViewGrey, parent);
+        qrViewLabel(m_texts.history().toUpper(), dadi_stock_type::kRenderHistoryHeaderExtraBoldPx,
+                    QFont::ExtraBold, kQrViewGrey, parent);
     header->setObjectName(QStringLiteral("dadi-stock-qr-history"));
     QFont spaced = header->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.9);
@@ -521,14 +528,15 @@ void DadiStockQrScreen::renderHistory(QVBoxLayout *column, QWidget *parent,
         pill->setObjectName(QStringLiteral("dadi-stock-qr-history-pill"));
         pill->setProperty("tone", kToneWord(tone).toString());
         line->addWidget(pill, 0, Qt::AlignVCenter);
-        QLabel *what =
-            qrViewLabel(entry.performedByName + QStringLiteral("  ·  ") + entry.previousStock +
-                            QStringLiteral(" → ") + entry.resultingStock,
-                        13, QFont::Normal, kQrViewInk, row);
+        QLabel *what = qrViewLabel(
+            entry.performedByName + QStringLiteral("  ·  ") + entry.previousStock +
+                QStringLiteral(" → ") + entry.resultingStock,
+            dadi_stock_type::kRenderHistoryWhatNormalPx, QFont::Normal, kQrViewInk, row);
         what->setObjectName(QStringLiteral("dadi-stock-qr-history-text"));
         line->addWidget(what, 1);
-        QLabel *when =
-            qrViewLabel(dadiStockShortDate(entry.createdAt), 11, QFont::Normal, kQrViewGrey, row);
+        QLabel *when = qrViewLabel(dadiStockShortDate(entry.createdAt),
+                                   dadi_stock_type::kRenderHistoryWhenNormalPx, QFont::Normal,
+                                   kQrViewGrey, row);
         when->setObjectName(QStringLiteral("dadi-stock-qr-history-date"));
         when->setWordWrap(false);
         line->addWidget(when);
@@ -545,7 +553,8 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
         header->setObjectName(QStringLiteral("dadi-stock-qr-recent-header"));
         auto *headerLine = new QHBoxLayout(header);
         headerLine->setContentsMargins(0, 8, 0, 0);
-        QLabel *title = qrViewLabel(stockOperatorText(m_texts, QStringLiteral("recent")), 12,
+        QLabel *title = qrViewLabel(stockOperatorText(m_texts, QStringLiteral("recent")),
+                                    dadi_stock_type::kRenderRecentTitleExtraBoldPx,
                                     QFont::ExtraBold, kQrViewGrey, header);
         headerLine->addWidget(title, 1);
         QToolButton *refresh =
@@ -567,17 +576,18 @@ void DadiStockQrScreen::renderRecent(QVBoxLayout *column, QWidget *parent)
             line->addWidget(qrViewOperatorPhoto(entry.performedByPhotoUrl, row));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            QLabel *name = qrViewLabel(entry.productName, 14, QFont::Bold, kQrViewInk, row);
+            QLabel *name = qrViewLabel(entry.productName, dadi_stock_type::kRenderRecentNameBoldPx,
+                                       QFont::Bold, kQrViewInk, row);
             name->setObjectName(QStringLiteral("dadi-stock-qr-recent-name"));
             texts->addWidget(name);
-            QLabel *who = qrViewLabel(entry.performedByName + QStringLiteral(" · ") +
-                                          dadiStockShortDate(entry.createdAt),
-                                      12, QFont::Normal, kQrViewGrey, row);
+            QLabel *who = qrViewLabel(
+                entry.performedByName + QStringLiteral(" · ") + dadiStockShortDate(entry.createdAt),
+                dadi_stock_type::kRenderRecentWhoNormalPx, QFont::Normal, kQrViewGrey, row);
             who->setObjectName(QStringLiteral("dadi-stock-qr-recent-who"));
             texts->addWidget(who);
-            QLabel *stock =
-                qrViewLabel(entry.previousStock + QStringLiteral(" → ") + entry.resultingStock, 12,
-                            QFont::Normal, kQrViewGrey, row);
+            QLabel *stock = qrViewLabel(
+                entry.previousStock + QStringLiteral(" → ") + entry.resultingStock,
+                dadi_stock_type::kRenderRecentStockNormalPx, QFont::Normal, kQrViewGrey, row);
             texts->addWidget(stock);
             line->addLayout(texts, 1);
             if (editable) {

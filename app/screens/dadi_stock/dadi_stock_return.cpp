@@ -7,6 +7,7 @@
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_edit.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/model/dadi_stock_args.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -115,7 +116,8 @@ void DadiStockReturnDialog::buildForm()
     auto *column = new QVBoxLayout(m_form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
-    QLabel *name = dadiDeviceLabel(m_item.name, 17, QFont::Bold, kStockReturnInk, m_form);
+    QLabel *name = dadiDeviceLabel(m_item.name, dadi_stock_type::kBuildFormNameBoldPx, QFont::Bold,
+                                   kStockReturnInk, m_form);
     name->setObjectName(QStringLiteral("dadi-stock-return-name"));
     column->addWidget(name);
     QStringList facts;
@@ -124,12 +126,14 @@ void DadiStockReturnDialog::buildForm()
         if (!fact.isEmpty() && fact != QLatin1String("-"))
             facts.append(fact);
     }
-    QLabel *subtitle = dadiDeviceLabel(facts.join(QStringLiteral(" · ")), 13, QFont::Normal,
+    QLabel *subtitle = dadiDeviceLabel(facts.join(QStringLiteral(" · ")),
+                                       dadi_stock_type::kBuildFormSubtitleNormalPx, QFont::Normal,
                                        kStockReturnHint, m_form);
     subtitle->setObjectName(QStringLiteral("dadi-stock-return-subtitle"));
     subtitle->setVisible(!facts.isEmpty());
     column->addWidget(subtitle);
-    m_errorLabel = dadiDeviceLabel(QString(), 14, QFont::DemiBold, kStockReturnRed, m_form);
+    m_errorLabel = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormErrorLabelDemiBoldPx,
+                                   QFont::DemiBold, kStockReturnRed, m_form);
     m_errorLabel->setObjectName(QStringLiteral("dadi-stock-return-error"));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -138,7 +142,8 @@ void DadiStockReturnDialog::buildForm()
         cells.append(field);
     column->addWidget(new DadiStockDimGrid(cells, m_form));
 
-    auto *modeHeading = dadiDeviceLabel(QString(), 15, QFont::Bold, kStockReturnInk, m_form);
+    auto *modeHeading = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormModeHeadingBoldPx,
+                                        QFont::Bold, kStockReturnInk, m_form);
     modeHeading->setObjectName(QStringLiteral("dadi-stock-return-mode-label"));
     column->addWidget(modeHeading);
     auto *modes = new QWidget(m_form);
@@ -151,8 +156,8 @@ void DadiStockReturnDialog::buildForm()
     auto *targetColumn = new QVBoxLayout(m_targetBlock);
     targetColumn->setContentsMargins(0, 0, 0, 0);
     targetColumn->setSpacing(KTheme::kSpaceXs);
-    QLabel *targetLabel =
-        dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_targetBlock);
+    QLabel *targetLabel = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormTargetLabelBoldPx,
+                                          QFont::Bold, KRole::kTextBody, m_targetBlock);
     targetLabel->setObjectName(QStringLiteral("dadi-stock-return-target-label"));
     targetColumn->addWidget(targetLabel);
     auto *targetRow = new QHBoxLayout;
@@ -174,13 +179,14 @@ void DadiStockReturnDialog::buildForm()
             [this] { kDetach(scanTarget(), QStringLiteral("scanning a reuse target")); });
     targetRow->addWidget(m_scan);
     targetColumn->addLayout(targetRow);
-    QLabel *targetHelp =
-        dadiDeviceLabel(QString(), 12, QFont::Normal, kStockReturnHint, m_targetBlock);
+    QLabel *targetHelp = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormTargetHelpNormalPx,
+                                         QFont::Normal, kStockReturnHint, m_targetBlock);
     targetHelp->setObjectName(QStringLiteral("dadi-stock-return-target-help"));
     targetColumn->addWidget(targetHelp);
     column->addWidget(m_targetBlock);
 
-    QLabel *notesLabel = dadiDeviceLabel(QString(), 13, QFont::Bold, KRole::kTextBody, m_form);
+    QLabel *notesLabel = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormNotesLabelBoldPx,
+                                         QFont::Bold, KRole::kTextBody, m_form);
     notesLabel->setObjectName(QStringLiteral("dadi-stock-return-notes-label"));
     column->addWidget(notesLabel);
     m_notes = new QPlainTextEdit(m_form);
@@ -190,7 +196,8 @@ void DadiStockReturnDialog::buildForm()
                            QLatin1Char('}'));
     m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 3 + 24);
     column->addWidget(m_notes);
-    QLabel *help = dadiDeviceLabel(QString(), 12, QFont::Normal, kStockReturnHint, m_form);
+    QLabel *help = dadiDeviceLabel(QString(), dadi_stock_type::kBuildFormHelpNormalPx,
+                                   QFont::Normal, kStockReturnHint, m_form);
     help->setObjectName(QStringLiteral("dadi-stock-return-help"));
     column->addWidget(help);
 }

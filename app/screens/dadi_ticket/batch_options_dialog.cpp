@@ -47,7 +47,8 @@ QWidget *batchAlert(const QString &key, const QString &icon, const KToneColors &
     row->setSpacing(10);
     row->addWidget(new KIconView(KIcons::named(icon, tone.fg), 20, tone.fg, alert), 0,
                    Qt::AlignTop);
-    auto *label = new KKitLabel(text, 13.5, QFont::Normal, tone.fg, alert);
+    auto *label = new KKitLabel(text, dadi_ticket_type::kBatchAlertLabelNormalPx, QFont::Normal,
+                                tone.fg, alert);
     label->setObjectName(key + QStringLiteral("-text"));
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -123,7 +124,9 @@ DadiBatchDialog::DadiBatchDialog(DadiApi &api, QHash<QString, QString> texts, QS
     outer->setContentsMargins(20, 16, 20, 18);
     outer->setSpacing(KTheme::kSpaceM);
     auto *head = new QHBoxLayout;
-    auto *title = new KKitLabel(t("batch_scan_title"), 17, QFont::Bold, KRole::kText, this);
+    auto *title =
+        new KKitLabel(t("batch_scan_title"), dadi_ticket_type::kDadiBatchDialogTitleBoldPx,
+                      QFont::Bold, KRole::kText, this);
     title->setObjectName(QStringLiteral("batch-title"));
     title->setWordWrap(true);
     head->addWidget(title, 1);
@@ -257,7 +260,9 @@ void DadiBatchDialog::render()
     if (m_loading) {
         auto *row = new QHBoxLayout;
         row->addWidget(new KLoading(18, kBatchBlue, view));
-        auto *line = new KKitLabel(t("batch_loading"), 13.5, QFont::Normal, kBatchGrey, view);
+        auto *line =
+            new KKitLabel(t("batch_loading"), dadi_ticket_type::kDadiBatchDialogLineNormalPx,
+                          QFont::Normal, kBatchGrey, view);
         line->setObjectName(QStringLiteral("batch-loading"));
         row->addWidget(line, 1);
         column->addLayout(row);
@@ -288,13 +293,15 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     auto *who = new QHBoxLayout;
     who->addWidget(new KIconView(KIcons::named(QStringLiteral("how_to_reg"), KRole::kFloorSuccess),
                                  20, KRole::kFloorSuccess, choice));
-    auto *name = new KKitLabel(m_operatorName, 14, QFont::Bold, KRole::kText, choice);
+    auto *name = new KKitLabel(m_operatorName, dadi_ticket_type::kBuildChoiceNameBoldPx,
+                               QFont::Bold, KRole::kText, choice);
     name->setObjectName(QStringLiteral("batch-operator"));
     who->addWidget(name, 1);
     column->addLayout(who);
 
     const auto caption = [&](const QString &text) {
-        auto *label = new KKitLabel(text.toUpper(), 11.5, QFont::Bold, kBatchGrey, choice);
+        auto *label = new KKitLabel(text.toUpper(), dadi_ticket_type::kBuildChoiceLabelBoldPx,
+                                    QFont::Bold, kBatchGrey, choice);
         label->setWordWrap(true);
         column->addWidget(label);
     };
@@ -311,11 +318,14 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
     column->addWidget(tags(m_ids, nullptr));
     caption(t("batch_step2_process_label"));
     auto *hint =
-        new KKitLabel(t("batch_step2_process_hint"), 12.5, QFont::Normal, kBatchGrey, choice);
+        new KKitLabel(t("batch_step2_process_hint"), dadi_ticket_type::kBuildChoiceHintNormalPx,
+                      QFont::Normal, kBatchGrey, choice);
     hint->setWordWrap(true);
     column->addWidget(hint);
     if (m_options.isEmpty()) {
-        auto *none = new KKitLabel(t("batch_no_options"), 13, QFont::Normal, kBatchGrey, choice);
+        auto *none =
+            new KKitLabel(t("batch_no_options"), dadi_ticket_type::kBuildChoiceNoneNormalPx,
+                          QFont::Normal, kBatchGrey, choice);
         none->setObjectName(QStringLiteral("batch-no-options"));
         none->setWordWrap(true);
         column->addWidget(none);
@@ -332,8 +342,8 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
         inner->setContentsMargins(12, 10, 12, 10);
         inner->setSpacing(6);
         auto *top = new QHBoxLayout;
-        auto *title =
-            new KKitLabel(label, 15, QFont::Bold, chosen ? QColor(Qt::white) : kBatchBlue, card);
+        auto *title = new KKitLabel(label, dadi_ticket_type::kBuildChoiceTitleBoldPx, QFont::Bold,
+                                    chosen ? QColor(Qt::white) : kBatchBlue, card);
         title->setObjectName(QStringLiteral("batch-option-title"));
         top->addWidget(title, 1);
         auto *pill = new QLabel(batchCount(t("batch_option_applies_count"), eligible.size()), card);
@@ -346,8 +356,9 @@ QWidget *DadiBatchDialog::buildChoice(QWidget *parent)
         inner->addLayout(top);
         inner->addWidget(tags(option.ticketIds, &eligible));
         if (!choosable) {
-            auto *note =
-                new KKitLabel(t("batch_option_no_eligible"), 12, QFont::Normal, kBatchGrey, card);
+            auto *note = new KKitLabel(t("batch_option_no_eligible"),
+                                       dadi_ticket_type::kBuildChoiceNoteNormalPx, QFont::Normal,
+                                       kBatchGrey, card);
             note->setObjectName(QStringLiteral("batch-option-none"));
             note->setWordWrap(true);
             inner->addWidget(note);

@@ -5,6 +5,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/batch_options_dialog.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -336,11 +337,13 @@ void PlannedDemandsPanel::render()
                     0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *title = new KKitLabel(text("title"), 16, QFont::Bold, KRole::kText, content);
+    auto *title = new KKitLabel(text("title"), dadi_ticket_type::kPlannedDemandsPanelTitleBoldPx,
+                                QFont::Bold, KRole::kText, content);
     title->setObjectName(QStringLiteral("planned-title"));
     titles->addWidget(title);
     if (!text("desc").isEmpty()) {
-        auto *desc = new KKitLabel(text("desc"), 12.5, QFont::Normal, kPlannedSlate, content);
+        auto *desc = new KKitLabel(text("desc"), dadi_ticket_type::kPlannedDemandsPanelDescNormalPx,
+                                   QFont::Normal, kPlannedSlate, content);
         desc->setWordWrap(true);
         titles->addWidget(desc);
     }
@@ -363,8 +366,9 @@ void PlannedDemandsPanel::render()
         connect(all, &QAbstractButton::clicked, this, &PlannedDemandsPanel::toggleAll);
         heads->addWidget(all);
         const auto caption = [&](const char *key, int width) {
-            auto *label =
-                new KKitLabel(text(key).toUpper(), 11, QFont::Bold, kPlannedSlate, content);
+            auto *label = new KKitLabel(text(key).toUpper(),
+                                        dadi_ticket_type::kPlannedDemandsPanelLabelBoldPx,
+                                        QFont::Bold, kPlannedSlate, content);
             label->setObjectName(QStringLiteral("planned-col-") + QString::fromLatin1(key));
             if (width > 0)
                 label->setFixedWidth(width);
@@ -395,10 +399,10 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
                        "border: 1px solid " KCSS_ACCENT_LINE_STRONG "; border-radius: 10px; }"));
     auto *flow = new KFlowLayout(bar, 8, 8);
     flow->setContentsMargins(10, 8, 10, 8);
-    auto *selected =
-        new KKitLabel(batchText("batch_bar_selected", QStringLiteral("%d"))
-                          .replace(QStringLiteral("%d"), QString::number(m_selection.size())),
-                      13, QFont::Bold, kPlannedInk, bar);
+    auto *selected = new KKitLabel(
+        batchText("batch_bar_selected", QStringLiteral("%d"))
+            .replace(QStringLiteral("%d"), QString::number(m_selection.size())),
+        dadi_ticket_type::kBuildBatchBarSelectedBoldPx, QFont::Bold, kPlannedInk, bar);
     selected->setObjectName(QStringLiteral("planned-batch-count"));
     flow->addWidget(selected);
     for (qint64 id : m_selection)
@@ -494,7 +498,8 @@ QWidget *PlannedDemandsPanel::buildSummary(const DadiPlannedSummary &summary, QW
     const auto note = [&](const QString &value, QColor color) {
         if (value.isEmpty())
             return;
-        auto *label = new KKitLabel(value, 12, QFont::Normal, color, first);
+        auto *label = new KKitLabel(value, dadi_ticket_type::kBuildSummaryLabelNormalPx,
+                                    QFont::Normal, color, first);
         label->setObjectName(QStringLiteral("planned-note"));
         line->addWidget(label);
     };
@@ -531,9 +536,11 @@ QWidget *PlannedDemandsPanel::buildSummary(const DadiPlannedSummary &summary, QW
         auto *row = new QHBoxLayout(pair);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(0);
-        row->addWidget(new KKitLabel(fact.label + QStringLiteral(": "), 12, QFont::Normal,
+        row->addWidget(new KKitLabel(fact.label + QStringLiteral(": "),
+                                     dadi_ticket_type::kBuildSummaryNormalPx, QFont::Normal,
                                      kPlannedSlate, pair));
-        row->addWidget(new KKitLabel(fact.value, 12, QFont::Bold, kPlannedDark, pair));
+        row->addWidget(new KKitLabel(fact.value, dadi_ticket_type::kBuildSummaryBoldPx, QFont::Bold,
+                                     kPlannedDark, pair));
         facts->addWidget(pair);
     }
     if (summary.showsSchedule) {
@@ -593,13 +600,15 @@ QWidget *PlannedDemandsPanel::buildRow(const DadiPlannedRow &row, QWidget *paren
     auto *names = new QVBoxLayout(nameCell);
     names->setContentsMargins(0, 0, 0, 0);
     names->setSpacing(3);
-    auto *name = new KKitLabel(orDash(row.name), 16, QFont::DemiBold, KRole::kText, nameCell);
+    auto *name = new KKitLabel(orDash(row.name), dadi_ticket_type::kBuildRowNameDemiBoldPx,
+                               QFont::DemiBold, KRole::kText, nameCell);
     name->setObjectName(QStringLiteral("planned-name"));
     name->setWordWrap(narrow);
     names->addWidget(name);
     if (!row.quantity.isEmpty()) {
-        auto *qty = new KKitLabel(row.quantity + QLatin1Char(' ') + text("quantity_unit"), 12.5,
-                                  QFont::Normal, kPlannedSlate, nameCell);
+        auto *qty = new KKitLabel(row.quantity + QLatin1Char(' ') + text("quantity_unit"),
+                                  dadi_ticket_type::kBuildRowQtyNormalPx, QFont::Normal,
+                                  kPlannedSlate, nameCell);
         qty->setObjectName(QStringLiteral("planned-quantity"));
         names->addWidget(qty);
     }

@@ -5,6 +5,7 @@
 #include "core/json_read.h"
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/ticket_reason_sheet.h"
 #include "screens/dadi_ticket/ticket_screen.h"
 #include "ui/kit/kit_label.h"
@@ -26,7 +27,8 @@ QWidget *closingQuestion(const QString &warning, const DadiS &texts)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceL);
-    auto *text = new KKitLabel(warning, 15, QFont::Normal, KRole::kText, box);
+    auto *text = new KKitLabel(warning, dadi_ticket_type::kClosingQuestionTextNormalPx,
+                               QFont::Normal, KRole::kText, box);
     text->setObjectName(QStringLiteral("dadi-ticket-closing-text"));
     text->setWordWrap(true);
     column->addWidget(text);

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 #include "viewers/file_viewer_screen.h"
@@ -116,17 +117,22 @@ struct KindLook {
     QColor colour;
 };
 
+// A file's preview kind and its icon and colour; another kind is a plain document.
+struct PreviewKindRow {
+    std::u16string_view icon;
+    QColor colour;
+};
+const KPaletteRow<PreviewKindRow> kPreviewKinds[] = {
+    {u"pdf", {u"picture_as_pdf", KRole::kFloorDanger}},
+    {u"cad", {u"architecture", kFileBlue}},
+    {u"image", {u"image", KRole::kFloorSuccess}},
+    {u"3d", {u"view_in_ar", kFileViolet}},
+};
+
 KindLook lookOf(const QString &preview)
 {
-    if (preview == QLatin1String("pdf"))
-        return {QStringLiteral("picture_as_pdf"), KRole::kFloorDanger};
-    if (preview == QLatin1String("cad"))
-        return {QStringLiteral("architecture"), kFileBlue};
-    if (preview == QLatin1String("image"))
-        return {QStringLiteral("image"), KRole::kFloorSuccess};
-    if (preview == QLatin1String("3d"))
-        return {QStringLiteral("view_in_ar"), kFileViolet};
-    return {QStringLiteral("description"), kFileGrey};
+    const PreviewKindRow row = kPaletteOf(kPreviewKinds, preview, {u"description", kFileGrey});
+    return {QString::fromUtf16(row.icon.data(), qsizetype(row.icon.size())), row.colour};
 }
 
 /// A header panel: icon, title, an optional grey line under it and a pill at the right.
@@ -141,11 +147,13 @@ QWidget *headerPanel(const QString &icon, const QColor &colour, const QString &t
     row->addWidget(new KIconView(KIcons::named(icon, colour), 22, colour, inner), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    KKitLabel *heading = filePlain(title, 16, QFont::Black, kFileInk, inner);
+    KKitLabel *heading = filePlain(title, dadi_ticket_type::kHeaderPanelHeadingBlackPx,
+                                   QFont::Black, kFileInk, inner);
     heading->setObjectName(QStringLiteral("dadi-files-title"));
     texts->addWidget(heading);
     if (!hint.isEmpty()) {
-        KKitLabel *line = filePlain(hint, 12.5, QFont::Normal, kFileGrey, inner);
+        KKitLabel *line = filePlain(hint, dadi_ticket_type::kHeaderPanelLineNormalPx, QFont::Normal,
+                                    kFileGrey, inner);
         line->setObjectName(QStringLiteral("dadi-files-hint"));
         texts->addWidget(line);
     }
@@ -166,15 +174,18 @@ QWidget *fileInfo(const DadiTicketFile &file, const DadiS &texts, std::function<
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(22, 20, 22, 18);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *title = filePlain(file.title(), 17, QFont::Black, kFileInk, dialog);
+    KKitLabel *title = filePlain(file.title(), dadi_ticket_type::kFileInfoTitleBlackPx,
+                                 QFont::Black, kFileInk, dialog);
     title->setObjectName(QStringLiteral("dadi-file-info-title"));
     column->addWidget(title);
     for (const QString &line : dadiFileInfoLines(file)) {
-        KKitLabel *label = filePlain(line, 13.5, QFont::Normal, KRole::kTextBody, dialog);
+        KKitLabel *label = filePlain(line, dadi_ticket_type::kFileInfoLabelNormalPx, QFont::Normal,
+                                     KRole::kTextBody, dialog);
         label->setObjectName(QStringLiteral("dadi-file-info-line"));
         column->addWidget(label);
     }
-    KKitLabel *note = filePlain(texts.fileNoPreview(), 13.5, QFont::Normal, kFileGrey, dialog);
+    KKitLabel *note = filePlain(texts.fileNoPreview(), dadi_ticket_type::kFileInfoNoteNormalPx,
+                                QFont::Normal, kFileGrey, dialog);
     note->setObjectName(QStringLiteral("dadi-file-info-note"));
     column->addSpacing(KTheme::kSpaceXs);
     column->addWidget(note);
@@ -332,7 +343,8 @@ DadiFileCard::DadiFileCard(DadiTicketFile file, const DadiS &texts, DadiOpenFile
     names->addWidget(titleLabel);
     const QString &name = m_file.name;
     if (!name.isEmpty() && name != title) {
-        KKitLabel *second = filePlain(name, 12.5, QFont::Normal, kFileGrey, this, false);
+        KKitLabel *second = filePlain(name, dadi_ticket_type::kDadiFileCardSecondNormalPx,
+                                      QFont::Normal, kFileGrey, this, false);
         second->setObjectName(QStringLiteral("dadi-file-name"));
         second->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         names->addWidget(second);
@@ -361,7 +373,8 @@ DadiFileCard::DadiFileCard(DadiTicketFile file, const DadiS &texts, DadiOpenFile
     if (description.isEmpty())
         description = m_file.group;
     if (!description.isEmpty()) {
-        KKitLabel *line = filePlain(description, 12.5, QFont::Normal, kFileGrey, this);
+        KKitLabel *line = filePlain(description, dadi_ticket_type::kDadiFileCardLineNormalPx,
+                                    QFont::Normal, kFileGrey, this);
         line->setObjectName(QStringLiteral("dadi-file-description"));
         column->addWidget(line);
     }
@@ -432,7 +445,8 @@ QWidget *dadiFilesTab(const QList<DadiTicketFile> &files, bool wide, const DadiT
                                   labels.l("files_count", QString::number(files.size())),
                                   QStringLiteral("primary"), "dadi-files-header", host));
     if (files.isEmpty()) {
-        KKitLabel *empty = filePlain(texts.empty(), 14, QFont::Normal, kFileGrey, host);
+        KKitLabel *empty = filePlain(texts.empty(), dadi_ticket_type::kDadiFilesTabEmptyNormalPx,
+                                     QFont::Normal, kFileGrey, host);
         empty->setObjectName(QStringLiteral("dadi-files-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(16, 16, 16, 16);
@@ -509,17 +523,20 @@ QWidget *dadiStationProcessFiles(const DadiGyoumuTime *gyoumu, const QString &st
                                      kFileViolet, panel));
     KKitLabel *title = filePlain(strings.t(keys.isEmpty() ? QStringLiteral("process_files")
                                                           : QStringLiteral("station_title")),
-                                 15, QFont::Black, kFileInk, panel);
+                                 dadi_ticket_type::kDadiStationProcessFilesTitleBlackPx,
+                                 QFont::Black, kFileInk, panel);
     title->setObjectName(QStringLiteral("dadi-station-files-title"));
     heading->addWidget(title, 1);
     column->addLayout(heading);
-    KKitLabel *hint =
-        filePlain(strings.t(QStringLiteral("station_hint")), 12.5, QFont::Normal, kFileGrey, panel);
+    KKitLabel *hint = filePlain(strings.t(QStringLiteral("station_hint")),
+                                dadi_ticket_type::kDadiStationProcessFilesHintNormalPx,
+                                QFont::Normal, kFileGrey, panel);
     hint->setObjectName(QStringLiteral("dadi-station-files-hint"));
     column->addWidget(hint);
     for (const auto &[label, files] : groups) {
         if (!label.isEmpty()) {
-            KKitLabel *name = filePlain(label, 13.5, QFont::Bold, kFileInk, panel);
+            KKitLabel *name = filePlain(label, dadi_ticket_type::kDadiStationProcessFilesNameBoldPx,
+                                        QFont::Bold, kFileInk, panel);
             name->setObjectName(QStringLiteral("dadi-station-files-group"));
             column->addWidget(name);
         }

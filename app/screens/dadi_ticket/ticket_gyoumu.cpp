@@ -1,6 +1,7 @@
 #include "screens/dadi_ticket/ticket_gyoumu.h"
 
 #include "dadi/dadi.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/flow_layout.h"
@@ -79,7 +80,8 @@ void put(QWidget *row, QWidget *view)
 /// A caption in small bold grey.
 KKitLabel *caption(const QString &value, QWidget *parent)
 {
-    KKitLabel *label = plain(value, 12, QFont::Bold, kGrey, parent, true);
+    KKitLabel *label =
+        plain(value, dadi_ticket_type::kCaptionLabelBoldPx, QFont::Bold, kGrey, parent, true);
     label->setObjectName(QStringLiteral("dadi-gy-caption"));
     return label;
 }
@@ -104,8 +106,10 @@ public:
             view->setAttribute(Qt::WA_TransparentForMouseEvents);
             return view;
         };
-        row->addWidget(passive(plain(number, 13.5, QFont::Black, kInk, this)));
-        KKitLabel *name = plain(title, 13, QFont::Normal, KRole::kTextBody, this);
+        row->addWidget(passive(
+            plain(number, dadi_ticket_type::kProductCardBlackPx, QFont::Black, kInk, this)));
+        KKitLabel *name = plain(title, dadi_ticket_type::kProductCardNameNormalPx, QFont::Normal,
+                                KRole::kTextBody, this);
         name->setObjectName(QStringLiteral("dadi-gy-product-title"));
         name->setText(QFontMetrics(name->font()).elidedText(title, Qt::ElideRight, 220));
         name->setToolTip(title.toHtmlEscaped());
@@ -150,8 +154,8 @@ QWidget *kpi(const QString &label, const QString &value, const QColor &colour, Q
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(14, 8, 14, 8);
     column->setSpacing(2);
-    column->addWidget(plain(label, 12, QFont::Bold, colour, tile));
-    KKitLabel *figure = plain(value, 20, QFont::Black, kInk, tile);
+    column->addWidget(plain(label, dadi_ticket_type::kKpiBoldPx, QFont::Bold, colour, tile));
+    KKitLabel *figure = plain(value, dadi_ticket_type::kKpiFigureBlackPx, QFont::Black, kInk, tile);
     figure->setObjectName(QStringLiteral("dadi-gy-kpi-value"));
     column->addWidget(figure);
     return tile;
@@ -168,12 +172,15 @@ QWidget *cell(const QString &label, const QString &value, bool wide, QWidget *pa
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    column->addWidget(plain(label, 12, QFont::Normal, kGrey, box, true));
-    KKitLabel *figure = plain(value, 15.5, QFont::Black, colour, box, true);
+    column->addWidget(
+        plain(label, dadi_ticket_type::kTicketGyoumuCellNormalPx, QFont::Normal, kGrey, box, true));
+    KKitLabel *figure = plain(value, dadi_ticket_type::kTicketGyoumuCellFigureBlackPx, QFont::Black,
+                              colour, box, true);
     figure->setObjectName(QStringLiteral("dadi-gy-cell-value"));
     column->addWidget(figure);
     if (!sub.isEmpty()) {
-        KKitLabel *line = plain(sub, 12, QFont::Normal, kGrey, box, true);
+        KKitLabel *line = plain(sub, dadi_ticket_type::kTicketGyoumuCellLineNormalPx, QFont::Normal,
+                                kGrey, box, true);
         line->setObjectName(QStringLiteral("dadi-gy-cell-sub"));
         column->addWidget(line);
     }
@@ -197,7 +204,8 @@ QWidget *processCard(const DadiGyoumuProcess &row, const DadiGyoumuTime &gyoumu,
     auto *head = new QWidget(card);
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    headFlow->addWidget(plain(name, 17, QFont::Black, kInk, head));
+    headFlow->addWidget(
+        plain(name, dadi_ticket_type::kProcessCardBlackPx, QFont::Black, kInk, head));
     const QString &state = inPlan ? row.statusLabel : row.plannedSource;
     if (!state.isEmpty())
         headFlow->addWidget(badge(state, inPlan ? row.tone : QStringLiteral("light"), head));
@@ -257,8 +265,9 @@ QWidget *dadiGyoumuStrip(const DadiGyoumuCase &gyoumuCase, std::function<void()>
 
     QWidget *head = group(strip, 6);
     put(head, glyph(QStringLiteral("account_tree"), 16, kViolet, head));
-    KKitLabel *name = plain(joined(gyoumuCase.label(QStringLiteral("tab")), gyoumuCase.caseLabel),
-                            13.5, QFont::Black, kViolet, head);
+    KKitLabel *name =
+        plain(joined(gyoumuCase.label(QStringLiteral("tab")), gyoumuCase.caseLabel),
+              dadi_ticket_type::kDadiGyoumuStripNameBlackPx, QFont::Black, kViolet, head);
     name->setObjectName(QStringLiteral("dadi-gy-strip-case"));
     put(head, name);
     if (QWidget *state = dadiGyoumuState(gyoumuCase.state, 12.5, head))
@@ -268,8 +277,10 @@ QWidget *dadiGyoumuStrip(const DadiGyoumuCase &gyoumuCase, std::function<void()>
     for (const DadiGyoumuDate &date : gyoumuCase.dates) {
         QWidget *item = group(strip, 4);
         item->setObjectName(QStringLiteral("dadi-gy-strip-date"));
-        put(item, plain(date.label + QStringLiteral(": "), 13, QFont::Normal, dark, item));
-        put(item, plain(date.value, 13, QFont::Bold, kInk, item));
+        put(item, plain(date.label + QStringLiteral(": "),
+                        dadi_ticket_type::kDadiGyoumuStripNormalPx, QFont::Normal, dark, item));
+        put(item,
+            plain(date.value, dadi_ticket_type::kDadiGyoumuStripBoldPx, QFont::Bold, kInk, item));
         if (!date.hint.isEmpty())
             put(item, badge(date.hint, date.tone, item));
         flow->addWidget(item);
@@ -278,10 +289,11 @@ QWidget *dadiGyoumuStrip(const DadiGyoumuCase &gyoumuCase, std::function<void()>
     if (const std::optional<kjson::Object> &person = gyoumuCase.responsible) {
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-responsible"));
-        put(item, plain(gyoumuCase.label(QStringLiteral("responsible")) + QStringLiteral(": "), 13,
-                        QFont::Normal, dark, item));
+        put(item, plain(gyoumuCase.label(QStringLiteral("responsible")) + QStringLiteral(": "),
+                        dadi_ticket_type::kDadiGyoumuStripNormalPx, QFont::Normal, dark, item));
         put(item, new DadiFace(*person, 22, item));
-        put(item, plain(gyoumuCase.responsibleName, 13, QFont::Bold, kInk, item));
+        put(item, plain(gyoumuCase.responsibleName, dadi_ticket_type::kDadiGyoumuStripBoldPx,
+                        QFont::Bold, kInk, item));
         flow->addWidget(item);
     }
 
@@ -290,15 +302,19 @@ QWidget *dadiGyoumuStrip(const DadiGyoumuCase &gyoumuCase, std::function<void()>
         QWidget *item = group(strip, 5);
         item->setObjectName(QStringLiteral("dadi-gy-strip-current"));
         if (!current.label.isEmpty()) {
-            put(item, plain(current.title + QStringLiteral(": "), 13, QFont::Normal, dark, item));
-            put(item, plain(current.label, 13, QFont::Bold, kInk, item));
+            put(item, plain(current.title + QStringLiteral(": "),
+                            dadi_ticket_type::kDadiGyoumuStripNormalPx, QFont::Normal, dark, item));
+            put(item, plain(current.label, dadi_ticket_type::kDadiGyoumuStripBoldPx, QFont::Bold,
+                            kInk, item));
             if (!current.statusLabel.isEmpty())
                 put(item, badge(current.statusLabel, current.tone, item));
         } else {
-            put(item, plain(current.title, 13, QFont::Normal, dark, item));
+            put(item, plain(current.title, dadi_ticket_type::kDadiGyoumuStripNormalPx,
+                            QFont::Normal, dark, item));
         }
         if (!current.position.isEmpty())
-            put(item, plain(current.position, 11.5, QFont::Normal, kGrey, item));
+            put(item, plain(current.position, dadi_ticket_type::kDadiGyoumuStripNormalPx2,
+                            QFont::Normal, kGrey, item));
         flow->addWidget(item);
     }
 
@@ -339,14 +355,16 @@ QWidget *dadiGyoumuCase(const DadiGyoumuCase &gyoumuCase, bool wide,
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("folder"), 20, kPurple, head));
     KKitLabel *title =
-        plain(joined(text("case_title"), gyoumuCase.caseLabel), 18, QFont::Black, kInk, head);
+        plain(joined(text("case_title"), gyoumuCase.caseLabel),
+              dadi_ticket_type::kDadiGyoumuCaseTitleBlackPx, QFont::Black, kInk, head);
     title->setObjectName(QStringLiteral("dadi-gy-case-title"));
     headFlow->addWidget(title);
     if (QWidget *state = dadiGyoumuState(gyoumuCase.state, 13, head))
         headFlow->addWidget(state);
     column->addWidget(head);
     if (const QString hint = text("case_hint"); !hint.isEmpty())
-        column->addWidget(plain(hint, 12, QFont::Normal, kGrey, inner, true));
+        column->addWidget(plain(hint, dadi_ticket_type::kDadiGyoumuCaseHintNormalPx, QFont::Normal,
+                                kGrey, inner, true));
 
     // Identity pairs.
     auto *grid = new QWidget(inner);
@@ -355,7 +373,8 @@ QWidget *dadiGyoumuCase(const DadiGyoumuCase &gyoumuCase, bool wide,
     gridFlow->setContentsMargins(0, 4, 0, 4);
     const int pairWidth = wide ? 230 : 300;
     const auto valueLabel = [](const QString &value, QWidget *owner) {
-        KKitLabel *label = plain(value.isEmpty() ? QStringLiteral("—") : value, 16, QFont::Bold,
+        KKitLabel *label = plain(value.isEmpty() ? QStringLiteral("—") : value,
+                                 dadi_ticket_type::kDadiGyoumuCaseLabelBoldPx, QFont::Bold,
                                  DadiTokens::kStrongText, owner, true);
         label->setObjectName(QStringLiteral("dadi-gy-kv-value"));
         return label;
@@ -430,8 +449,9 @@ QWidget *dadiGyoumuCase(const DadiGyoumuCase &gyoumuCase, bool wide,
         for (qsizetype i = 0; i < stages.size(); ++i) {
             const DadiGyoumuStage &stage = stages.at(i);
             if (i > 0)
-                lineFlow->addWidget(
-                    plain(QStringLiteral("›"), 16, QFont::Normal, KRole::kBorderStrong, line));
+                lineFlow->addWidget(plain(QStringLiteral("›"),
+                                          dadi_ticket_type::kDadiGyoumuCaseNormalPx, QFont::Normal,
+                                          KRole::kBorderStrong, line));
             const bool current = stage.current;
             const bool done = stage.done;
             QColor ground = KRole::kSurfaceSubtle, border = kLine, ink(0x94, 0xA3, 0xB8);
@@ -464,14 +484,15 @@ QWidget *dadiGyoumuCase(const DadiGyoumuCase &gyoumuCase, bool wide,
         boxFlow->setContentsMargins(16, 10, 12, 10);
         const QString &label = current.label;
         KKitLabel *line =
-            plain(label.isEmpty() ? currentTitle : currentTitle + QStringLiteral(": ") + label, 16,
-                  QFont::Black, kInk, box, true);
+            plain(label.isEmpty() ? currentTitle : currentTitle + QStringLiteral(": ") + label,
+                  dadi_ticket_type::kDadiGyoumuCaseLineBlackPx, QFont::Black, kInk, box, true);
         line->setObjectName(QStringLiteral("dadi-gy-current-text"));
         boxFlow->addWidget(line);
         if (!current.statusLabel.isEmpty())
             boxFlow->addWidget(badge(current.statusLabel, current.tone, box));
         if (!current.position.isEmpty())
-            boxFlow->addWidget(plain(current.position, 12, QFont::Normal, kGrey, box));
+            boxFlow->addWidget(plain(current.position, dadi_ticket_type::kDadiGyoumuCaseNormalPx2,
+                                     QFont::Normal, kGrey, box));
         column->addWidget(box);
     }
 
@@ -524,12 +545,14 @@ QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(glyph(QStringLiteral("account_tree"), 20, kPurple, head));
-    headFlow->addWidget(plain(gyoumu.title, 18, QFont::Black, kInk, head));
+    headFlow->addWidget(
+        plain(gyoumu.title, dadi_ticket_type::kDadiGyoumuTimeBlackPx, QFont::Black, kInk, head));
     if (!gyoumu.sourceLabel.isEmpty())
         headFlow->addWidget(badge(gyoumu.sourceLabel, QStringLiteral("light"), head));
     inner->addWidget(head);
     if (!gyoumu.hint.isEmpty())
-        inner->addWidget(plain(gyoumu.hint, 12, QFont::Normal, kGrey, summary, true));
+        inner->addWidget(plain(gyoumu.hint, dadi_ticket_type::kDadiGyoumuTimeNormalPx,
+                               QFont::Normal, kGrey, summary, true));
 
     auto *tiles = new QWidget(summary);
     tiles->setObjectName(QStringLiteral("dadi-gy-kpis"));
@@ -544,7 +567,8 @@ QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &
     inner->addWidget(tiles);
     if (hasPlan) {
         KKitLabel *note = plain(text("remaining") + QStringLiteral(": ") + text("remaining_scope"),
-                                12, QFont::Normal, kGrey, summary, true);
+                                dadi_ticket_type::kDadiGyoumuTimeNoteNormalPx, QFont::Normal, kGrey,
+                                summary, true);
         note->setObjectName(QStringLiteral("dadi-gy-remaining-note"));
         inner->addWidget(note);
     }
@@ -560,7 +584,7 @@ QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &
         KKitLabel *line = plain(
             text("diff") + QStringLiteral(": ") + joined(text("gyoumu_st"), gyoumu.totalLabel) +
                 QStringLiteral(" · ") + joined(text("plan_total"), gyoumu.planLabel),
-            13, QFont::DemiBold, kRust, warning, true);
+            dadi_ticket_type::kDadiGyoumuTimeLineDemiBoldPx, QFont::DemiBold, kRust, warning, true);
         line->setObjectName(QStringLiteral("dadi-gy-diff-text"));
         row->addWidget(line, 1);
         inner->addWidget(warning);
@@ -571,7 +595,8 @@ QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &
         box->setObjectName(QStringLiteral("dadi-gy-no-plan"));
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 8, 12, 8);
-        row->addWidget(plain(note, 13, QFont::DemiBold, DadiTokens::kCaseNote, box, true));
+        row->addWidget(plain(note, dadi_ticket_type::kDadiGyoumuTimeDemiBoldPx, QFont::DemiBold,
+                             DadiTokens::kCaseNote, box, true));
         inner->addWidget(box);
     }
     column->addWidget(summary);
@@ -612,8 +637,8 @@ QWidget *dadiGyoumuTime(const DadiGyoumuTime &gyoumu, bool wide, const QString &
         auto *stack = new QVBoxLayout(card);
         stack->setContentsMargins(14, 12, 14, 12);
         stack->setSpacing(KTheme::kSpaceS);
-        stack->addWidget(
-            plain(text("no_step"), 13, QFont::Bold, KRole::kTextSecondary, card, true));
+        stack->addWidget(plain(text("no_step"), dadi_ticket_type::kDadiGyoumuTimeBoldPx,
+                               QFont::Bold, KRole::kTextSecondary, card, true));
         auto *entries = new QWidget(card);
         auto *entryFlow = new KFlowLayout(entries, 6, 6);
         entryFlow->setContentsMargins(0, 0, 0, 0);

@@ -202,7 +202,8 @@ QWidget *histColumn(QWidget *parent, const char *name)
 
 KKitLabel *histCentred(const QString &text, QWidget *parent, const char *name)
 {
-    auto *label = new KKitLabel(text, 14, QFont::Normal, kHistGrey, parent);
+    auto *label = new KKitLabel(text, dadi_ticket_type::kHistCentredLabelNormalPx, QFont::Normal,
+                                kHistGrey, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -261,13 +262,15 @@ QWidget *dadiTimeTab(const QList<DadiTicketTimeLine> &entries, const DadiTicketL
     auto *headingColumn = new QVBoxLayout(heading);
     headingColumn->setContentsMargins(0, 0, 0, 0);
     headingColumn->setSpacing(KTheme::kSpaceXs);
-    auto *title = new KKitLabel(labels.l("trp_title"), 16, QFont::Black, kHistInk, heading);
+    auto *title = new KKitLabel(labels.l("trp_title"), dadi_ticket_type::kDadiTimeTabTitleBlackPx,
+                                QFont::Black, kHistInk, heading);
     title->setObjectName(QStringLiteral("dadi-time-title"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     headingColumn->addWidget(title);
     if (const QString desc = labels.l("trp_desc"); !desc.isEmpty()) {
-        auto *description = new KKitLabel(desc, 12.5, QFont::Normal, kHistGrey, heading);
+        auto *description = new KKitLabel(desc, dadi_ticket_type::kDadiTimeTabDescriptionNormalPx,
+                                          QFont::Normal, kHistGrey, heading);
         description->setObjectName(QStringLiteral("dadi-time-desc"));
         description->setTextFormat(Qt::PlainText);
         description->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "nav/area_registry.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "screens/dadi_ticket/model/ticket_args.h"
 #include "screens/dadi_ticket/planned_demands.h"
 #include "ui/kit/content_scroll.h"
@@ -87,12 +88,14 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     auto *textLines = new QVBoxLayout(m_textColumn);
     textLines->setContentsMargins(0, 0, 0, 0);
     textLines->setSpacing(2);
-    auto *title = new KKitLabel(QString(), 16, QFont::Bold, KRole::kText, m_textColumn);
+    auto *title = new KKitLabel(QString(), dadi_ticket_type::kTicketLookupScreenTitleBoldPx,
+                                QFont::Bold, KRole::kText, m_textColumn);
     title->setObjectName(QStringLiteral("ticket-lookup-title"));
     title->setWordWrap(true);
     textLines->addWidget(title);
     m_title = title;
-    auto *hint = new KKitLabel(QString(), 12.5, QFont::Normal, kLookupSlate, m_textColumn);
+    auto *hint = new KKitLabel(QString(), dadi_ticket_type::kTicketLookupScreenHintNormalPx,
+                               QFont::Normal, kLookupSlate, m_textColumn);
     hint->setObjectName(QStringLiteral("ticket-lookup-hint"));
     hint->setWordWrap(true);
     textLines->addWidget(hint);

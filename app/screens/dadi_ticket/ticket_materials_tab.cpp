@@ -216,13 +216,13 @@ QPushButton *filterButton(const QString &label, const QString &count, bool selec
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(12, 6, 8, 6);
     row->setSpacing(6);
-    KKitLabel *text =
-        matPlain(label, 13, QFont::Bold, selected ? Qt::white : kMatSlate, button, false);
+    KKitLabel *text = matPlain(label, dadi_ticket_type::kFilterButtonTextBoldPx, QFont::Bold,
+                               selected ? Qt::white : kMatSlate, button, false);
     text->setObjectName(QStringLiteral("dadi-material-filter-label"));
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(text);
-    KKitLabel *badge =
-        matPlain(count, 11, QFont::Bold, selected ? KRole::kFloorAccent : kMatGrey, button, false);
+    KKitLabel *badge = matPlain(count, dadi_ticket_type::kFilterButtonBadgeBoldPx, QFont::Bold,
+                                selected ? KRole::kFloorAccent : kMatGrey, button, false);
     badge->setObjectName(QStringLiteral("dadi-material-filter-count"));
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
     badge->setAlignment(Qt::AlignCenter);
@@ -250,8 +250,10 @@ QWidget *factBox(const DadiTicketFact &fact, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
-    column->addWidget(matPlain(fact.label, 12, QFont::Normal, kMatGrey, box));
-    column->addWidget(matPlain(fact.value, 14, QFont::Bold, kMatInk, box));
+    column->addWidget(
+        matPlain(fact.label, dadi_ticket_type::kFactBoxNormalPx, QFont::Normal, kMatGrey, box));
+    column->addWidget(
+        matPlain(fact.value, dadi_ticket_type::kFactBoxBoldPx, QFont::Bold, kMatInk, box));
     return box;
 }
 
@@ -317,8 +319,9 @@ DadiMaterialsTab::DadiMaterialsTab(const QList<DadiTicketMaterial> &materials,
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(10);
-    KKitLabel *title = matPlain(m_labels.l("materials_title", m_texts.materials()), 16,
-                                QFont::Black, kMatInk, header);
+    KKitLabel *title =
+        matPlain(m_labels.l("materials_title", m_texts.materials()),
+                 dadi_ticket_type::kDadiMaterialsTabTitleBlackPx, QFont::Black, kMatInk, header);
     title->setObjectName(QStringLiteral("dadi-materials-title"));
     headerColumn->addWidget(title);
     if (!filters.isEmpty()) {
@@ -349,8 +352,9 @@ DadiMaterialsTab::DadiMaterialsTab(const QList<DadiTicketMaterial> &materials,
 
     const QList<DadiTicketMaterial> visible = dadiVisibleMaterials(materials, selected);
     if (visible.isEmpty()) {
-        m_empty = matPlain(m_labels.l("empty_filter", m_texts.empty()), 14, QFont::Normal, kMatGrey,
-                           this);
+        m_empty = matPlain(m_labels.l("empty_filter", m_texts.empty()),
+                           dadi_ticket_type::kDadiMaterialsTabEmptyNormalPx, QFont::Normal,
+                           kMatGrey, this);
         m_empty->setObjectName(QStringLiteral("dadi-materials-empty"));
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setContentsMargins(16, 16, 16, 16);
@@ -451,7 +455,8 @@ QWidget *dadiMaterialDetail(const DadiTicketMaterial &material, const DadiTicket
 
     auto *titleRow = new QHBoxLayout;
     KKitLabel *title =
-        matPlain(labels.l("material_details", texts.details()), 17, QFont::Black, kMatInk, dialog);
+        matPlain(labels.l("material_details", texts.details()),
+                 dadi_ticket_type::kDadiMaterialDetailTitleBlackPx, QFont::Black, kMatInk, dialog);
     title->setObjectName(QStringLiteral("dadi-material-detail-title"));
     titleRow->addWidget(title, 1);
     auto *close = new QPushButton(dialog);
@@ -511,18 +516,21 @@ QWidget *dadiMaterialDetail(const DadiTicketMaterial &material, const DadiTicket
     auto *facts = new QVBoxLayout;
     facts->setSpacing(6);
     const QString &name = material.name;
-    KKitLabel *nameLabel = matPlain(name, 17, QFont::Bold, kMatInk, body);
+    KKitLabel *nameLabel = matPlain(name, dadi_ticket_type::kDadiMaterialDetailNameLabelBoldPx,
+                                    QFont::Bold, kMatInk, body);
     nameLabel->setObjectName(QStringLiteral("dadi-material-detail-name"));
     facts->addWidget(nameLabel);
     if (!material.stateLabel.isEmpty())
         facts->addWidget(dadiPill(material.stateLabel, material.stateTone, body), 0, Qt::AlignLeft);
     if (const QString &sku = material.sku; !sku.isEmpty()) {
-        KKitLabel *label = matPlain(sku, 13, QFont::Normal, kMatGrey, body);
+        KKitLabel *label = matPlain(sku, dadi_ticket_type::kDadiMaterialDetailLabelNormalPx,
+                                    QFont::Normal, kMatGrey, body);
         label->setObjectName(QStringLiteral("dadi-material-detail-sku"));
         facts->addWidget(label);
     }
     if (const QString &grade = material.spec; !grade.isEmpty() && grade != name) {
-        KKitLabel *label = matPlain(grade, 13, QFont::Normal, kMatSlate, body);
+        KKitLabel *label = matPlain(grade, dadi_ticket_type::kDadiMaterialDetailLabelNormalPx,
+                                    QFont::Normal, kMatSlate, body);
         label->setObjectName(QStringLiteral("dadi-material-detail-grade"));
         facts->addWidget(label);
     }
@@ -532,17 +540,22 @@ QWidget *dadiMaterialDetail(const DadiTicketMaterial &material, const DadiTicket
 
     column->addWidget(new DadiFactsGrid(material.facts, body));
 
-    KKitLabel *heading = matPlain(labels.l("usage"), 14, QFont::Black, kMatInk, body);
+    KKitLabel *heading =
+        matPlain(labels.l("usage"), dadi_ticket_type::kDadiMaterialDetailHeadingBlackPx,
+                 QFont::Black, kMatInk, body);
     heading->setObjectName(QStringLiteral("dadi-material-detail-usage-title"));
     column->addWidget(heading);
     const QList<DadiTicketMaterialUse> &uses = material.usage;
     if (uses.isEmpty()) {
-        KKitLabel *none = matPlain(material.usageEmpty, 13, QFont::Normal, kMatGrey, body);
+        KKitLabel *none =
+            matPlain(material.usageEmpty, dadi_ticket_type::kDadiMaterialDetailNoneNormalPx,
+                     QFont::Normal, kMatGrey, body);
         none->setObjectName(QStringLiteral("dadi-material-detail-usage-empty"));
         column->addWidget(none);
     }
     for (const DadiTicketMaterialUse &use : uses) {
-        KKitLabel *line = matPlain(dadiUsageText(use, QStringLiteral("  ·  ")), 13, QFont::Normal,
+        KKitLabel *line = matPlain(dadiUsageText(use, QStringLiteral("  ·  ")),
+                                   dadi_ticket_type::kDadiMaterialDetailLineNormalPx, QFont::Normal,
                                    kMatSlate, body);
         line->setObjectName(QStringLiteral("dadi-material-detail-use"));
         line->setMinimumHeight(QFontMetrics(line->font()).height() + 16);
@@ -556,8 +569,9 @@ QWidget *dadiMaterialDetail(const DadiTicketMaterial &material, const DadiTicket
     if (note.isEmpty())
         note = material.notes;
     if (!note.isEmpty()) {
-        KKitLabel *line = matPlain(labels.l("notes") + QStringLiteral(": ") + note, 13,
-                                   QFont::Normal, kMatSlate, body);
+        KKitLabel *line = matPlain(labels.l("notes") + QStringLiteral(": ") + note,
+                                   dadi_ticket_type::kDadiMaterialDetailLineNormalPx, QFont::Normal,
+                                   kMatSlate, body);
         line->setObjectName(QStringLiteral("dadi-material-detail-note"));
         column->addWidget(line);
     }
@@ -588,7 +602,9 @@ QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide, QWidge
     header->setSpacing(KTheme::kSpaceS);
     header->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar"), kMatViolet), 20,
                                     kMatViolet, inner));
-    KKitLabel *title = matPlain(text("materials"), 16, QFont::Black, kMatInk, inner);
+    KKitLabel *title =
+        matPlain(text("materials"), dadi_ticket_type::kDadiGyoumuMaterialsTitleBlackPx,
+                 QFont::Black, kMatInk, inner);
     title->setObjectName(QStringLiteral("dadi-case-materials-title"));
     header->addWidget(title, 1);
     QWidget *count =
@@ -597,9 +613,12 @@ QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide, QWidge
     header->addWidget(count);
     column->addLayout(header);
     if (const QString hint = text("materials_hint"); !hint.isEmpty())
-        column->addWidget(matPlain(hint, 12.5, QFont::Normal, kMatGrey, inner));
+        column->addWidget(matPlain(hint, dadi_ticket_type::kDadiGyoumuMaterialsHintNormalPx,
+                                   QFont::Normal, kMatGrey, inner));
     if (materials.isEmpty()) {
-        KKitLabel *none = matPlain(text("no_materials"), 13, QFont::Normal, kMatGrey, inner);
+        KKitLabel *none =
+            matPlain(text("no_materials"), dadi_ticket_type::kDadiGyoumuMaterialsNoneNormalPx,
+                     QFont::Normal, kMatGrey, inner);
         none->setObjectName(QStringLiteral("dadi-case-materials-empty"));
         column->addWidget(none);
     }
@@ -610,9 +629,11 @@ QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide, QWidge
         auto *cellColumn = new QVBoxLayout(box);
         cellColumn->setContentsMargins(0, 0, 0, 0);
         cellColumn->setSpacing(2);
-        cellColumn->addWidget(matPlain(label, 11.5, QFont::Bold, kMatGrey, box));
-        KKitLabel *shown = matPlain(value.isEmpty() ? QStringLiteral("—") : value, 13.5,
-                                    QFont::Bold, kMatInk, box);
+        cellColumn->addWidget(matPlain(label, dadi_ticket_type::kDadiGyoumuMaterialsBoldPx,
+                                       QFont::Bold, kMatGrey, box));
+        KKitLabel *shown =
+            matPlain(value.isEmpty() ? QStringLiteral("—") : value,
+                     dadi_ticket_type::kDadiGyoumuMaterialsShownBoldPx, QFont::Bold, kMatInk, box);
         shown->setObjectName(QStringLiteral("dadi-case-material-value"));
         cellColumn->addWidget(shown);
         return box;
@@ -629,9 +650,13 @@ QWidget *dadiGyoumuMaterials(const DadiGyoumuCase &gyoumuCase, bool wide, QWidge
         auto *nameColumn = new QVBoxLayout(name);
         nameColumn->setContentsMargins(0, 0, 0, 0);
         nameColumn->setSpacing(2);
-        nameColumn->addWidget(matPlain(material.label, 14, QFont::Bold, kMatInk, name));
+        nameColumn->addWidget(matPlain(material.label,
+                                       dadi_ticket_type::kDadiGyoumuMaterialsBoldPx2, QFont::Bold,
+                                       kMatInk, name));
         if (!material.surface.isEmpty())
-            nameColumn->addWidget(matPlain(material.surface, 12.5, QFont::Normal, kMatGrey, name));
+            nameColumn->addWidget(matPlain(material.surface,
+                                           dadi_ticket_type::kDadiGyoumuMaterialsNormalPx,
+                                           QFont::Normal, kMatGrey, name));
         auto *cells = new QWidget(line);
         auto *flow = new KFlowLayout(cells, 14, 8);
         flow->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "screens/dadi_ticket/ticket_reason_sheet.h"
 
+#include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
@@ -40,11 +41,13 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(10);
-    auto *heading = new KKitLabel(title, 17, QFont::Black, KRole::kText, this);
+    auto *heading = new KKitLabel(title, dadi_ticket_type::kDadiReasonSheetHeadingBlackPx,
+                                  QFont::Black, KRole::kText, this);
     heading->setObjectName(QStringLiteral("dadi-reason-title"));
     heading->setWordWrap(true);
     column->addWidget(heading);
-    column->addWidget(new KKitLabel(m_texts.reasonTitle(), 13, QFont::Bold, kSheetSlate, this));
+    column->addWidget(new KKitLabel(m_texts.reasonTitle(), dadi_ticket_type::kDadiReasonSheetBoldPx,
+                                    QFont::Bold, kSheetSlate, this));
 
     auto *chips = new QWidget(this);
     auto *flow = new KFlowLayout(chips, 8, 8);
@@ -65,7 +68,9 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     column->addWidget(m_other);
 
     if (!m_durations.isEmpty()) {
-        column->addWidget(new KKitLabel(m_texts.lostTime(), 13, QFont::Bold, kSheetSlate, this));
+        column->addWidget(new KKitLabel(m_texts.lostTime(),
+                                        dadi_ticket_type::kDadiReasonSheetBoldPx, QFont::Bold,
+                                        kSheetSlate, this));
         auto *row = new QWidget(this);
         auto *lost = new KFlowLayout(row, 8, 8);
         lost->setContentsMargins(0, 0, 0, 0);

@@ -237,7 +237,8 @@ DadiTicketScreen::DadiTicketScreen(DadiApi &api, DadiS texts, qint64 ticketId, Q
     frameOptions.pull = false;
     m_frame = kScreenFrame(this, QStringLiteral("dadi-ticket"), frameOptions);
     KAppBar *bar = m_frame.bar;
-    m_title = new KKitLabel(QStringLiteral("…"), 17, QFont::Black, kTicketInk, bar);
+    m_title = new KKitLabel(QStringLiteral("…"), dadi_ticket_type::kDadiTicketScreenTitleBlackPx,
+                            QFont::Black, kTicketInk, bar);
     m_title->setObjectName(QStringLiteral("dadi-ticket-title"));
     bar->addLeading(m_title);
     m_scan = new QPushButton(bar);
@@ -509,8 +510,8 @@ QWidget *DadiTicketScreen::hero(const DadiTicketHeader &ticket, bool wide, QWidg
     factory->setPixmap(
         KIcons::named(QStringLiteral("factory"), KRole::kTextSecondary).pixmap(14, 14));
     eyebrowRow->addWidget(factory);
-    auto *eyebrow =
-        new KKitLabel(m_labels.l("eyebrow"), 12, QFont::DemiBold, KRole::kTextSecondary, inner);
+    auto *eyebrow = new KKitLabel(m_labels.l("eyebrow"), dadi_ticket_type::kHeroEyebrowDemiBoldPx,
+                                  QFont::DemiBold, KRole::kTextSecondary, inner);
     eyebrow->setObjectName(QStringLiteral("dadi-ticket-eyebrow"));
     eyebrow->setTextFormat(Qt::PlainText);
     eyebrowRow->addWidget(eyebrow, 1);
@@ -719,7 +720,8 @@ QWidget *DadiTicketScreen::navButton(const DadiTicketNavTarget &target, const QS
     if (previous)
         row->addWidget(chevron(QStringLiteral("chevron_left")));
     auto *text =
-        new KKitLabel(navLabel(pattern, target.ref), 13, QFont::DemiBold, KRole::kTextBody, button);
+        new KKitLabel(navLabel(pattern, target.ref), dadi_ticket_type::kNavButtonTextDemiBoldPx,
+                      QFont::DemiBold, KRole::kTextBody, button);
     text->setObjectName(QStringLiteral("dadi-ticket-nav-label"));
     text->setTextFormat(Qt::PlainText);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -776,7 +778,8 @@ QWidget *DadiTicketScreen::factsStrip(const DadiTicketSummary &summary, QWidget 
                                                "font-weight: bold;"));
             row->addWidget(chip);
         }
-        auto *text = new KKitLabel(facts.at(i), 13, QFont::Bold, KRole::kTextBody, cell);
+        auto *text = new KKitLabel(facts.at(i), dadi_ticket_type::kFactsStripTextBoldPx,
+                                   QFont::Bold, KRole::kTextBody, cell);
         text->setObjectName(QStringLiteral("dadi-ticket-fact-text"));
         text->setTextFormat(Qt::PlainText);
         row->addWidget(text);
@@ -811,7 +814,8 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const DadiTicketHealth 
     auto *info = new QLabel(hintPanel);
     info->setPixmap(KIcons::named(QStringLiteral("info"), DadiTokens::kHint).pixmap(16, 16));
     hintRow->addWidget(info, 0, Qt::AlignTop);
-    auto *hintText = new KKitLabel(hint, 13, QFont::Normal, DadiTokens::kHint, hintPanel);
+    auto *hintText = new KKitLabel(hint, dadi_ticket_type::kInfoGridHintTextNormalPx, QFont::Normal,
+                                   DadiTokens::kHint, hintPanel);
     hintText->setObjectName(QStringLiteral("dadi-ticket-hint-text"));
     hintText->setTextFormat(Qt::PlainText);
     hintText->setWordWrap(true);
@@ -833,14 +837,16 @@ QWidget *DadiTicketScreen::infoGrid(const QString &hint, const DadiTicketHealth 
     healthRow->addWidget(dadiBsBadge(health->label, tone, {}, healthPanel), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(3);
-    auto *line = new KKitLabel(health->line, 12.5, QFont::Normal, ink, healthPanel);
+    auto *line = new KKitLabel(health->line, dadi_ticket_type::kInfoGridLineNormalPx, QFont::Normal,
+                               ink, healthPanel);
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     lines->addWidget(line);
     {
         for (const QString &alert : health->alerts) {
-            auto *entry = new KKitLabel(QStringLiteral("•  ") + alert, 12.5, QFont::DemiBold, ink,
-                                        healthPanel);
+            auto *entry = new KKitLabel(QStringLiteral("•  ") + alert,
+                                        dadi_ticket_type::kInfoGridEntryDemiBoldPx, QFont::DemiBold,
+                                        ink, healthPanel);
             entry->setObjectName(QStringLiteral("dadi-ticket-alert"));
             entry->setTextFormat(Qt::PlainText);
             entry->setWordWrap(true);
@@ -1028,7 +1034,8 @@ void DadiTicketScreen::addSteps(QVBoxLayout *column, bool wide, QWidget *parent)
     const DadiTicketPage &page = *m_page;
     const QList<DadiTicketStep> steps = page.orderedSteps();
     if (steps.isEmpty()) {
-        auto *empty = new KKitLabel(m_texts.empty(), 14, QFont::Normal, KRole::kTextMuted, parent);
+        auto *empty = new KKitLabel(m_texts.empty(), dadi_ticket_type::kAddStepsEmptyNormalPx,
+                                    QFont::Normal, KRole::kTextMuted, parent);
         empty->setObjectName(QStringLiteral("dadi-ticket-no-steps"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(24, 24, 24, 24);

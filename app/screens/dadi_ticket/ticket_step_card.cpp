@@ -55,7 +55,8 @@ KKitLabel *cardLabel(const QString &text, qreal px, QFont::Weight weight, const 
 /// A heading in capitals, 11.5 px bold slate with 0.5 px between letters.
 KKitLabel *cardHeading(const QString &text, QWidget *parent)
 {
-    auto *label = cardLabel(text.toUpper(), 11.5, QFont::Bold, kCardSlate, parent);
+    auto *label = cardLabel(text.toUpper(), dadi_ticket_type::kCardHeadingLabelBoldPx, QFont::Bold,
+                            kCardSlate, parent);
     label->setLetterSpacing(0.5);
     label->setObjectName(QStringLiteral("dadi-step-heading"));
     return label;
@@ -202,7 +203,8 @@ QWidget *dadiBand(const QString &icon, const QString &text, const QColor &colour
     row->setSpacing(KTheme::kSpaceS);
     if (!icon.isEmpty())
         row->addWidget(new KIconView(KIcons::named(icon, colour), 20, colour, band));
-    row->addWidget(cardLabel(text, 20, QFont::Bold, colour, band), 1);
+    row->addWidget(cardLabel(text, dadi_ticket_type::kDadiBandBoldPx, QFont::Bold, colour, band),
+                   1);
     return band;
 }
 
@@ -361,16 +363,19 @@ QWidget *DadiStepCard::header()
     auto *column = new QVBoxLayout(left);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto *name = cardLabel(step.label, 21, QFont::Bold, kCardInk, left);
+    auto *name =
+        cardLabel(step.label, dadi_ticket_type::kHeaderNameBoldPx, QFont::Bold, kCardInk, left);
     name->setObjectName(QStringLiteral("dadi-step-label"));
     column->addWidget(name);
     if (const QString &phase = step.phase; !phase.isEmpty()) {
-        auto *label = cardLabel(phase, 13, QFont::Normal, kCardSlate, left);
+        auto *label = cardLabel(phase, dadi_ticket_type::kHeaderLabelNormalPx, QFont::Normal,
+                                kCardSlate, left);
         label->setObjectName(QStringLiteral("dadi-step-phase"));
         column->addWidget(label);
     }
     if (stationFocus()) {
-        auto *mine = cardLabel(m_texts.yourStep(), 12, QFont::Bold, kCardAmberText, left);
+        auto *mine = cardLabel(m_texts.yourStep(), dadi_ticket_type::kHeaderMineBoldPx, QFont::Bold,
+                               kCardAmberText, left);
         mine->setObjectName(QStringLiteral("dadi-step-yours"));
         column->addWidget(mine);
     }
@@ -427,8 +432,10 @@ QWidget *DadiStepCard::actorRow(const DadiTicketPerson &person, bool completed)
     flow->setContentsMargins(0, 0, 0, 0);
     const QString caption = m_setup.labels.l(completed ? "completed_by" : "started_by");
     if (!caption.isEmpty())
-        flow->addWidget(cardLabel(caption, 13, QFont::Normal, kCardSlate, words, false));
-    auto *name = cardLabel(person.name, 13, QFont::Bold, kCardDarkSlate, words, false);
+        flow->addWidget(cardLabel(caption, dadi_ticket_type::kActorRowNormalPx, QFont::Normal,
+                                  kCardSlate, words, false));
+    auto *name = cardLabel(person.name, dadi_ticket_type::kActorRowNameBoldPx, QFont::Bold,
+                           kCardDarkSlate, words, false);
     name->setObjectName(QStringLiteral("dadi-step-actor-name"));
     flow->addWidget(name);
     if (const QString &source = person.source; !source.isEmpty())
@@ -436,8 +443,8 @@ QWidget *DadiStepCard::actorRow(const DadiTicketPerson &person, bool completed)
     const QString on = m_setup.labels.l("on");
     const QString &at = person.at;
     if (!on.isEmpty() || !at.isEmpty())
-        flow->addWidget(
-            cardLabel(on + QLatin1Char(' ') + at, 13, QFont::Normal, kCardSlate, words, false));
+        flow->addWidget(cardLabel(on + QLatin1Char(' ') + at, dadi_ticket_type::kActorRowNormalPx,
+                                  QFont::Normal, kCardSlate, words, false));
     layout->addWidget(words, 1);
     return row;
 }
@@ -482,7 +489,8 @@ void DadiStepCard::build()
 
     if (const QString &warning = step.closingWarning; !warning.isEmpty()) {
         column->addSpacing(10);
-        auto *text = cardLabel(warning, 13, QFont::Bold, KRole::kAttentionDeep, nullptr);
+        auto *text = cardLabel(warning, dadi_ticket_type::kDadiStepCardTextBoldPx, QFont::Bold,
+                               KRole::kAttentionDeep, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-closing-warning"));
         auto *box =
             new DadiPaintedBox(DadiTokens::kWarnSoft.bg, std::nullopt, std::nullopt, 6, this);
@@ -508,13 +516,15 @@ void DadiStepCard::build()
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(6);
             row->addWidget(new DadiFace(person.record, 34, entry));
-            row->addWidget(cardLabel(person.name, 13.5, QFont::Bold, kCardInk, entry, false));
+            row->addWidget(cardLabel(person.name, dadi_ticket_type::kDadiStepCardBoldPx,
+                                     QFont::Bold, kCardInk, entry, false));
             flow->addWidget(entry);
         }
         column->addWidget(people);
     } else {
-        auto *none =
-            cardLabel(m_setup.labels.l("no_responsibles"), 13, QFont::Normal, kCardSlate, nullptr);
+        auto *none = cardLabel(m_setup.labels.l("no_responsibles"),
+                               dadi_ticket_type::kDadiStepCardNoneNormalPx, QFont::Normal,
+                               kCardSlate, nullptr);
         none->setObjectName(QStringLiteral("dadi-step-no-responsibles"));
         column->addWidget(iconLine(QStringLiteral("group_off"), kCardSlate, 18, none, 6, this));
     }
@@ -536,7 +546,8 @@ void DadiStepCard::build()
             row->setContentsMargins(4, 4, 12, 4);
             row->setSpacing(6);
             row->addWidget(new DadiFace(person.record, 28, pill));
-            row->addWidget(cardLabel(person.name, 13, QFont::Bold, kCardInk, pill, false));
+            row->addWidget(cardLabel(person.name, dadi_ticket_type::kDadiStepCardBoldPx2,
+                                     QFont::Bold, kCardInk, pill, false));
             flow->addWidget(pill);
         }
         column->addWidget(people);
@@ -552,13 +563,15 @@ void DadiStepCard::build()
     }
     if (const QString &description = step.description; !description.isEmpty()) {
         column->addSpacing(KTheme::kSpaceS);
-        auto *text = cardLabel(description, 13, QFont::Normal, kCardSlate, this);
+        auto *text = cardLabel(description, dadi_ticket_type::kDadiStepCardTextNormalPx,
+                               QFont::Normal, kCardSlate, this);
         text->setObjectName(QStringLiteral("dadi-step-description"));
         column->addWidget(text);
     }
     if (const QString hint = m_setup.labels.l("card_hint"); !done() && !hint.isEmpty()) {
         column->addSpacing(KTheme::kSpaceS);
-        auto *text = cardLabel(hint, 12.5, QFont::Bold, kCardDarkSlate, nullptr);
+        auto *text = cardLabel(hint, dadi_ticket_type::kDadiStepCardTextBoldPx2, QFont::Bold,
+                               kCardDarkSlate, nullptr);
         text->setObjectName(QStringLiteral("dadi-step-hint"));
         column->addWidget(iconLine(QStringLiteral("bolt"), kCardDarkSlate, 16, text, 6, this));
     }
@@ -653,7 +666,8 @@ void DadiStepCard::build()
         column->addWidget(button);
         if (const QString &note = cut.printedText; !note.isEmpty()) {
             column->addSpacing(KTheme::kSpaceXs);
-            auto *text = cardLabel(note, 12, QFont::Normal, kCardSlate, this);
+            auto *text = cardLabel(note, dadi_ticket_type::kDadiStepCardTextNormalPx2,
+                                   QFont::Normal, kCardSlate, this);
             text->setObjectName(QStringLiteral("dadi-step-cut-note"));
             text->setAlignment(Qt::AlignCenter);
             column->addWidget(text);

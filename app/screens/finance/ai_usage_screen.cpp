@@ -86,9 +86,10 @@ QString fixed1(double share)
 /// A list row: a title over a subtitle.
 QWidget *listRow(const QString &title, const QString &subtitle, const QString &name)
 {
-    return column({kKitText(title, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-title")),
-                   kKitText(subtitle, 13, QFont::Normal, finance_style::kSlate,
-                            name + QStringLiteral("-subtitle"))},
+    return column({kKitText(title, finance_type::kListRowBoldPx, QFont::Bold, KTheme::kText,
+                            name + QStringLiteral("-title")),
+                   kKitText(subtitle, finance_type::kListRowNormalPx, QFont::Normal,
+                            finance_style::kSlate, name + QStringLiteral("-subtitle"))},
                   2, name);
 }
 
@@ -423,8 +424,8 @@ void AiUsageScreen::render()
     m_sectionHolder->setContentsMargins(0, 0, 0, 0);
     m_section = nullptr;
     layout->addWidget(section);
-    layout->addWidget(kKitText(t("audit_note"), 12, QFont::Normal, finance_style::kSlate,
-                               QStringLiteral("ai-usage-audit")));
+    layout->addWidget(kKitText(t("audit_note"), finance_type::kAiUsageScreenNormalPx, QFont::Normal,
+                               finance_style::kSlate, QStringLiteral("ai-usage-audit")));
     layout->addStretch(1);
     m_frame.showContent(content);
     renderSection();
@@ -653,8 +654,8 @@ void AiUsageScreen::renderPeople()
     const QList<AiPerson> rows = m_page->peopleRows(m_query, m_sort);
     QList<QWidget *> items;
     if (rows.isEmpty())
-        items.append(kKitText(t("no_results"), 14, QFont::Normal, finance_style::kSlate,
-                              QStringLiteral("ai-usage-no-results")));
+        items.append(kKitText(t("no_results"), finance_type::kRenderPeopleNormalPx, QFont::Normal,
+                              finance_style::kSlate, QStringLiteral("ai-usage-no-results")));
     for (int i = 0; i < rows.size(); ++i) {
         const AiPerson &person = rows.at(i);
         QString initials = person.initials;
@@ -675,10 +676,11 @@ void AiUsageScreen::renderPeople()
                                          t("calls") + aus::kSep + durationMs(person.durationMs),
                                      QStringLiteral("ai-usage-person-text")),
                         1);
-        KKitLabel *cost = kKitText(aiYen(person.cost), 14, QFont::Bold, aus::kRed,
-                                   QStringLiteral("ai-usage-person-cost"));
+        KKitLabel *cost = kKitText(aiYen(person.cost), finance_type::kRenderPeopleCostBoldPx,
+                                   QFont::Bold, aus::kRed, QStringLiteral("ai-usage-person-cost"));
         cost->setAlignment(Qt::AlignCenter);
-        KKitLabel *share = kKitText(aus::fixed1(person.share) + QLatin1Char('%'), 12, QFont::Normal,
+        KKitLabel *share = kKitText(aus::fixed1(person.share) + QLatin1Char('%'),
+                                    finance_type::kRenderPeopleShareNormalPx, QFont::Normal,
                                     finance_style::kSlate);
         share->setAlignment(Qt::AlignCenter);
         cost->setWordWrap(false);
@@ -734,8 +736,8 @@ QWidget *AiUsageScreen::buildDepartments()
     barList->setObjectName(QStringLiteral("ai-usage-departments-bars"));
     parts.append(barList);
     if (departments.isEmpty())
-        parts.append(kKitText(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
-                              QStringLiteral("ai-usage-departments-none")));
+        parts.append(kKitText(t("no_data"), finance_type::kBuildDepartmentsNormalPx, QFont::Normal,
+                              finance_style::kSlate, QStringLiteral("ai-usage-departments-none")));
     for (int i = 0; i < departments.size(); ++i) {
         const AiDepartment &department = departments.at(i);
         const QString subtitle =
@@ -769,7 +771,8 @@ QWidget *AiUsageScreen::buildDepartments()
         row->setProperty("department", department.name);
         parts.append(row);
     }
-    parts.append(kKitText(t("estimate_note"), 12, QFont::Normal, finance_style::kSlate,
+    parts.append(kKitText(t("estimate_note"), finance_type::kBuildDepartmentsNormalPx2,
+                          QFont::Normal, finance_style::kSlate,
                           QStringLiteral("ai-usage-estimate-note")));
     auto *panel =
         new DashboardPanel(t("departments_title"), t("departments_hint"), aus::column(parts, 10));
@@ -782,8 +785,8 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
     const QList<AiUsageEntry> &entries = models ? m_page->models : m_page->sources;
     QList<QWidget *> rows;
     if (entries.isEmpty())
-        rows.append(kKitText(t("no_data"), 14, QFont::Normal, finance_style::kSlate,
-                             QStringLiteral("ai-usage-breakdown-none")));
+        rows.append(kKitText(t("no_data"), finance_type::kBuildBreakdownNormalPx, QFont::Normal,
+                             finance_style::kSlate, QStringLiteral("ai-usage-breakdown-none")));
     for (int i = 0; i < entries.size(); ++i) {
         const AiUsageEntry &entry = entries.at(i);
         auto *tiles = new DashboardMetrics({
@@ -797,7 +800,8 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
             inner.append(kKitText(
                 t("routes") + QStringLiteral(": ") + entry.routes.join(aus::kSep) + aus::kSep +
                     (entry.identified ? t("identified_badge") : t("legacy_badge")),
-                12, QFont::Normal, finance_style::kSlate, QStringLiteral("ai-usage-routes")));
+                finance_type::kBuildBreakdownNormalPx2, QFont::Normal, finance_style::kSlate,
+                QStringLiteral("ai-usage-routes")));
         }
         rows.append(expandable(
             (models ? QStringLiteral("model:%1") : QStringLiteral("source:%1")).arg(i), entry.title,
@@ -827,9 +831,10 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
     layout->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->addWidget(
-        aus::column({kKitText(summary.name, 22, QFont::ExtraBold, KTheme::kText,
-                              QStringLiteral("ai-summary-name")),
-                     kKitText(summary.department + aus::kSep + m_page->month, 13, QFont::Normal,
+        aus::column({kKitText(summary.name, finance_type::kShowSummaryExtraBoldPx, QFont::ExtraBold,
+                              KTheme::kText, QStringLiteral("ai-summary-name")),
+                     kKitText(summary.department + aus::kSep + m_page->month,
+                              finance_type::kShowSummaryNormalPx, QFont::Normal,
                               finance_style::kSlate, QStringLiteral("ai-summary-department"))},
                     4),
         1);
@@ -865,8 +870,9 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
                                          t("tokens"),
                                      QStringLiteral("ai-summary-model-text")),
                         1);
-        KKitLabel *cost = kKitText(m_page->modelCost(summary, modelRow), 14, QFont::Bold,
-                                   KTheme::kText, QStringLiteral("ai-summary-model-cost"));
+        KKitLabel *cost =
+            kKitText(m_page->modelCost(summary, modelRow), finance_type::kShowSummaryCostBoldPx,
+                     QFont::Bold, KTheme::kText, QStringLiteral("ai-summary-model-cost"));
         cost->setWordWrap(false);
         line->addWidget(cost, 0, Qt::AlignVCenter);
         modelRows.append(row);
@@ -877,8 +883,10 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *inner = aus::column(
-        {tiles, models, kKitText(t("audit_note"), 12, QFont::Normal, finance_style::kSlate)}, 12);
+    auto *inner = aus::column({tiles, models,
+                               kKitText(t("audit_note"), finance_type::kShowSummaryInnerNormalPx,
+                                        QFont::Normal, finance_style::kSlate)},
+                              12);
     inner->layout()->setContentsMargins(0, 0, 8, 0);
     scroll->setWidget(inner);
     layout->addWidget(scroll, 1);

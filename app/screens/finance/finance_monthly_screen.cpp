@@ -9,6 +9,7 @@
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/finance_charts.h"
 #include "screens/finance/finance_style.h"
+#include "screens/finance/finance_type.h"
 #include "screens/finance/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -438,15 +439,16 @@ QWidget *FinanceMonthlyScreen::buildContent()
     KKitLabel *period =
         kKitText(m_page->month + QStringLiteral(" · ") + t("period") + QStringLiteral(": ") +
                      m_page->periodStart + QStringLiteral(" — ") + m_page->periodEnd,
-                 15, QFont::Bold, KTheme::kText, QStringLiteral("finance-monthly-period"));
+                 finance_type::kBuildContentPeriodBoldPx, QFont::Bold, KTheme::kText,
+                 QStringLiteral("finance-monthly-period"));
     period->setAlignment(Qt::AlignCenter);
     row->addWidget(m_previous);
     row->addWidget(period, 1);
     row->addWidget(m_next);
     column->addWidget(monthRow);
 
-    m_status = kKitText(QString(), 13, QFont::DemiBold, statusColor(),
-                        QStringLiteral("finance-monthly-status"));
+    m_status = kKitText(QString(), finance_type::kBuildContentStatusDemiBoldPx, QFont::DemiBold,
+                        statusColor(), QStringLiteral("finance-monthly-status"));
     m_status->setAlignment(Qt::AlignCenter);
     column->addWidget(m_status);
 
@@ -476,12 +478,15 @@ QWidget *FinanceMonthlyScreen::buildSide()
     column->setContentsMargins(fms::kFlashPadding, fms::kFlashBar + fms::kFlashPadding,
                                fms::kFlashPadding, fms::kFlashPadding);
     column->setSpacing(8);
-    column->addWidget(kKitText(page.month, 22, QFont::ExtraBold, finance_style::kBrandBlue,
-                               QStringLiteral("finance-flash-month")));
-    column->addWidget(kKitText(t("report"), 18, QFont::Bold, KTheme::kText));
-    column->addWidget(kKitText(t("flash"), 13, QFont::Normal, finance_style::kSlate));
+    column->addWidget(kKitText(page.month, finance_type::kBuildSideExtraBoldPx, QFont::ExtraBold,
+                               finance_style::kBrandBlue, QStringLiteral("finance-flash-month")));
+    column->addWidget(
+        kKitText(t("report"), finance_type::kBuildSideBoldPx, QFont::Bold, KTheme::kText));
+    column->addWidget(kKitText(t("flash"), finance_type::kBuildSideNormalPx, QFont::Normal,
+                               finance_style::kSlate));
     column->addWidget(new fms::Divider);
-    column->addWidget(kKitText(t("highlights"), 14, QFont::Bold, KTheme::kText));
+    column->addWidget(
+        kKitText(t("highlights"), finance_type::kBuildSideBoldPx2, QFont::Bold, KTheme::kText));
     const QList<DashboardMetric> highlights = {
         {finance_style::kBrandBlue, t("target") + QStringLiteral(": ") + yen(page.kpi("target")),
          t("sales"), yen(page.kpi("sales"))},
@@ -496,22 +501,24 @@ QWidget *FinanceMonthlyScreen::buildSide()
     tiles->setObjectName(QStringLiteral("finance-flash-tiles"));
     column->addWidget(tiles);
     column->addWidget(new fms::Divider);
-    column->addWidget(kKitText(t("goals"), 14, QFont::Bold, KTheme::kText));
+    column->addWidget(
+        kKitText(t("goals"), finance_type::kBuildSideBoldPx2, QFont::Bold, KTheme::kText));
     column->addWidget(kKitText(t("monthly_target") + QStringLiteral(": ") + yen(page.kpi("target")),
-                               13, QFont::Normal, KTheme::kText));
+                               finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
     const double rate = kjson::real(page.kpi("target_rate"));
     column->addWidget(new fms::Progress(rate / 100.0));
-    column->addWidget(kKitText(t("rate") + QStringLiteral(": ") + financePercent(rate), 13,
-                               QFont::Normal, KTheme::kText, QStringLiteral("finance-flash-rate")));
+    column->addWidget(kKitText(t("rate") + QStringLiteral(": ") + financePercent(rate),
+                               finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText,
+                               QStringLiteral("finance-flash-rate")));
     column->addWidget(kKitText(t("margin") + QStringLiteral(": ") + financePercent(page.margin()),
-                               13, QFont::Normal, KTheme::kText,
+                               finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText,
                                QStringLiteral("finance-flash-margin")));
     column->addWidget(
-        kKitText(t("cash_in_ref") + QStringLiteral(": ") + yen(page.kpi("cash_inflow")), 13,
-                 QFont::Normal, KTheme::kText));
+        kKitText(t("cash_in_ref") + QStringLiteral(": ") + yen(page.kpi("cash_inflow")),
+                 finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
     column->addWidget(
-        kKitText(t("cash_out_ref") + QStringLiteral(": ") + yen(page.kpi("cash_outflow")), 13,
-                 QFont::Normal, KTheme::kText));
+        kKitText(t("cash_out_ref") + QStringLiteral(": ") + yen(page.kpi("cash_outflow")),
+                 finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
     return card;
 }
 
@@ -588,10 +595,11 @@ QWidget *FinanceMonthlyScreen::buildBody()
                                 {QStringLiteral("expenses"), yen(page.kpi("expenses"))},
                                 {QStringLiteral("profit"), yen(page.kpi("profit"))},
                                 {QStringLiteral("open"), yen(page.kpi("open_receivable"))}}),
-        14, QFont::DemiBold, KTheme::kText, QStringLiteral("finance-monthly-point")));
+        finance_type::kBuildBodyDemiBoldPx, QFont::DemiBold, KTheme::kText,
+        QStringLiteral("finance-monthly-point")));
     for (const QString &note : page.notes())
-        lines->addWidget(kKitText(note, 13, QFont::Normal, KTheme::kText,
-                                  QStringLiteral("finance-monthly-note")));
+        lines->addWidget(kKitText(note, finance_type::kBuildBodyNormalPx, QFont::Normal,
+                                  KTheme::kText, QStringLiteral("finance-monthly-note")));
     column->addWidget(new DashboardPanel(t("point"), QString(), summary));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -610,13 +618,14 @@ QWidget *FinanceMonthlyScreen::buildBreakdown(const QList<FinanceShare> &rows, c
     column->setSpacing(6);
     auto *donut = new FinanceDonutView(rows, sales ? t("sales") : t("expenses"));
     column->addWidget(donut, 0, Qt::AlignHCenter);
-    KKitLabel *sum = kKitText(yenAmount(total, KSession::instance().lang()), 20, QFont::ExtraBold,
+    KKitLabel *sum = kKitText(yenAmount(total, KSession::instance().lang()),
+                              finance_type::kBuildBreakdownSumExtraBoldPx, QFont::ExtraBold,
                               KTheme::kText, QStringLiteral("finance-breakdown-total"));
     sum->setAlignment(Qt::AlignCenter);
     column->addWidget(sum);
     const QString whole = total != 0 ? QStringLiteral("100%") : QStringLiteral("0%");
-    KKitLabel *share = kKitText(whole, 13, QFont::Bold, finance_style::kSlate,
-                                QStringLiteral("finance-breakdown-share"));
+    KKitLabel *share = kKitText(whole, finance_type::kBuildBreakdownShareBoldPx, QFont::Bold,
+                                finance_style::kSlate, QStringLiteral("finance-breakdown-share"));
     share->setAlignment(Qt::AlignCenter);
     column->addWidget(share);
     column->addSpacing(8);
@@ -657,8 +666,8 @@ QCoro::Task<void> FinanceMonthlyScreen::selectMonth()
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(14);
-    column->addWidget(kKitText(t("select_month"), 18, QFont::Bold, KTheme::kText,
-                               QStringLiteral("finance-picker-title")));
+    column->addWidget(kKitText(t("select_month"), finance_type::kSelectMonthBoldPx, QFont::Bold,
+                               KTheme::kText, QStringLiteral("finance-picker-title")));
     auto *choices = new QHBoxLayout;
     choices->setSpacing(12);
     auto *years = new QComboBox(dialog);
@@ -721,9 +730,9 @@ QCoro::Task<void> FinanceMonthlyScreen::showNotes()
     column->setContentsMargins(20, 16, 12, 16);
     column->setSpacing(10);
     auto *header = new QHBoxLayout;
-    header->addWidget(
-        kKitText(t("notes"), 20, QFont::Bold, KTheme::kText, QStringLiteral("finance-notes-title")),
-        1);
+    header->addWidget(kKitText(t("notes"), finance_type::kShowNotesBoldPx, QFont::Bold,
+                               KTheme::kText, QStringLiteral("finance-notes-title")),
+                      1);
     QToolButton *close =
         fms::barButton(QStringLiteral("finance-notes-close"), QStringLiteral("close"),
                        S::t(QStringLiteral("common_close")));
@@ -741,14 +750,15 @@ QCoro::Task<void> FinanceMonthlyScreen::showNotes()
     auto *list = new QVBoxLayout(lines);
     list->setContentsMargins(0, 0, 8, 0);
     list->setSpacing(8);
-    list->addWidget(kKitText(t("status") + QStringLiteral(": ") + notesStatusWord(), 14,
-                             QFont::DemiBold, KTheme::kText,
+    list->addWidget(kKitText(t("status") + QStringLiteral(": ") + notesStatusWord(),
+                             finance_type::kShowNotesDemiBoldPx, QFont::DemiBold, KTheme::kText,
                              QStringLiteral("finance-notes-status")));
     list->addWidget(kKitText(t("data_updated") + QStringLiteral(": ") + m_page->lastRecordUpdate,
-                             14, QFont::Normal, KTheme::kText,
+                             finance_type::kShowNotesNormalPx, QFont::Normal, KTheme::kText,
                              QStringLiteral("finance-notes-updated")));
     for (const QString &note : m_page->notes())
-        list->addWidget(kKitText(QStringLiteral("• ") + note, 14, QFont::Normal, KTheme::kText,
+        list->addWidget(kKitText(QStringLiteral("• ") + note, finance_type::kShowNotesNormalPx,
+                                 QFont::Normal, KTheme::kText,
                                  QStringLiteral("finance-notes-note")));
     list->addStretch(1);
     scroll->setWidget(lines);

@@ -8,6 +8,7 @@
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/dashboard_failure.h"
 #include "screens/finance/finance_style.h"
+#include "screens/finance/finance_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -195,16 +196,17 @@ QWidget *HostUsageScreen::buildContent()
                                 kChip.tinted(hostStatusTone(page.statusKey), hus::kGroundAlpha));
     chip->setObjectName(QStringLiteral("host-usage-status-chip"));
     flow->addWidget(chip);
-    flow->addWidget(kKitText(page.t("updated") + QStringLiteral(": ") + page.generatedAt, 13,
-                             QFont::Normal, finance_style::kSlate,
-                             QStringLiteral("host-usage-updated")));
-    flow->addWidget(
-        kKitText(wholeNumber(page.systems) + QLatin1Char(' ') + page.t("systems_count") +
-                     QStringLiteral(" · ") + wholeNumber(page.containers) + QLatin1Char(' ') +
-                     page.t("containers_online"),
-                 13, QFont::DemiBold, KTheme::kText, QStringLiteral("host-usage-counts")));
-    flow->addWidget(kKitText(page.t("live"), 13, QFont::Bold, finance_style::kGreen,
-                             QStringLiteral("host-usage-live")));
+    flow->addWidget(kKitText(page.t("updated") + QStringLiteral(": ") + page.generatedAt,
+                             finance_type::kBuildContentNormalPx, QFont::Normal,
+                             finance_style::kSlate, QStringLiteral("host-usage-updated")));
+    flow->addWidget(kKitText(wholeNumber(page.systems) + QLatin1Char(' ') +
+                                 page.t("systems_count") + QStringLiteral(" · ") +
+                                 wholeNumber(page.containers) + QLatin1Char(' ') +
+                                 page.t("containers_online"),
+                             finance_type::kBuildContentDemiBoldPx, QFont::DemiBold, KTheme::kText,
+                             QStringLiteral("host-usage-counts")));
+    flow->addWidget(kKitText(page.t("live"), finance_type::kBuildContentBoldPx, QFont::Bold,
+                             finance_style::kGreen, QStringLiteral("host-usage-live")));
     // Short items: each keeps its line, the row wraps between them.
     for (KKitLabel *label : status->findChildren<KKitLabel *>())
         label->setWordWrap(false);
@@ -217,16 +219,18 @@ QWidget *HostUsageScreen::buildContent()
     layout->addWidget(errors);
 
     auto *health = new KCard(hus::column(
-        {kKitText(page.healthNote, 15, QFont::Bold, hostStatusTone(page.statusKey),
-                  QStringLiteral("host-usage-health")),
-         kKitText(page.t("sync_not_capacity"), 13, QFont::Normal, finance_style::kSlate)},
+        {kKitText(page.healthNote, finance_type::kBuildContentHealthBoldPx, QFont::Bold,
+                  hostStatusTone(page.statusKey), QStringLiteral("host-usage-health")),
+         kKitText(page.t("sync_not_capacity"), finance_type::kBuildContentHealthNormalPx,
+                  QFont::Normal, finance_style::kSlate)},
         6));
     health->setObjectName(QStringLiteral("host-usage-health-card"));
     layout->addWidget(health);
 
     if (!page.available) {
-        auto *none = new KCard(kKitText(page.t("no_data"), 14, QFont::DemiBold, KTheme::kText,
-                                        QStringLiteral("host-usage-no-data")));
+        auto *none = new KCard(kKitText(page.t("no_data"),
+                                        finance_type::kBuildContentNoneDemiBoldPx, QFont::DemiBold,
+                                        KTheme::kText, QStringLiteral("host-usage-no-data")));
         none->setObjectName(QStringLiteral("host-usage-no-data-card"));
         layout->addWidget(none);
         layout->addStretch(1);
@@ -249,8 +253,8 @@ QWidget *HostUsageScreen::buildContent()
     layout->addWidget(lowerColumns);
     layout->addWidget(kKitText(page.t("mirror") + QStringLiteral(" · ") + page.t("last_sync") +
                                    QLatin1Char(' ') + page.lastSync,
-                               13, QFont::Normal, finance_style::kSlate,
-                               QStringLiteral("host-usage-mirror")));
+                               finance_type::kBuildContentNormalPx, QFont::Normal,
+                               finance_style::kSlate, QStringLiteral("host-usage-mirror")));
     layout->addStretch(1);
     return content;
 }
@@ -280,15 +284,17 @@ QWidget *HostUsageScreen::buildServices() const
         auto *card = new KCard(hus::column(
             {kKitText(figures.name, hus::kNamePx, QFont::ExtraBold, KTheme::kText,
                       QStringLiteral("host-usage-service-name")),
-             kKitText(figures.line, 13, QFont::Normal, finance_style::kSlate,
-                      QStringLiteral("host-usage-service-line")),
+             kKitText(figures.line, finance_type::kBuildServicesCardNormalPx, QFont::Normal,
+                      finance_style::kSlate, QStringLiteral("host-usage-service-line")),
              new hus::Divider, tiles,
-             kKitText(page.t("external_gpu"), 12, QFont::Normal, finance_style::kSlate)},
+             kKitText(page.t("external_gpu"), finance_type::kBuildServicesCardNormalPx2,
+                      QFont::Normal, finance_style::kSlate)},
             8));
         card->setObjectName(QStringLiteral("host-usage-service"));
         cards.append(card);
     }
-    cards.append(kKitText(page.t("infra_cost_note"), 12, QFont::Normal, finance_style::kSlate,
+    cards.append(kKitText(page.t("infra_cost_note"), finance_type::kBuildServicesNormalPx,
+                          QFont::Normal, finance_style::kSlate,
                           QStringLiteral("host-usage-infra-note")));
     auto *panel = new DashboardPanel(page.t("clients"), page.t("clients_sub"),
                                      hus::column(cards, hus::kCardGap));

@@ -13,6 +13,7 @@
 #include "nav/nav.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/financial_receipts/financial_receipts_type.h"
 #include "screens/financial_receipts/model/endpoints.h"
 #include "screens/financial_receipts/model/receipt_editor_args.h"
 #include "ui/kit/cards.h"
@@ -71,8 +72,9 @@ QWidget *kpiTile(const QString &key, const QString &caption, const QString &valu
     layout->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS + 2, KTheme::kSpaceM,
                                KTheme::kSpaceS + 2);
     layout->setSpacing(2);
-    layout->addWidget(kKitText(caption, 12, QFont::DemiBold, rc::kHint));
-    layout->addWidget(kKitText(value, 20, QFont::Bold, tone,
+    layout->addWidget(
+        kKitText(caption, financial_receipts_type::kKpiTileDemiBoldPx, QFont::DemiBold, rc::kHint));
+    layout->addWidget(kKitText(value, financial_receipts_type::kKpiTileBoldPx, QFont::Bold, tone,
                                QStringLiteral("rc-kpi-") + key + QStringLiteral("-value")));
     return tile;
 }
@@ -248,7 +250,7 @@ QWidget *FinancialReceiptsScreen::section(const QString &text) const
 {
     if (text.isEmpty())
         return nullptr;
-    return kKitText(text, 16, QFont::Bold, KTheme::kText);
+    return kKitText(text, financial_receipts_type::kSectionBoldPx, QFont::Bold, KTheme::kText);
 }
 
 QWidget *FinancialReceiptsScreen::button(const QString &kind, const QString &caption,
@@ -278,15 +280,16 @@ QWidget *FinancialReceiptsScreen::buildHeader()
     const bool wide = m_shownWide.value_or(false);
     QVBoxLayout *text = nullptr;
     QWidget *titleBlock = frs::column(text, 2);
-    text->addWidget(
-        kKitText(m_page->title, 18, QFont::Bold, KTheme::kText, QStringLiteral("rc-title")));
+    text->addWidget(kKitText(m_page->title, financial_receipts_type::kBuildHeaderBoldPx,
+                             QFont::Bold, KTheme::kText, QStringLiteral("rc-title")));
     const QString &subtitle = m_page->subtitle;
     if (!subtitle.isEmpty())
-        text->addWidget(
-            kKitText(subtitle, 13, QFont::Normal, rc::kHint, QStringLiteral("rc-subtitle")));
+        text->addWidget(kKitText(subtitle, financial_receipts_type::kBuildHeaderNormalPx,
+                                 QFont::Normal, rc::kHint, QStringLiteral("rc-subtitle")));
     const QString hint = t("hint");
     if (!hint.isEmpty())
-        text->addWidget(kKitText(hint, 12, QFont::Normal, rc::kHint));
+        text->addWidget(kKitText(hint, financial_receipts_type::kBuildHeaderNormalPx2,
+                                 QFont::Normal, rc::kHint));
     text->addStretch(1);
 
     auto *icon = new QWidget;
@@ -345,8 +348,9 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
 {
     QVBoxLayout *col = nullptr;
     QWidget *host = frs::column(col, KTheme::kSpaceS);
-    col->addWidget(
-        kKitText(ml("ref_month", QStringLiteral("Month")), 13, QFont::DemiBold, rc::kHint));
+    col->addWidget(kKitText(ml("ref_month", QStringLiteral("Month")),
+                            financial_receipts_type::kBuildMonthBarDemiBoldPx, QFont::DemiBold,
+                            rc::kHint));
     KFlowLayout *row = nullptr;
     QWidget *rowHost = frs::flow(row);
     auto *prev = button(QStringLiteral("month-prev"), {}, QStringLiteral("chevron_left"));
@@ -375,13 +379,14 @@ QWidget *FinancialReceiptsScreen::buildMonthBar()
     col->addWidget(rowHost);
     const QString rule = ml("ref_month_rule", {});
     if (!rule.isEmpty())
-        col->addWidget(
-            kKitText(rule, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-month-rule")));
+        col->addWidget(kKitText(rule, financial_receipts_type::kBuildMonthBarNormalPx,
+                                QFont::Normal, rc::kHint, QStringLiteral("rc-month-rule")));
     const QList<receipts::CardWindow> &windows = m_page->windows;
     if (!windows.isEmpty()) {
         const QString caption = ml("l_windows", {});
         if (!caption.isEmpty())
-            col->addWidget(kKitText(caption, 12, QFont::DemiBold, rc::kHint));
+            col->addWidget(kKitText(caption, financial_receipts_type::kBuildMonthBarDemiBoldPx2,
+                                    QFont::DemiBold, rc::kHint));
         KFlowLayout *chips = nullptr;
         QWidget *chipRow = frs::flow(chips, KTheme::kSpaceXs + 2);
         chipRow->setObjectName(QStringLiteral("rc-windows"));
@@ -495,13 +500,14 @@ QWidget *FinancialReceiptsScreen::buildLedger()
         list->addWidget(groupHost);
     }
     if (shown.isEmpty())
-        list->addWidget(
-            kKitText(t("empty"), 14, QFont::Normal, rc::kHint, QStringLiteral("rc-empty")), 0,
-            Qt::AlignHCenter);
+        list->addWidget(kKitText(t("empty"), financial_receipts_type::kBuildLedgerNormalPx,
+                                 QFont::Normal, rc::kHint, QStringLiteral("rc-empty")),
+                        0, Qt::AlignHCenter);
     col->addWidget(listHost);
     col->addWidget(new ReceiptTotals(ledger.sums, m_page->labels));
-    col->addWidget(kKitText(QString::number(rows.size()) + QLatin1Char(' ') + t("count_suffix"), 13,
-                            QFont::Normal, rc::kHint, QStringLiteral("rc-count")));
+    col->addWidget(kKitText(QString::number(rows.size()) + QLatin1Char(' ') + t("count_suffix"),
+                            financial_receipts_type::kBuildLedgerNormalPx2, QFont::Normal,
+                            rc::kHint, QStringLiteral("rc-count")));
     return host;
 }
 
@@ -546,8 +552,12 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
     QWidget *body = frs::column(col, KTheme::kSpaceXs);
     KFlowLayout *first = nullptr;
     QWidget *firstLine = frs::flow(first);
-    first->addWidget(kKitText(kjson::str(row, "receipt_date"), 13, QFont::Normal, rc::kHint));
-    first->addWidget(kKitText(kjson::str(row, "category"), 14, QFont::Bold, KTheme::kText));
+    first->addWidget(kKitText(kjson::str(row, "receipt_date"),
+                              financial_receipts_type::kBuildRowCardNormalPx, QFont::Normal,
+                              rc::kHint));
+    first->addWidget(kKitText(kjson::str(row, "category"),
+                              financial_receipts_type::kBuildRowCardBoldPx, QFont::Bold,
+                              KTheme::kText));
     const QString brand = kjson::str(row, "card_brand");
     if (!brand.isEmpty()) {
         KMetaChipData chip;
@@ -556,16 +566,20 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
         first->addWidget(kMetaChip(chip));
     }
     if (kjson::str(row, "source") == QLatin1String("ocr"))
-        first->addWidget(kKitText(QStringLiteral("OCR"), 11, QFont::Bold, rc::kCard));
+        first->addWidget(kKitText(QStringLiteral("OCR"),
+                                  financial_receipts_type::kBuildRowCardBoldPx2, QFont::Bold,
+                                  rc::kCard));
     col->addWidget(firstLine);
-    col->addWidget(kKitText(kjson::str(row, "store_name"), 13, QFont::Normal, KTheme::kText));
+    col->addWidget(kKitText(kjson::str(row, "store_name"),
+                            financial_receipts_type::kBuildRowCardNormalPx, QFont::Normal,
+                            KTheme::kText));
     const QHash<QString, QString> &labels = m_page->labels;
     KFlowLayout *figures = nullptr;
     QWidget *figureLine = frs::flow(figures, KTheme::kSpaceM);
     auto figure = [&](const char *key, const QString &value) {
-        figures->addWidget(
-            kKitText(labels.value(QString::fromLatin1(key)) + QStringLiteral(": ") + value, 13,
-                     QFont::DemiBold, KTheme::kText));
+        figures->addWidget(kKitText(
+            labels.value(QString::fromLatin1(key)) + QStringLiteral(": ") + value,
+            financial_receipts_type::kBuildRowCardDemiBoldPx, QFont::DemiBold, KTheme::kText));
     };
     figure("col_amount", receipts::money(kjson::at(row, "amount")));
     figure("col_tax", receipts::money(kjson::at(row, "tax_amount")));

@@ -11,6 +11,7 @@
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
 #include "core/picked_file.h"
+#include "screens/financial_receipts/financial_receipts_type.h"
 #include "screens/financial_receipts/model/endpoints.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
@@ -125,8 +126,9 @@ ReceiptFields::ReceiptFields(std::shared_ptr<receipts::Draft> draft,
     if (m_ocr)
         m_steps.push_back([this] { return makeHead(); });
     m_steps.push_back([this] {
-        m_warning = re::label({}, 13, QFont::DemiBold, KTheme::kWarning,
-                              QStringLiteral("rc-warning"), this);
+        m_warning =
+            re::label({}, financial_receipts_type::kReceiptFieldsDemiBoldPx, QFont::DemiBold,
+                      KTheme::kWarning, QStringLiteral("rc-warning"), this);
         m_layout->addWidget(m_warning);
         m_capture = new QWidget(this);
         m_layout->addWidget(m_capture);
@@ -253,11 +255,12 @@ QWidgetList ReceiptFields::makeHead()
             m_onChanged();
         });
         line->addWidget(m_include);
-        m_note = re::label(m_draft->note, 13, QFont::DemiBold, KTheme::kText,
-                           QStringLiteral("rc-note"), this);
+        m_note = re::label(m_draft->note, financial_receipts_type::kMakeHeadNoteDemiBoldPx,
+                           QFont::DemiBold, KTheme::kText, QStringLiteral("rc-note"), this);
         line->addWidget(m_note, 1);
-        m_saved = re::label(QStringLiteral("\u2713 ") + t("saved"), 13, QFont::DemiBold, rc::kCash,
-                            QStringLiteral("rc-saved"), this);
+        m_saved = re::label(QStringLiteral("\u2713 ") + t("saved"),
+                            financial_receipts_type::kMakeHeadSavedDemiBoldPx, QFont::DemiBold,
+                            rc::kCash, QStringLiteral("rc-saved"), this);
         m_saved->setWordWrap(false);
         line->addWidget(m_saved);
         m_remove = new QToolButton(this);
@@ -322,7 +325,8 @@ QWidget *ReceiptFields::field(QWidget *host, std::string_view key, const QString
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(re::label(caption, 12, QFont::DemiBold, rc::kHint, {}, box));
+    column->addWidget(re::label(caption, financial_receipts_type::kFieldDemiBoldPx, QFont::DemiBold,
+                                rc::kHint, {}, box));
     QWidget *input = make(box);
     column->addWidget(input);
     box->setFixedWidth(width);
@@ -450,7 +454,9 @@ QWidget *ReceiptFields::buildCapture()
             add("expense_category", ct("cat"), m_page.captureCategories);
     }
     if (dept == u"logistics") {
-        column->addWidget(re::label(ct("logi_kind"), 12, QFont::DemiBold, rc::kHint, {}, box));
+        column->addWidget(re::label(ct("logi_kind"),
+                                    financial_receipts_type::kBuildCaptureDemiBoldPx,
+                                    QFont::DemiBold, rc::kHint, {}, box));
         auto *chips = new QWidget(box);
         auto *chipFlow = new KFlowLayout(chips, KTheme::kSpaceS, KTheme::kSpaceS);
         chipFlow->setContentsMargins(0, 0, 0, 0);
@@ -507,8 +513,9 @@ QWidget *ReceiptFields::buildCapture()
         column->addWidget(attachButton, 0, Qt::AlignLeft);
     }
     if (dept == u"logistics")
-        column->addWidget(re::label(ct("logi_kind_hint"), 12, QFont::Normal, rc::kHint,
-                                    QStringLiteral("rc-logistics-hint"), box));
+        column->addWidget(re::label(ct("logi_kind_hint"),
+                                    financial_receipts_type::kBuildCaptureNormalPx, QFont::Normal,
+                                    rc::kHint, QStringLiteral("rc-logistics-hint"), box));
     return box;
 }
 
@@ -678,8 +685,9 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
     const QString title = m_ocr   ? t("modal_title_ocr")
                           : m_row ? t("modal_title_edit")
                                   : t("modal_title_add");
-    head->addWidget(
-        re::label(title, 18, QFont::Bold, KTheme::kText, QStringLiteral("rc-editor-title")), 1);
+    head->addWidget(re::label(title, financial_receipts_type::kReceiptEditorBoldPx, QFont::Bold,
+                              KTheme::kText, QStringLiteral("rc-editor-title")),
+                    1);
     m_closeSign = new QToolButton;
     m_closeSign->setObjectName(QStringLiteral("rc-editor-close"));
     m_closeSign->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
@@ -719,10 +727,14 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
             KIcons::pixmap(QStringLiteral("cloud_upload"), 32, rc::kCard, devicePixelRatioF()));
         sign->setAlignment(Qt::AlignCenter);
         dropColumn->addWidget(sign);
-        auto *dropTitle = re::label(t("ocr_drop_title"), 15, QFont::DemiBold, KTheme::kText);
+        auto *dropTitle = re::label(t("ocr_drop_title"),
+                                    financial_receipts_type::kReceiptEditorDropTitleDemiBoldPx,
+                                    QFont::DemiBold, KTheme::kText);
         dropTitle->setAlignment(Qt::AlignCenter);
         dropColumn->addWidget(dropTitle);
-        auto *dropHint = re::label(t("ocr_drop_hint"), 12, QFont::Normal, rc::kHint);
+        auto *dropHint =
+            re::label(t("ocr_drop_hint"), financial_receipts_type::kReceiptEditorDropHintNormalPx,
+                      QFont::Normal, rc::kHint);
         dropHint->setAlignment(Qt::AlignCenter);
         dropColumn->addWidget(dropHint);
         for (QWidget *part : {static_cast<QWidget *>(sign), static_cast<QWidget *>(dropTitle),
@@ -737,7 +749,8 @@ ReceiptEditor::ReceiptEditor(const kjson::Object &values, QWidget *parent)
     inner->addLayout(m_formsLayout);
     m_totalsHost = new QVBoxLayout;
     inner->addLayout(m_totalsHost);
-    m_errorLabel = re::label({}, 13, QFont::DemiBold, KTheme::kError, QStringLiteral("rc-error"));
+    m_errorLabel = re::label({}, financial_receipts_type::kReceiptEditorDemiBoldPx, QFont::DemiBold,
+                             KTheme::kError, QStringLiteral("rc-error"));
     m_errorLabel->hide();
     inner->addWidget(m_errorLabel);
     inner->addStretch(1);

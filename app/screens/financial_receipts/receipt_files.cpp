@@ -4,6 +4,7 @@
 
 #include "core/api_error.h"
 #include "l10n/s.h"
+#include "screens/financial_receipts/financial_receipts_type.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -88,8 +89,9 @@ QCoro::Task<void> receiptShowImage(QWidget *from, QByteArray bytes, QString titl
     QImage image = receiptDecodeImage(bytes);
     bytes.clear();
     if (image.isNull()) {
-        auto *failed =
-            new KKitLabel(S::t(QStringLiteral("common_error")), 15, QFont::Normal, rc::kHint);
+        auto *failed = new KKitLabel(S::t(QStringLiteral("common_error")),
+                                     financial_receipts_type::kReceiptShowImageFailedNormalPx,
+                                     QFont::Normal, rc::kHint);
         failed->setObjectName(QStringLiteral("rc-image-error"));
         failed->setAlignment(Qt::AlignCenter);
         column->addWidget(failed, 1);
@@ -116,7 +118,8 @@ QCoro::Task<bool> receiptConfirm(QWidget *context, QString question, QString no,
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceL);
-    auto *text = new KKitLabel(question, 16, QFont::DemiBold, KTheme::kText);
+    auto *text = new KKitLabel(question, financial_receipts_type::kReceiptConfirmTextDemiBoldPx,
+                               QFont::DemiBold, KTheme::kText);
     text->setWordWrap(true);
     column->addWidget(text);
     auto *row = new QHBoxLayout;

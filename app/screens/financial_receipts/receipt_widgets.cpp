@@ -288,14 +288,15 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const QHash<QString, QS
     auto *band = new QWidget(this);
     auto *flow = new KFlowLayout(band, KTheme::kSpaceL, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(rw::plain(labels.value(QStringLiteral("total")), 15, QFont::Bold, rc::kInk,
+    flow->addWidget(rw::plain(labels.value(QStringLiteral("total")),
+                              financial_receipts_type::kReceiptTotalsBoldPx, QFont::Bold, rc::kInk,
                               QStringLiteral("rc-totals-title"), band));
     const char *const keys[] = {"col_amount", "col_tax", "col_balance"};
     for (int i = 0; i < 3; ++i) {
         m_captions[i] = labels.value(QString::fromLatin1(keys[i])) + QStringLiteral(": ");
-        m_sums[i] =
-            rw::plain({}, 14, QFont::DemiBold, rc::kInk,
-                      QStringLiteral("rc-totals-") + QString::fromLatin1(keys[i] + 4), band);
+        m_sums[i] = rw::plain(
+            {}, financial_receipts_type::kReceiptTotalsDemiBoldPx, QFont::DemiBold, rc::kInk,
+            QStringLiteral("rc-totals-") + QString::fromLatin1(keys[i] + 4), band);
         flow->addWidget(m_sums[i]);
     }
     column->addWidget(band);
@@ -303,12 +304,15 @@ ReceiptTotals::ReceiptTotals(const receipts::Sums &sums, const QHash<QString, QS
     auto *proof = new QWidget(this);
     auto *proofFlow = new KFlowLayout(proof, KTheme::kSpaceS, KTheme::kSpaceXs);
     proofFlow->setContentsMargins(0, 0, 0, 0);
-    proofFlow->addWidget(rw::plain(labels.value(QStringLiteral("proof")), 13, QFont::DemiBold,
-                                   rc::kHint, {}, proof));
-    m_proof = rw::plain({}, 13, QFont::Normal, rc::kInk, QStringLiteral("rc-proof"), proof);
+    proofFlow->addWidget(rw::plain(labels.value(QStringLiteral("proof")),
+                                   financial_receipts_type::kReceiptTotalsDemiBoldPx2,
+                                   QFont::DemiBold, rc::kHint, {}, proof));
+    m_proof = rw::plain({}, financial_receipts_type::kReceiptTotalsNormalPx, QFont::Normal,
+                        rc::kInk, QStringLiteral("rc-proof"), proof);
     proofFlow->addWidget(m_proof);
-    m_check = rw::plain(QStringLiteral("\u2713 ") + labels.value(QStringLiteral("proof_ok")), 13,
-                        QFont::DemiBold, rc::kCash, QStringLiteral("rc-proof-ok"), proof);
+    m_check = rw::plain(QStringLiteral("\u2713 ") + labels.value(QStringLiteral("proof_ok")),
+                        financial_receipts_type::kReceiptTotalsCheckDemiBoldPx, QFont::DemiBold,
+                        rc::kCash, QStringLiteral("rc-proof-ok"), proof);
     proofFlow->addWidget(m_check);
     column->addWidget(proof);
     setSums(sums);
@@ -359,11 +363,14 @@ ReceiptGroupTile::ReceiptGroupTile(const receipts::LedgerGroup &group, const QSt
                       m_tone),
         20, m_tone);
     auto *icon = new KIconView(KIcons::named(kind, m_tone), 20, m_tone);
-    auto *label = rw::plain(group.label, 15, QFont::DemiBold, KTheme::kText);
-    auto *count = rw::plain(countText, 13, QFont::Normal, rc::kHint);
+    auto *label = rw::plain(group.label, financial_receipts_type::kReceiptGroupTileLabelDemiBoldPx,
+                            QFont::DemiBold, KTheme::kText);
+    auto *count = rw::plain(countText, financial_receipts_type::kReceiptGroupTileCountNormalPx,
+                            QFont::Normal, rc::kHint);
     count->setWordWrap(false);
-    auto *total = rw::plain(receipts::money(group.amount), 15, QFont::Bold, m_tone,
-                            QStringLiteral("rc-group-total-") + group.key);
+    auto *total = rw::plain(receipts::money(group.amount),
+                            financial_receipts_type::kReceiptGroupTileTotalBoldPx, QFont::Bold,
+                            m_tone, QStringLiteral("rc-group-total-") + group.key);
     total->setWordWrap(false);
     for (QWidget *w : {static_cast<QWidget *>(chevron), static_cast<QWidget *>(icon),
                        static_cast<QWidget *>(label), static_cast<QWidget *>(count),
@@ -729,15 +736,17 @@ QWidget *ReceiptDepartmentTotals::table(const receipts::DeptTable &data, const L
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(rw::plain(label(labels, QStringLiteral("totals_title")), 15, QFont::Bold,
-                                KTheme::kText, QStringLiteral("rc-dept-title")));
+    column->addWidget(rw::plain(label(labels, QStringLiteral("totals_title")),
+                                financial_receipts_type::kTableBoldPx, QFont::Bold, KTheme::kText,
+                                QStringLiteral("rc-dept-title")));
     const QString hint = label(labels, QStringLiteral("months_hint"));
     if (!hint.isEmpty())
-        column->addWidget(
-            rw::plain(hint, 12, QFont::Normal, rc::kHint, QStringLiteral("rc-dept-hint")));
+        column->addWidget(rw::plain(hint, financial_receipts_type::kTableNormalPx, QFont::Normal,
+                                    rc::kHint, QStringLiteral("rc-dept-hint")));
     if (data.months.isEmpty()) {
-        column->addWidget(rw::plain(label(labels, QStringLiteral("totals_empty")), 13,
-                                    QFont::Normal, rc::kHint, QStringLiteral("rc-dept-empty")));
+        column->addWidget(rw::plain(label(labels, QStringLiteral("totals_empty")),
+                                    financial_receipts_type::kTableNormalPx2, QFont::Normal,
+                                    rc::kHint, QStringLiteral("rc-dept-empty")));
         return new KCard(body);
     }
     const QStringList keys = data.keys();
@@ -755,29 +764,35 @@ QWidget *ReceiptDepartmentTotals::table(const receipts::DeptTable &data, const L
     };
     int row = 0;
     put(row, 0,
-        rw::plain(label(labels, QStringLiteral("totals_month")), 13, QFont::Bold, rc::kHint),
+        rw::plain(label(labels, QStringLiteral("totals_month")),
+                  financial_receipts_type::kTableBoldPx2, QFont::Bold, rc::kHint),
         false);
     for (int c = 0; c < keys.size(); ++c)
         put(row, c + 1,
-            rw::plain(data.columns.at(c).second, 13, QFont::Bold, rc::kHint,
-                      QStringLiteral("rc-dept-head-") + keys.at(c)),
+            rw::plain(data.columns.at(c).second, financial_receipts_type::kTableBoldPx2,
+                      QFont::Bold, rc::kHint, QStringLiteral("rc-dept-head-") + keys.at(c)),
             true);
     put(row, int(keys.size()) + 1,
-        rw::plain(label(labels, QStringLiteral("totals_total")), 13, QFont::Bold, rc::kHint,
+        rw::plain(label(labels, QStringLiteral("totals_total")),
+                  financial_receipts_type::kTableBoldPx2, QFont::Bold, rc::kHint,
                   QStringLiteral("rc-dept-head-all")),
         true);
     ++row;
     for (const receipts::DeptMonth &month : data.months) {
         const QString &name = month.month;
-        put(row, 0, rw::plain(name, 13, QFont::DemiBold, KTheme::kText), false);
+        put(row, 0,
+            rw::plain(name, financial_receipts_type::kTableDemiBoldPx, QFont::DemiBold,
+                      KTheme::kText),
+            false);
         for (int c = 0; c < keys.size(); ++c)
             put(row, c + 1,
-                rw::plain(cell(month.by.value(keys.at(c))), 13, QFont::Normal, KTheme::kText,
+                rw::plain(cell(month.by.value(keys.at(c))),
+                          financial_receipts_type::kTableNormalPx2, QFont::Normal, KTheme::kText,
                           QStringLiteral("rc-dept-%1-%2").arg(name, keys.at(c))),
                 true);
         put(row, int(keys.size()) + 1,
-            rw::plain(receipts::money(month.total), 13, QFont::Bold, KTheme::kText,
-                      QStringLiteral("rc-dept-%1-all").arg(name)),
+            rw::plain(receipts::money(month.total), financial_receipts_type::kTableBoldPx2,
+                      QFont::Bold, KTheme::kText, QStringLiteral("rc-dept-%1-all").arg(name)),
             true);
         ++row;
         for (const receipts::CardWindow &card : month.cards) {
@@ -789,39 +804,44 @@ QWidget *ReceiptDepartmentTotals::table(const receipts::DeptTable &data, const L
             auto *cardLine = rw::plain(
                 brand + QStringLiteral(" · ") + label(labels, QStringLiteral("card_period")) +
                     QLatin1Char(' ') + card.start + QStringLiteral("〜") + card.end,
-                12, QFont::Normal, KTheme::kText);
+                financial_receipts_type::kTableCardLineNormalPx, QFont::Normal, KTheme::kText);
             cardLine->setWordWrap(false);
-            auto *note = rw::plain(closeNote(card, labels), 11, QFont::Normal,
-                                   card.unset ? rc::kUnsetNote : rc::kHint,
-                                   QStringLiteral("rc-card-note-%1-%2").arg(name, brand));
+            auto *note =
+                rw::plain(closeNote(card, labels), financial_receipts_type::kTableNoteNormalPx,
+                          QFont::Normal, card.unset ? rc::kUnsetNote : rc::kHint,
+                          QStringLiteral("rc-card-note-%1-%2").arg(name, brand));
             note->setWordWrap(false);
             lines->addWidget(cardLine);
             lines->addWidget(note);
             layout->addWidget(first, row, 0);
             for (int c = 0; c < keys.size(); ++c)
                 put(row, c + 1,
-                    rw::plain(cell(card.by.value(keys.at(c))), 12, QFont::Normal, rc::kHint,
+                    rw::plain(cell(card.by.value(keys.at(c))),
+                              financial_receipts_type::kTableNormalPx, QFont::Normal, rc::kHint,
                               QStringLiteral("rc-card-%1-%2-%3").arg(name, brand, keys.at(c))),
                     true);
             put(row, int(keys.size()) + 1,
-                rw::plain(receipts::money(card.total), 12, QFont::Normal, rc::kHint,
+                rw::plain(receipts::money(card.total), financial_receipts_type::kTableNormalPx,
+                          QFont::Normal, rc::kHint,
                           QStringLiteral("rc-card-%1-%2-all").arg(name, brand)),
                 true);
             ++row;
         }
     }
     put(row, 0,
-        rw::plain(label(labels, QStringLiteral("totals_total")), 13, QFont::Bold, KTheme::kText,
+        rw::plain(label(labels, QStringLiteral("totals_total")),
+                  financial_receipts_type::kTableBoldPx2, QFont::Bold, KTheme::kText,
                   QStringLiteral("rc-dept-total-label")),
         false);
     for (int c = 0; c < keys.size(); ++c)
         put(row, c + 1,
-            rw::plain(receipts::money(data.totals.value(keys.at(c))), 13, QFont::Bold,
-                      KTheme::kText, QStringLiteral("rc-dept-total-") + keys.at(c)),
+            rw::plain(receipts::money(data.totals.value(keys.at(c))),
+                      financial_receipts_type::kTableBoldPx2, QFont::Bold, KTheme::kText,
+                      QStringLiteral("rc-dept-total-") + keys.at(c)),
             true);
     put(row, int(keys.size()) + 1,
-        rw::plain(receipts::money(data.all), 13, QFont::Bold, KTheme::kText,
-                  QStringLiteral("rc-dept-total-all")),
+        rw::plain(receipts::money(data.all), financial_receipts_type::kTableBoldPx2, QFont::Bold,
+                  KTheme::kText, QStringLiteral("rc-dept-total-all")),
         true);
     layout->setColumnStretch(int(keys.size()) + 2, 1);
     column->addWidget(new rw::Sideways(grid));

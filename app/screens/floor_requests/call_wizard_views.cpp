@@ -6,6 +6,7 @@
 #include "screens/floor_requests/floor_requests_style.h"
 
 #include "dadi/model/dadi_model.h"
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/theme/fa_icons.h"
 
 #include <QFrame>
@@ -146,12 +147,14 @@ void EcaWizard::buildHead()
                                 CallStyle::kAccent, 44, 12));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    QLabel *title = text(t(QStringLiteral("title")), 20, QFont::Bold, CallStyle::kText);
+    QLabel *title = text(t(QStringLiteral("title")), floor_requests_type::kBuildHeadTitleBoldPx,
+                         QFont::Bold, CallStyle::kText);
     title->setObjectName(QStringLiteral("eca-title"));
     titles->addWidget(title);
     const QString subtitleV2 = t(QStringLiteral("subtitle_v2"));
-    titles->addWidget(text(subtitleV2.isEmpty() ? t(QStringLiteral("subtitle")) : subtitleV2, 13,
-                           QFont::Normal, CallStyle::kMuted));
+    titles->addWidget(text(subtitleV2.isEmpty() ? t(QStringLiteral("subtitle")) : subtitleV2,
+                           floor_requests_type::kBuildHeadNormalPx, QFont::Normal,
+                           CallStyle::kMuted));
     row->addLayout(titles, 1);
     QPushButton *close = button(m_layout.compact ? QString() : t(QStringLiteral("cancel")),
                                 QStringLiteral("fa-xmark"), false, [this] { this->close(); });
@@ -177,12 +180,14 @@ void EcaWizard::buildStepTop()
     column->setSpacing(6);
     // The texts follow the options (see `refresh`), so each line keeps its key.
     const auto title = [&](const QString &key, const QString &help) {
-        QLabel *heading = text(QString(), 18, QFont::Bold, CallStyle::kText);
+        QLabel *heading = text(QString(), floor_requests_type::kBuildStepTopHeadingBoldPx,
+                               QFont::Bold, CallStyle::kText);
         heading->setObjectName(QStringLiteral("eca-step-title"));
         heading->setProperty("textKey", key);
         column->addWidget(heading);
         if (!help.isEmpty()) {
-            QLabel *line = text(QString(), 13, QFont::Normal, CallStyle::kMuted);
+            QLabel *line = text(QString(), floor_requests_type::kBuildStepTopLineNormalPx,
+                                QFont::Normal, CallStyle::kMuted);
             line->setObjectName(QStringLiteral("eca-step-help"));
             line->setProperty("textKey", help);
             column->addWidget(line);
@@ -211,7 +216,8 @@ void EcaWizard::buildStepTop()
         break;
     default:
         title(QStringLiteral("confirm_title"), QString());
-        QLabel *note = text(QString(), 13, QFont::DemiBold, CallStyle::kMuted);
+        QLabel *note = text(QString(), floor_requests_type::kBuildStepTopNoteDemiBoldPx,
+                            QFont::DemiBold, CallStyle::kMuted);
         note->setProperty("textKey", QStringLiteral("note"));
         column->addWidget(note);
         break;
@@ -247,7 +253,8 @@ QWidget *EcaWizard::personCard(const EcaPerson &person, const QString &subtitle,
     picture->setParent(pictureBox);
     picture->move(0, 0);
     if (!badge.isEmpty()) {
-        QLabel *pill = text(badge, 10, QFont::Bold, CallStyle::kOnAccent, false);
+        QLabel *pill = text(badge, floor_requests_type::kPersonCardPillBoldPx, QFont::Bold,
+                            CallStyle::kOnAccent, false);
         pill->setParent(pictureBox);
         pill->setObjectName(QStringLiteral("eca-you"));
         pill->setStyleSheet(QStringLiteral("background: %1; border-radius: 7px; padding: 0 5px;")
@@ -258,9 +265,11 @@ QWidget *EcaWizard::personCard(const EcaPerson &person, const QString &subtitle,
     row->addWidget(pictureBox);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(text(person.name, 15, QFont::Bold, CallStyle::kText));
+    names->addWidget(
+        text(person.name, floor_requests_type::kPersonCardBoldPx, QFont::Bold, CallStyle::kText));
     if (!subtitle.isEmpty())
-        names->addWidget(text(subtitle, 12, QFont::Normal, CallStyle::kMuted));
+        names->addWidget(text(subtitle, floor_requests_type::kPersonCardNormalPx, QFont::Normal,
+                              CallStyle::kMuted));
     row->addLayout(names, 1);
     content->setMinimumHeight(74 - 20);
     QWidget *card =
@@ -283,7 +292,8 @@ QWidget *EcaWizard::stepCaller()
     }
     if (cards.isEmpty()) {
         if (m_ready && !m_loading)
-            return text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted);
+            return text(t(QStringLiteral("no_results")), floor_requests_type::kStepCallerNormalPx,
+                        QFont::Normal, CallStyle::kMuted);
         return new QWidget;
     }
     return grid(cards, m_layout.compact ? 1 : 0, 220, 10);
@@ -330,7 +340,8 @@ QWidget *EcaWizard::placeCard(const EcaSource &source, const QString &reason)
     picture->setFixedHeight(flat ? 92 : 60);
     picture->installEventFilter(new Ratio(picture, ratio, flat));
     if (!code.isEmpty()) {
-        QLabel *badge = text(code, 11, QFont::Bold, CallStyle::kOnAccent, false);
+        QLabel *badge = text(code, floor_requests_type::kPlaceCardBadgeBoldPx, QFont::Bold,
+                             CallStyle::kOnAccent, false);
         badge->setParent(picture);
         badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 1px 6px;")
                                  .arg((hasColor ? color : CallStyle::kCodeGround).name()));
@@ -342,11 +353,14 @@ QWidget *EcaWizard::placeCard(const EcaSource &source, const QString &reason)
         auto *line = new QHBoxLayout;
         line->setSpacing(4);
         line->addWidget(new EcaGlyph(QStringLiteral("fa-star"), 11, CallStyle::kReasonLine));
-        line->addWidget(text(reason, 12, QFont::DemiBold, CallStyle::kReasonLine), 1);
+        line->addWidget(text(reason, floor_requests_type::kPlaceCardDemiBoldPx, QFont::DemiBold,
+                             CallStyle::kReasonLine),
+                        1);
         column->addLayout(line);
     }
     const bool placeColored = kind == QLatin1String("place") && hasColor;
-    QLabel *label = text(source.label, 14, QFont::Bold, placeColored ? color : CallStyle::kText);
+    QLabel *label = text(source.label, floor_requests_type::kPlaceCardLabelBoldPx, QFont::Bold,
+                         placeColored ? color : CallStyle::kText);
     column->addWidget(label);
     QString subtitle;
     if (kind == QLatin1String("place"))
@@ -354,7 +368,8 @@ QWidget *EcaWizard::placeCard(const EcaSource &source, const QString &reason)
     else if (kind == QLatin1String("zone"))
         subtitle = source.placeLabel;
     if (!subtitle.isEmpty()) {
-        QLabel *sub = text(subtitle, 12, QFont::Normal, CallStyle::kMuted);
+        QLabel *sub = text(subtitle, floor_requests_type::kPlaceCardSubNormalPx, QFont::Normal,
+                           CallStyle::kMuted);
         if (compact)
             sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2);
         column->addWidget(sub);
@@ -395,11 +410,13 @@ QWidget *EcaWizard::stepPlace()
                 "QFrame[objectName=\"eca-suggested\"] { background: %1; border-radius: 14px; }")
                 .arg(CallStyle::kCard.name()));
         auto *inner = new QVBoxLayout(box);
-        inner->addWidget(text(t(QStringLiteral("suggested")), 14, QFont::Bold, CallStyle::kText));
+        inner->addWidget(text(t(QStringLiteral("suggested")), floor_requests_type::kStepPlaceBoldPx,
+                              QFont::Bold, CallStyle::kText));
         inner->addWidget(grid(suggested, columns, minWidth, gap));
         column->addWidget(box);
-        column->addWidget(
-            text(t(QStringLiteral("all_places")).toUpper(), 12, QFont::Bold, CallStyle::kMuted));
+        column->addWidget(text(t(QStringLiteral("all_places")).toUpper(),
+                               floor_requests_type::kStepPlaceBoldPx2, QFont::Bold,
+                               CallStyle::kMuted));
     }
     for (const EcaSource &place : std::as_const(m_catalog.sources)) {
         if (place.kind != QLatin1String("place"))
@@ -438,11 +455,14 @@ QWidget *EcaWizard::stepPlace()
         sides->addLayout(inner, 1);
         auto *head = new QHBoxLayout;
         head->addWidget(new EcaGlyph(QStringLiteral("fa-building"), 14, bar));
-        head->addWidget(text(place.label, 15, QFont::Bold, CallStyle::kText), 1);
+        head->addWidget(text(place.label, floor_requests_type::kStepPlaceBoldPx3, QFont::Bold,
+                             CallStyle::kText),
+                        1);
         if (zones > 0) {
             QLabel *count =
-                text(QString::number(zones) + QLatin1Char(' ') + t(QStringLiteral("zones")), 12,
-                     QFont::DemiBold, CallStyle::kMuted, false);
+                text(QString::number(zones) + QLatin1Char(' ') + t(QStringLiteral("zones")),
+                     floor_requests_type::kStepPlaceCountDemiBoldPx, QFont::DemiBold,
+                     CallStyle::kMuted, false);
             count->setObjectName(QStringLiteral("eca-zone-count"));
             head->addWidget(count);
         }
@@ -465,11 +485,13 @@ QWidget *EcaWizard::stepPlace()
         column->addWidget(grid(others, columns, minWidth, gap));
     }
     if (shown == 0 && m_ready && !m_loading)
-        column->addWidget(
-            text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted));
+        column->addWidget(text(t(QStringLiteral("no_results")),
+                               floor_requests_type::kStepPlaceNormalPx, QFont::Normal,
+                               CallStyle::kMuted));
     if (m_sourceKey == QLatin1String("custom")) {
-        column->addWidget(
-            text(t(QStringLiteral("other_place_ph")), 13, QFont::DemiBold, CallStyle::kText));
+        column->addWidget(text(t(QStringLiteral("other_place_ph")),
+                               floor_requests_type::kStepPlaceDemiBoldPx, QFont::DemiBold,
+                               CallStyle::kText));
         const bool focus = m_customPlace->isHidden();
         m_customPlace->setParent(page);
         m_customPlace->setPlaceholderText(t(QStringLiteral("other_place_ph")));
@@ -497,7 +519,9 @@ QWidget *EcaWizard::stepTarget()
         matched += static_cast<int>(cards.size());
         auto *head = new QHBoxLayout;
         head->addWidget(new EcaGlyph(icon, 14, CallStyle::kAccent));
-        head->addWidget(text(t(titleKey), 15, QFont::Bold, CallStyle::kText), 1);
+        head->addWidget(text(t(titleKey), floor_requests_type::kStepTargetBoldPx, QFont::Bold,
+                             CallStyle::kText),
+                        1);
         column->addLayout(head);
         column->addWidget(grid(cards, columns, 220, 10));
     };
@@ -543,12 +567,14 @@ QWidget *EcaWizard::stepTarget()
                 "12px; }")
                 .arg(CallStyle::kLine.name()));
         auto *inner = new QVBoxLayout(box);
-        inner->addWidget(
-            text(t(QStringLiteral("no_targets")), 14, QFont::Normal, CallStyle::kMuted));
+        inner->addWidget(text(t(QStringLiteral("no_targets")),
+                              floor_requests_type::kStepTargetNormalPx, QFont::Normal,
+                              CallStyle::kMuted));
         column->addWidget(box);
     } else if (any && matched == 0 && m_ready && !m_loading) {
-        column->addWidget(
-            text(t(QStringLiteral("no_results")), 14, QFont::Normal, CallStyle::kMuted));
+        column->addWidget(text(t(QStringLiteral("no_results")),
+                               floor_requests_type::kStepTargetNormalPx, QFont::Normal,
+                               CallStyle::kMuted));
     }
     return page;
 }
@@ -568,8 +594,9 @@ QWidget *EcaWizard::reasonCard(const EcaReason &reason)
     row->addWidget(new EcaGlyph(icon, 16, selected ? CallStyle::kOnAccent : tone.colors.line,
                                 selected ? tone.colors.line : tone.colors.bg,
                                 CallStyle::kReasonTile, 10));
-    row->addWidget(
-        text(reason.label, 15, QFont::Bold, selected ? tone.colors.fg : CallStyle::kText), 1);
+    row->addWidget(text(reason.label, floor_requests_type::kReasonCardBoldPx, QFont::Bold,
+                        selected ? tone.colors.fg : CallStyle::kText),
+                   1);
     auto *card = new EcaChoice(
         m_sending ? std::function<void()>() : [this, key] { chooseReason(key); }, selected, false,
         14, tone.colors.line, tone.colors.bg);
@@ -606,12 +633,14 @@ QList<QWidget *> EcaWizard::railSlots()
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(10, 8, 10, 10);
         column->setSpacing(6);
-        column->addWidget(text(t(titleKey).toUpper(), 11, QFont::Bold, CallStyle::kMuted));
+        column->addWidget(text(t(titleKey).toUpper(), floor_requests_type::kRailSlotsBoldPx,
+                               QFont::Bold, CallStyle::kMuted));
         if (content) {
             column->addWidget(content);
         } else {
             QLabel *pending =
-                text(t(QStringLiteral("pending")), 13, QFont::Normal, CallStyle::kMuted);
+                text(t(QStringLiteral("pending")), floor_requests_type::kRailSlotsPendingNormalPx,
+                     QFont::Normal, CallStyle::kMuted);
             pending->setObjectName(QStringLiteral("eca-pending"));
             pending->setStyleSheet(QStringLiteral("border: 1px dashed %1; border-radius: 8px;"
                                                   " padding: 8px; background: %2;")
@@ -628,9 +657,11 @@ QList<QWidget *> EcaWizard::railSlots()
         row->addWidget(picture);
         auto *names = new QVBoxLayout;
         names->setSpacing(1);
-        names->addWidget(text(name, 14, QFont::Bold, CallStyle::kText));
+        names->addWidget(
+            text(name, floor_requests_type::kRailSlotsBoldPx2, QFont::Bold, CallStyle::kText));
         if (!subtitle.isEmpty())
-            names->addWidget(text(subtitle, 12, QFont::Normal, CallStyle::kMuted));
+            names->addWidget(text(subtitle, floor_requests_type::kRailSlotsNormalPx, QFont::Normal,
+                                  CallStyle::kMuted));
         row->addLayout(names, 1);
         return static_cast<QWidget *>(box);
     };
@@ -699,7 +730,9 @@ QList<QWidget *> EcaWizard::railSlots()
             if (icon.isEmpty())
                 icon = QStringLiteral("fa-tag");
             row->addWidget(new EcaGlyph(icon, 13, tone.colors.line));
-            row->addWidget(text(entry.label, 13, QFont::Bold, tone.colors.fg), 1);
+            row->addWidget(text(entry.label, floor_requests_type::kRailSlotsBoldPx3, QFont::Bold,
+                                tone.colors.fg),
+                           1);
             reason = chip;
         }
     }
@@ -718,8 +751,8 @@ QWidget *EcaWizard::rail()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
-    column->addWidget(
-        text(t(QStringLiteral("summary")).toUpper(), 12, QFont::Bold, CallStyle::kMuted));
+    column->addWidget(text(t(QStringLiteral("summary")).toUpper(), floor_requests_type::kRailBoldPx,
+                           QFont::Bold, CallStyle::kMuted));
     for (QWidget *slotCard : railSlots())
         column->addWidget(slotCard);
     column->addStretch(1);
@@ -738,14 +771,16 @@ QWidget *EcaWizard::success()
                       0, Qt::AlignHCenter);
     QLabel *title = text(ecaFill(t(QStringLiteral("sent_to")),
                                  {{QStringLiteral("name"), m_target ? m_target->name : QString()}}),
-                         20, QFont::Bold, CallStyle::kText);
+                         floor_requests_type::kSuccessTitleBoldPx, QFont::Bold, CallStyle::kText);
     title->setObjectName(QStringLiteral("eca-sent-title"));
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     QWidget *slotGrid = grid(railSlots(), m_layout.compact ? 1 : 2, 200, 10, false);
     slotGrid->setMaximumWidth(CallStyle::kSuccessMaxWidth);
     column->addWidget(slotGrid, 0, Qt::AlignHCenter);
-    QLabel *closingText = text(t(QStringLiteral("closing")), 13, QFont::Normal, CallStyle::kMuted);
+    QLabel *closingText =
+        text(t(QStringLiteral("closing")), floor_requests_type::kSuccessClosingTextNormalPx,
+             QFont::Normal, CallStyle::kMuted);
     closingText->setAlignment(Qt::AlignCenter);
     column->addWidget(closingText);
     return page;
@@ -761,7 +796,7 @@ QWidget *EcaWizard::status()
         box->hide();
         return box;
     }
-    QLabel *line = text(m_statusText, 14, QFont::DemiBold,
+    QLabel *line = text(m_statusText, floor_requests_type::kStatusLineDemiBoldPx, QFont::DemiBold,
                         m_statusError ? CallStyle::kAccent : CallStyle::kMuted);
     line->setObjectName(QStringLiteral("eca-status-text"));
     row->addWidget(line, 1);
@@ -792,8 +827,9 @@ QWidget *EcaWizard::actions()
     row->addWidget(backButton);
     if (!m_layout.compact) {
         row->addStretch(1);
-        QLabel *counter = text(QString::number(m_step) + QStringLiteral(" / 4"), 13,
-                               QFont::DemiBold, CallStyle::kMuted, false);
+        QLabel *counter = text(QString::number(m_step) + QStringLiteral(" / 4"),
+                               floor_requests_type::kActionsCounterDemiBoldPx, QFont::DemiBold,
+                               CallStyle::kMuted, false);
         counter->setObjectName(QStringLiteral("eca-counter"));
         row->addWidget(counter);
         row->addStretch(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
@@ -52,7 +53,9 @@ struct PurchaseStyle {
 /// shows its swatch before the text: 12 wide, ringed by the form's line, 6 before the text.
 inline constexpr int kPurchaseSwatchGap = 6;
 inline constexpr KChipStyle kPurchaseChip =
-    kChip.withFont(13, QFont::DemiBold).withPadding(QMargins(12, 6, 12, 6)).withBorder();
+    kChip.withFont(floor_requests_type::kFloorRequestsStyleKPurchaseChipDemiBoldPx, QFont::DemiBold)
+        .withPadding(QMargins(12, 6, 12, 6))
+        .withBorder();
 [[nodiscard]] constexpr KChipStyle purchaseChipStyle(bool chosen)
 {
     if (chosen)

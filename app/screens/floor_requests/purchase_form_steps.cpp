@@ -170,11 +170,13 @@ QWidget *resultRow(const QString &icon, const QString &title, const QString &sub
     row->addWidget(glyph, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    KKitLabel *name = label(title, 13.5, QFont::DemiBold, PurchaseStyle::kText, content);
+    KKitLabel *name = label(title, floor_requests_type::kResultRowNameDemiBoldPx, QFont::DemiBold,
+                            PurchaseStyle::kText, content);
     name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 2);
     texts->addWidget(name);
     if (!subtitle.isEmpty())
-        texts->addWidget(label(subtitle, 12, QFont::Normal, PurchaseStyle::kMuted, content));
+        texts->addWidget(label(subtitle, floor_requests_type::kResultRowNormalPx, QFont::Normal,
+                               PurchaseStyle::kMuted, content));
     row->addLayout(texts, 1);
     area->setContent(content);
     QObject::connect(area, &QAbstractButton::clicked, area, std::move(tap));
@@ -216,8 +218,10 @@ QWidget *keyValue(const QString &key, const QString &value, QWidget *parent,
     auto *lines = new QVBoxLayout(block);
     lines->setContentsMargins(0, 2, 0, 2);
     lines->setSpacing(1);
-    lines->addWidget(label(key, 11.5, QFont::Normal, PurchaseStyle::kMuted, block));
-    lines->addWidget(label(value, 14, QFont::Bold, valueColor, block));
+    lines->addWidget(label(key, floor_requests_type::kKeyValueNormalPx, QFont::Normal,
+                           PurchaseStyle::kMuted, block));
+    lines->addWidget(
+        label(value, floor_requests_type::kKeyValueBoldPx, QFont::Bold, valueColor, block));
     return block;
 }
 
@@ -229,7 +233,8 @@ QWidget *PurchaseForm::title(QWidget *parent, const QString &text, bool optional
 {
     const QString shown =
         optional ? text + QStringLiteral("  (") + t("epr_optional") + QLatin1Char(')') : text;
-    auto *heading = purchase_steps::label(shown, 13.5, QFont::Bold, PurchaseStyle::kText, parent);
+    auto *heading = purchase_steps::label(shown, floor_requests_type::kTitleHeadingBoldPx,
+                                          QFont::Bold, PurchaseStyle::kText, parent);
     heading->setContentsMargins(0, 6, 0, 0);
     return heading;
 }
@@ -274,15 +279,16 @@ QWidget *PurchaseForm::buildHeader(QWidget *parent)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     if (const QString eyebrow = t("epr_eyebrow"); !eyebrow.isEmpty())
-        texts->addWidget(purchase_steps::label(eyebrow.toUpper(), 11, QFont::Bold,
-                                               PurchaseStyle::kAccent, inside,
-                                               QStringLiteral("purchase-eyebrow")));
-    texts->addWidget(purchase_steps::label(t("epr_page_title"), 18, QFont::Bold,
-                                           PurchaseStyle::kText, inside,
-                                           QStringLiteral("purchase-title")));
+        texts->addWidget(purchase_steps::label(
+            eyebrow.toUpper(), floor_requests_type::kBuildHeaderEyebrowBoldPx, QFont::Bold,
+            PurchaseStyle::kAccent, inside, QStringLiteral("purchase-eyebrow")));
+    texts->addWidget(purchase_steps::label(
+        t("epr_page_title"), floor_requests_type::kBuildHeaderBoldPx, QFont::Bold,
+        PurchaseStyle::kText, inside, QStringLiteral("purchase-title")));
     if (const QString subtitle = t("epr_subtitle"); !subtitle.isEmpty())
-        texts->addWidget(purchase_steps::label(subtitle, 12.5, QFont::Normal, PurchaseStyle::kMuted,
-                                               inside, QStringLiteral("purchase-subtitle")));
+        texts->addWidget(purchase_steps::label(
+            subtitle, floor_requests_type::kBuildHeaderSubtitleNormalPx, QFont::Normal,
+            PurchaseStyle::kMuted, inside, QStringLiteral("purchase-subtitle")));
     row->addLayout(texts, 1);
     auto *panel = new DadiPanel(inside, QMargins(14, 14, 14, 14), {}, std::nullopt, parent);
     panel->setObjectName(QStringLiteral("purchase-header"));
@@ -321,12 +327,14 @@ QWidget *PurchaseForm::buildStockCard(QWidget *parent)
     glyph->setPixmap(KIcons::pixmap(QStringLiteral("qr_code"), 18, PurchaseStyle::kText,
                                     card->devicePixelRatioF()));
     heading->addWidget(glyph);
-    heading->addWidget(purchase_steps::label(t("epr_from_stock_title"), 13, QFont::Bold,
-                                             PurchaseStyle::kText, card),
+    heading->addWidget(purchase_steps::label(t("epr_from_stock_title"),
+                                             floor_requests_type::kBuildStockCardBoldPx,
+                                             QFont::Bold, PurchaseStyle::kText, card),
                        1);
     column->addLayout(heading);
-    column->addWidget(purchase_steps::label(prefill.partName, 16, QFont::Bold, PurchaseStyle::kText,
-                                            card, QStringLiteral("purchase-stock-card-name")));
+    column->addWidget(purchase_steps::label(
+        prefill.partName, floor_requests_type::kBuildStockCardBoldPx2, QFont::Bold,
+        PurchaseStyle::kText, card, QStringLiteral("purchase-stock-card-name")));
     auto *cells = new QWidget(card);
     auto *flow = new KFlowLayout(cells, 16, 6);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -341,8 +349,9 @@ QWidget *PurchaseForm::buildStockCard(QWidget *parent)
     suggested->setObjectName(QStringLiteral("purchase-stock-card-suggest"));
     flow->addWidget(suggested);
     column->addWidget(cells);
-    column->addWidget(purchase_steps::label(t("epr_from_stock_suggest_hint"), 12, QFont::Normal,
-                                            PurchaseStyle::kMuted, card));
+    column->addWidget(purchase_steps::label(t("epr_from_stock_suggest_hint"),
+                                            floor_requests_type::kBuildStockCardNormalPx,
+                                            QFont::Normal, PurchaseStyle::kMuted, card));
     if (!prefill.activeRequestLabel.isEmpty()) {
         auto *active = new KPaintedBox(PurchaseStyle::kActiveBox, Qt::transparent, 0, 10, card);
         active->setObjectName(QStringLiteral("purchase-stock-card-active"));
@@ -354,8 +363,8 @@ QWidget *PurchaseForm::buildStockCard(QWidget *parent)
         line->addWidget(cart, 0, Qt::AlignTop);
         line->addWidget(purchase_steps::label(t("epr_from_stock_active") + QStringLiteral(": ") +
                                                   prefill.activeRequestLabel,
-                                              12.5, QFont::DemiBold, PurchaseStyle::kActiveInk,
-                                              active),
+                                              floor_requests_type::kBuildStockCardDemiBoldPx,
+                                              QFont::DemiBold, PurchaseStyle::kActiveInk, active),
                         1);
         column->addWidget(active);
     }
@@ -411,8 +420,9 @@ QWidget *PurchaseForm::buildRequest(QWidget *parent)
         glyph->setPixmap(KIcons::pixmap(QStringLiteral("link"), 16, PurchaseStyle::kOk,
                                         linked->devicePixelRatioF()));
         row->addWidget(glyph);
-        row->addWidget(purchase_steps::label(t("epr_stock_linked"), 12.5, QFont::DemiBold,
-                                             PurchaseStyle::kOk, linked),
+        row->addWidget(purchase_steps::label(t("epr_stock_linked"),
+                                             floor_requests_type::kBuildRequestDemiBoldPx,
+                                             QFont::DemiBold, PurchaseStyle::kOk, linked),
                        1);
         QPushButton *unlink = purchase_steps::textButton(
             t("epr_stock_unlink"), QStringLiteral("purchase-stock-unlink"), linked);
@@ -602,7 +612,8 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
         row->addWidget(check);
         const QString name = m_request.photoPath.section(QLatin1Char('/'), -1);
         KKitLabel *file =
-            purchase_steps::label(name, 12.5, QFont::Normal, PurchaseStyle::kText, photo);
+            purchase_steps::label(name, floor_requests_type::kBuildDetailsFileNormalPx,
+                                  QFont::Normal, PurchaseStyle::kText, photo);
         file->setWordWrap(false);
         file->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(file, 1);
@@ -643,15 +654,15 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
         }
         column->addWidget(row);
         if (m_request.classification) {
-            column->addWidget(
-                purchase_steps::label(m_request.classification->reason + QLatin1Char('\n') +
-                                          m_request.classification->hint,
-                                      12, QFont::Normal, PurchaseStyle::kMuted, inside,
-                                      QStringLiteral("purchase-destination-reason")));
+            column->addWidget(purchase_steps::label(
+                m_request.classification->reason + QLatin1Char('\n') +
+                    m_request.classification->hint,
+                floor_requests_type::kBuildDetailsNormalPx, QFont::Normal, PurchaseStyle::kMuted,
+                inside, QStringLiteral("purchase-destination-reason")));
         } else if (const QString hint = t("prr_destination_hint"); !hint.isEmpty()) {
-            column->addWidget(purchase_steps::label(hint, 12, QFont::Normal, PurchaseStyle::kMuted,
-                                                    inside,
-                                                    QStringLiteral("purchase-destination-hint")));
+            column->addWidget(purchase_steps::label(
+                hint, floor_requests_type::kBuildDetailsNormalPx, QFont::Normal,
+                PurchaseStyle::kMuted, inside, QStringLiteral("purchase-destination-hint")));
         }
     }
 
@@ -717,7 +728,8 @@ QWidget *PurchaseForm::buildDetails(QWidget *parent)
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(purchase_steps::label(QStringLiteral("✓ ") + t("epr_link_os") +
                                                  QStringLiteral(": ") + m_request.ticketLabel,
-                                             12.5, QFont::DemiBold, PurchaseStyle::kOk, linked),
+                                             floor_requests_type::kBuildDetailsDemiBoldPx,
+                                             QFont::DemiBold, PurchaseStyle::kOk, linked),
                        1);
         QPushButton *clear = purchase_steps::textButton(
             t("prr_case_clear"), QStringLiteral("purchase-case-clear"), linked);
@@ -741,11 +753,13 @@ QWidget *PurchaseForm::buildConfirm(QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(6);
-    column->addWidget(
-        purchase_steps::label(t("epr_confirm_title"), 16, QFont::Bold, PurchaseStyle::kText, box));
+    column->addWidget(purchase_steps::label(t("epr_confirm_title"),
+                                            floor_requests_type::kBuildConfirmBoldPx, QFont::Bold,
+                                            PurchaseStyle::kText, box));
     if (const QString hint = t("epr_confirm_hint"); !hint.isEmpty())
-        column->addWidget(
-            purchase_steps::label(hint, 12.5, QFont::Normal, PurchaseStyle::kMuted, box));
+        column->addWidget(purchase_steps::label(hint,
+                                                floor_requests_type::kBuildConfirmHintNormalPx,
+                                                QFont::Normal, PurchaseStyle::kMuted, box));
     const auto labelOf = [](const QList<PurchaseChoice> &list, const QString &key) {
         for (const PurchaseChoice &choice : list) {
             if (choice.key == key)

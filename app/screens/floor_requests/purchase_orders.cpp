@@ -5,6 +5,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
 #include "screens/floor_requests/floor_requests_style.h"
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -158,9 +159,9 @@ void PurchaseOrdersView::render()
 
     const QList<PurchaseOrder> &orders = m_page->orders(m_scope);
     if (orders.isEmpty()) {
-        KKitLabel *empty =
-            purchase_orders::label(m_texts.empty(), 14, QFont::Normal, PurchaseStyle::kMuted, page,
-                                   QStringLiteral("purchase-orders-empty"));
+        KKitLabel *empty = purchase_orders::label(
+            m_texts.empty(), floor_requests_type::kPurchaseOrdersViewEmptyNormalPx, QFont::Normal,
+            PurchaseStyle::kMuted, page, QStringLiteral("purchase-orders-empty"));
         empty->setAlignment(Qt::AlignCenter);
         lines->addSpacing(40);
         lines->addWidget(empty);
@@ -181,8 +182,9 @@ QWidget *PurchaseOrdersView::card(const PurchaseOrder &order, QWidget *parent)
     row->addWidget(purchase_orders::thumbnail(order.photo, inside), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    KKitLabel *name = purchase_orders::label(order.name, 14.5, QFont::Bold, PurchaseStyle::kText,
-                                             inside, QStringLiteral("purchase-order-name"));
+    KKitLabel *name = purchase_orders::label(
+        order.name, floor_requests_type::kPurchaseOrdersViewNameBoldPx, QFont::Bold,
+        PurchaseStyle::kText, inside, QStringLiteral("purchase-order-name"));
     name->setMaximumHeight(2 * name->fontMetrics().lineSpacing() + 4);
     texts->addWidget(name);
     QStringList facts;
@@ -191,9 +193,9 @@ QWidget *PurchaseOrdersView::card(const PurchaseOrder &order, QWidget *parent)
         if (!fact.isEmpty())
             facts.append(fact);
     }
-    texts->addWidget(purchase_orders::label(facts.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                            PurchaseStyle::kMuted, inside,
-                                            QStringLiteral("purchase-order-facts")));
+    texts->addWidget(purchase_orders::label(
+        facts.join(QStringLiteral(" · ")), floor_requests_type::kPurchaseOrdersViewNormalPx,
+        QFont::Normal, PurchaseStyle::kMuted, inside, QStringLiteral("purchase-order-facts")));
     auto *pills = new QWidget(inside);
     auto *flow = new KFlowLayout(pills, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -215,8 +217,9 @@ QWidget *PurchaseOrdersView::card(const PurchaseOrder &order, QWidget *parent)
     texts->addWidget(pills);
     row->addLayout(texts, 1);
     if (!order.amountLabel.isEmpty())
-        row->addWidget(purchase_orders::label(order.amountLabel, 14, QFont::Bold,
-                                              PurchaseStyle::kText, inside,
+        row->addWidget(purchase_orders::label(order.amountLabel,
+                                              floor_requests_type::kPurchaseOrdersViewBoldPx,
+                                              QFont::Bold, PurchaseStyle::kText, inside,
                                               QStringLiteral("purchase-order-amount")),
                        0, Qt::AlignTop);
     auto *panel = new DadiPanel(
@@ -260,12 +263,13 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(8);
-    column->addWidget(purchase_orders::label(detail.partName, 19, QFont::Bold, PurchaseStyle::kText,
-                                             content, QStringLiteral("purchase-detail-name")));
+    column->addWidget(purchase_orders::label(
+        detail.partName, floor_requests_type::kDetailSheetBoldPx, QFont::Bold, PurchaseStyle::kText,
+        content, QStringLiteral("purchase-detail-name")));
     if (!detail.ref.isEmpty())
-        column->addWidget(purchase_orders::label(detail.ref, 12.5, QFont::Normal,
-                                                 PurchaseStyle::kMuted, content,
-                                                 QStringLiteral("purchase-detail-ref")));
+        column->addWidget(purchase_orders::label(
+            detail.ref, floor_requests_type::kDetailSheetNormalPx, QFont::Normal,
+            PurchaseStyle::kMuted, content, QStringLiteral("purchase-detail-ref")));
     auto *pills = new QWidget(content);
     auto *flow = new KFlowLayout(pills, 6, 6);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -289,12 +293,13 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
         line->setObjectName(QStringLiteral("purchase-detail-row"));
         auto *cells = new QHBoxLayout(line);
         cells->setContentsMargins(0, 2, 0, 2);
-        KKitLabel *name =
-            purchase_orders::label(key, 12.5, QFont::Normal, PurchaseStyle::kMuted, line);
+        KKitLabel *name = purchase_orders::label(key, floor_requests_type::kDetailSheetNameNormalPx,
+                                                 QFont::Normal, PurchaseStyle::kMuted, line);
         name->setFixedWidth(PurchaseStyle::kDetailLabelWidth);
         cells->addWidget(name, 0, Qt::AlignTop);
-        cells->addWidget(
-            purchase_orders::label(value, 13.5, QFont::Bold, PurchaseStyle::kText, line), 1);
+        cells->addWidget(purchase_orders::label(value, floor_requests_type::kDetailSheetBoldPx2,
+                                                QFont::Bold, PurchaseStyle::kText, line),
+                         1);
         column->addWidget(line);
     };
     row(m_page->t("epr_quantity"), detail.quantityLabel);
@@ -350,13 +355,15 @@ QWidget *PurchaseOrdersView::detailSheet(const PurchaseOrderDetail &detail)
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
         texts->addWidget(purchase_orders::label(m_page->tKey(QStringLiteral("epr_tl_") + step.key),
-                                                13, QFont::DemiBold, PurchaseStyle::kText, line));
+                                                floor_requests_type::kDetailSheetDemiBoldPx,
+                                                QFont::DemiBold, PurchaseStyle::kText, line));
         QStringList when;
         for (const QString &part : {step.atLabel, step.by}) {
             if (!part.isEmpty())
                 when.append(part);
         }
-        texts->addWidget(purchase_orders::label(when.join(QStringLiteral(" · ")), 11.5,
+        texts->addWidget(purchase_orders::label(when.join(QStringLiteral(" · ")),
+                                                floor_requests_type::kDetailSheetNormalPx2,
                                                 QFont::Normal, PurchaseStyle::kMuted, line));
         cells->addLayout(texts, 1);
         column->addWidget(line);

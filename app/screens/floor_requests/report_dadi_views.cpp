@@ -8,6 +8,7 @@
 #include "core/timers.h"
 #include "dadi/dadi.h"
 #include "nav/area_registry.h"
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/picked_files.h"
@@ -189,10 +190,12 @@ QWidget *field(const QString &label, QWidget *child, const QString &help = {})
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plain(label, 13, QFont::Bold, ReportStyle::kText));
+    column->addWidget(
+        plain(label, floor_requests_type::kFieldBoldPx, QFont::Bold, ReportStyle::kText));
     column->addWidget(child);
     if (!help.isEmpty())
-        column->addWidget(plain(help, 11, QFont::Normal, ReportStyle::kMuted));
+        column->addWidget(
+            plain(help, floor_requests_type::kFieldNormalPx, QFont::Normal, ReportStyle::kMuted));
     return box;
 }
 
@@ -287,7 +290,8 @@ DadiReportModal::DadiReportModal(QWidget *parent) : QWidget(parent)
         const int lines = qBound(1, static_cast<int>(m_chatInput->document()->size().height()), 4);
         m_chatInput->setFixedHeight(lines * line + 16);
     });
-    m_notice = report_views::plain(QString(), 13, QFont::DemiBold, ReportStyle::kOnAccent);
+    m_notice = report_views::plain(QString(), floor_requests_type::kDadiReportModalNoticeDemiBoldPx,
+                                   QFont::DemiBold, ReportStyle::kOnAccent);
     m_notice->setParent(this);
     m_notice->setObjectName(QStringLiteral("dadi-report-notice"));
     m_notice->setAlignment(Qt::AlignCenter);
@@ -407,7 +411,9 @@ void DadiReportModal::rebuild()
             text = QString::fromUtf8(error.what());
         } catch (...) {
         }
-        QLabel *failure = report_views::plain(text, 14, QFont::DemiBold, ReportStyle::kFailure);
+        QLabel *failure =
+            report_views::plain(text, floor_requests_type::kDadiReportModalFailureDemiBoldPx,
+                                QFont::DemiBold, ReportStyle::kFailure);
         failure->setObjectName(QStringLiteral("dadi-report-failure"));
         failure->setAlignment(Qt::AlignCenter);
         column->addWidget(failure);
@@ -453,14 +459,15 @@ QWidget *DadiReportModal::head()
     auto *icon = new KFaIcon(QStringLiteral("fa-circle-exclamation"), 12, ReportStyle::kAccent);
     eyebrowRow->addWidget(icon);
     const QString open = m_c->l(QStringLiteral("open_button"));
-    QLabel *eyebrow =
-        report_views::plain(open.isEmpty() ? QStringLiteral("報告する") : open.toUpper(), 11,
-                            QFont::Bold, ReportStyle::kAccent, false);
+    QLabel *eyebrow = report_views::plain(
+        open.isEmpty() ? QStringLiteral("報告する") : open.toUpper(),
+        floor_requests_type::kHeadEyebrowBoldPx, QFont::Bold, ReportStyle::kAccent, false);
     eyebrow->setObjectName(QStringLiteral("dadi-report-eyebrow"));
     eyebrowRow->addWidget(eyebrow, 1);
     titles->addLayout(eyebrowRow);
-    QLabel *title = report_views::plain(m_c->l(QStringLiteral("modal_title")), 18, QFont::Bold,
-                                        ReportStyle::kText);
+    QLabel *title =
+        report_views::plain(m_c->l(QStringLiteral("modal_title")),
+                            floor_requests_type::kHeadTitleBoldPx, QFont::Bold, ReportStyle::kText);
     title->setObjectName(QStringLiteral("dadi-report-title"));
     titles->addWidget(title);
     row->addLayout(titles, 1);
@@ -498,7 +505,8 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
                                                        : QStringLiteral("fa-calendar-xmark");
         auto *top = new QHBoxLayout;
         top->addWidget(new KFaIcon(icon, 14, ReportStyle::kAccent));
-        top->addWidget(report_views::plain(m_c->l(titleKey), 14, QFont::Bold, ReportStyle::kText),
+        top->addWidget(report_views::plain(m_c->l(titleKey), floor_requests_type::kBubbleBoldPx,
+                                           QFont::Bold, ReportStyle::kText),
                        1);
         column->addLayout(top);
         if (!message.text.isEmpty())
@@ -539,8 +547,9 @@ QWidget *DadiReportModal::bubble(const DadiPellixMsg &message)
         if (!message.text.isEmpty())
             column->addWidget(new report_views::DadiMdLabel(message.text, ink, 14));
         for (const RPickedFile &file : message.files)
-            column->addWidget(
-                report_views::plain(QStringLiteral("📎 ") + file.name, 12, QFont::Normal, ink));
+            column->addWidget(report_views::plain(QStringLiteral("📎 ") + file.name,
+                                                  floor_requests_type::kBubbleNormalPx,
+                                                  QFont::Normal, ink));
         shown = plainBubble;
     }
     shown->setMaximumWidth(qMax(120, static_cast<int>(width() * 0.88) - 40));
@@ -633,7 +642,7 @@ QWidget *DadiReportModal::wizard()
             QString::number(n) + QStringLiteral(". ") +
             m_c->l(n == 1 ? QStringLiteral("type_step") : QStringLiteral("details_step")).toUpper();
         QLabel *box =
-            report_views::plain(label, 11, QFont::Bold,
+            report_views::plain(label, floor_requests_type::kWizardBoxBoldPx, QFont::Bold,
                                 n == m_step ? ReportStyle::kAccent : ReportStyle::kMuted, false);
         box->setAlignment(Qt::AlignCenter);
         box->setStyleSheet(
@@ -709,10 +718,14 @@ QWidget *DadiReportModal::typeGrid()
             inner->setContentsMargins(12, 10, 12, 10);
             auto *iconBox = new KFaIcon(type.icon, 13, ReportStyle::kAccent);
             inner->addWidget(iconBox);
-            QLabel *title = report_views::plain(type.title, 14, QFont::Bold, ReportStyle::kText);
+            QLabel *title =
+                report_views::plain(type.title, floor_requests_type::kTypeGridTitleBoldPx,
+                                    QFont::Bold, ReportStyle::kText);
             title->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(title);
-            QLabel *desc = report_views::plain(type.desc, 12, QFont::Normal, ReportStyle::kMuted);
+            QLabel *desc =
+                report_views::plain(type.desc, floor_requests_type::kTypeGridDescNormalPx,
+                                    QFont::Normal, ReportStyle::kMuted);
             desc->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(desc);
             tile->setMinimumHeight(inner->sizeHint().height());

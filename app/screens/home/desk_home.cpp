@@ -11,6 +11,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/home/home_model.h"
+#include "screens/home/home_type.h"
 #include "screens/home/home_widgets.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
@@ -148,11 +149,13 @@ public:
         auto *texts = new QWidget(this);
         QVBoxLayout *lines = khome::column(texts, 2);
         if (!kicker.isEmpty()) {
-            auto *kick = new KHomeText(kicker, 11, QFont::Bold, homepal::kMuted);
+            auto *kick = new KHomeText(kicker, home_type::kPanelHeadKickBoldPx, QFont::Bold,
+                                       homepal::kMuted);
             kick->setObjectName(QStringLiteral("desk_home_kicker"));
             lines->addWidget(kick);
         }
-        auto *heading = new KHomeText(title, 16, QFont::Bold, homepal::kInk);
+        auto *heading =
+            new KHomeText(title, home_type::kPanelHeadHeadingBoldPx, QFont::Bold, homepal::kInk);
         heading->setObjectName(QStringLiteral("desk_home_title"));
         lines->addWidget(heading);
         layout->addWidget(texts, 1);
@@ -198,7 +201,8 @@ QVBoxLayout *paddedBody(QVBoxLayout *panel, QMargins margins)
 /// A tappable text followed by " →".
 QWidget *arrowLink(const QString &text, QColor color, std::function<void()> onTap)
 {
-    auto *tap = new KTapArea(label(text + QStringLiteral(" →"), 13, QFont::DemiBold, color),
+    auto *tap = new KTapArea(label(text + QStringLiteral(" →"), home_type::kArrowLinkTapDemiBoldPx,
+                                   QFont::DemiBold, color),
                              QMargins(4, 2, 4, 2));
     tap->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     QObject::connect(tap, &QAbstractButton::clicked, tap, std::move(onTap));
@@ -273,14 +277,16 @@ void KDeskHome::hero()
                                        homepal::kFactoryTile, Qt::white, 10, 26));
     auto *texts = new QWidget(body);
     QVBoxLayout *lines = khome::column(texts, 3);
-    QWidget *greeting =
-        label(heroMap.greetingLine(KSession::instance().lang()), 20, QFont::Bold, homepal::kInk, 2);
+    QWidget *greeting = label(heroMap.greetingLine(KSession::instance().lang()),
+                              home_type::kHeroGreetingBoldPx, QFont::Bold, homepal::kInk, 2);
     greeting->setObjectName(QStringLiteral("desk_home_greeting"));
     lines->addWidget(greeting);
     const QString &kicker = heroMap.kicker;
     if (!kicker.isEmpty())
-        lines->addWidget(label(kicker, 12.5, QFont::DemiBold, homepal::kHero));
-    QWidget *subline = label(heroMap.line, 12.5, QFont::Normal, homepal::kMuted);
+        lines->addWidget(
+            label(kicker, home_type::kHeroDemiBoldPx, QFont::DemiBold, homepal::kHero));
+    QWidget *subline =
+        label(heroMap.line, home_type::kHeroSublineNormalPx, QFont::Normal, homepal::kMuted);
     subline->setObjectName(QStringLiteral("desk_home_subline"));
     lines->addWidget(subline);
     layout->addWidget(texts, 1);
@@ -351,7 +357,8 @@ void KDeskHome::needs()
     auto *calendar = new QWidget;
     QHBoxLayout *calendarRow = khome::row(calendar, 6);
     calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, homepal::kToday));
-    calendarRow->addWidget(label(today.label, 13, QFont::DemiBold, homepal::kToday));
+    calendarRow->addWidget(
+        label(today.label, home_type::kNeedsDemiBoldPx, QFont::DemiBold, homepal::kToday));
     auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
@@ -366,7 +373,8 @@ void KDeskHome::needs()
         flow->addWidget(chip);
     }
     if (events.isEmpty())
-        flow->addWidget(label(today.empty, 13, QFont::Normal, homepal::kFaint));
+        flow->addWidget(
+            label(today.empty, home_type::kNeedsNormalPx, QFont::Normal, homepal::kFaint));
     layout->addWidget(footer);
 }
 
@@ -382,14 +390,15 @@ QWidget *KDeskHome::box(const QString &name, const QList<area::home::DeskWorkRow
     headRow->addWidget(khome::icon(urgent ? QStringLiteral("warning_amber")
                                           : QStringLiteral("format_list_bulleted"),
                                    18, color));
-    headRow->addWidget(label(urgent ? attention.urgentLabel : attention.normalLabel, 14,
-                             QFont::Bold, homepal::kInk),
+    headRow->addWidget(label(urgent ? attention.urgentLabel : attention.normalLabel,
+                             home_type::kBoxBoldPx, QFont::Bold, homepal::kInk),
                        1);
     layout->addWidget(head);
     layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
-        auto *empty = new KHomeText(urgent ? attention.urgentEmpty : attention.normalEmpty, 13,
-                                    QFont::Normal, homepal::kFaint, 3);
+        auto *empty =
+            new KHomeText(urgent ? attention.urgentEmpty : attention.normalEmpty,
+                          home_type::kBoxEmptyNormalPx, QFont::Normal, homepal::kFaint, 3);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
         layout->addStretch(1);
@@ -404,8 +413,8 @@ QWidget *KDeskHome::box(const QString &name, const QList<area::home::DeskWorkRow
         if (rows.size() > khome::kShownRows) {
             const Open open = m_open;
             auto *more =
-                new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows), 13,
-                                   QFont::Bold, homepal::kLink),
+                new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows),
+                                   home_type::kBoxMoreBoldPx, QFont::Bold, homepal::kLink),
                              QMargins(6, 2, 6, 2));
             more->setObjectName(QStringLiteral("desk_home_more"));
             connect(more, &QAbstractButton::clicked, more,
@@ -429,18 +438,19 @@ QWidget *KDeskHome::workRow(const area::home::DeskWorkRow &rowMap)
     layout->addWidget(new KHomeIconBox(KIcons::of(rowMap.icon, fg), 30, bg, fg, 6, 16));
     auto *texts = new QWidget;
     QVBoxLayout *lines = khome::column(texts, 1);
-    lines->addWidget(label(rowMap.title, 13, QFont::DemiBold, homepal::kInk));
+    lines->addWidget(
+        label(rowMap.title, home_type::kWorkRowDemiBoldPx, QFont::DemiBold, homepal::kInk));
     const QString &meta = rowMap.meta;
     if (!meta.isEmpty())
-        lines->addWidget(label(meta, 11.5, QFont::Normal, homepal::kMuted));
+        lines->addWidget(label(meta, home_type::kWorkRowNormalPx, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
     const QString &pillText = rowMap.pill;
     if (!pillText.isEmpty()) {
         layout->addWidget(khome::pill(pillText, homepal::kUrgent, KRole::kDangerTint));
     } else if (rowMap.count) {
         const bool alert = rowMap.alert;
-        QWidget *count = label(QString::number(*rowMap.count), 14, QFont::Bold,
-                               alert ? homepal::kUrgent : homepal::kSlate);
+        QWidget *count = label(QString::number(*rowMap.count), home_type::kWorkRowCountBoldPx,
+                               QFont::Bold, alert ? homepal::kUrgent : homepal::kSlate);
         count->setObjectName(QStringLiteral("desk_home_count"));
         layout->addWidget(count);
     }
@@ -480,7 +490,8 @@ QWidget *KDeskHome::kpi(const area::home::DeskKpi &tile)
 void KDeskHome::dept()
 {
     const area::home::DeskDept &deptMap = *m_page.dept;
-    QWidget *hint = label(deptMap.hint, 12, QFont::Normal, homepal::kMuted);
+    QWidget *hint =
+        label(deptMap.hint, home_type::kDeptHintNormalPx, QFont::Normal, homepal::kMuted);
     hint->setObjectName(QStringLiteral("desk_home_dept_hint"));
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_dept"));
     panel->addWidget(new PanelHead(QStringLiteral("02 · ") + deptMap.kicker, deptMap.title, hint,
@@ -488,7 +499,8 @@ void KDeskHome::dept()
     const QList<area::home::DeskDeptCard> &cards = deptMap.cards;
     QVBoxLayout *body = paddedBody(panel, QMargins(16, 14, 16, 16));
     if (cards.isEmpty()) {
-        body->addWidget(label(deptMap.empty, 13, QFont::Normal, homepal::kFaint, 3));
+        body->addWidget(
+            label(deptMap.empty, home_type::kDeptNormalPx, QFont::Normal, homepal::kFaint, 3));
         return;
     }
     // The cards are made inside the grid in its place in the page.
@@ -525,10 +537,11 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
     QVBoxLayout *titleLines = vcol(1);
     put(headRow, group(parts, titleLines), 1);
     const QString &title = card.title;
-    put(titleLines, text(parts, title, 14, QFont::Bold, homepal::kInk));
+    put(titleLines, text(parts, title, home_type::kDeptCardBoldPx, QFont::Bold, homepal::kInk));
     const QString &deptName = card.dept;
     if (!deptName.isEmpty())
-        put(titleLines, text(parts, deptName, 11.5, QFont::Normal, homepal::kMuted));
+        put(titleLines,
+            text(parts, deptName, home_type::kDeptCardNormalPx, QFont::Normal, homepal::kMuted));
     KPaintedTap *arrow = cardTap(frame, QMargins(4, 4, 4, 4));
     arrow->setContent(
         arrow->parts().keep(khome::iconItem(QStringLiteral("arrow_forward"), 18, accent)));
@@ -547,12 +560,13 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
             QVBoxLayout *headlineLines = vcol(0);
             tap->setContent(group(tap->parts(), headlineLines));
             const bool alert = card.alert;
-            KHomeTextItem *n = text(tap->parts(), QString::number(*card.n), 26, QFont::Bold,
-                                    alert ? homepal::kUrgent : homepal::kInk);
+            KHomeTextItem *n =
+                text(tap->parts(), QString::number(*card.n), home_type::kDeptCardBoldPx2,
+                     QFont::Bold, alert ? homepal::kUrgent : homepal::kInk);
             n->setName(QStringLiteral("desk_home_kpc_n"));
             put(headlineLines, n);
-            put(headlineLines,
-                text(tap->parts(), card.nLabel, 11, QFont::Normal, homepal::kMuted, 2));
+            put(headlineLines, text(tap->parts(), card.nLabel, home_type::kDeptCardNormalPx2,
+                                    QFont::Normal, homepal::kMuted, 2));
             tap->setFixedWidth(76);
             tap->setObjectName(QStringLiteral("desk_home_kpc_headline"));
             nameByTexts(tap);
@@ -586,8 +600,12 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
                     p.drawRoundedRect(QRectF(r), 6, 6);
                 });
                 chip->setName(QStringLiteral("desk_home_stat"));
-                put(chipRow, text(owner, stat.label, 11, QFont::Bold, homepal::kSlate), 1);
-                KHomeTextItem *value = text(owner, stat.shown, 12, QFont::Bold, tone.second);
+                put(chipRow,
+                    text(owner, stat.label, home_type::kDeptCardBoldPx3, QFont::Bold,
+                         homepal::kSlate),
+                    1);
+                KHomeTextItem *value =
+                    text(owner, stat.shown, home_type::kDeptCardBoldPx4, QFont::Bold, tone.second);
                 value->setName(QStringLiteral("desk_home_stat_value"));
                 put(chipRow, value);
                 if (tap) {
@@ -608,9 +626,11 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
     if (bars.shown()) {
         QHBoxLayout *trendLayout = hrow(8);
         put(layout, group(parts, trendLayout));
-        put(trendLayout, text(parts, bars.label, 11, QFont::Normal, homepal::kMuted));
+        put(trendLayout,
+            text(parts, bars.label, home_type::kDeptCardNormalPx2, QFont::Normal, homepal::kMuted));
         put(trendLayout, parts.keep(new KDeskTrendBars(bars.heights, accent)), 1);
-        KHomeTextItem *sum = text(parts, QString::number(bars.sum), 13, QFont::Bold, homepal::kInk);
+        KHomeTextItem *sum = text(parts, QString::number(bars.sum), home_type::kDeptCardSumBoldPx,
+                                  QFont::Bold, homepal::kInk);
         sum->setName(QStringLiteral("desk_home_trend_sum"));
         put(trendLayout, sum);
     }
@@ -621,7 +641,8 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
         put(layout, group(parts, clearRow));
         put(clearRow,
             parts.keep(khome::iconItem(QStringLiteral("check_circle"), 16, KRole::kSuccess)));
-        KHomeTextItem *clear = text(parts, allClear, 12.5, QFont::DemiBold, KRole::kSuccess, 2);
+        KHomeTextItem *clear = text(parts, allClear, home_type::kDeptCardClearDemiBoldPx,
+                                    QFont::DemiBold, KRole::kSuccess, 2);
         clear->setName(QStringLiteral("desk_home_all_clear"));
         put(clearRow, clear, 1);
     }
@@ -632,10 +653,10 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
         tap->setContent(group(own, lineRow));
         QVBoxLayout *lines = vcol(1);
         put(lineRow, group(own, lines), 1);
-        put(lines, text(own, item.t, 12.5, QFont::Bold, homepal::kInk));
+        put(lines, text(own, item.t, home_type::kDeptCardBoldPx5, QFont::Bold, homepal::kInk));
         const QString &m = item.m;
         if (!m.isEmpty())
-            put(lines, text(own, m, 11.5, QFont::Normal, homepal::kMuted));
+            put(lines, text(own, m, home_type::kDeptCardNormalPx, QFont::Normal, homepal::kMuted));
         const QString &tag = item.tag;
         if (!tag.isEmpty()) {
             const auto tone = khome::stateTone(item.tone, QStringLiteral("warn"));
@@ -650,7 +671,8 @@ QWidget *KDeskHome::deptCard(const area::home::DeskDeptCard &card, const QString
     }
     const QString &note = card.note;
     if (!note.isEmpty())
-        put(layout, text(parts, note, 11.5, QFont::Normal, homepal::kMuted, 3));
+        put(layout,
+            text(parts, note, home_type::kDeptCardNormalPx, QFont::Normal, homepal::kMuted, 3));
     layout->addStretch(1);
     frame->announce(title);
     return frame;
@@ -684,7 +706,8 @@ void KDeskHome::company()
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
             linkRow->addWidget(khome::icon(link.icon, 15, homepal::kSlate));
-            linkRow->addWidget(label(link.label, 13, QFont::DemiBold, homepal::kInk));
+            linkRow->addWidget(
+                label(link.label, home_type::kCompanyDemiBoldPx, QFont::DemiBold, homepal::kInk));
             if (link.count) {
                 QWidget *badge =
                     khome::pill(QString::number(*link.count), homepal::kLink, KRole::kAccentTint);
@@ -708,7 +731,9 @@ void KDeskHome::company()
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(label(items.first().title, 13, QFont::Normal, homepal::kInk), 1);
+        lineRow->addWidget(
+            label(items.first().title, home_type::kCompanyNormalPx, QFont::Normal, homepal::kInk),
+            1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4), body);
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
@@ -716,7 +741,8 @@ void KDeskHome::company()
                 [open] { open(QStringLiteral("notification"), 0, QString()); });
         layout->addWidget(tap);
     } else {
-        layout->addWidget(label(notices.empty, 13, QFont::Normal, homepal::kFaint));
+        layout->addWidget(
+            label(notices.empty, home_type::kCompanyNormalPx, QFont::Normal, homepal::kFaint));
     }
 }
 
@@ -739,7 +765,8 @@ void KDeskHome::notices()
         auto *line = new QWidget;
         QHBoxLayout *lineRow = khome::row(line, 8);
         lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(label(item.title, 13, QFont::Normal, homepal::kInk), 1);
+        lineRow->addWidget(
+            label(item.title, home_type::kNoticesNormalPx, QFont::Normal, homepal::kInk), 1);
         auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5), body);
         tap->setObjectName(QStringLiteral("desk_home_notice"));
         const area::home::DeskTarget target = item.target;
@@ -748,7 +775,8 @@ void KDeskHome::notices()
         layout->addWidget(tap);
     }
     if (items.isEmpty())
-        layout->addWidget(label(notices.empty, 13, QFont::Normal, homepal::kFaint));
+        layout->addWidget(
+            label(notices.empty, home_type::kNoticesNormalPx, QFont::Normal, homepal::kFaint));
 }
 
 void KDeskHome::placeShortcuts()

@@ -2,6 +2,7 @@
 #include "screens/home/home_palette.h"
 
 #include "screens/home/home_model.h"
+#include "screens/home/home_type.h"
 #include "screens/home/home_widgets.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
@@ -65,7 +66,7 @@ QWidget *cardHead(const QString &iconName, QColor color, const QString &title, Q
     auto *head = new QWidget;
     QHBoxLayout *layout = row(head, 8);
     layout->addWidget(icon(iconName, 20, color));
-    layout->addWidget(text(title, 15, QFont::Bold, homepal::kInk), 1);
+    layout->addWidget(text(title, home_type::kCardHeadBoldPx, QFont::Bold, homepal::kInk), 1);
     if (trailing)
         layout->addWidget(trailing);
     return head;
@@ -85,8 +86,9 @@ void addRows(QVBoxLayout *into, const QList<area::home::DeskWorkRow> &rows, cons
 /// A tappable link text followed by " →".
 QWidget *link(const QString &label, QColor color, std::function<void()> onTap)
 {
-    auto *tap = new KTapArea(text(label + QStringLiteral(" →"), 13, QFont::DemiBold, color),
-                             QMargins(4, 2, 4, 2));
+    auto *tap = new KTapArea(
+        text(label + QStringLiteral(" →"), home_type::kLinkTapDemiBoldPx, QFont::DemiBold, color),
+        QMargins(4, 2, 4, 2));
     QObject::connect(tap, &QAbstractButton::clicked, tap, std::move(onTap));
     tap->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     return tap;
@@ -137,9 +139,10 @@ QWidget *clockBanner(const area::home::HomeBanner &banner, std::function<void()>
     layout->addWidget(icon(QStringLiteral("fingerprint"), 28, Qt::white));
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(banner.title, 15, QFont::Bold, Qt::white, 2));
+    lines->addWidget(text(banner.title, home_type::kClockBannerBoldPx, QFont::Bold, Qt::white, 2));
     if (!banner.copy.isEmpty())
-        lines->addWidget(text(banner.copy, 12.5, QFont::Normal, Qt::white, 3));
+        lines->addWidget(
+            text(banner.copy, home_type::kClockBannerNormalPx, QFont::Normal, Qt::white, 3));
     layout->addWidget(texts, 1);
     layout->addWidget(icon(QStringLiteral("arrow_forward"), 20, Qt::white));
     auto *view = new ClockBanner(banner.offday, content);
@@ -159,14 +162,16 @@ QWidget *todoRow(const area::home::DeskWorkRow &row, const Open &open)
                       Qt::AlignTop);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(row.title, 13.5, QFont::DemiBold, homepal::kInk, 2));
+    lines->addWidget(
+        text(row.title, home_type::kTodoRowDemiBoldPx, QFont::DemiBold, homepal::kInk, 2));
     if (!row.meta.isEmpty())
-        lines->addWidget(text(row.meta, 12, QFont::Normal, homepal::kMuted));
+        lines->addWidget(
+            text(row.meta, home_type::kTodoRowNormalPx, QFont::Normal, homepal::kMuted));
     layout->addWidget(texts, 1);
     if (!row.pill.isEmpty()) {
         layout->addWidget(pill(row.pill, Qt::white, homepal::kUrgent));
     } else if (row.count) {
-        layout->addWidget(text(QString::number(*row.count), 14, QFont::Bold,
+        layout->addWidget(text(QString::number(*row.count), home_type::kTodoRowBoldPx, QFont::Bold,
                                row.alert ? homepal::kUrgent : homepal::kInk));
     } else {
         layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
@@ -190,11 +195,13 @@ QWidget *approvalsCard(const area::home::HomeApprovals &approvals, const Open &o
     headRow->addWidget(icon(QStringLiteral("approval"), 22, homepal::kLate), 0, Qt::AlignTop);
     auto *titles = new QWidget;
     QVBoxLayout *titleLines = column(titles, 2);
-    QWidget *title = text(approvals.label, 15, QFont::Bold, homepal::kInk, 2);
+    QWidget *title =
+        text(approvals.label, home_type::kApprovalsCardTitleBoldPx, QFont::Bold, homepal::kInk, 2);
     title->setObjectName(QStringLiteral("home_approvals_title"));
     titleLines->addWidget(title);
     if (!approvals.hint.isEmpty())
-        titleLines->addWidget(text(approvals.hint, 12, QFont::Normal, homepal::kMuted, 2));
+        titleLines->addWidget(text(approvals.hint, home_type::kApprovalsCardNormalPx, QFont::Normal,
+                                   homepal::kMuted, 2));
     headRow->addWidget(titles, 1);
     QWidget *chip = pill(QString::number(approvals.count), Qt::white, homepal::kLate);
     chip->setObjectName(QStringLiteral("home_approvals_count"));
@@ -214,7 +221,8 @@ QWidget *heroCard(const area::home::DeskHero &hero, const area::home::HomeHeroEx
     auto *top = new QWidget;
     QHBoxLayout *topRow = row(top, 12);
 
-    auto *initialsView = new KHomeText(extras.initials, 17, QFont::Bold, KRole::kAccentDeep);
+    auto *initialsView = new KHomeText(extras.initials, home_type::kHeroCardInitialsViewBoldPx,
+                                       QFont::Bold, KRole::kAccentDeep);
     initialsView->setAlignment(Qt::AlignCenter);
     QWidget *face = nullptr;
     if (!extras.avatar.isEmpty()) {
@@ -242,22 +250,26 @@ QWidget *heroCard(const area::home::DeskHero &hero, const area::home::HomeHeroEx
     auto *kicker = new QWidget;
     QHBoxLayout *kickerRow = row(kicker, 4);
     kickerRow->addWidget(icon(QStringLiteral("explore"), 13, homepal::kHero));
-    kickerRow->addWidget(text(hero.kicker, 11.5, QFont::DemiBold, homepal::kHero), 1);
+    kickerRow->addWidget(
+        text(hero.kicker, home_type::kHeroCardDemiBoldPx, QFont::DemiBold, homepal::kHero), 1);
     lines->addWidget(kicker);
     auto *greeting = new QWidget;
     QHBoxLayout *greetingRow = row(greeting, 6);
-    greetingRow->addWidget(text(hero.greeting, 18, QFont::Bold, homepal::kInk, 2));
+    greetingRow->addWidget(
+        text(hero.greeting, home_type::kHeroCardBoldPx, QFont::Bold, homepal::kInk, 2));
     if (!hero.name.isEmpty())
         greetingRow->addWidget(pill(hero.name, homepal::kNameInk, KRole::kAttentionTint));
     greetingRow->addStretch(1);
     lines->addWidget(greeting);
     if (!extras.line.isEmpty()) {
-        QWidget *lineView = text(extras.line, 12, QFont::Normal, homepal::kMuted, 2);
+        QWidget *lineView = text(extras.line, home_type::kHeroCardLineViewNormalPx, QFont::Normal,
+                                 homepal::kMuted, 2);
         lineView->setObjectName(QStringLiteral("home_hero_line"));
         lines->addWidget(lineView);
     }
     if (!extras.summary.isEmpty())
-        lines->addWidget(text(extras.summary, 12.5, QFont::Normal, KRole::kTextBody, 3));
+        lines->addWidget(
+            text(extras.summary, home_type::kHeroCardNormalPx, QFont::Normal, KRole::kTextBody, 3));
     topRow->addWidget(texts, 1);
     layout->addWidget(top);
 
@@ -280,7 +292,8 @@ QWidget *heroCard(const area::home::DeskHero &hero, const area::home::HomeHeroEx
         chip->setMinimumHeight(34);
         chipRow->addWidget(
             icon(working ? QStringLiteral("check_circle") : QStringLiteral("check"), 15, fg));
-        chipRow->addWidget(text(hero.clockStateLabel, 12, QFont::DemiBold, fg));
+        chipRow->addWidget(
+            text(hero.clockStateLabel, home_type::kHeroCardDemiBoldPx2, QFont::DemiBold, fg));
         bottomRow->addWidget(chip);
     }
     auto *buttons = new QWidget;
@@ -330,8 +343,10 @@ QWidget *attentionHead(const area::home::DeskAttention &attention, qsizetype ent
     QHBoxLayout *layout = row(head, 8);
     auto *texts = new QWidget;
     QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(text(attention.kicker, 11.5, QFont::Bold, homepal::kHero));
-    lines->addWidget(text(attention.title, 17, QFont::Bold, homepal::kInk, 2));
+    lines->addWidget(
+        text(attention.kicker, home_type::kAttentionHeadBoldPx, QFont::Bold, homepal::kHero));
+    lines->addWidget(
+        text(attention.title, home_type::kAttentionHeadBoldPx2, QFont::Bold, homepal::kInk, 2));
     layout->addWidget(texts, 1);
     QWidget *chip = pill(QString::number(entries), Qt::white, homepal::kHero);
     chip->setObjectName(QStringLiteral("home_attention_count"));
@@ -360,16 +375,18 @@ QWidget *attentionColumn(const area::home::DeskAttention &attention, bool urgent
         QHBoxLayout *emptyRow = row(empty, 6);
         if (urgent)
             emptyRow->addWidget(icon(QStringLiteral("check_circle"), 16, homepal::kDone));
-        QWidget *label = text(urgent ? attention.urgentEmpty : attention.normalEmpty, 13,
-                              QFont::Normal, urgent ? homepal::kDone : homepal::kMuted, 3);
+        QWidget *label = text(urgent ? attention.urgentEmpty : attention.normalEmpty,
+                              home_type::kAttentionColumnLabelNormalPx, QFont::Normal,
+                              urgent ? homepal::kDone : homepal::kMuted, 3);
         label->setObjectName(QStringLiteral("home_column_empty"));
         emptyRow->addWidget(label, 1);
         layout->addWidget(empty);
     } else {
         addRows(layout, rows, open, kShownRows);
         if (rows.size() > kShownRows) {
-            auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows), 13,
-                                           QFont::Bold, homepal::kRowInk),
+            auto *more = new KTapArea(text(QStringLiteral("+%1").arg(rows.size() - kShownRows),
+                                           home_type::kAttentionColumnMoreBoldPx, QFont::Bold,
+                                           homepal::kRowInk),
                                       QMargins(6, 2, 6, 2));
             QObject::connect(more, &QAbstractButton::clicked, more,
                              [open] { open(QStringLiteral("tasks"), 0, QString()); });
@@ -393,15 +410,16 @@ QWidget *todayCard(const area::home::DeskToday &today, const Open &open)
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
         const QString time = event.time.trimmed();
-        auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time, 12, QFont::Bold,
-                                   homepal::kToday);
+        auto *chip = new KHomeText(time.isEmpty() ? QStringLiteral("—") : time,
+                                   home_type::kTodayCardChipBoldPx, QFont::Bold, homepal::kToday);
         chip->setAlignment(Qt::AlignCenter);
         chip->setFixedWidth(50);
         chip->setStyleSheet(
             QStringLiteral("background:" KCSS_HOME_TODAY_TINT ";border-radius:6px;"));
         chip->setAttribute(Qt::WA_StyledBackground);
         layout->addWidget(chip);
-        layout->addWidget(text(event.title, 13, QFont::Normal, homepal::kInk), 1);
+        layout->addWidget(
+            text(event.title, home_type::kTodayCardNormalPx, QFont::Normal, homepal::kInk), 1);
         layout->addWidget(icon(QStringLiteral("chevron_right"), 16, KRole::kTextFaint));
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_today_event"));
@@ -409,7 +427,8 @@ QWidget *todayCard(const area::home::DeskToday &today, const Open &open)
         children.append(tap);
     }
     if (events.isEmpty())
-        children.append(text(today.empty, 13, QFont::Normal, homepal::kMuted, 2));
+        children.append(
+            text(today.empty, home_type::kTodayCardNormalPx, QFont::Normal, homepal::kMuted, 2));
     const QString &label = today.label;
     QWidget *card = miniCard(children, QStringLiteral("calendar_today"), homepal::kToday, label,
                              QString(), toCalendar);
@@ -426,7 +445,9 @@ QWidget *notificationsCard(const area::home::DeskNotices &labels,
         auto *line = new QWidget;
         QHBoxLayout *layout = row(line, 10);
         layout->addWidget(dot(homepal::kAgenda, 7), 0, Qt::AlignTop);
-        layout->addWidget(text(item.title, 13, QFont::Normal, homepal::kInk, 2), 1);
+        layout->addWidget(text(item.title, home_type::kNotificationsCardNormalPx, QFont::Normal,
+                               homepal::kInk, 2),
+                          1);
         auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4));
         tap->setObjectName(QStringLiteral("home_notice"));
         tap->setAccessibleName(item.title);
@@ -434,7 +455,8 @@ QWidget *notificationsCard(const area::home::DeskNotices &labels,
         children.append(tap);
     }
     if (items.isEmpty())
-        children.append(text(labels.empty, 13, QFont::Normal, homepal::kMuted, 2));
+        children.append(text(labels.empty, home_type::kNotificationsCardNormalPx, QFont::Normal,
+                             homepal::kMuted, 2));
     QWidget *card =
         miniCard(children, QStringLiteral("notifications"), homepal::kAgenda, labels.label,
                  labels.allLabel, [open] { open(QStringLiteral("notification"), 0, QString()); });

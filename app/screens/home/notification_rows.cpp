@@ -315,7 +315,8 @@ NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int 
     }
     const int titleWidth = std::max(1, column - (grouped > 1 ? count.rect.width() + 6 : 0));
     const NotifPart title =
-        textPart(QStringLiteral("title"), record.title.text(showOriginal), 14, QFont::Bold,
+        textPart(QStringLiteral("title"), record.title.text(showOriginal),
+                 home_type::kNotifLayoutRowTitleBoldPx, QFont::Bold,
                  read ? KRole::kTextFaint : KRole::kText, 3, QRect(left, y, titleWidth, 0));
     out.parts.append(title);
     int titleHeight = title.rect.height();
@@ -329,9 +330,9 @@ NotifRowLayout notifLayoutRow(const area::home::NotificationRecord &record, int 
     const QString body = record.body.text(showOriginal).trimmed();
     if (!body.isEmpty()) {
         y += 3;
-        const NotifPart text =
-            textPart(QStringLiteral("body"), body, 12.5, QFont::Normal,
-                     read ? KRole::kTextFaint : KRole::kTextMuted, 4, QRect(left, y, column, 0));
+        const NotifPart text = textPart(
+            QStringLiteral("body"), body, home_type::kNotifLayoutRowTextNormalPx, QFont::Normal,
+            read ? KRole::kTextFaint : KRole::kTextMuted, 4, QRect(left, y, column, 0));
         out.parts.append(text);
         y += text.rect.height();
     }

@@ -15,6 +15,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "screens/home/home_model.h"
+#include "screens/home/home_type.h"
 #include "screens/home/home_widgets.h"
 #include "screens/home/model/endpoints.h"
 #include "ui/kit/action_button.h"
@@ -163,7 +164,8 @@ void NotificationsScreen::buildFrame()
     QVBoxLayout *emptyColumn = khome::column(emptyBody, 8);
     emptyColumn->addWidget(khome::icon(QStringLiteral("notifications_none"), 36, KRole::kTextMuted),
                            0, Qt::AlignHCenter);
-    m_emptyText = new KHomeText(QString(), 13, QFont::Normal, KRole::kTextMuted, 0);
+    m_emptyText = new KHomeText(QString(), home_type::kBuildFrameEmptyTextNormalPx, QFont::Normal,
+                                KRole::kTextMuted, 0);
     m_emptyText->setObjectName(QStringLiteral("notif_empty_text"));
     m_emptyText->setAlignment(Qt::AlignHCenter);
     emptyColumn->addWidget(m_emptyText);

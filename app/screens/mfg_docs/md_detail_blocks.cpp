@@ -83,7 +83,8 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 18, 0, 8 + 2 + 4);
-        layout->addWidget(label(title, 13.5, QFont::ExtraBold, mdpal::kRule));
+        layout->addWidget(
+            label(title, mfg_docs_type::kSectionTitleExtraBoldPx, QFont::ExtraBold, mdpal::kRule));
     }
 
 protected:
@@ -142,14 +143,16 @@ QWidget *section(const QString &title, const QString &key)
 QWidget *field(const QString &caption, QWidget *child)
 {
     QWidget *cell = column(nullptr, 3);
-    cell->layout()->addWidget(label(caption, 11.5, QFont::DemiBold, mdpal::kCaption));
+    cell->layout()->addWidget(
+        label(caption, mfg_docs_type::kFieldDemiBoldPx, QFont::DemiBold, mdpal::kCaption));
     cell->layout()->addWidget(child);
     return cell;
 }
 
 QLabel *value(const QString &text)
 {
-    return label(text.isEmpty() ? QStringLiteral("—") : text, 14, QFont::Medium, mdpal::kInk);
+    return label(text.isEmpty() ? QStringLiteral("—") : text, mfg_docs_type::kValueMediumPx,
+                 QFont::Medium, mdpal::kInk);
 }
 
 QWidget *gap(int height)
@@ -189,16 +192,21 @@ QWidget *totals(const QList<std::tuple<QString, QString, bool>> &rows)
             auto *text = new QWidget;
             auto *h = new QHBoxLayout(text);
             h->setContentsMargins(2, 0, 2, 4);
-            h->addWidget(label(caption, 15.5, QFont::ExtraBold, mdpal::kInk), 1);
-            QLabel *figure = label(amount, 15.5, QFont::ExtraBold, mdpal::kInk, false);
+            h->addWidget(
+                label(caption, mfg_docs_type::kTotalsExtraBoldPx, QFont::ExtraBold, mdpal::kInk),
+                1);
+            QLabel *figure = label(amount, mfg_docs_type::kTotalsFigureExtraBoldPx,
+                                   QFont::ExtraBold, mdpal::kInk, false);
             figure->setObjectName(QStringLiteral("md-total-strong"));
             h->addWidget(figure, 0, Qt::AlignRight);
             ruled->addWidget(text);
         } else {
             auto *h = new QHBoxLayout(row);
             h->setContentsMargins(2, 4, 2, 4);
-            h->addWidget(label(caption, 14, QFont::Normal, mdpal::kInk), 1);
-            QLabel *figure = label(amount, 14, QFont::ExtraBold, mdpal::kInk, false);
+            h->addWidget(label(caption, mfg_docs_type::kTotalsNormalPx, QFont::Normal, mdpal::kInk),
+                         1);
+            QLabel *figure = label(amount, mfg_docs_type::kTotalsFigureExtraBoldPx2,
+                                   QFont::ExtraBold, mdpal::kInk, false);
             figure->setObjectName(QStringLiteral("md-totals-value-%1").arg(index));
             h->addWidget(figure, 0, Qt::AlignRight);
         }
@@ -212,8 +220,8 @@ QWidget *totals(const QList<std::tuple<QString, QString, bool>> &rows)
 QWidget *history(const QList<MdDocumentEvent> &entries)
 {
     if (entries.isEmpty()) {
-        QLabel *empty =
-            label(S::t(QStringLiteral("md_history_empty")), 12.5, QFont::Normal, mdpal::kMuted);
+        QLabel *empty = label(S::t(QStringLiteral("md_history_empty")),
+                              mfg_docs_type::kHistoryEmptyNormalPx, QFont::Normal, mdpal::kMuted);
         empty->setObjectName(QStringLiteral("md-history-empty"));
         return empty;
     }
@@ -223,10 +231,13 @@ QWidget *history(const QList<MdDocumentEvent> &entries)
         line->setObjectName(QStringLiteral("md-history-line"));
         auto *flow = new KFlowLayout(line, 10, 2);
         flow->setContentsMargins(0, 3, 0, 4);
-        flow->addWidget(label(entry.time, 12, QFont::Normal, mdpal::kCaption));
-        flow->addWidget(label(entry.action, 12, QFont::DemiBold, mdpal::kInk));
+        flow->addWidget(
+            label(entry.time, mfg_docs_type::kHistoryNormalPx, QFont::Normal, mdpal::kCaption));
+        flow->addWidget(
+            label(entry.action, mfg_docs_type::kHistoryDemiBoldPx, QFont::DemiBold, mdpal::kInk));
         if (!entry.reason.isEmpty())
-            flow->addWidget(label(entry.reason, 12, QFont::Normal, mdpal::kSlate));
+            flow->addWidget(
+                label(entry.reason, mfg_docs_type::kHistoryNormalPx, QFont::Normal, mdpal::kSlate));
         lines->layout()->addWidget(line);
     }
     auto *scroll = new QScrollArea;
@@ -254,16 +265,19 @@ QWidget *returnNote(const std::optional<MdDocumentReturn> &last)
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KIconView(KIcons::named(QStringLiteral("undo"), mdpal::kReturn.fg), 18,
                                   mdpal::kReturn.fg));
-    flow->addWidget(label(S::t(QStringLiteral("md_return_reason_title")), 13.5, QFont::Bold,
-                          mdpal::kReturn.fg, false));
+    flow->addWidget(label(S::t(QStringLiteral("md_return_reason_title")),
+                          mfg_docs_type::kReturnNoteBoldPx, QFont::Bold, mdpal::kReturn.fg, false));
     const QString meta = (last->by + u' ' + last->at).trimmed();
     if (!meta.isEmpty())
-        flow->addWidget(label(meta, 12, QFont::Normal, mdpal::kReturnMeta, false));
+        flow->addWidget(label(meta, mfg_docs_type::kReturnNoteNormalPx, QFont::Normal,
+                              mdpal::kReturnMeta, false));
     layout->addWidget(first);
     const QString reason = last->reason.trimmed();
-    QLabel *text = reason.isEmpty() ? label(S::t(QStringLiteral("md_return_reason_none")), 13.5,
-                                            QFont::Normal, mdpal::kMuted)
-                                    : label(reason, 13.5, QFont::Normal, mdpal::kInk);
+    QLabel *text =
+        reason.isEmpty()
+            ? label(S::t(QStringLiteral("md_return_reason_none")),
+                    mfg_docs_type::kReturnNoteTextNormalPx, QFont::Normal, mdpal::kMuted)
+            : label(reason, mfg_docs_type::kReturnNoteTextNormalPx, QFont::Normal, mdpal::kInk);
     text->setObjectName(QStringLiteral("md-return-reason-text"));
     if (!reason.isEmpty())
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -628,9 +642,10 @@ ReturnReasonDialog::ReturnReasonDialog(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(KTheme::kSpaceS);
-    layout->addWidget(
-        label(S::t(QStringLiteral("md_return_reason_dialog")), 17, QFont::Bold, mdpal::kInk));
-    layout->addWidget(label(S::t(QStringLiteral("md_return_reason_label")), 12, QFont::DemiBold,
+    layout->addWidget(label(S::t(QStringLiteral("md_return_reason_dialog")),
+                            mfg_docs_type::kReturnReasonDialogBoldPx, QFont::Bold, mdpal::kInk));
+    layout->addWidget(label(S::t(QStringLiteral("md_return_reason_label")),
+                            mfg_docs_type::kReturnReasonDialogDemiBoldPx, QFont::DemiBold,
                             mdpal::kCaption));
     m_edit = new QPlainTextEdit;
     m_edit->setObjectName(QStringLiteral("md-return-reason"));
@@ -641,12 +656,14 @@ ReturnReasonDialog::ReturnReasonDialog(QWidget *parent) : QWidget(parent)
     m_edit->setMaximumHeight(fm.lineSpacing() * 6 + 14);
     layout->addWidget(m_edit);
     auto *under = new QHBoxLayout;
-    m_error = label(S::t(QStringLiteral("md_return_reason_required")), 12, QFont::Normal,
-                    mdpal::kReasonError);
+    m_error =
+        label(S::t(QStringLiteral("md_return_reason_required")),
+              mfg_docs_type::kReturnReasonDialogErrorNormalPx, QFont::Normal, mdpal::kReasonError);
     m_error->setObjectName(QStringLiteral("md-return-error"));
     m_error->hide();
     under->addWidget(m_error, 1);
-    m_counter = label(QString(), 11.5, QFont::Normal, mdpal::kMuted, false);
+    m_counter = label(QString(), mfg_docs_type::kReturnReasonDialogCounterNormalPx, QFont::Normal,
+                      mdpal::kMuted, false);
     m_counter->setObjectName(QStringLiteral("md-return-counter"));
     under->addWidget(m_counter, 0, Qt::AlignRight | Qt::AlignTop);
     layout->addLayout(under);

@@ -6,6 +6,7 @@
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
@@ -33,7 +34,8 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(10, 8, 10, 8);
-        QLabel *text = mdblocks::label(shown, 14, QFont::Medium, mdpal::kInk, false);
+        QLabel *text = mdblocks::label(shown, mfg_docs_type::kDateCellTextMediumPx, QFont::Medium,
+                                       mdpal::kInk, false);
         text->setObjectName(QStringLiteral("md-date-text"));
         row->addWidget(text, 1);
         row->addWidget(new KIconView(KIcons::named(QStringLiteral("calendar_today"), mdpal::kMuted),
@@ -54,7 +56,8 @@ protected:
 
 QLabel *link(const QString &text)
 {
-    QLabel *shown = mdblocks::label(text, 13, QFont::Medium, mdpal::kLink, false);
+    QLabel *shown = mdblocks::label(text, mfg_docs_type::kLinkShownMediumPx, QFont::Medium,
+                                    mdpal::kLink, false);
     QFont font = shown->font();
     font.setUnderline(true);
     shown->setFont(font);
@@ -101,11 +104,13 @@ QWidget *MdDetailPage::head(const MdDocumentPage &doc, const QString &title,
     h->setSpacing(10);
     auto *left = new QVBoxLayout;
     left->setSpacing(2);
-    QLabel *titleLabel = mdblocks::label(title, 18, QFont::ExtraBold, mdpal::kInk);
+    QLabel *titleLabel = mdblocks::label(title, mfg_docs_type::kHeadTitleLabelExtraBoldPx,
+                                         QFont::ExtraBold, mdpal::kInk);
     titleLabel->setObjectName(QStringLiteral("md-head-title"));
     titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     left->addWidget(titleLabel);
-    QLabel *sub = mdblocks::label(subtitle, 13, QFont::Normal, mdpal::kSlate);
+    QLabel *sub =
+        mdblocks::label(subtitle, mfg_docs_type::kHeadSubNormalPx, QFont::Normal, mdpal::kSlate);
     sub->setObjectName(QStringLiteral("md-head-subtitle"));
     left->addWidget(sub);
     h->addLayout(left, 1);
@@ -122,8 +127,9 @@ QWidget *MdDetailPage::head(const MdDocumentPage &doc, const QString &title,
     const QString &substatus = doc.substatus;
     if (!substatus.isEmpty()) {
         right->addSpacing(KTheme::kSpaceXs);
-        QLabel *shown = mdblocks::label(mddetail::statusText(m_kind, substatus), 12, QFont::Normal,
-                                        mdpal::kSubstatus);
+        QLabel *shown =
+            mdblocks::label(mddetail::statusText(m_kind, substatus),
+                            mfg_docs_type::kHeadShownNormalPx, QFont::Normal, mdpal::kSubstatus);
         shown->setObjectName(QStringLiteral("md-head-substatus"));
         right->addWidget(shown, 0, Qt::AlignRight);
     }
@@ -132,7 +138,7 @@ QWidget *MdDetailPage::head(const MdDocumentPage &doc, const QString &title,
         right->addSpacing(2);
         QLabel *shown =
             mdblocks::label(S::f(QStringLiteral("md_send_due"), {{QStringLiteral("d"), sendDue}}),
-                            12, QFont::Normal, mdpal::kSubstatus);
+                            mfg_docs_type::kHeadShownNormalPx, QFont::Normal, mdpal::kSubstatus);
         shown->setObjectName(QStringLiteral("md-head-send-due"));
         right->addWidget(shown, 0, Qt::AlignRight);
     }
@@ -272,7 +278,8 @@ QWidget *MdDetailPage::invoiceNotes(const QList<MdDocumentNote> &dns, bool edita
     if (editable)
         flex << -44;
     const auto headCell = [](const QString &key, bool right = false) {
-        QLabel *shown = mdblocks::label(S::t(key), 12, QFont::DemiBold, mdpal::kCaption, false);
+        QLabel *shown = mdblocks::label(S::t(key), mfg_docs_type::kInvoiceNotesShownDemiBoldPx,
+                                        QFont::DemiBold, mdpal::kCaption, false);
         if (right)
             shown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return shown;
@@ -292,12 +299,14 @@ QWidget *MdDetailPage::invoiceNotes(const QList<MdDocumentNote> &dns, bool edita
         });
         number->setObjectName(QStringLiteral("md-dn-open-%1").arg(dnId));
         QLabel *total =
-            mdblocks::label(mdkit::yen(dn.total), 13, QFont::Normal, mdpal::kInk, false);
+            mdblocks::label(mdkit::yen(dn.total), mfg_docs_type::kInvoiceNotesTotalNormalPx,
+                            QFont::Normal, mdpal::kInk, false);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QList<QWidget *> cells{
-            number,
-            mdblocks::label(mddetail::shownDate(dn.date), 13, QFont::Normal, mdpal::kInk, false),
-            total};
+        QList<QWidget *> cells{number,
+                               mdblocks::label(mddetail::shownDate(dn.date),
+                                               mfg_docs_type::kInvoiceNotesCellsNormalPx,
+                                               QFont::Normal, mdpal::kInk, false),
+                               total};
         if (editable) {
             auto *remove = new MdButton(
                 QString(), QStringLiteral("close"),
@@ -316,7 +325,8 @@ QWidget *MdDetailPage::invoiceNotes(const QList<MdDocumentNote> &dns, bool edita
     }
     if (dns.isEmpty()) {
         QLabel *none =
-            mdblocks::label(S::t(QStringLiteral("md_no_dns")), 13, QFont::Normal, mdpal::kMuted);
+            mdblocks::label(S::t(QStringLiteral("md_no_dns")),
+                            mfg_docs_type::kInvoiceNotesNoneNormalPx, QFont::Normal, mdpal::kMuted);
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 12, 0, 12);
         lines << none;
@@ -351,8 +361,9 @@ QWidget *MdDetailPage::invoiceItems(const QList<MdDocumentItem> &items)
             flex, false);
     }
     if (items.isEmpty()) {
-        QLabel *none = mdblocks::label(S::t(QStringLiteral("md_items_empty")), 13, QFont::Normal,
-                                       mdpal::kMuted);
+        QLabel *none =
+            mdblocks::label(S::t(QStringLiteral("md_items_empty")),
+                            mfg_docs_type::kInvoiceItemsNoneNormalPx, QFont::Normal, mdpal::kMuted);
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 12, 0, 12);
         lines << none;
@@ -443,7 +454,8 @@ void MdDetailPage::remarksAndHistory(QVBoxLayout *column, const MdDocumentPage &
         column->addLayout(left);
     } else {
         const QString &remarks = doc.remarks;
-        QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks, 13.5,
+        QLabel *shown = mdblocks::label(remarks.isEmpty() ? QStringLiteral("—") : remarks,
+                                        mfg_docs_type::kRemarksAndHistoryShownNormalPx,
                                         QFont::Normal, mdpal::kMuted);
         shown->setObjectName(QStringLiteral("md-remarks-text"));
         column->addWidget(shown);
@@ -513,7 +525,8 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
             h->setContentsMargins(0, 0, 0, 0);
             h->setSpacing(KTheme::kSpaceXs);
             h->addWidget(new KIconView(KIcons::named(icon, mdpal::kMuted), 14, mdpal::kMuted));
-            h->addWidget(mdblocks::label(S::t(key), 12, QFont::Normal, mdpal::kMuted, false));
+            h->addWidget(mdblocks::label(S::t(key), mfg_docs_type::kBuildInvoiceBodyNormalPx,
+                                         QFont::Normal, mdpal::kMuted, false));
             flow->addWidget(pair);
         };
         if (director)
@@ -552,8 +565,9 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
         3, {}, QStringLiteral("md-inv-dates")));
     if (editable && !actions.isEmpty()) {
         column->addWidget(mdblocks::gap(6));
-        column->addWidget(mdblocks::label(S::t(QStringLiteral("md_unsaved_note")), 12,
-                                          QFont::Normal, mdpal::kMuted));
+        column->addWidget(mdblocks::label(S::t(QStringLiteral("md_unsaved_note")),
+                                          mfg_docs_type::kBuildInvoiceBodyNormalPx, QFont::Normal,
+                                          mdpal::kMuted));
     }
 
     const QList<MdDocumentNote> &dns = doc.dns;
@@ -595,7 +609,8 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
         auto *h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(KTheme::kSpaceS);
-        h->addWidget(mdblocks::label(S::t(QStringLiteral("md_adjust")), 13, QFont::DemiBold,
+        h->addWidget(mdblocks::label(S::t(QStringLiteral("md_adjust")),
+                                     mfg_docs_type::kBuildInvoiceBodyDemiBoldPx, QFont::DemiBold,
                                      mdpal::kInk, false));
         auto *why = new QLineEdit(text(QStringLiteral("adjustment_note")));
         why->setObjectName(QStringLiteral("md-adjust-note"));

@@ -5,6 +5,7 @@
 #include "screens/mfg_docs/md_list_parts.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/painted_box.h"
@@ -166,7 +167,8 @@ QWidget *mdSectionCard(const QString &title, const QString &icon, QWidget *body,
     h->setContentsMargins(14, 12, 14, 10);
     h->setSpacing(KTheme::kSpaceS);
     h->addWidget(new KIconView(KIcons::named(icon, mdpal::kIndigo), 18, mdpal::kIndigo));
-    h->addWidget(mdgen::plain(title, 15, QFont::Bold, mdpal::kInk), 1);
+    h->addWidget(mdgen::plain(title, mfg_docs_type::kMdSectionCardBoldPx, QFont::Bold, mdpal::kInk),
+                 1);
     v->addWidget(head);
     v->addWidget(mdgen::rule());
     auto *inner = new QWidget;
@@ -214,7 +216,8 @@ QWidget *MdGeneratePane::candidates(const MdGeneratePage &model)
 
     if (list.isEmpty()) {
         QLabel *empty =
-            mdgen::plain(S::t(QStringLiteral("md_gen_empty")), 13, QFont::Normal, mdpal::kMuted);
+            mdgen::plain(S::t(QStringLiteral("md_gen_empty")),
+                         mfg_docs_type::kCandidatesEmptyNormalPx, QFont::Normal, mdpal::kMuted);
         empty->setObjectName(QStringLiteral("md-gen-empty"));
         empty->setAlignment(Qt::AlignCenter);
         v->addWidget(empty);
@@ -234,7 +237,8 @@ QWidget *MdGeneratePane::candidates(const MdGeneratePage &model)
         QList<QWidget *> heads;
         for (const char *key :
              {"md_g_client", "md_g_code", "md_g_closing", "md_l_period", "md_c_dns", "md_g_total"})
-            heads << mdgen::plain(S::t(QString::fromLatin1(key)), 12, QFont::DemiBold,
+            heads << mdgen::plain(S::t(QString::fromLatin1(key)),
+                                  mfg_docs_type::kCandidatesDemiBoldPx, QFont::DemiBold,
                                   mdpal::kCaption, false);
         heads << new QWidget;
         QWidget *headLine = mdgen::row(heads, mdgen::kCandidateFlex, true, 5);
@@ -250,17 +254,23 @@ QWidget *MdGeneratePane::candidates(const MdGeneratePage &model)
             const bool monthEnd = day == QStringLiteral("末日");
             const QString period =
                 candidate.periodStart + QStringLiteral(" 〜 ") + candidate.periodEnd;
-            QLabel *closing =
-                mdgen::plain(monthEnd ? S::t(QStringLiteral("md_closing_end_short")) : day, 13,
-                             QFont::Normal, mdpal::kInk, false);
+            QLabel *closing = mdgen::plain(
+                monthEnd ? S::t(QStringLiteral("md_closing_end_short")) : day,
+                mfg_docs_type::kCandidatesClosingNormalPx, QFont::Normal, mdpal::kInk, false);
             closing->setObjectName(QStringLiteral("md-gen-closing-%1").arg(clientId));
             lines << mdgen::row(
-                {mdgen::plain(candidate.clientName, 13, QFont::Bold, mdpal::kInk, false),
-                 mdgen::plain(candidate.customerCode, 13, QFont::Normal, mdpal::kInk, false),
-                 closing, mdgen::plain(period, 12, QFont::Normal, mdpal::kInk, false),
-                 mdgen::plain(QString::number(candidate.dnCount), 13, QFont::Normal, mdpal::kInk,
+                {mdgen::plain(candidate.clientName, mfg_docs_type::kCandidatesBoldPx, QFont::Bold,
+                              mdpal::kInk, false),
+                 mdgen::plain(candidate.customerCode, mfg_docs_type::kCandidatesNormalPx,
+                              QFont::Normal, mdpal::kInk, false),
+                 closing,
+                 mdgen::plain(period, mfg_docs_type::kCandidatesNormalPx2, QFont::Normal,
+                              mdpal::kInk, false),
+                 mdgen::plain(QString::number(candidate.dnCount),
+                              mfg_docs_type::kCandidatesNormalPx, QFont::Normal, mdpal::kInk,
                               false),
-                 mdgen::plain(mdkit::yen(candidate.total), 13, QFont::Bold, mdpal::kInk, false),
+                 mdgen::plain(mdkit::yen(candidate.total), mfg_docs_type::kCandidatesBoldPx,
+                              QFont::Bold, mdpal::kInk, false),
                  createButton(clientId)},
                 mdgen::kCandidateFlex, false, 5);
 
@@ -270,20 +280,22 @@ QWidget *MdGeneratePane::candidates(const MdGeneratePage &model)
             h->setContentsMargins(12, 10, 12, 10);
             auto *left = new QVBoxLayout;
             left->setSpacing(2);
-            left->addWidget(mdgen::plain(candidate.clientName, 14, QFont::Bold, mdpal::kInk));
+            left->addWidget(mdgen::plain(candidate.clientName, mfg_docs_type::kCandidatesBoldPx2,
+                                         QFont::Bold, mdpal::kInk));
             QLabel *codeLine = mdgen::plain(
                 candidate.customerCode + QStringLiteral(" · ") +
                     (monthEnd ? S::t(QStringLiteral("md_closing_end"))
                               : S::f(QStringLiteral("md_closing"), {{QStringLiteral("d"), day}})),
-                12.5, QFont::Normal, mdpal::kMuted);
+                mfg_docs_type::kCandidatesCodeLineNormalPx, QFont::Normal, mdpal::kMuted);
             codeLine->setObjectName(QStringLiteral("md-gen-card-closing-%1").arg(clientId));
             left->addWidget(codeLine);
-            left->addWidget(mdgen::plain(period + QStringLiteral(" · ") +
-                                             S::t(QStringLiteral("md_c_dns")) + u' ' +
-                                             QString::number(candidate.dnCount),
-                                         12.5, QFont::Normal, mdpal::kMuted));
             left->addWidget(
-                mdgen::plain(mdkit::yen(candidate.total), 15, QFont::ExtraBold, mdpal::kInk));
+                mdgen::plain(period + QStringLiteral(" · ") + S::t(QStringLiteral("md_c_dns")) +
+                                 u' ' + QString::number(candidate.dnCount),
+                             mfg_docs_type::kCandidatesNormalPx3, QFont::Normal, mdpal::kMuted));
+            left->addWidget(mdgen::plain(mdkit::yen(candidate.total),
+                                         mfg_docs_type::kCandidatesExtraBoldPx, QFont::ExtraBold,
+                                         mdpal::kInk));
             h->addLayout(left, 1);
             h->addWidget(createButton(clientId), 0, Qt::AlignVCenter);
             cardColumn->addWidget(one);
@@ -293,8 +305,8 @@ QWidget *MdGeneratePane::candidates(const MdGeneratePage &model)
         m_candidatesBody = bodyView;
         v->addWidget(bodyView);
     }
-    v->addWidget(
-        mdgen::plain(S::t(QStringLiteral("md_gen_note")), 12, QFont::Normal, mdpal::kMuted));
+    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_gen_note")),
+                              mfg_docs_type::kCandidatesNormalPx2, QFont::Normal, mdpal::kMuted));
     return body;
 }
 
@@ -305,8 +317,8 @@ QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(10);
 
-    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_search_label")), 12, QFont::DemiBold,
-                              mdpal::kCaption));
+    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_search_label")),
+                              mfg_docs_type::kManualDemiBoldPx, QFont::DemiBold, mdpal::kCaption));
     auto *searchLine = new QHBoxLayout;
     auto *field = new QLineEdit(m_search);
     field->setObjectName(QStringLiteral("md-man-q"));
@@ -324,7 +336,8 @@ QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
     const QList<MdGenerateClient> &results = model.results;
     if (!model.query.isEmpty() && results.isEmpty()) {
         QLabel *none =
-            mdgen::plain(S::t(QStringLiteral("md_man_none")), 13, QFont::Normal, mdpal::kMuted);
+            mdgen::plain(S::t(QStringLiteral("md_man_none")), mfg_docs_type::kManualNoneNormalPx,
+                         QFont::Normal, mdpal::kMuted);
         none->setObjectName(QStringLiteral("md-man-none"));
         v->addWidget(none);
     } else if (!results.isEmpty()) {
@@ -342,25 +355,28 @@ QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
                 h->addWidget(new KIconView(
                     KIcons::named(QStringLiteral("warning_amber"), mdpal::kToastError), 16,
                     mdpal::kToastError));
-                QLabel *text = mdgen::plain(S::t(QStringLiteral("md_man_code_missing")), 12.5,
-                                            QFont::DemiBold, mdpal::kToastError, false);
+                QLabel *text = mdgen::plain(S::t(QStringLiteral("md_man_code_missing")),
+                                            mfg_docs_type::kManualTextDemiBoldPx, QFont::DemiBold,
+                                            mdpal::kToastError, false);
                 h->addWidget(text, 1);
                 warn->setToolTip(S::t(QStringLiteral("md_man_code_missing_tip")).toHtmlEscaped());
                 codeCell = warn;
             } else {
-                codeCell = mdgen::plain(code, 13, QFont::Normal, mdpal::kInk, false);
+                codeCell = mdgen::plain(code, mfg_docs_type::kManualCodeCellNormalPx, QFont::Normal,
+                                        mdpal::kInk, false);
             }
             auto *pick = new MdButton(
                 S::t(QStringLiteral("md_man_pick")), QStringLiteral("arrow_forward"),
                 [this, id] { pickClient(id); }, QStringLiteral("primary"), true, true);
             pick->setObjectName(QStringLiteral("md-man-pick-%1").arg(id));
-            lines << mdgen::row(
-                {mdgen::plain(client.name, 13, QFont::Normal, mdpal::kInk, false), codeCell, pick},
-                {5, 3, 2}, false, 2);
+            lines << mdgen::row({mdgen::plain(client.name, mfg_docs_type::kManualNormalPx,
+                                              QFont::Normal, mdpal::kInk, false),
+                                 codeCell, pick},
+                                {5, 3, 2}, false, 2);
         }
         v->addWidget(mdgen::boxOf(lines, QStringLiteral("md-man-results")));
-        v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_code_note")), 12, QFont::Normal,
-                                  mdpal::kMuted));
+        v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_code_note")),
+                                  mfg_docs_type::kManualNormalPx2, QFont::Normal, mdpal::kMuted));
     }
 
     if (model.picked) {
@@ -373,19 +389,21 @@ QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
         h->addWidget(
             new KIconView(KIcons::named(QStringLiteral("business"), mdpal::kInk), 18, mdpal::kInk));
         const QString &name = picked.name;
-        h->addWidget(mdgen::plain(name.isEmpty() ? S::t(QStringLiteral("md_man_noname")) : name, 14,
-                                  QFont::Bold, mdpal::kInk, false));
+        h->addWidget(mdgen::plain(name.isEmpty() ? S::t(QStringLiteral("md_man_noname")) : name,
+                                  mfg_docs_type::kManualBoldPx, QFont::Bold, mdpal::kInk, false));
         const QString &code = picked.code;
         if (!code.isEmpty())
-            h->addWidget(mdgen::plain(QStringLiteral("（") + code + QStringLiteral("）"), 12,
-                                      QFont::Normal, mdpal::kMuted, false));
+            h->addWidget(mdgen::plain(QStringLiteral("（") + code + QStringLiteral("）"),
+                                      mfg_docs_type::kManualNormalPx2, QFont::Normal, mdpal::kMuted,
+                                      false));
         h->addStretch(1);
         v->addWidget(who);
 
         const QList<MdGenerateNote> &dns = model.notes;
         if (dns.isEmpty()) {
-            QLabel *none = mdgen::plain(S::t(QStringLiteral("md_man_no_dns")), 13, QFont::Normal,
-                                        mdpal::kMuted);
+            QLabel *none =
+                mdgen::plain(S::t(QStringLiteral("md_man_no_dns")),
+                             mfg_docs_type::kManualNoneNormalPx, QFont::Normal, mdpal::kMuted);
             none->setObjectName(QStringLiteral("md-man-no-dns"));
             v->addWidget(none);
         } else {
@@ -403,8 +421,11 @@ QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
                 connect(check, &QCheckBox::clicked, this, [this, id](bool on) { tick(id, on); });
                 QString date = mdkit::date(dn.date, S::lang());
                 lines << mdgen::row(
-                    {check, mdgen::plain(date, 13, QFont::Normal, mdpal::kInk, false),
-                     mdgen::plain(mdkit::yen(dn.total), 13, QFont::Normal, mdpal::kInk, false)},
+                    {check,
+                     mdgen::plain(date, mfg_docs_type::kManualNormalPx, QFont::Normal, mdpal::kInk,
+                                  false),
+                     mdgen::plain(mdkit::yen(dn.total), mfg_docs_type::kManualNormalPx,
+                                  QFont::Normal, mdpal::kInk, false)},
                     {5, 4, 3}, false, 2);
             }
             v->addWidget(mdgen::boxOf(lines, QStringLiteral("md-man-dns")));
@@ -427,8 +448,8 @@ QWidget *MdGeneratePane::manual(const MdGeneratePage &model)
             v->addLayout(buttons);
         }
     }
-    v->addWidget(
-        mdgen::plain(S::t(QStringLiteral("md_man_note")), 12, QFont::Normal, mdpal::kMuted));
+    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_man_note")), mfg_docs_type::kManualNormalPx2,
+                              QFont::Normal, mdpal::kMuted));
     return body;
 }
 
@@ -440,7 +461,8 @@ QCoro::Task<void> MdGeneratePane::pickMonth()
     dialog->setObjectName(QStringLiteral("md-gen-month-dialog"));
     auto *v = new QVBoxLayout(dialog);
     v->setContentsMargins(18, 16, 18, 12);
-    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_gen_month")), 16, QFont::Bold, mdpal::kInk));
+    v->addWidget(mdgen::plain(S::t(QStringLiteral("md_gen_month")), mfg_docs_type::kPickMonthBoldPx,
+                              QFont::Bold, mdpal::kInk));
     auto *list = new QWidget;
     auto *lv = new QVBoxLayout(list);
     lv->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,8 +181,9 @@ QWidget *MdDetailPage::noteItems(QWidget *host, bool editable, const MdDocumentP
         }
     }
     if (!any) {
-        QLabel *none = mdblocks::label(S::t(QStringLiteral("md_items_empty")), 13, QFont::Normal,
-                                       mdpal::kMuted);
+        QLabel *none =
+            mdblocks::label(S::t(QStringLiteral("md_items_empty")),
+                            mfg_docs_type::kNoteItemsNoneNormalPx, QFont::Normal, mdpal::kMuted);
         none->setObjectName(QStringLiteral("md-items-empty"));
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 12, 0, 12);
@@ -209,11 +211,11 @@ void MdDetailPage::buildNoteBody(QWidget *host, const MdDocumentPage &doc)
         }
     }
     if (status == QLatin1String("editing") || status == QLatin1String("review")) {
-        QLabel *hint = mdblocks::label(S::f(status == QLatin1String("review")
-                                                ? QStringLiteral("md_hint_review")
-                                                : QStringLiteral("md_hint_editing"),
-                                            {{QStringLiteral("names"), doc.section1Names}}),
-                                       12, QFont::Normal, mdpal::kMuted);
+        QLabel *hint = mdblocks::label(
+            S::f(status == QLatin1String("review") ? QStringLiteral("md_hint_review")
+                                                   : QStringLiteral("md_hint_editing"),
+                 {{QStringLiteral("names"), doc.section1Names}}),
+            mfg_docs_type::kBuildNoteBodyHintNormalPx, QFont::Normal, mdpal::kMuted);
         hint->setObjectName(QStringLiteral("md-hint"));
         column->addWidget(mdblocks::gap(8));
         column->addWidget(hint);
@@ -234,8 +236,8 @@ void MdDetailPage::buildNoteBody(QWidget *host, const MdDocumentPage &doc)
         const QString &old = fields.titleOld;
         if (!old.isEmpty()) {
             QLabel *changed = mdblocks::label(
-                S::f(QStringLiteral("md_l_title_changed"), {{QStringLiteral("old"), old}}), 11.5,
-                QFont::Normal, mdpal::kSubstatus);
+                S::f(QStringLiteral("md_l_title_changed"), {{QStringLiteral("old"), old}}),
+                mfg_docs_type::kBuildNoteBodyChangedNormalPx, QFont::Normal, mdpal::kSubstatus);
             changed->setObjectName(QStringLiteral("md-title-old"));
             v->addWidget(changed);
         }

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/mfg_docs/md_kit.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -122,7 +123,8 @@ MdTemplateDialog::MdTemplateDialog(QString kind, QString webUrl, std::function<v
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 18, 20, 12);
     outer->setSpacing(10);
-    outer->addWidget(kKitText(S::t(QStringLiteral("md_template")), 17, QFont::Bold, mdpal::kInk));
+    outer->addWidget(kKitText(S::t(QStringLiteral("md_template")),
+                              mfg_docs_type::kMdTemplateDialogBoldPx, QFont::Bold, mdpal::kInk));
     auto *scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("md-templates-scroll"));
     scroll->setWidgetResizable(true);
@@ -380,8 +382,8 @@ void MdTemplateDialog::render()
     if (m_busy)
         column->addWidget(KLoading::bar());
     if (!m_message.isEmpty()) {
-        QLabel *shown = kKitText(m_message, 13, QFont::DemiBold,
-                                 m_error ? mdpal::kToastError : mdpal::kToastOk);
+        QLabel *shown = kKitText(m_message, mfg_docs_type::kMdTemplateDialogShownDemiBoldPx,
+                                 QFont::DemiBold, m_error ? mdpal::kToastError : mdpal::kToastOk);
         shown->setObjectName(QStringLiteral("md-templates-message"));
         column->addWidget(shown);
     }
@@ -390,8 +392,9 @@ void MdTemplateDialog::render()
         spinner->setObjectName(QStringLiteral("md-templates-loading"));
         column->addWidget(spinner, 0, Qt::AlignCenter);
     } else if (m_failed && !m_answer) {
-        auto *failed =
-            kKitText(S::t(QStringLiteral("common_error")), 13, QFont::Normal, mdpal::kToastError);
+        auto *failed = kKitText(S::t(QStringLiteral("common_error")),
+                                mfg_docs_type::kMdTemplateDialogFailedNormalPx, QFont::Normal,
+                                mdpal::kToastError);
         failed->setObjectName(QStringLiteral("md-templates-failed"));
         column->addWidget(failed);
         auto *retry = new QPushButton(S::t(QStringLiteral("common_retry")));
@@ -419,12 +422,13 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
     QLabel *state = kKitText(!answer.hasActive ? S::t(QStringLiteral("md_tpl_none"))
                                                : S::f(QStringLiteral("md_tpl_active"),
                                                       {{QStringLiteral("name"), activeName}}),
-                             14, QFont::DemiBold, mdpal::kInk);
+                             mfg_docs_type::kDetailsStateDemiBoldPx, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-templates-state"));
     v->addWidget(state);
     const QString &layout = active.layout;
     if (!layout.isEmpty())
-        v->addWidget(kKitText(layout, 12.5, QFont::Normal, mdpal::kMuted));
+        v->addWidget(
+            kKitText(layout, mfg_docs_type::kDetailsNormalPx, QFont::Normal, mdpal::kMuted));
 
     QStringList detected;
     for (const QString &key : answer.scanKeys) {
@@ -438,7 +442,8 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
     }
     if (m_kind != QLatin1String("inv") && answer.hasActive &&
         (!answer.scanReadable || detected.isEmpty())) {
-        QLabel *warn = kKitText(label("standard_warning"), 12.5, QFont::Normal, mdpal::kToastError);
+        QLabel *warn = kKitText(label("standard_warning"), mfg_docs_type::kDetailsWarnNormalPx,
+                                QFont::Normal, mdpal::kToastError);
         warn->setObjectName(QStringLiteral("md-templates-warning"));
         v->addWidget(warn);
     }
@@ -447,7 +452,8 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
         QStringList braced;
         for (const QString &k : keys)
             braced << QStringLiteral("{{") + k + QStringLiteral("}}");
-        QLabel *text = kKitText(braced.join(QStringLiteral("  ")), 13, QFont::Normal, mdpal::kInk);
+        QLabel *text = kKitText(braced.join(QStringLiteral("  ")),
+                                mfg_docs_type::kDetailsTextNormalPx, QFont::Normal, mdpal::kInk);
         text->setObjectName(key + QStringLiteral("-keys"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         v->addWidget(mdtpl::collapsible(
@@ -500,12 +506,13 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
     const MdTemplateFile &draft = answer.draft;
     const MdTemplateFile &sample = answer.sample;
     if (answer.hasDraft) {
-        v->addWidget(
-            kKitText(mdtpl::joined({draft.name, draft.created}), 13, QFont::DemiBold, mdpal::kInk));
-        v->addWidget(kKitText(answer.draftMessage, 12.5, QFont::Normal, mdpal::kMuted));
+        v->addWidget(kKitText(mdtpl::joined({draft.name, draft.created}),
+                              mfg_docs_type::kDetailsDemiBoldPx, QFont::DemiBold, mdpal::kInk));
+        v->addWidget(kKitText(answer.draftMessage, mfg_docs_type::kDetailsNormalPx, QFont::Normal,
+                              mdpal::kMuted));
         for (const QString &missing : answer.draftMissing)
-            v->addWidget(
-                kKitText(QStringLiteral("• ") + missing, 12.5, QFont::Normal, mdpal::kMuted));
+            v->addWidget(kKitText(QStringLiteral("• ") + missing, mfg_docs_type::kDetailsNormalPx,
+                                  QFont::Normal, mdpal::kMuted));
     }
     if (draft.hasFile || answer.hasSample) {
         auto *files = new QHBoxLayout;
@@ -538,9 +545,11 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
         for (const MdTemplateFile &entry : history) {
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
-            words->addWidget(kKitText(entry.name, 13, QFont::DemiBold, mdpal::kInk));
-            words->addWidget(kKitText(mdtpl::joined({entry.created, entry.layout}), 12,
-                                      QFont::Normal, mdpal::kMuted));
+            words->addWidget(kKitText(entry.name, mfg_docs_type::kDetailsDemiBoldPx,
+                                      QFont::DemiBold, mdpal::kInk));
+            words->addWidget(kKitText(mdtpl::joined({entry.created, entry.layout}),
+                                      mfg_docs_type::kDetailsNormalPx2, QFont::Normal,
+                                      mdpal::kMuted));
             line->addLayout(words, 1);
             auto *on = new QToolButton;
             const qint64 id = entry.idNumber;
@@ -570,8 +579,10 @@ QWidget *MdTemplateDialog::details(const MdTemplatesPage &answer)
             const QString braced = QStringLiteral("{{") + field.key + QStringLiteral("}}");
             auto *line = new QHBoxLayout;
             auto *words = new QVBoxLayout;
-            words->addWidget(kKitText(braced, 13, QFont::DemiBold, mdpal::kInk));
-            words->addWidget(kKitText(mdtpl::joined({field.label, field.source}), 12, QFont::Normal,
+            words->addWidget(
+                kKitText(braced, mfg_docs_type::kDetailsDemiBoldPx, QFont::DemiBold, mdpal::kInk));
+            words->addWidget(kKitText(mdtpl::joined({field.label, field.source}),
+                                      mfg_docs_type::kDetailsNormalPx2, QFont::Normal,
                                       mdpal::kMuted));
             line->addLayout(words, 1);
             auto *copy = new QToolButton;

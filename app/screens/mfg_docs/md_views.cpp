@@ -499,7 +499,8 @@ AccessLook accessLook(const QString &state)
 
 KKitLabel *mutedLine(const QString &text, QWidget *parent)
 {
-    auto *label = new KKitLabel(text, 11.5, QFont::Normal, mdpal::kAccessMuted, parent);
+    auto *label = new KKitLabel(text, mfg_docs_type::kMutedLineLabelNormalPx, QFont::Normal,
+                                mdpal::kAccessMuted, parent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
@@ -529,7 +530,8 @@ MdInvoiceAccess::MdInvoiceAccess(const boost::json::value &access, bool detailed
 
     if (map.empty()) {
         m_tone = mdpal::kAccessMuted;
-        auto *dash = new KKitLabel(QStringLiteral("—"), 13, QFont::Normal, m_tone, this);
+        auto *dash = new KKitLabel(QStringLiteral("—"), mfg_docs_type::kMdInvoiceAccessDashNormalPx,
+                                   QFont::Normal, m_tone, this);
         dash->setTextFormat(Qt::PlainText);
         column->addWidget(dash);
         return;
@@ -548,7 +550,8 @@ MdInvoiceAccess::MdInvoiceAccess(const boost::json::value &access, bool detailed
         new KIconView(KIcons::named(look.icon, look.tone), mdv::kAccessIcon, look.tone, head);
     headRow->addWidget(icon, 0, Qt::AlignVCenter);
     auto *title =
-        new KKitLabel(tr(QStringLiteral("mia_") + m_state), 13, QFont::Bold, look.tone, head);
+        new KKitLabel(tr(QStringLiteral("mia_") + m_state),
+                      mfg_docs_type::kMdInvoiceAccessTitleBoldPx, QFont::Bold, look.tone, head);
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("mia-state"));
     headRow->addWidget(title, 1, Qt::AlignVCenter);

@@ -89,7 +89,8 @@ QWidget *labelled(const QString &caption, QWidget *control, int width)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
     if (!caption.isEmpty())
-        column->addWidget(plain(caption, 12, QFont::DemiBold, mdpal::kMuted, 1));
+        column->addWidget(
+            plain(caption, mfg_docs_type::kLabelledDemiBoldPx, QFont::DemiBold, mdpal::kMuted, 1));
     column->addWidget(control);
     if (width > 0)
         box->setFixedWidth(width);
@@ -272,8 +273,9 @@ QWidget *MfgDocsScreen::buildFilters()
                                      18, mdpal::kMuted));
         row->addWidget(new KIconView(KIcons::named(QStringLiteral("filter_list"), mdpal::kInk), 18,
                                      mdpal::kInk));
-        row->addWidget(
-            plain(S::t(QStringLiteral("md_filters")), 14, QFont::DemiBold, mdpal::kInk, 1));
+        row->addWidget(plain(S::t(QStringLiteral("md_filters")),
+                             mfg_docs_type::kBuildFiltersDemiBoldPx, QFont::DemiBold, mdpal::kInk,
+                             1));
         if (const int n = activeFilters(); n > 0) {
             auto *pill = mdPill(QString::number(n), KKitStyle::withAlpha(mdpal::kPrimary, 0.1),
                                 mdpal::kPrimary);
@@ -478,10 +480,12 @@ QWidget *MfgDocsScreen::productCell(const MfgDocsRow &row)
 {
     const QString &product = row.productNo;
     if (product.isEmpty())
-        return mdlist::plain(QStringLiteral("—"), 13, QFont::Normal, mdpal::kMuted, 1);
+        return mdlist::plain(QStringLiteral("—"), mfg_docs_type::kProductCellNormalPx,
+                             QFont::Normal, mdpal::kMuted, 1);
     const qint64 ticket = row.ticketId;
     if (ticket < 1)
-        return mdlist::plain(product, 13, QFont::Normal, mdpal::kInk, 2);
+        return mdlist::plain(product, mfg_docs_type::kProductCellNormalPx, QFont::Normal,
+                             mdpal::kInk, 2);
     auto *link = new QPushButton(QStringLiteral("#") + product);
     link->setObjectName(QStringLiteral("md-ticket-") + QString::number(row.id));
     link->setFlat(true);
@@ -530,7 +534,8 @@ QWidget *MfgDocsScreen::invRowOps(const MfgDocsRow &row)
         cancel->setToolTip(S::t(QStringLiteral("md_cancel_inv")).toHtmlEscaped());
         ops->addWidget(cancel);
     } else {
-        ops->addWidget(mdlist::plain(QStringLiteral("—"), 13, QFont::Normal, mdpal::kMuted, 1));
+        ops->addWidget(mdlist::plain(QStringLiteral("—"), mfg_docs_type::kInvRowOpsNormalPx,
+                                     QFont::Normal, mdpal::kMuted, 1));
     }
     ops->addStretch(1);
     return box;
@@ -577,7 +582,8 @@ QWidget *MfgDocsScreen::buildTable()
     // A note's or an invoice's number has no place to wrap: its column is as wide as the
     // widest number of the page.
     for (const MfgDocsRow &row : rows) {
-        const KKitLabel number(isDn() ? row.code : row.number, 13, QFont::Bold, mdpal::kInk);
+        const KKitLabel number(isDn() ? row.code : row.number, mfg_docs_type::kBuildTableBoldPx,
+                               QFont::Bold, mdpal::kInk);
         columns[0].least = std::max(columns[0].least, number.sizeHint().width());
     }
     for (Column &c : columns) {
@@ -631,7 +637,8 @@ QWidget *MfgDocsScreen::buildTable()
     head->setPalette(headPalette);
     QList<QWidget *> headCells;
     for (const Column &c : std::as_const(columns)) {
-        auto *label = plain(c.label, 11.5, QFont::Bold, mdpal::kMuted, 2);
+        auto *label =
+            plain(c.label, mfg_docs_type::kBuildTableLabelBoldPx, QFont::Bold, mdpal::kMuted, 2);
         label->setAlignment(c.align | Qt::AlignVCenter);
         headCells.append(label);
     }
@@ -642,8 +649,8 @@ QWidget *MfgDocsScreen::buildTable()
 
     if (rows.isEmpty()) {
         auto *empty =
-            plain(S::t(isDn() ? QStringLiteral("md_dn_empty") : QStringLiteral("md_inv_empty")), 13,
-                  QFont::Normal, mdpal::kMuted);
+            plain(S::t(isDn() ? QStringLiteral("md_dn_empty") : QStringLiteral("md_inv_empty")),
+                  mfg_docs_type::kBuildTableEmptyNormalPx, QFont::Normal, mdpal::kMuted);
         empty->setObjectName(QStringLiteral("md-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(12, 24, 12, 24);
@@ -663,25 +670,38 @@ QWidget *MfgDocsScreen::buildTable()
         QList<QWidget *> cells;
         auto *badge = mdBadge(m_args.kind, row.group, groupLabel(row));
         if (isDn()) {
-            cells = {plain(row.code, 13, QFont::Bold, mdpal::kInk, 2),
-                     productCell(row),
-                     plain(row.client, 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(dash(row.clientCode), 13, QFont::Normal,
-                           row.clientCode.isEmpty() ? mdpal::kMuted : mdpal::kInk, 1),
-                     plain(row.orderNumber, 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(row.title, 13, QFont::DemiBold, mdpal::kInk, 3),
-                     plain(mdkit::date(row.deliveryDate, lang), 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(mdkit::yen(row.total), 13, QFont::Bold, mdpal::kInk, 1),
-                     badge,
-                     pdfButton(row)};
+            cells = {
+                plain(row.code, mfg_docs_type::kBuildTableCellsBoldPx, QFont::Bold, mdpal::kInk, 2),
+                productCell(row),
+                plain(row.client, mfg_docs_type::kBuildTableCellsNormalPx, QFont::Normal,
+                      mdpal::kInk, 2),
+                plain(dash(row.clientCode), mfg_docs_type::kBuildTableCellsNormalPx, QFont::Normal,
+                      row.clientCode.isEmpty() ? mdpal::kMuted : mdpal::kInk, 1),
+                plain(row.orderNumber, mfg_docs_type::kBuildTableCellsNormalPx, QFont::Normal,
+                      mdpal::kInk, 2),
+                plain(row.title, mfg_docs_type::kBuildTableCellsDemiBoldPx, QFont::DemiBold,
+                      mdpal::kInk, 3),
+                plain(mdkit::date(row.deliveryDate, lang), mfg_docs_type::kBuildTableCellsNormalPx,
+                      QFont::Normal, mdpal::kInk, 1),
+                plain(mdkit::yen(row.total), mfg_docs_type::kBuildTableCellsBoldPx, QFont::Bold,
+                      mdpal::kInk, 1),
+                badge,
+                pdfButton(row)};
         } else {
-            cells = {plain(row.number, 13, QFont::Bold, mdpal::kInk, 2),
-                     plain(row.client, 13, QFont::Normal, mdpal::kInk, 2),
-                     plain(row.periodMonth, 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(mdkit::date(row.issueDate, lang), 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(mdkit::date(row.dueDate, lang), 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(QString::number(row.dnCount), 13, QFont::Normal, mdpal::kInk, 1),
-                     plain(mdkit::yen(row.total), 13, QFont::Bold, mdpal::kInk, 1),
+            cells = {plain(row.number, mfg_docs_type::kBuildTableCellsBoldPx, QFont::Bold,
+                           mdpal::kInk, 2),
+                     plain(row.client, mfg_docs_type::kBuildTableCellsNormalPx, QFont::Normal,
+                           mdpal::kInk, 2),
+                     plain(row.periodMonth, mfg_docs_type::kBuildTableCellsNormalPx, QFont::Normal,
+                           mdpal::kInk, 1),
+                     plain(mdkit::date(row.issueDate, lang),
+                           mfg_docs_type::kBuildTableCellsNormalPx, QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::date(row.dueDate, lang), mfg_docs_type::kBuildTableCellsNormalPx,
+                           QFont::Normal, mdpal::kInk, 1),
+                     plain(QString::number(row.dnCount), mfg_docs_type::kBuildTableCellsNormalPx,
+                           QFont::Normal, mdpal::kInk, 1),
+                     plain(mdkit::yen(row.total), mfg_docs_type::kBuildTableCellsBoldPx,
+                           QFont::Bold, mdpal::kInk, 1),
                      badge,
                      new MdInvoiceAccess(kjson::Value(row.customerAccess), false)};
             if (edit)
@@ -705,7 +725,7 @@ QWidget *MfgDocsScreen::cardFrame(const MfgDocsRow &row, const QString &head, QV
     column->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(KTheme::kSpaceS);
-    top->addWidget(plain(head, 14, QFont::Bold, mdpal::kInk, 1), 1);
+    top->addWidget(plain(head, mfg_docs_type::kCardFrameBoldPx, QFont::Bold, mdpal::kInk, 1), 1);
     top->addWidget(mdBadge(m_args.kind, row.group, groupLabel(row)));
     top->addWidget(pdfButton(row));
     column->addLayout(top);
@@ -718,12 +738,14 @@ QWidget *MfgDocsScreen::dnCard(const MfgDocsRow &row)
     const qint64 id = row.id;
     QVBoxLayout *column = nullptr;
     QWidget *card = cardFrame(row, row.code, column);
-    column->addWidget(plain(dash(row.title), 14, QFont::DemiBold, mdpal::kInk));
+    column->addWidget(
+        plain(dash(row.title), mfg_docs_type::kDnCardDemiBoldPx, QFont::DemiBold, mdpal::kInk));
     QString client = row.client;
     const QString &code = row.clientCode;
     if (!code.isEmpty())
         client += QStringLiteral(" (") + code + u')';
-    auto *clientLine = plain(client, 13, QFont::Normal, mdpal::kMuted);
+    auto *clientLine =
+        plain(client, mfg_docs_type::kDnCardClientLineNormalPx, QFont::Normal, mdpal::kMuted);
     clientLine->setObjectName(QStringLiteral("md-client-") + QString::number(id));
     column->addWidget(clientLine);
     auto *bottom = new QHBoxLayout;
@@ -738,11 +760,12 @@ QWidget *MfgDocsScreen::dnCard(const MfgDocsRow &row)
     if (!delivery.isEmpty()) {
         bottom->addWidget(new KIconView(
             KIcons::named(QStringLiteral("local_shipping"), mdpal::kMuted), 14, mdpal::kMuted));
-        bottom->addWidget(
-            plain(mdkit::date(delivery, S::lang()), 13, QFont::Normal, mdpal::kMuted, 1));
+        bottom->addWidget(plain(mdkit::date(delivery, S::lang()), mfg_docs_type::kDnCardNormalPx,
+                                QFont::Normal, mdpal::kMuted, 1));
     }
     bottom->addStretch(1);
-    bottom->addWidget(plain(mdkit::yen(row.total), 14, QFont::Bold, mdpal::kInk, 1));
+    bottom->addWidget(
+        plain(mdkit::yen(row.total), mfg_docs_type::kDnCardBoldPx, QFont::Bold, mdpal::kInk, 1));
     column->addLayout(bottom);
     return card;
 }
@@ -752,7 +775,8 @@ QWidget *MfgDocsScreen::invCard(const MfgDocsRow &row, bool canEdit)
     using namespace mdlist; // NOLINT: this function's own helpers
     QVBoxLayout *column = nullptr;
     QWidget *card = cardFrame(row, row.number, column);
-    column->addWidget(plain(row.client, 14, QFont::DemiBold, mdpal::kInk));
+    column->addWidget(
+        plain(row.client, mfg_docs_type::kInvCardDemiBoldPx, QFont::DemiBold, mdpal::kInk));
     if (!row.customerAccess.empty())
         column->addWidget(new MdInvoiceAccess(kjson::Value(row.customerAccess), false));
     const QString lang = S::lang();
@@ -761,16 +785,18 @@ QWidget *MfgDocsScreen::invCard(const MfgDocsRow &row, bool canEdit)
                                 mdkit::date(row.issueDate, lang) + QStringLiteral(" · ") +
                                 S::t(QStringLiteral("md_c_due")) + u' ' +
                                 mdkit::date(row.dueDate, lang),
-                            12, QFont::Normal, mdpal::kMuted));
+                            mfg_docs_type::kInvCardNormalPx, QFont::Normal, mdpal::kMuted));
     auto *bottom = new QHBoxLayout;
     bottom->setSpacing(KTheme::kSpaceS);
     bottom->addWidget(new KIconView(KIcons::named(QStringLiteral("description"), mdpal::kMuted), 14,
                                     mdpal::kMuted));
-    bottom->addWidget(plain(QString::number(row.dnCount), 13, QFont::Normal, mdpal::kMuted, 1));
+    bottom->addWidget(plain(QString::number(row.dnCount), mfg_docs_type::kInvCardNormalPx2,
+                            QFont::Normal, mdpal::kMuted, 1));
     bottom->addStretch(1);
     if (canEdit && (row.canceledTools || row.canCancel))
         bottom->addWidget(invRowOps(row));
-    bottom->addWidget(plain(mdkit::yen(row.total), 14, QFont::Bold, mdpal::kInk, 1));
+    bottom->addWidget(
+        plain(mdkit::yen(row.total), mfg_docs_type::kInvCardBoldPx, QFont::Bold, mdpal::kInk, 1));
     column->addLayout(bottom);
     return card;
 }
@@ -788,8 +814,8 @@ QWidget *MfgDocsScreen::buildCardList()
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(12, 24, 12, 24);
         auto *empty = mdlist::plain(
-            S::t(isDn() ? QStringLiteral("md_dn_empty") : QStringLiteral("md_inv_empty")), 13,
-            QFont::Normal, mdpal::kMuted);
+            S::t(isDn() ? QStringLiteral("md_dn_empty") : QStringLiteral("md_inv_empty")),
+            mfg_docs_type::kBuildCardListEmptyNormalPx, QFont::Normal, mdpal::kMuted);
         empty->setObjectName(QStringLiteral("md-empty"));
         empty->setAlignment(Qt::AlignCenter);
         inner->addWidget(empty);

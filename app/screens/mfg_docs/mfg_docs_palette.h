@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -104,12 +105,13 @@ inline constexpr QColor kSealYourTurn{0xB0, 0x2A, 0x37};
 
 /// The list's pills (a count, "template on", "internal"): bold 11.5, padding 8 by 3, the text at
 /// the start, a 12-pixel icon 4 before it, measured in rounded-up fractions.
-inline constexpr KChipStyle kPill = kChip.withFont(11.5, QFont::Bold)
-                                        .withPadding(QMargins(8, 3, 8, 3))
-                                        .withSlack(0)
-                                        .withRoundUp()
-                                        .withTextAtStart()
-                                        .withExactIcon();
+inline constexpr KChipStyle kPill =
+    kChip.withFont(mfg_docs_type::kMfgDocsPaletteKPillBoldPx, QFont::Bold)
+        .withPadding(QMargins(8, 3, 8, 3))
+        .withSlack(0)
+        .withRoundUp()
+        .withTextAtStart()
+        .withExactIcon();
 
 /// Where a document stands: the pill's numbers on a ground half a pixel inside, with the icon
 /// always (4 before a label) and a border when its state gives one.

@@ -15,6 +15,7 @@
 #include "screens/mfg_docs/md_template_dialog.h"
 #include "screens/mfg_docs/md_views.h"
 #include "screens/mfg_docs/mfg_docs_palette.h"
+#include "screens/mfg_docs/mfg_docs_type.h"
 #include "screens/mfg_docs/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -432,12 +433,12 @@ QWidget *MfgDocsScreen::buildHero()
     titles->setSpacing(2);
     auto *title =
         new KKitLabel(S::t(isDn() ? QStringLiteral("md_title_dn") : QStringLiteral("md_title_inv")),
-                      20, QFont::Bold, mdpal::kInk);
+                      mfg_docs_type::kBuildHeroTitleBoldPx, QFont::Bold, mdpal::kInk);
     title->setObjectName(QStringLiteral("md-title"));
     titles->addWidget(title);
     auto *sub =
-        new KKitLabel(S::t(isDn() ? QStringLiteral("md_sub_dn") : QStringLiteral("md_sub_inv")), 13,
-                      QFont::Normal, mdpal::kMuted);
+        new KKitLabel(S::t(isDn() ? QStringLiteral("md_sub_dn") : QStringLiteral("md_sub_inv")),
+                      mfg_docs_type::kBuildHeroSubNormalPx, QFont::Normal, mdpal::kMuted);
     sub->setWordWrap(true);
     titles->addWidget(sub);
     head->addLayout(titles, 1);
@@ -528,8 +529,9 @@ QWidget *MfgDocsScreen::buildSettings()
     auto *billingColumn = new QVBoxLayout(billing);
     billingColumn->setContentsMargins(0, 0, 0, 0);
     billingColumn->setSpacing(10);
-    auto *text = new KKitLabel(S::t(QStringLiteral("md_set_billing_text")), 13.5, QFont::Normal,
-                               mdpal::kInk);
+    auto *text =
+        new KKitLabel(S::t(QStringLiteral("md_set_billing_text")),
+                      mfg_docs_type::kBuildSettingsTextNormalPx, QFont::Normal, mdpal::kInk);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     billingColumn->addWidget(text);
@@ -551,7 +553,7 @@ QWidget *MfgDocsScreen::buildSettings()
         new KKitLabel(!page.hasTemplate ? S::t(QStringLiteral("md_tpl_none"))
                                         : S::f(QStringLiteral("md_tpl_active"),
                                                {{QStringLiteral("name"), page.templateName}}),
-                      13.5, QFont::DemiBold, mdpal::kInk);
+                      mfg_docs_type::kBuildSettingsStateDemiBoldPx, QFont::DemiBold, mdpal::kInk);
     state->setObjectName(QStringLiteral("md-set-tpl-state"));
     state->setTextFormat(Qt::PlainText);
     state->setWordWrap(true);
@@ -559,7 +561,8 @@ QWidget *MfgDocsScreen::buildSettings()
     const bool manager = templateManager();
     if (!manager) {
         auto *web =
-            new KKitLabel(S::t(QStringLiteral("md_tpl_web")), 12.5, QFont::Normal, mdpal::kMuted);
+            new KKitLabel(S::t(QStringLiteral("md_tpl_web")),
+                          mfg_docs_type::kBuildSettingsWebNormalPx, QFont::Normal, mdpal::kMuted);
         web->setObjectName(QStringLiteral("md-set-tpl-web"));
         web->setTextFormat(Qt::PlainText);
         web->setWordWrap(true);

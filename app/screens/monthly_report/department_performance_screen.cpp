@@ -335,7 +335,8 @@ void DepartmentPerformanceScreen::render()
 
     const QString &subtitle = model.subtitle;
     if (!subtitle.isEmpty())
-        box->addWidget(text(subtitle, 12, QFont::Normal, dpr::kDprGrey));
+        box->addWidget(text(subtitle, monthly_report_type::kDepartmentPerformanceScreenNormalPx,
+                            QFont::Normal, dpr::kDprGrey));
     m_controlsWide = width >= 640;
     m_controls = buildControls(width);
     box->addWidget(m_controls);
@@ -347,7 +348,8 @@ void DepartmentPerformanceScreen::render()
             failure = kFailureText(error);
         } catch (...) {
         }
-        KKitLabel *line = text(failure, 13, QFont::Bold, dpr::kDprError);
+        KKitLabel *line = text(failure, monthly_report_type::kDepartmentPerformanceScreenLineBoldPx,
+                               QFont::Bold, dpr::kDprError);
         line->setObjectName(QStringLiteral("dpr_error"));
         box->addWidget(line);
     }
@@ -532,7 +534,8 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
     rangeRow->setSpacing(4);
     rangeRow->addWidget(new KIconView(
         KIcons::named(QStringLiteral("calendar_today"), dpr::kDprGrey), 14, dpr::kDprGrey));
-    rangeRow->addWidget(text(shown.range, 12, QFont::DemiBold, dpr::kDprInk));
+    rangeRow->addWidget(text(shown.range, monthly_report_type::kBuildControlsDemiBoldPx,
+                             QFont::DemiBold, dpr::kDprInk));
     info->layout()->addWidget(rangeLine);
     const QString &status = shown.status;
     if (!status.isEmpty()) {
@@ -540,7 +543,9 @@ QWidget *DepartmentPerformanceScreen::buildControls(int width)
         badge->setObjectName(QStringLiteral("dpr_status"));
         info->layout()->addWidget(badge);
     }
-    KKitLabel *generated = text(m_model->generated, 10.5, QFont::Normal, dpr::kDprGrey);
+    KKitLabel *generated =
+        text(m_model->generated, monthly_report_type::kBuildControlsGeneratedNormalPx,
+             QFont::Normal, dpr::kDprGrey);
     generated->setWordWrap(false);
     info->layout()->addWidget(generated);
     box->addWidget(info);

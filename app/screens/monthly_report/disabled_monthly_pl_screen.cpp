@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "nav/nav.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
@@ -30,8 +31,9 @@ DisabledMonthlyPlScreen::DisabledMonthlyPlScreen(QWidget *parent) : QWidget(pare
     auto *icon = new KIconView(KIcons::named(QStringLiteral("info"), mr::kHint), 40, mr::kHint);
     centre->addWidget(icon, 0, Qt::AlignHCenter);
     centre->addSpacing(16);
-    auto *message = new KKitLabel(S::t(QStringLiteral("disabled_pl_message")), 15, QFont::Normal,
-                                  KTheme::kText);
+    auto *message = new KKitLabel(S::t(QStringLiteral("disabled_pl_message")),
+                                  monthly_report_type::kDisabledMonthlyPlScreenMessageNormalPx,
+                                  QFont::Normal, KTheme::kText);
     message->setObjectName(QStringLiteral("monthly-pl-disabled-message"));
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignHCenter);

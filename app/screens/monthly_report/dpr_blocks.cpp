@@ -2,6 +2,7 @@
 
 #include "screens/monthly_report/dpr_charts.h"
 #include "screens/monthly_report/dpr_model.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/image/image.h"
@@ -189,7 +190,8 @@ QWidget *kpis(const DprBlock &block, const BlockContext &context)
         auto *first = new QWidget;
         auto *firstRow = row(first);
         firstRow->addWidget(new KIconView(iconOf(item.icon, tn.fg), 16, tn.fg), 0, Qt::AlignTop);
-        KKitLabel *caption = label(item.label, 11.5, QFont::DemiBold, kDprInk);
+        KKitLabel *caption = label(item.label, monthly_report_type::kKpisCaptionDemiBoldPx,
+                                   QFont::DemiBold, kDprInk);
         caption->setFixedHeight(32);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         firstRow->addWidget(caption, 1);
@@ -197,7 +199,8 @@ QWidget *kpis(const DprBlock &block, const BlockContext &context)
         box->addWidget(new Figure(item.text, 22, tn.fg));
         auto *last = new QWidget;
         auto *lastRow = row(last);
-        lastRow->addWidget(new Elided(item.sub, 11, QFont::Normal, kDprGrey), 1);
+        lastRow->addWidget(
+            new Elided(item.sub, monthly_report_type::kKpisNormalPx, QFont::Normal, kDprGrey), 1);
         if (item.detail)
             lastRow->addWidget(
                 new KIconView(KIcons::named(QStringLiteral("chevron_right"), tn.fg), 16, tn.fg));
@@ -220,10 +223,12 @@ QWidget *signalTiles(const DprBlock &block, const BlockContext &context)
         auto *line = row(content, 8);
         line->setContentsMargins(10, 8, 10, 8);
         line->addWidget(new KIconView(iconOf(item.icon, kDprDefault), 18, kDprDefault));
-        KKitLabel *caption = label(item.label, 12, QFont::Normal, kDprInk);
+        KKitLabel *caption = label(item.label, monthly_report_type::kSignalTilesCaptionNormalPx,
+                                   QFont::Normal, kDprInk);
         clampLines(caption, 3);
         line->addWidget(caption, 1);
-        line->addWidget(label(item.text, 13, QFont::Bold, kDprInk, false));
+        line->addWidget(
+            label(item.text, monthly_report_type::kSignalTilesBoldPx, QFont::Bold, kDprInk, false));
         line->addWidget(
             new KIconView(KIcons::named(QStringLiteral("chevron_right"), kDprGrey), 16, kDprGrey));
         auto *tile = new KTapArea(content);
@@ -246,40 +251,45 @@ QWidget *quality(const DprBlock &block)
     const QList<DprItem> items = block.items;
     const QString title = block.title;
     const QString count = block.count;
-    auto *body = new Expandable(
-        [title, count, items](QVBoxLayout *box, bool open, std::function<void()> flip) {
-            auto *head = new QWidget;
-            auto *headRow = row(head, 8);
-            headRow->setContentsMargins(12, 10, 12, 10);
-            headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQuality.fg),
-                                             18, kDprQuality.fg));
-            headRow->addWidget(label(title, 12.5, QFont::Bold, kDprQuality.fg), 1);
-            auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
-            auto *pillRow = row(pill);
-            pillRow->setContentsMargins(8, 2, 8, 2);
-            pillRow->addWidget(label(count, 11, QFont::Bold, kDprQuality.fg, false));
-            headRow->addWidget(pill);
-            headRow->addWidget(new KIconView(
-                KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
-                              kDprQuality.fg),
-                18, kDprQuality.fg));
-            auto *tap = new KTapArea(head);
-            tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-            tap->setObjectName(QStringLiteral("dpr_quality"));
-            QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
-            box->addWidget(tap);
-            if (!open)
-                return;
-            for (const DprItem &item : items) {
-                auto *line = new QWidget;
-                auto *lineRow = row(line, 8);
-                lineRow->setContentsMargins(14, 2, 14, 4);
-                lineRow->addWidget(label(item.label, 12, QFont::Normal, kDprInk), 1);
-                lineRow->addWidget(label(item.text, 12, QFont::Bold, kDprInk, false));
-                box->addWidget(line);
-            }
-            box->addSpacing(8);
-        });
+    auto *body = new Expandable([title, count, items](QVBoxLayout *box, bool open,
+                                                      std::function<void()> flip) {
+        auto *head = new QWidget;
+        auto *headRow = row(head, 8);
+        headRow->setContentsMargins(12, 10, 12, 10);
+        headRow->addWidget(new KIconView(KIcons::named(QStringLiteral("info"), kDprQuality.fg), 18,
+                                         kDprQuality.fg));
+        headRow->addWidget(
+            label(title, monthly_report_type::kQualityBoldPx, QFont::Bold, kDprQuality.fg), 1);
+        auto *pill = new Box(kDprQualityPill, kDprQualityPill, 9);
+        auto *pillRow = row(pill);
+        pillRow->setContentsMargins(8, 2, 8, 2);
+        pillRow->addWidget(
+            label(count, monthly_report_type::kQualityBoldPx2, QFont::Bold, kDprQuality.fg, false));
+        headRow->addWidget(pill);
+        headRow->addWidget(new KIconView(
+            KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
+                          kDprQuality.fg),
+            18, kDprQuality.fg));
+        auto *tap = new KTapArea(head);
+        tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        tap->setObjectName(QStringLiteral("dpr_quality"));
+        QObject::connect(tap, &QAbstractButton::clicked, tap, [flip] { flip(); });
+        box->addWidget(tap);
+        if (!open)
+            return;
+        for (const DprItem &item : items) {
+            auto *line = new QWidget;
+            auto *lineRow = row(line, 8);
+            lineRow->setContentsMargins(14, 2, 14, 4);
+            lineRow->addWidget(
+                label(item.label, monthly_report_type::kQualityNormalPx, QFont::Normal, kDprInk),
+                1);
+            lineRow->addWidget(label(item.text, monthly_report_type::kQualityBoldPx3, QFont::Bold,
+                                     kDprInk, false));
+            box->addWidget(line);
+        }
+        box->addSpacing(8);
+    });
     column(frame)->addWidget(body);
     return frame;
 }
@@ -304,10 +314,12 @@ QWidget *card(const DprBlock &block, const BlockContext &context)
     headRow->setContentsMargins(13, 10, 13, 10);
     const QColor iconColour = toned ? tn.fg : kDprInk;
     headRow->addWidget(new KIconView(iconOf(block.icon, iconColour), 18, iconColour));
-    headRow->addWidget(label(block.title, 14, QFont::Bold, kDprInk), 1);
+    headRow->addWidget(
+        label(block.title, monthly_report_type::kDprBlocksCardBoldPx, QFont::Bold, kDprInk), 1);
     const QString &meta = block.meta;
     if (!meta.isEmpty()) {
-        KKitLabel *metaLabel = label(meta, 11, QFont::Normal, kDprGrey);
+        KKitLabel *metaLabel = label(meta, monthly_report_type::kDprBlocksCardMetaLabelNormalPx,
+                                     QFont::Normal, kDprGrey);
         metaLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         headRow->addWidget(metaLabel, 1);
     }
@@ -329,7 +341,7 @@ QWidget *section(const DprBlock &block)
     auto *host = new QWidget;
     auto *box = column(host);
     box->addSpacing(14);
-    box->addWidget(label(block.title, 17, QFont::Bold, kDprInk));
+    box->addWidget(label(block.title, monthly_report_type::kSectionBoldPx, QFont::Bold, kDprInk));
     box->addSpacing(2);
     if (!block.note.isEmpty())
         box->addWidget(note(block.note));
@@ -344,8 +356,10 @@ QWidget *bar(const DprBlock &item)
     box->setContentsMargins(0, 6, 0, 2);
     auto *line = new QWidget;
     auto *lineRow = row(line, 8);
-    lineRow->addWidget(label(item.label, 12, QFont::Normal, kDprInk), 1);
-    lineRow->addWidget(label(item.text, 12, QFont::Bold, tn.fg, false));
+    lineRow->addWidget(label(item.label, monthly_report_type::kBarNormalPx, QFont::Normal, kDprInk),
+                       1);
+    lineRow->addWidget(
+        label(item.text, monthly_report_type::kBarBoldPx, QFont::Bold, tn.fg, false));
     box->addWidget(line);
     box->addWidget(new Bar(item.pct.value_or(0), tn.line, kDprTrack, 7, 4));
     return host;
@@ -359,7 +373,8 @@ QWidget *metrics(const DprBlock &element, const BlockContext &context)
         auto *tile = new Box(compact ? QColor(Qt::transparent) : kDprTile,
                              compact ? QColor(Qt::transparent) : kDprTile, 8);
         auto *box = column(tile, 8, 2);
-        KKitLabel *caption = label(item.label, 11, QFont::Normal, kDprGrey);
+        KKitLabel *caption = label(item.label, monthly_report_type::kMetricsCaptionNormalPx,
+                                   QFont::Normal, kDprGrey);
         clampLines(caption, 2);
         box->addWidget(caption);
         box->addWidget(new Figure(item.text, 15, item.na ? kDprGrey : kDprInk));
@@ -386,14 +401,15 @@ QWidget *columns(const DprBlock &element)
         const bool estimate = item.estimate;
         auto *line = new QWidget;
         auto *lineRow = row(line, 8);
-        KKitLabel *caption =
-            label(item.label, 11.5, QFont::Normal, estimate ? kDprDefault : kDprGrey, false);
+        KKitLabel *caption = label(item.label, monthly_report_type::kColumnsCaptionNormalPx,
+                                   QFont::Normal, estimate ? kDprDefault : kDprGrey, false);
         caption->setFixedWidth(82);
         lineRow->addWidget(caption);
         lineRow->addWidget(new Bar(item.pct.value_or(0), estimate ? kDprEstimateBar : kDprDefault,
                                    kDprTrack, 10, 3),
                            1);
-        KKitLabel *value = label(item.text, 11.5, QFont::Bold, kDprInk, false);
+        KKitLabel *value =
+            label(item.text, monthly_report_type::kColumnsBoldPx, QFont::Bold, kDprInk, false);
         value->setFixedWidth(46);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lineRow->addWidget(value);
@@ -407,7 +423,8 @@ QWidget *compareBar(std::optional<double> share, const QString &value, QColor co
     auto *line = new QWidget;
     auto *lineRow = row(line, 0);
     lineRow->addWidget(new Bar(share, colour, QColor(Qt::transparent), 11, 3, 2), 1);
-    KKitLabel *text = label(value, 12, QFont::Bold, kDprInk, false);
+    KKitLabel *text =
+        label(value, monthly_report_type::kCompareBarTextBoldPx, QFont::Bold, kDprInk, false);
     text->setFixedWidth(92);
     text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineRow->addWidget(text);
@@ -420,7 +437,7 @@ QWidget *compare(const DprBlock &block, bool framed, const BlockContext &context
     auto *box = column(host, framed ? 12 : 0, 4);
     if (!framed)
         box->setContentsMargins(0, 8, 0, 8);
-    box->addWidget(label(block.title, 14, QFont::Bold, kDprInk));
+    box->addWidget(label(block.title, monthly_report_type::kCompareBoldPx, QFont::Bold, kDprInk));
     auto *legend = new QWidget;
     auto *legendRow = row(legend, 6);
     for (const auto &[colour, name, range] :
@@ -429,8 +446,9 @@ QWidget *compare(const DprBlock &block, bool framed, const BlockContext &context
         auto *square = new Box(colour, colour, 2);
         square->setFixedSize(10, 10);
         legendRow->addWidget(square);
-        legendRow->addWidget(
-            label(name + QStringLiteral(" · ") + range, 11, QFont::Normal, kDprGrey, false));
+        legendRow->addWidget(label(name + QStringLiteral(" · ") + range,
+                                   monthly_report_type::kCompareNormalPx, QFont::Normal, kDprGrey,
+                                   false));
         legendRow->addSpacing(8);
     }
     legendRow->addStretch(1);
@@ -438,8 +456,11 @@ QWidget *compare(const DprBlock &block, bool framed, const BlockContext &context
     for (const DprItem &line : block.rows) {
         auto *head = new QWidget;
         auto *headRow = row(head, 8);
-        headRow->addWidget(label(line.label, 12.5, QFont::DemiBold, kDprInk), 1);
-        headRow->addWidget(label(line.delta, 11, QFont::Bold, kDprGrey, false));
+        headRow->addWidget(
+            label(line.label, monthly_report_type::kCompareDemiBoldPx, QFont::DemiBold, kDprInk),
+            1);
+        headRow->addWidget(
+            label(line.delta, monthly_report_type::kCompareBoldPx2, QFont::Bold, kDprGrey, false));
         box->addSpacing(4);
         box->addWidget(head);
         box->addWidget(compareBar(line.prevPct, line.prev, kDprPrev));
@@ -464,9 +485,11 @@ QWidget *links(const DprBlock &element, const BlockContext &context)
     auto *host = new QWidget;
     auto *flow = new KFlowLayout(host, 8, 8);
     flow->setContentsMargins(0, 6, 0, 6);
-    flow->addWidget(label(element.label, 11.5, QFont::Normal, kDprGrey, false));
+    flow->addWidget(
+        label(element.label, monthly_report_type::kLinksNormalPx, QFont::Normal, kDprGrey, false));
     for (const DprItem &item : element.items) {
-        KKitLabel *text = label(item.label, 12, QFont::Bold, kDprDefault, false);
+        KKitLabel *text = label(item.label, monthly_report_type::kLinksTextBoldPx, QFont::Bold,
+                                kDprDefault, false);
         QFont font = text->font();
         font.setUnderline(true);
         text->setFont(font);
@@ -498,9 +521,11 @@ QWidget *rowsList(const DprBlock &element, const BlockContext &context)
             lineRow->setContentsMargins(0, 8, 0, 8);
             auto *left = new QWidget;
             auto *leftBox = column(left, 0, 2);
-            leftBox->addWidget(label(item.title, 12.5, QFont::Bold, kDprInk));
+            leftBox->addWidget(
+                label(item.title, monthly_report_type::kRowsListBoldPx, QFont::Bold, kDprInk));
             if (!item.sub.isEmpty())
-                leftBox->addWidget(label(item.sub, 11, QFont::Normal, kDprGrey));
+                leftBox->addWidget(label(item.sub, monthly_report_type::kRowsListNormalPx,
+                                         QFont::Normal, kDprGrey));
             lineRow->addWidget(left, 1);
             auto *right = new QWidget;
             auto *rightBox = column(right, 0, 2);
@@ -509,9 +534,11 @@ QWidget *rowsList(const DprBlock &element, const BlockContext &context)
                 rightBox->addWidget(l, 0, Qt::AlignRight);
             };
             if (!item.value.isEmpty())
-                addRight(label(item.value, 12.5, QFont::Bold, kDprInk, false));
+                addRight(label(item.value, monthly_report_type::kRowsListBoldPx, QFont::Bold,
+                               kDprInk, false));
             for (const QString &extra : item.extra)
-                addRight(label(extra, 11, QFont::Normal, kDprGrey, false));
+                addRight(label(extra, monthly_report_type::kRowsListNormalPx, QFont::Normal,
+                               kDprGrey, false));
             const bool hasPurchase = item.hasPurchase;
             if (hasPurchase || item.linked) {
                 auto *button = new KMrButton(linkLabel, QIcon(), false, true);
@@ -564,8 +591,9 @@ QWidget *table(const DprBlock &element, const BlockContext &context)
             cellsGrid->addWidget(frame, r, c);
         };
         for (int c = 0; c < head.size(); ++c)
-            place(label(head[c], 11, QFont::ExtraBold, kDprInk, false), 0, c, kDprHeaderGround,
-                  c == 0 ? Qt::AlignLeft : Qt::AlignRight);
+            place(label(head[c], monthly_report_type::kTableExtraBoldPx, QFont::ExtraBold, kDprInk,
+                        false),
+                  0, c, kDprHeaderGround, c == 0 ? Qt::AlignLeft : Qt::AlignRight);
         const qsizetype shown =
             (max < 1 || expanded) ? rows.size() : std::min<qsizetype>(rows.size(), max);
         for (qsizetype i = 0; i < shown; ++i) {
@@ -584,13 +612,14 @@ QWidget *table(const DprBlock &element, const BlockContext &context)
                         auto *chip = new Box(kDprBadge, kDprBadge, 4);
                         auto *chipRow = row(chip);
                         chipRow->setContentsMargins(5, 1, 5, 1);
-                        chipRow->addWidget(
-                            label(record.badge, 10.5, QFont::DemiBold, kDprGrey, false));
+                        chipRow->addWidget(label(record.badge,
+                                                 monthly_report_type::kTableDemiBoldPx,
+                                                 QFont::DemiBold, kDprGrey, false));
                         firstRow->addWidget(chip);
                     }
                     const bool linked = record.linked;
-                    KKitLabel *text =
-                        label(cells[0], 12, QFont::Bold, linked ? kDprDefault : kDprInk, false);
+                    KKitLabel *text = label(cells[0], monthly_report_type::kTableTextBoldPx,
+                                            QFont::Bold, linked ? kDprDefault : kDprInk, false);
                     if (linked) {
                         QFont font = text->font();
                         font.setUnderline(true);
@@ -644,7 +673,7 @@ QWidget *people(const DprBlock &element)
 {
     const QList<DprItem> items = element.items;
     if (items.isEmpty())
-        return label(element.empty, 12, QFont::Normal, kDprGrey);
+        return label(element.empty, monthly_report_type::kPeopleNormalPx, QFont::Normal, kDprGrey);
     const int max = element.limit.value_or(6);
     const QString moreLabel = element.moreLabel;
     return new Expandable([=](QVBoxLayout *box, bool expanded, std::function<void()> flip) {
@@ -657,7 +686,9 @@ QWidget *people(const DprBlock &element)
             auto *first = new QWidget;
             auto *firstRow = row(first, 8);
             firstRow->addWidget(avatar(person.photo, person.name, 30));
-            firstRow->addWidget(label(person.name, 13, QFont::ExtraBold, kDprInk), 1);
+            firstRow->addWidget(label(person.name, monthly_report_type::kPeopleExtraBoldPx,
+                                      QFont::ExtraBold, kDprInk),
+                                1);
             cardBox->addWidget(first);
             QList<QWidget *> tiles;
             for (const DprItem &metric : person.metrics) {
@@ -666,8 +697,11 @@ QWidget *people(const DprBlock &element)
                 auto *tileBox = column(tile, 0, 2);
                 auto *line = new QWidget;
                 auto *lineRow = row(line, 4);
-                lineRow->addWidget(new Elided(metric.label, 11, QFont::Normal, kDprGrey), 1);
-                lineRow->addWidget(label(metric.text, 11.5, QFont::Bold, kDprInk, false));
+                lineRow->addWidget(new Elided(metric.label, monthly_report_type::kPeopleNormalPx2,
+                                              QFont::Normal, kDprGrey),
+                                   1);
+                lineRow->addWidget(label(metric.text, monthly_report_type::kPeopleBoldPx,
+                                         QFont::Bold, kDprInk, false));
                 tileBox->addWidget(line);
                 tileBox->addWidget(
                     new Bar(metric.pct.value_or(0), kDprGreen.line, kDprPersonTrack, 4, 3));
@@ -819,7 +853,8 @@ QWidget *stateTag(const QString &text, const QString &state)
     pill->setProperty("ground", colors.bg);
     auto *line = row(pill);
     line->setContentsMargins(6, 2, 6, 2);
-    line->addWidget(label(text, 11, QFont::Bold, colors.fg, false));
+    line->addWidget(
+        label(text, monthly_report_type::kStateTagBoldPx, QFont::Bold, colors.fg, false));
     return pill;
 }
 
@@ -895,11 +930,13 @@ QWidget *header(const DprBlock &block)
     auto *squareRow = row(square);
     squareRow->addWidget(new KIconView(iconOf(block.icon, tn.fg), 22, tn.fg), 0, Qt::AlignCenter);
     topRow->addWidget(square);
-    topRow->addWidget(label(block.name, 20, QFont::Bold, kDprInk), 1);
+    topRow->addWidget(label(block.name, monthly_report_type::kHeaderBoldPx, QFont::Bold, kDprInk),
+                      1);
     auto *pill = new Box(kDprStateGrey.bg, kDprStateGrey.line, 11);
     auto *pillRow = row(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    pillRow->addWidget(label(block.people, 11.5, QFont::DemiBold, kDprStateGrey.fg, false));
+    pillRow->addWidget(label(block.people, monthly_report_type::kHeaderDemiBoldPx, QFont::DemiBold,
+                             kDprStateGrey.fg, false));
     topRow->addWidget(pill);
     box->addWidget(top);
     QList<QWidget *> chips;
@@ -909,7 +946,8 @@ QWidget *header(const DprBlock &block)
         auto *chip = new Box(tn.bg, edge, 8);
         auto *chipRow = row(chip);
         chipRow->setContentsMargins(8, 2, 8, 2);
-        chipRow->addWidget(label(entry, 11, QFont::DemiBold, tn.fg, false));
+        chipRow->addWidget(
+            label(entry, monthly_report_type::kHeaderDemiBoldPx2, QFont::DemiBold, tn.fg, false));
         chips.append(chip);
     }
     if (!chips.isEmpty())
@@ -927,7 +965,8 @@ QWidget *accordion(const QString &title, const QList<DprBlock> &children,
         auto *head = new QWidget;
         auto *headRow = row(head, 8);
         headRow->setContentsMargins(12, 10, 12, 10);
-        headRow->addWidget(label(title, 13, QFont::Bold, kDprInk), 1);
+        headRow->addWidget(
+            label(title, monthly_report_type::kAccordionBoldPx, QFont::Bold, kDprInk), 1);
         headRow->addWidget(new KIconView(
             KIcons::named(open ? QStringLiteral("expand_less") : QStringLiteral("expand_more"),
                           kDprGrey),
@@ -962,7 +1001,8 @@ QWidget *element(const DprBlock &el, const BlockContext &context)
     if (type == u"note")
         return note(el.text, el.style);
     if (type == u"heading") {
-        KKitLabel *heading = label(el.text, 11, QFont::Bold, kDprGrey);
+        KKitLabel *heading =
+            label(el.text, monthly_report_type::kElementHeadingBoldPx, QFont::Bold, kDprGrey);
         heading->setLetterSpacing(0.6);
         heading->setContentsMargins(0, 8, 0, 2);
         return heading;

@@ -284,10 +284,12 @@ QWidget *chart(const DprBlock &block, bool framed, const BlockContext &context)
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 6);
     headRow->setSpacing(8);
-    KKitLabel *title = chartLabel(block.title, 14, QFont::Bold, kDprInk, true);
+    KKitLabel *title =
+        chartLabel(block.title, monthly_report_type::kChartTitleBoldPx, QFont::Bold, kDprInk, true);
     headRow->addWidget(title, 1);
-    headRow->addWidget(chartLabel(block.unit, 11, QFont::Normal, kDprGrey), 0,
-                       Qt::AlignRight | Qt::AlignVCenter);
+    headRow->addWidget(
+        chartLabel(block.unit, monthly_report_type::kChartNormalPx, QFont::Normal, kDprGrey), 0,
+        Qt::AlignRight | Qt::AlignVCenter);
     box->addWidget(head);
     auto *plot = new LineChart(lineChartData(block));
     plot->setObjectName(QStringLiteral("dpr_line_chart"));
@@ -305,7 +307,8 @@ QWidget *chart(const DprBlock &block, bool framed, const BlockContext &context)
         QList<QWidget *> cells;
         for (int c = 0; c < 4; ++c) {
             KKitLabel *cell =
-                chartLabel(c < head4.size() ? head4[c] : QString(), 10.5, QFont::Bold, kDprGrey);
+                chartLabel(c < head4.size() ? head4[c] : QString(),
+                           monthly_report_type::kChartCellBoldPx, QFont::Bold, kDprGrey);
             cell->setAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             cells << cell;
         }
@@ -319,7 +322,9 @@ QWidget *chart(const DprBlock &block, bool framed, const BlockContext &context)
             firstRow->setContentsMargins(0, 0, 0, 0);
             firstRow->setSpacing(6);
             firstRow->addWidget(swatch(hex(entry.color), 8));
-            firstRow->addWidget(chartLabel(entry.label, 12, QFont::DemiBold, kDprInk), 1);
+            firstRow->addWidget(chartLabel(entry.label, monthly_report_type::kChartDemiBoldPx,
+                                           QFont::DemiBold, kDprInk),
+                                1);
             // Figures shrink to fit their column rather than being cut.
             auto figure = [](const QString &text, const QString &key, QFont::Weight weight,
                              QColor color) {
@@ -362,7 +367,8 @@ QWidget *donut(const DprBlock &el)
     total->setAlignment(Qt::AlignHCenter);
     total->setObjectName(QStringLiteral("dpr_donut_total"));
     centre->addWidget(total);
-    KKitLabel *unit = chartLabel(el.unit, 10.5, QFont::Normal, kDprGrey);
+    KKitLabel *unit =
+        chartLabel(el.unit, monthly_report_type::kDonutUnitNormalPx, QFont::Normal, kDprGrey);
     unit->setAlignment(Qt::AlignCenter);
     centre->addWidget(unit);
     centre->addStretch(1);
@@ -378,8 +384,11 @@ QWidget *donut(const DprBlock &el)
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addWidget(swatch(colors[i], 9));
-        row->addWidget(chartLabel(slices[i].label, 12, QFont::Normal, kDprInk, true), 1);
-        row->addWidget(chartLabel(slices[i].text, 12, QFont::Bold, kDprInk));
+        row->addWidget(chartLabel(slices[i].label, monthly_report_type::kDonutNormalPx,
+                                  QFont::Normal, kDprInk, true),
+                       1);
+        row->addWidget(
+            chartLabel(slices[i].text, monthly_report_type::kDonutBoldPx, QFont::Bold, kDprInk));
         lines->addWidget(line);
     }
     auto *view = new DonutElement(ring, legend);

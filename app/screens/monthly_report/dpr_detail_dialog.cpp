@@ -8,6 +8,7 @@
 #include "core/timers.h"
 #include "screens/monthly_report/dpr_model.h"
 #include "screens/monthly_report/model/endpoints.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -139,10 +140,12 @@ KpiDetailDialog::KpiDetailDialog(area::monthly_report::DprItem kpi, kjson::Objec
     headRow->setContentsMargins(16, 12, 8, 8);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    auto *name = new KKitLabel(m_kpi.label, 14, QFont::Bold, kDprInk);
+    auto *name = new KKitLabel(m_kpi.label, monthly_report_type::kKpiDetailDialogNameBoldPx,
+                               QFont::Bold, kDprInk);
     name->setWordWrap(true);
     titles->addWidget(name);
-    m_total = new KKitLabel(m_kpi.text, 22, QFont::Bold, kDprDefault);
+    m_total = new KKitLabel(m_kpi.text, monthly_report_type::kKpiDetailDialogTotalBoldPx,
+                            QFont::Bold, kDprDefault);
     m_total->setObjectName(QStringLiteral("dpr_detail_total"));
     titles->addWidget(m_total);
     headRow->addLayout(titles, 1);
@@ -185,7 +188,8 @@ KpiDetailDialog::KpiDetailDialog(area::monthly_report::DprItem kpi, kjson::Objec
     bodyBox->setSpacing(0);
     m_spinner = new KLoading;
     bodyBox->addWidget(m_spinner, 1);
-    m_message = new KKitLabel(QString(), 13, QFont::Normal, kDprGrey);
+    m_message = new KKitLabel(QString(), monthly_report_type::kKpiDetailDialogMessageNormalPx,
+                              QFont::Normal, kDprGrey);
     m_message->setObjectName(QStringLiteral("dpr_detail_message"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
@@ -218,7 +222,8 @@ KpiDetailDialog::KpiDetailDialog(area::monthly_report::DprItem kpi, kjson::Objec
     auto *footRow = new QHBoxLayout(m_footer);
     footRow->setContentsMargins(16, 6, 12, 10);
     footRow->setSpacing(6);
-    m_footerText = new KKitLabel(QString(), 11.5, QFont::Normal, kDprGrey);
+    m_footerText = new KKitLabel(QString(), monthly_report_type::kKpiDetailDialogFooterTextNormalPx,
+                                 QFont::Normal, kDprGrey);
     m_footerText->setWordWrap(true);
     footRow->addWidget(m_footerText, 1);
     m_pager = new QWidget;
@@ -228,7 +233,8 @@ KpiDetailDialog::KpiDetailDialog(area::monthly_report::DprItem kpi, kjson::Objec
     m_prev = iconButton(QStringLiteral("chevron_left"), QStringLiteral("dpr_detail_prev"));
     connect(m_prev, &QToolButton::clicked, this, [this] { goPage(m_page - 1); });
     pagerRow->addWidget(m_prev);
-    m_pageText = new KKitLabel(QString(), 12, QFont::DemiBold, kDprInk);
+    m_pageText = new KKitLabel(QString(), monthly_report_type::kKpiDetailDialogPageTextDemiBoldPx,
+                               QFont::DemiBold, kDprInk);
     m_pageText->setObjectName(QStringLiteral("dpr_detail_page"));
     pagerRow->addWidget(m_pageText);
     m_next = iconButton(QStringLiteral("chevron_right"), QStringLiteral("dpr_detail_next"));

@@ -1,5 +1,6 @@
 #include "screens/monthly_report/dpr_print_dialog.h"
 
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/content_scroll.h"
@@ -79,11 +80,14 @@ PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(8);
-    column->addWidget(kKitText(texts.title, 17, QFont::Bold, kDprInk));
-    column->addWidget(kKitText(texts.note, 12, QFont::Normal, kDprGrey));
+    column->addWidget(
+        kKitText(texts.title, monthly_report_type::kPrintDialogBoldPx, QFont::Bold, kDprInk));
+    column->addWidget(
+        kKitText(texts.note, monthly_report_type::kPrintDialogNormalPx, QFont::Normal, kDprGrey));
 
     column->addSpacing(4);
-    column->addWidget(kKitText(texts.formatLabel, 12, QFont::Bold, kDprInk));
+    column->addWidget(kKitText(texts.formatLabel, monthly_report_type::kPrintDialogBoldPx2,
+                               QFont::Bold, kDprInk));
     QList<KSegmented::Segment> formats;
     bool formatKnown = false;
     for (const DprPrintOption &entry : texts.formats) {
@@ -100,7 +104,8 @@ PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
     column->addWidget(format);
 
     column->addSpacing(4);
-    column->addWidget(kKitText(texts.langLabel, 12, QFont::Bold, kDprInk));
+    column->addWidget(
+        kKitText(texts.langLabel, monthly_report_type::kPrintDialogBoldPx2, QFont::Bold, kDprInk));
     auto *lang = new QComboBox;
     lang->setObjectName(QStringLiteral("dpr_print_lang"));
     for (const DprPrintOption &entry : texts.langs)
@@ -155,7 +160,8 @@ PrintDialog::PrintDialog(const DprPrintPage &page, QWidget *parent)
             [this](bool ticked) { m_choices.includeUnallocated = ticked; });
     column->addSpacing(4);
     column->addWidget(unallocated);
-    m_hint = kKitText(texts.selectDepartment, 12, QFont::Bold, kDprError);
+    m_hint = kKitText(texts.selectDepartment, monthly_report_type::kPrintDialogHintBoldPx,
+                      QFont::Bold, kDprError);
     m_hint->setObjectName(QStringLiteral("dpr_print_hint"));
     column->addWidget(m_hint);
     outer->addWidget(new KContentScroll(body), 1);

@@ -3,6 +3,7 @@
 
 #include "core/detach.h"
 #include "screens/monthly_report/dpr_blocks.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
@@ -48,7 +49,8 @@ QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStrin
     auto *box = new QVBoxLayout(frame);
     box->setContentsMargins(10, 10, 10, 10);
     box->setSpacing(0);
-    box->addWidget(kKitText(item.material, 13, QFont::Bold, kDprInk));
+    box->addWidget(
+        kKitText(item.material, monthly_report_type::kItemBoxBoldPx, QFont::Bold, kDprInk));
     box->addSpacing(4);
     constexpr auto kFields = area::monthly_report::DprPurchaseItem::kFields;
     for (int n = 0; n < int(kFields.size()); ++n) {
@@ -62,14 +64,16 @@ QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStrin
         // the field's own key.
         const QString caption =
             n + 1 < head.size() ? head[n + 1] : QString::fromLatin1(field.data(), field.size());
-        KKitLabel *name = kKitText(caption, 12, QFont::Normal, kDprGrey);
+        KKitLabel *name =
+            kKitText(caption, monthly_report_type::kItemBoxNameNormalPx, QFont::Normal, kDprGrey);
         name->setObjectName(QStringLiteral("dpr_purchase_label"));
         name->setFixedWidth(120);
         row->addWidget(name, 0, Qt::AlignTop);
         const QString value = item.values[size_t(n)];
         const kjson::Object supplierLink = item.supplierLink.value_or(kjson::Object());
         if (field == "supplier" && item.supplierLink) {
-            KKitLabel *linked = kKitText(value, 12.5, QFont::Bold, kDprDefault);
+            KKitLabel *linked = kKitText(value, monthly_report_type::kItemBoxLinkedBoldPx,
+                                         QFont::Bold, kDprDefault);
             QFont font = linked->font();
             font.setUnderline(true);
             linked->setFont(font);
@@ -108,7 +112,8 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(16, 10, 8, 10);
     headRow->setSpacing(8);
-    KKitLabel *heading = kKitText(title, 16, QFont::Bold, kDprInk);
+    KKitLabel *heading =
+        kKitText(title, monthly_report_type::kPurchaseViewHeadingBoldPx, QFont::Bold, kDprInk);
     heading->setObjectName(QStringLiteral("dpr_purchase_title"));
     headRow->addWidget(heading, 1);
     auto *cross = new QToolButton;
@@ -128,13 +133,15 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(16, 16, 16, 16);
     list->setSpacing(0);
-    list->addWidget(kKitText(purchase.meta, 12, QFont::Normal, kDprGrey));
+    list->addWidget(kKitText(purchase.meta, monthly_report_type::kPurchaseViewNormalPx,
+                             QFont::Normal, kDprGrey));
     list->addSpacing(8);
     for (const area::monthly_report::DprPurchaseItem &item : purchase.items) {
         list->addWidget(itemBox(item, purchase.head, open));
         list->addSpacing(8);
     }
-    list->addWidget(kKitText(purchase.basis, 12, QFont::Normal, kDprGrey));
+    list->addWidget(kKitText(purchase.basis, monthly_report_type::kPurchaseViewNormalPx,
+                             QFont::Normal, kDprGrey));
     list->addSpacing(8);
     for (const area::monthly_report::DprPurchaseTotal &entry : purchase.totals) {
         const bool strong = entry.strong;
@@ -157,7 +164,9 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
         list->addWidget(total);
     }
     if (!purchase.unpriced.isEmpty()) {
-        KKitLabel *unpriced = kKitText(purchase.unpriced, 12, QFont::Normal, kDprGrey);
+        KKitLabel *unpriced =
+            kKitText(purchase.unpriced, monthly_report_type::kPurchaseViewUnpricedNormalPx,
+                     QFont::Normal, kDprGrey);
         unpriced->setObjectName(QStringLiteral("dpr_purchase_unpriced"));
         list->addSpacing(6);
         list->addWidget(unpriced);

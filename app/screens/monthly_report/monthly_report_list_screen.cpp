@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "nav/nav.h"
 #include "screens/monthly_report/ml_table.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_list_state.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -143,7 +144,8 @@ QWidget *MonthlyReportListScreen::buildHeader()
     headingRow->setContentsMargins(0, 0, 0, 0);
     headingRow->setSpacing(6);
     headingRow->addWidget(new KIconView(KIcons::named(QStringLiteral("list")), 20, KTheme::kText));
-    headingRow->addWidget(mr::text(data.title, 20, QFont::ExtraBold, KTheme::kText));
+    headingRow->addWidget(mr::text(data.title, monthly_report_type::kBuildHeaderExtraBoldPx,
+                                   QFont::ExtraBold, KTheme::kText));
     row->layout()->addWidget(heading);
     const QString &monthLabel = data.monthLabel;
     if (!monthLabel.isEmpty()) {
@@ -190,11 +192,14 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
     auto *countRow = new QHBoxLayout(count);
     countRow->setContentsMargins(0, 0, 0, 8);
     countRow->setSpacing(KTheme::kSpaceS);
-    countRow->addWidget(mr::text(state.t("list_rows_label") + QStringLiteral(": ") + data.count, 14,
-                                 QFont::Bold, KTheme::kText));
+    countRow->addWidget(mr::text(state.t("list_rows_label") + QStringLiteral(": ") + data.count,
+                                 monthly_report_type::kBuildMainBoldPx, QFont::Bold,
+                                 KTheme::kText));
     countRow->addStretch(1);
-    countRow->addWidget(mr::text(state.t("total"), 12, QFont::Normal, mr::kHint));
-    countRow->addWidget(mr::text(data.totalLabel, 14, QFont::Bold, KTheme::kText));
+    countRow->addWidget(mr::text(state.t("total"), monthly_report_type::kBuildMainNormalPx,
+                                 QFont::Normal, mr::kHint));
+    countRow->addWidget(mr::text(data.totalLabel, monthly_report_type::kBuildMainBoldPx,
+                                 QFont::Bold, KTheme::kText));
     section.column->addWidget(count);
 
     // The filters: on narrow windows each takes the full line.
@@ -273,7 +278,8 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
         m_table = new KMlLineTable(data, windowWidth() >= ml::kTableWideFrom, m_openCards);
         section.column->addWidget(m_table);
     } else {
-        KKitLabel *empty = mr::text(state.t("empty"), 12, QFont::Normal, mr::kGrey);
+        KKitLabel *empty = mr::text(state.t("empty"), monthly_report_type::kBuildMainEmptyNormalPx,
+                                    QFont::Normal, mr::kGrey);
         empty->setObjectName(QStringLiteral("ml-empty"));
         empty->setAlignment(Qt::AlignCenter);
         section.column->addWidget(empty);
@@ -295,7 +301,9 @@ QWidget *MonthlyReportListScreen::buildMain(bool wide)
         line->setSpacing(KTheme::kSpaceS);
         line->addWidget(new KIconView(KIcons::named(QStringLiteral("info")), 16, mr::kNote.fg), 0,
                         Qt::AlignTop);
-        line->addWidget(mr::text(note, 12.5, QFont::Normal, mr::kCellInk), 1);
+        line->addWidget(
+            mr::text(note, monthly_report_type::kBuildMainNormalPx2, QFont::Normal, mr::kCellInk),
+            1);
         section.column->addWidget(box);
     }
     return section.frame;

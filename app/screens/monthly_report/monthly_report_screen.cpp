@@ -186,7 +186,8 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
     headingRow->setSpacing(6);
     headingRow->addWidget(
         new KIconView(KIcons::named(QStringLiteral("request_quote")), 20, mr::kInk));
-    headingRow->addWidget(mr::text(state.t("page_title"), 18, QFont::Bold, mr::kInk));
+    headingRow->addWidget(mr::text(state.t("page_title"), monthly_report_type::kBuildHeaderBoldPx,
+                                   QFont::Bold, mr::kInk));
     heading->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     first->layout()->addWidget(heading);
     QPointer<KMonthlyReportState> guard(&state);
@@ -208,8 +209,9 @@ QWidget *MonthlyReportScreen::buildHeader(int width)
     pillRow->addWidget(new KIconView(KIcons::named(confirmed ? QStringLiteral("check_circle")
                                                              : QStringLiteral("hourglass_empty")),
                                      13, status.fg));
-    auto *pillText = new KKitLabel(state.t(confirmed ? "status_confirmed" : "status_draft"), 12,
-                                   QFont::Bold, status.fg);
+    auto *pillText =
+        new KKitLabel(state.t(confirmed ? "status_confirmed" : "status_draft"),
+                      monthly_report_type::kBuildHeaderPillTextBoldPx, QFont::Bold, status.fg);
     pillText->setObjectName(QStringLiteral("mr-status-text"));
     pillRow->addWidget(pillText);
     first->layout()->addWidget(pill);
@@ -353,17 +355,22 @@ QWidget *MonthlyReportScreen::buildCard(const area::monthly_report::MonthlyRepor
 
     auto *column = new QVBoxLayout;
     column->setSpacing(3);
-    column->addWidget(mr::text(card.label, 12, QFont::Normal, mr::kSlate));
-    auto *figure = new KMrFitText(card.valueLabel, 20, QFont::ExtraBold, mr::kInk);
+    column->addWidget(
+        mr::text(card.label, monthly_report_type::kBuildCardNormalPx, QFont::Normal, mr::kSlate));
+    auto *figure = new KMrFitText(card.valueLabel, monthly_report_type::kBuildCardFigureExtraBoldPx,
+                                  QFont::ExtraBold, mr::kInk);
     figure->setObjectName(QStringLiteral("mr-card-value"));
     column->addWidget(figure);
     auto *change = mr::flowRow(6);
-    change->layout()->addWidget(mr::text(m_state->t("vs_prev"), 11, QFont::Normal, mr::kSlate));
+    change->layout()->addWidget(mr::text(m_state->t("vs_prev"),
+                                         monthly_report_type::kBuildCardNormalPx2, QFont::Normal,
+                                         mr::kSlate));
     change->layout()->addWidget(new KMrDelta(card.delta, card.lowerIsBetter));
     column->addWidget(change);
     const QString &split = card.splitLabel;
     if (!split.isEmpty()) {
-        auto *line = mr::text(split, 11, QFont::DemiBold, mr::kSplit);
+        auto *line = mr::text(split, monthly_report_type::kBuildCardLineDemiBoldPx, QFont::DemiBold,
+                              mr::kSplit);
         line->setObjectName(QStringLiteral("mr-split-") + key);
         column->addWidget(line);
     }

@@ -36,7 +36,8 @@ namespace mr_kit {
 /// A caption above a control: 11, bold, slate grey.
 KKitLabel *caption(const QString &text)
 {
-    auto *label = new KKitLabel(text, 11, QFont::Bold, mr::kHint);
+    auto *label =
+        new KKitLabel(text, monthly_report_type::kCaptionLabelBoldPx, QFont::Bold, mr::kHint);
     label->setWordWrap(true);
     return label;
 }
@@ -218,7 +219,8 @@ QWidget *mr::hint(const QString &text)
     auto *host = new QWidget;
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 8);
-    auto *label = new KKitLabel(text, 11, QFont::Normal, mr::kHint, host);
+    auto *label = new KKitLabel(text, monthly_report_type::kHintLabelNormalPx, QFont::Normal,
+                                mr::kHint, host);
     label->setWordWrap(true);
     column->addWidget(label);
     return host;
@@ -241,7 +243,8 @@ QWidget *mr::details(const QString &key, const QString &title, bool open,
         KIcons::named(open ? QStringLiteral("expand_more") : QStringLiteral("chevron_right")), 18,
         KTheme::kText));
     row->addWidget(new KIconView(KIcons::named(icon), 16, KTheme::kText));
-    auto *heading = new KKitLabel(title, 13, QFont::DemiBold, KTheme::kText);
+    auto *heading = new KKitLabel(title, monthly_report_type::kDetailsHeadingDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kText);
     heading->setWordWrap(true);
     row->addWidget(heading, 1);
     auto *tap = new KTapArea(line);
@@ -505,7 +508,7 @@ void mr::go(const kjson::Object &link)
 
 KMrText *mr::nameCell(const QString &text, const kjson::Object &link)
 {
-    auto *cell = new KMrText(text, 12.5, QFont::Bold, kInk);
+    auto *cell = new KMrText(text, monthly_report_type::kNameCellBoldPx, QFont::Bold, kInk);
     cell->setObjectName(QStringLiteral("mr-name"));
     if (!link.empty()) {
         cell->setLink(kGrey);
@@ -528,7 +531,8 @@ KMrText *mr::numCell(const QString &text, bool bold, QColor color, const kjson::
 
 KKitLabel *mr::plainCell(const QString &text)
 {
-    auto *label = new KKitLabel(text, 12.5, QFont::Normal, KTheme::kText);
+    auto *label = new KKitLabel(text, monthly_report_type::kPlainCellLabelNormalPx, QFont::Normal,
+                                KTheme::kText);
     label->setWordWrap(true);
     return label;
 }
@@ -538,7 +542,7 @@ QWidget *mr::th(const QString &text, bool numeric)
     auto *host = new QWidget;
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(10, 8, 10, 8);
-    auto *label = new KKitLabel(text, 11, QFont::Bold, kSlate);
+    auto *label = new KKitLabel(text, monthly_report_type::kThLabelBoldPx, QFont::Bold, kSlate);
     label->setAlignment(numeric ? Qt::AlignRight | Qt::AlignVCenter
                                 : Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(label);
@@ -552,8 +556,10 @@ QWidget *mr::total(const QString &label, const QString &value)
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(new KKitLabel(label, 12, QFont::Normal, kSlate), 0, Qt::AlignBaseline);
-    auto *figure = new KKitLabel(value, 15, QFont::ExtraBold, kInk);
+    row->addWidget(new KKitLabel(label, monthly_report_type::kTotalNormalPx, QFont::Normal, kSlate),
+                   0, Qt::AlignBaseline);
+    auto *figure =
+        new KKitLabel(value, monthly_report_type::kTotalFigureExtraBoldPx, QFont::ExtraBold, kInk);
     figure->setObjectName(QStringLiteral("mr-total-value"));
     row->addWidget(figure, 0, Qt::AlignBaseline);
     host->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -576,14 +582,16 @@ QWidget *mr::panel(const QString &key, const QString &title, QWidget *content,
     auto *lead = new QWidget;
     auto *leadRow = new KFlowLayout(lead, 10, 4);
     leadRow->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new KKitLabel(title, 15, QFont::Bold, kInk);
+    auto *heading =
+        new KKitLabel(title, monthly_report_type::kPanelHeadingBoldPx, QFont::Bold, kInk);
     heading->setObjectName(QStringLiteral("mr-panel-title"));
     leadRow->addWidget(heading);
     if (options.total)
         leadRow->addWidget(options.total);
     spread->addWidget(lead);
     if (!options.link.empty()) {
-        auto *label = new KKitLabel(options.seeAll + QStringLiteral(" ›"), 12, QFont::Bold, kLink);
+        auto *label = new KKitLabel(options.seeAll + QStringLiteral(" ›"),
+                                    monthly_report_type::kPanelLabelBoldPx, QFont::Bold, kLink);
         auto *tap = new KTapArea(label, QMargins(4, 2, 4, 2));
         tap->setObjectName(QStringLiteral("mr-see-all-") + key);
         tap->setAccessibleName(options.seeAll);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/monthly_report/monthly_report_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -28,7 +29,8 @@ inline constexpr KToneMap kPillTones{
 };
 /// The status pill: bold 10.5 on its tone's ground, padding 10 by 4, fully rounded.
 inline constexpr KChipStyle kPill =
-    kChip.withFont(10.5, QFont::Bold).withPadding(QMargins(10, 4, 10, 4));
+    kChip.withFont(monthly_report_type::kMrPaletteKPillBoldPx, QFont::Bold)
+        .withPadding(QMargins(10, 4, 10, 4));
 /// Hints and field captions: slate grey.
 inline constexpr QColor kHint = kCssColor(KCSS_SLATE_500);
 /// The line of a side of the money: light blue for money in, light red for out (the line

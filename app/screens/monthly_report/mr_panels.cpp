@@ -75,7 +75,8 @@ QWidget *donutColumn(KMonthlyReportState &state, const QString &kind,
     auto *donut = new mr::KMrDonut(values);
     donut->setObjectName(QStringLiteral("mr-donut-") + kind);
     stack->addWidget(donut, 0, 0);
-    auto *caption = new KKitLabel(state.t(kind == u"in" ? "donut_in" : "donut_out"), 10.5,
+    auto *caption = new KKitLabel(state.t(kind == u"in" ? "donut_in" : "donut_out"),
+                                  monthly_report_type::kDonutColumnCaptionDemiBoldPx,
                                   QFont::DemiBold, mr::kSlate);
     caption->setObjectName(QStringLiteral("mr-donut-caption"));
     caption->setAlignment(Qt::AlignCenter);
@@ -93,15 +94,18 @@ QWidget *donutColumn(KMonthlyReportState &state, const QString &kind,
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
         row->addWidget(new KMrDot(mr::hexColor(slice.color)), 0, Qt::AlignVCenter);
-        auto *name = new KKitLabel(slice.label, 11.5, QFont::Normal, mr::kInk);
+        auto *name = new KKitLabel(slice.label, monthly_report_type::kDonutColumnNameNormalPx,
+                                   QFont::Normal, mr::kInk);
         name->setWordWrap(true);
         name->setMinimumWidth(40);
         row->addWidget(name, 1);
-        auto *value = new KKitLabel(slice.valueLabel, 11.5, QFont::Normal, mr::kSlate);
+        auto *value = new KKitLabel(slice.valueLabel, monthly_report_type::kDonutColumnNormalPx,
+                                    QFont::Normal, mr::kSlate);
         value->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);
-        auto *share = new KKitLabel(QStringLiteral("(") + slice.pctLabel + QStringLiteral(")"),
-                                    11.5, QFont::Normal, mr::kGrey);
+        auto *share =
+            new KKitLabel(QStringLiteral("(") + slice.pctLabel + QStringLiteral(")"),
+                          monthly_report_type::kDonutColumnShareNormalPx, QFont::Normal, mr::kGrey);
         share->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row->addWidget(share, 0, Qt::AlignRight | Qt::AlignVCenter);
         auto *tap = new KTapArea(line, QMargins(5, 3, 5, 3));
@@ -122,8 +126,8 @@ QWidget *topList(KMonthlyReportState &state, const QString &kind, const MonthlyR
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(mr::text(state.t(kind == u"in" ? "in_list_title" : "out_list_title"), 13,
-                               QFont::Bold, mr::kInk));
+    column->addWidget(mr::text(state.t(kind == u"in" ? "in_list_title" : "out_list_title"),
+                               monthly_report_type::kTopListBoldPx, QFont::Bold, mr::kInk));
     KMrTableSpec spec;
     spec.columns = {
         {state.t("col_partner"), 3, false, false},
@@ -169,7 +173,8 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(6);
     headRow->addWidget(new KIconView(KIcons::named(QLatin1String(kind.icon)), 14, kind.tone.fg));
-    auto *title = new KKitLabel(state.t(kind.title), 13, QFont::Bold, mr::kInk);
+    auto *title = new KKitLabel(state.t(kind.title), monthly_report_type::kAlertBoxTitleBoldPx,
+                                QFont::Bold, mr::kInk);
     title->setWordWrap(true);
     headRow->addWidget(title, 1);
     column->addWidget(head);
@@ -184,8 +189,10 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
         auto *flow = new KFlowLayout(pieces, 8, 2);
         flow->setContentsMargins(0, 0, 0, 0);
         if (margin) {
-            flow->addWidget(mr::text(entry.label, 11.5, QFont::Normal, mr::kInk));
-            flow->addWidget(mr::text(entry.marginLabel, 11.5, QFont::ExtraBold, mr::kInk));
+            flow->addWidget(mr::text(entry.label, monthly_report_type::kAlertBoxNormalPx,
+                                     QFont::Normal, mr::kInk));
+            flow->addWidget(mr::text(entry.marginLabel, monthly_report_type::kAlertBoxExtraBoldPx,
+                                     QFont::ExtraBold, mr::kInk));
             const kjson::Object link = entry.link;
             mr::ButtonOptions options;
             options.mini = true;
@@ -194,14 +201,17 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
                 state, state.t("alert_detail"), [link] { mr::go(link); }, options));
             lineColumn->addWidget(pieces);
         } else {
-            flow->addWidget(mr::text(entry.name, 11.5, QFont::Bold, mr::kInk));
-            flow->addWidget(mr::text(QStringLiteral("(") + entry.dept + QStringLiteral(")"), 11.5,
-                                     QFont::Normal, mr::kSlate));
-            flow->addWidget(mr::text(entry.amountLabel, 11.5, QFont::ExtraBold, mr::kInk));
+            flow->addWidget(
+                mr::text(entry.name, monthly_report_type::kAlertBoxBoldPx, QFont::Bold, mr::kInk));
+            flow->addWidget(mr::text(QStringLiteral("(") + entry.dept + QStringLiteral(")"),
+                                     monthly_report_type::kAlertBoxNormalPx, QFont::Normal,
+                                     mr::kSlate));
+            flow->addWidget(mr::text(entry.amountLabel, monthly_report_type::kAlertBoxExtraBoldPx,
+                                     QFont::ExtraBold, mr::kInk));
             lineColumn->addWidget(pieces);
             lineColumn->addWidget(
-                mr::text(state.t("alert_deadline") + QStringLiteral(": ") + entry.date, 11,
-                         QFont::Normal, mr::kSlate));
+                mr::text(state.t("alert_deadline") + QStringLiteral(": ") + entry.date,
+                         monthly_report_type::kAlertBoxNormalPx2, QFont::Normal, mr::kSlate));
         }
         column->addWidget(line);
     }
@@ -301,7 +311,9 @@ QWidget *mr::alertsPanel(KMonthlyReportState &state)
         content = new QWidget;
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 16, 0, 16);
-        auto *none = new KKitLabel(state.t("alert_none"), 12, QFont::Normal, kGrey);
+        auto *none =
+            new KKitLabel(state.t("alert_none"), monthly_report_type::kAlertsPanelNoneNormalPx,
+                          QFont::Normal, kGrey);
         none->setObjectName(QStringLiteral("mr-alert-none"));
         none->setAlignment(Qt::AlignCenter);
         none->setWordWrap(true);

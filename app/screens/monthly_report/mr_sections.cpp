@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "core/file_picker.h"
 #include "core/multipart_form.h"
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_kit.h"
 #include "screens/monthly_report/mr_layout.h"
 #include "screens/monthly_report/mr_palette.h"
@@ -287,7 +288,8 @@ QWidget *docList(KMonthlyReportState &state, const QList<MonthlyReportDoc> &docu
     box->setContentsMargins(0, 0, 0, 8);
     box->setSpacing(0);
     if (documents.isEmpty()) {
-        box->addWidget(mr::text(state.t("doc_none"), 12, QFont::Normal, mr::kGrey));
+        box->addWidget(mr::text(state.t("doc_none"), monthly_report_type::kDocListNormalPx,
+                                QFont::Normal, mr::kGrey));
         return host;
     }
     for (const MonthlyReportDoc &doc : documents) {
@@ -298,11 +300,13 @@ QWidget *docList(KMonthlyReportState &state, const QList<MonthlyReportDoc> &docu
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("picture_as_pdf")), 15, mr::kToneRed.fg));
         const QString &name = doc.name;
-        auto *label = new KMrText(name, 12, QFont::Normal, mr::kLink);
+        auto *label =
+            new KMrText(name, monthly_report_type::kDocListLabelNormalPx, QFont::Normal, mr::kLink);
         label->setLink(mr::kLink);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label, 1);
-        row->addWidget(new KKitLabel(doc.date, 11, QFont::Normal, mr::kGrey));
+        row->addWidget(new KKitLabel(doc.date, monthly_report_type::kDocListNormalPx2,
+                                     QFont::Normal, mr::kGrey));
         auto *tap = new KTapArea(line);
         tap->setObjectName(QStringLiteral("mr-doc-") + doc.id);
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -342,7 +346,9 @@ QList<QWidget *> personnelManual(KMonthlyReportState &state)
     const bool open = !state.confirmed();
     QList<QWidget *> views;
     views << mr::hint(state.t("personnel_hint"));
-    views << new KKitLabel(state.t("personnel_amount_label"), 11, QFont::Normal, mr::kSlate);
+    views << new KKitLabel(state.t("personnel_amount_label"),
+                           monthly_report_type::kPersonnelManualNormalPx, QFont::Normal,
+                           mr::kSlate);
     auto *line = mr::flowRow(6);
     line->setContentsMargins(0, 4, 0, 8);
     mr::FieldOptions amount;
@@ -394,7 +400,8 @@ QList<QWidget *> personnelBreakdown(KMonthlyReportState &state,
         KMrText *name = mr::nameCell(entry.name);
         name->setMinimumWidth(160);
         grid->addWidget(gridCell(name), r, 0);
-        auto *rule = new KKitLabel(entry.rule, 12, QFont::Normal, mr::kSlate);
+        auto *rule = new KKitLabel(entry.rule, monthly_report_type::kPersonnelBreakdownRuleNormalPx,
+                                   QFont::Normal, mr::kSlate);
         rule->setMinimumWidth(190);
         grid->addWidget(gridCell(rule), r, 1);
         mr::FieldOptions field;
@@ -627,7 +634,8 @@ QWidget *mr::laborAlloc(KMonthlyReportState &state)
     for (const MonthlyReportLaborMember &member : block.members) {
         memberKeys << member.key;
         addRow(r++, member.key, member.name, member.weights, QString(), numCell(member.sumLabel),
-               new KKitLabel(member.sinceLabel, 12, QFont::Normal, kSlate));
+               new KKitLabel(member.sinceLabel, monthly_report_type::kLaborAllocNormalPx,
+                             QFont::Normal, kSlate));
     }
     for (int blank = 0; blank < 3; ++blank)
         addRow(r++, QStringLiteral("new") + QString::number(blank), QString(), {},
@@ -700,7 +708,8 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("warning_amber")), 16, kOpeningWarn.fg), 0,
             Qt::AlignTop);
-        row->addWidget(text(state.t("opening_unset_warn"), 12, QFont::DemiBold, kOpeningWarn.fg),
+        row->addWidget(text(state.t("opening_unset_warn"), monthly_report_type::kCashflowDemiBoldPx,
+                            QFont::DemiBold, kOpeningWarn.fg),
                        1);
         auto *host = column({warn});
         host->layout()->setContentsMargins(0, 0, 0, 8);
@@ -733,9 +742,13 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         badgeBox->addWidget(new KIconView(KIcons::named(icon), 14, tone.fg), 0, Qt::AlignCenter);
         row->addWidget(badge);
         row->addWidget(label, 1);
-        KKitLabel *figure = unset    ? new KKitLabel(value, 12, QFont::Bold, kWarnValue)
-                            : result ? new KKitLabel(value, 17, QFont::ExtraBold, kLink)
-                                     : new KKitLabel(value, 14, QFont::ExtraBold, kInk);
+        KKitLabel *figure =
+            unset    ? new KKitLabel(value, monthly_report_type::kCashflowFigureBoldPx, QFont::Bold,
+                                     kWarnValue)
+            : result ? new KKitLabel(value, monthly_report_type::kCashflowFigureExtraBoldPx,
+                                     QFont::ExtraBold, kLink)
+                     : new KKitLabel(value, monthly_report_type::kCashflowFigureExtraBoldPx2,
+                                     QFont::ExtraBold, kInk);
         figure->setObjectName(QStringLiteral("mr-cash-value"));
         figure->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         figure->setMaximumWidth(240);
@@ -751,16 +764,20 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         auto *first = new QWidget;
         auto *flow = new KFlowLayout(first, 4, 0);
         flow->setContentsMargins(0, 0, 0, 0);
-        flow->addWidget(new KKitLabel(state.t("opening"), 13, QFont::DemiBold, kSlate));
+        flow->addWidget(new KKitLabel(state.t("opening"), monthly_report_type::kCashflowDemiBoldPx2,
+                                      QFont::DemiBold, kSlate));
         flow->addWidget(new KKitLabel(QStringLiteral("(") + block.openingDate + QStringLiteral(")"),
-                                      11, QFont::Normal, kGrey));
+                                      monthly_report_type::kCashflowNormalPx, QFont::Normal,
+                                      kGrey));
         box->addWidget(first);
         const QString &source = block.sourceLine;
         if (!source.isEmpty())
-            box->addWidget(text(source, 10.5, QFont::DemiBold, kGrey));
+            box->addWidget(
+                text(source, monthly_report_type::kCashflowDemiBoldPx3, QFont::DemiBold, kGrey));
     }
     const auto label = [&](std::string_view key) {
-        return new KKitLabel(state.t(key), 13, QFont::DemiBold, kSlate);
+        return new KKitLabel(state.t(key), monthly_report_type::kCashflowDemiBoldPx2,
+                             QFont::DemiBold, kSlate);
     };
     views << item(QStringLiteral("opening"), QStringLiteral("account_balance"), kToneBlue,
                   openingLabel, block.openingLabel, false, !set);
@@ -775,7 +792,7 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
         auto *divider = rule();
         divider->layout()->setContentsMargins(0, 12, 0, 12);
         views << divider;
-        views << text(state.t("opening"), 13, QFont::Bold, kInk);
+        views << text(state.t("opening"), monthly_report_type::kCashflowBoldPx, QFont::Bold, kInk);
         auto *line = mr::flowRow(6);
         line->setContentsMargins(0, 5, 0, 0);
         FieldOptions amount;
@@ -841,10 +858,12 @@ QWidget *mr::cashflow(KMonthlyReportState &state)
                     guard->setFieldText(QStringLiteral("open_amt"), value);
                 },
                 use));
-            flow->addWidget(text(block.carryover->hint, 11, QFont::Normal, kGrey));
+            flow->addWidget(text(block.carryover->hint, monthly_report_type::kCashflowNormalPx,
+                                 QFont::Normal, kGrey));
             views << carryLine;
         }
-        auto *note = text(state.t("opening_hint"), 10.5, QFont::Normal, kGrey);
+        auto *note = text(state.t("opening_hint"), monthly_report_type::kCashflowNoteNormalPx,
+                          QFont::Normal, kGrey);
         views << column({note});
         views.last()->layout()->setContentsMargins(0, 6, 0, 0);
     }
@@ -876,7 +895,8 @@ QWidget *mr::expenses(KMonthlyReportState &state, const PdfOpener &openPdf)
     QList<QWidget *> views;
     const QString &split = block.splitLabel;
     if (!split.isEmpty()) {
-        auto *line = text(split, 12, QFont::DemiBold, kSplit);
+        auto *line =
+            text(split, monthly_report_type::kExpensesLineDemiBoldPx, QFont::DemiBold, kSplit);
         line->setObjectName(QStringLiteral("mr-expenses-split"));
         auto *host = column({line});
         host->layout()->setContentsMargins(0, 0, 0, 8);
@@ -908,14 +928,15 @@ QWidget *mr::expenses(KMonthlyReportState &state, const PdfOpener &openPdf)
         auto *box = new QVBoxLayout(splitBlock);
         box->setContentsMargins(0, 10, 0, 0);
         box->setSpacing(0);
-        box->addWidget(text(row.label + QStringLiteral(" · ") + state.t("dept_split_label"), 12,
-                            QFont::Bold, kInk));
+        box->addWidget(text(row.label + QStringLiteral(" · ") + state.t("dept_split_label"),
+                            monthly_report_type::kExpensesBoldPx, QFont::Bold, kInk));
         box->addSpacing(4);
         for (const MonthlyReportCostRow::Part &part : splits) {
             auto *line = new QWidget;
             auto *lineRow = new QHBoxLayout(line);
             lineRow->setContentsMargins(0, 2, 0, 2);
-            lineRow->addWidget(text(part.label, 12, QFont::Normal, kGrey), 1);
+            lineRow->addWidget(
+                text(part.label, monthly_report_type::kExpensesNormalPx, QFont::Normal, kGrey), 1);
             lineRow->addWidget(numCell(part.amountLabel));
             box->addWidget(line);
         }
@@ -939,15 +960,18 @@ QWidget *mr::docs(KMonthlyReportState &state, const PdfOpener &openPdf)
     const MonthlyReportDocs &block = state.page()->docs;
     const std::optional<MonthlyReportPersonnel> &personnel = state.page()->personnel;
     const bool breakdown = personnel.has_value();
-    auto *outsourcing = column({text(block.outsourcingLabel, 13, QFont::Bold, kInk),
-                                hint(state.t("outsourcing_auto_hint")),
-                                docList(state, block.outsourcing, openPdf, QStringLiteral("out")),
-                                uploadButton(state, QStringLiteral("upload-out"),
-                                             QStringLiteral("payable_mr_outsourcing"))},
-                               4);
+    auto *outsourcing =
+        column({text(block.outsourcingLabel, monthly_report_type::kDocsOutsourcingBoldPx,
+                     QFont::Bold, kInk),
+                hint(state.t("outsourcing_auto_hint")),
+                docList(state, block.outsourcing, openPdf, QStringLiteral("out")),
+                uploadButton(state, QStringLiteral("upload-out"),
+                             QStringLiteral("payable_mr_outsourcing"))},
+               4);
     outsourcing->setObjectName(QStringLiteral("mr-docs-outsourcing"));
     outsourcing->layout()->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    QList<QWidget *> personnelViews{text(block.personnelLabel, 13, QFont::Bold, kInk)};
+    QList<QWidget *> personnelViews{text(
+        block.personnelLabel, monthly_report_type::kDocsPersonnelViewsBoldPx, QFont::Bold, kInk)};
     personnelViews << (breakdown ? personnelBreakdown(state, *personnel) : personnelManual(state));
     personnelViews << docList(state, block.personnel, openPdf, QStringLiteral("per"));
     personnelViews << uploadButton(state, QStringLiteral("upload-per"),

@@ -1,5 +1,6 @@
 #include "screens/monthly_report/mr_table.h"
 
+#include "screens/monthly_report/monthly_report_type.h"
 #include "screens/monthly_report/mr_palette.h"
 #include "ui/kit/kit_label.h"
 
@@ -76,7 +77,8 @@ KMrTable::KMrTable(KMrTableSpec spec, QWidget *parent) : QWidget(parent), m_spec
     setObjectName(QStringLiteral("mr-table"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     if (m_spec.rows.isEmpty()) {
-        m_empty = new KKitLabel(m_spec.emptyText, 12, QFont::Normal, mr::kSlate, this);
+        m_empty = new KKitLabel(m_spec.emptyText, monthly_report_type::kKMrTableEmptyNormalPx,
+                                QFont::Normal, mr::kSlate, this);
         m_empty->setObjectName(QStringLiteral("mr-table-empty"));
         m_empty->setAlignment(Qt::AlignCenter);
         m_empty->setWordWrap(true);
@@ -121,8 +123,9 @@ KMrTable::KMrTable(KMrTableSpec spec, QWidget *parent) : QWidget(parent), m_spec
         adopt(m_spec.rows[r], muted);
         QList<KKitLabel *> headings;
         for (qsizetype c = 1; c < columns && c < m_spec.rows[r].size(); ++c) {
-            auto *label =
-                new KKitLabel(m_spec.columns[c].heading, 11.5, QFont::Normal, mr::kSlate, m_sheet);
+            auto *label = new KKitLabel(m_spec.columns[c].heading,
+                                        monthly_report_type::kKMrTableLabelNormalPx, QFont::Normal,
+                                        mr::kSlate, m_sheet);
             label->setObjectName(QStringLiteral("mr-card-th"));
             label->setWordWrap(true);
             if (muted)
@@ -134,7 +137,8 @@ KMrTable::KMrTable(KMrTableSpec spec, QWidget *parent) : QWidget(parent), m_spec
     adopt(m_spec.total, false);
     for (qsizetype c = 1; c < columns && c < m_spec.total.size(); ++c) {
         auto *label =
-            new KKitLabel(m_spec.columns[c].heading, 11.5, QFont::Normal, mr::kSlate, m_sheet);
+            new KKitLabel(m_spec.columns[c].heading, monthly_report_type::kKMrTableLabelNormalPx,
+                          QFont::Normal, mr::kSlate, m_sheet);
         label->setObjectName(QStringLiteral("mr-card-th"));
         label->setWordWrap(true);
         m_totalHeadings.append(label);

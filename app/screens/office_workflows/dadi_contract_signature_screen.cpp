@@ -5,6 +5,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "screens/office_workflows/office_workflows.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
@@ -163,8 +164,9 @@ void DadiContractSignatureScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        auto *card = new WorkflowCard(kKitText(m_error, 14, QFont::Normal, KRole::kDanger,
-                                               QStringLiteral("dadi-contract-signature-error")));
+        auto *card = new WorkflowCard(kKitText(
+            m_error, office_workflows_type::kDadiContractSignatureScreenCardNormalPx, QFont::Normal,
+            KRole::kDanger, QStringLiteral("dadi-contract-signature-error")));
         body->addChild(card);
         m_frame.showContent(body);
         return;
@@ -183,53 +185,63 @@ QWidget *DadiContractSignatureScreen::documentCard()
     QVBoxLayout *column = card->column();
     const auto add = [column](QWidget *widget) { column->addWidget(widget); };
     const QString &company = m_page.company;
-    add(kKitText(company, 22, QFont::ExtraBold, KRole::kText,
-                 QStringLiteral("dadi-contract-company")));
-    add(kKitText(m_page.companyDepartment, 14, QFont::Normal, KRole::kTextMuted));
-    add(kKitText(QStringLiteral("甲 · ") + company, 14, QFont::Normal, KRole::kTextBody,
-                 QStringLiteral("dadi-contract-party-a")));
-    add(kKitText(QStringLiteral("乙 · ") + m_page.client, 14, QFont::Normal, KRole::kTextBody,
+    add(kKitText(company, office_workflows_type::kDocumentCardExtraBoldPx, QFont::ExtraBold,
+                 KRole::kText, QStringLiteral("dadi-contract-company")));
+    add(kKitText(m_page.companyDepartment, office_workflows_type::kDocumentCardNormalPx,
+                 QFont::Normal, KRole::kTextMuted));
+    add(kKitText(QStringLiteral("甲 · ") + company, office_workflows_type::kDocumentCardNormalPx,
+                 QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-party-a")));
+    add(kKitText(QStringLiteral("乙 · ") + m_page.client,
+                 office_workflows_type::kDocumentCardNormalPx, QFont::Normal, KRole::kTextBody,
                  QStringLiteral("dadi-contract-party-b")));
     add(dcs::divider());
-    add(kKitText(m_page.title, 20, QFont::Bold, KRole::kText,
-                 QStringLiteral("dadi-contract-title")));
-    add(kKitText(m_page.termSummary, 14, QFont::Normal, KRole::kTextBody));
-    add(kKitText(m_page.billingSummary, 14, QFont::Normal, KRole::kTextBody));
-    add(kKitText(l("first_due") + QStringLiteral(": ") + m_page.firstDue, 14, QFont::Normal,
+    add(kKitText(m_page.title, office_workflows_type::kDocumentCardBoldPx, QFont::Bold,
+                 KRole::kText, QStringLiteral("dadi-contract-title")));
+    add(kKitText(m_page.termSummary, office_workflows_type::kDocumentCardNormalPx, QFont::Normal,
                  KRole::kTextBody));
-    add(kKitText(m_page.gross, 26, QFont::ExtraBold, KRole::kText,
-                 QStringLiteral("dadi-contract-gross")));
+    add(kKitText(m_page.billingSummary, office_workflows_type::kDocumentCardNormalPx, QFont::Normal,
+                 KRole::kTextBody));
+    add(kKitText(l("first_due") + QStringLiteral(": ") + m_page.firstDue,
+                 office_workflows_type::kDocumentCardNormalPx, QFont::Normal, KRole::kTextBody));
+    add(kKitText(m_page.gross, office_workflows_type::kDocumentCardExtraBoldPx2, QFont::ExtraBold,
+                 KRole::kText, QStringLiteral("dadi-contract-gross")));
     add(dcs::divider());
-    add(kKitText(l("summary"), 20, QFont::Bold, KRole::kText));
+    add(kKitText(l("summary"), office_workflows_type::kDocumentCardBoldPx, QFont::Bold,
+                 KRole::kText));
     int row = 0;
     for (const DadiContractItem &item : m_page.items) {
         const QString name = QStringLiteral("dadi-contract-item-") + QString::number(row++);
-        add(kKitText(item.label, 15, QFont::DemiBold, KRole::kText, name));
-        add(kKitText(item.qty + QStringLiteral(" × ") + item.unitPrice, 14, QFont::Normal,
-                     KRole::kTextMuted, name + QStringLiteral("-amount")));
+        add(kKitText(item.label, office_workflows_type::kDocumentCardDemiBoldPx, QFont::DemiBold,
+                     KRole::kText, name));
+        add(kKitText(item.qty + QStringLiteral(" × ") + item.unitPrice,
+                     office_workflows_type::kDocumentCardNormalPx, QFont::Normal, KRole::kTextMuted,
+                     name + QStringLiteral("-amount")));
     }
     add(dcs::divider());
-    add(kKitText(l("terms"), 20, QFont::Bold, KRole::kText));
+    add(kKitText(l("terms"), office_workflows_type::kDocumentCardBoldPx, QFont::Bold,
+                 KRole::kText));
     bool first = true;
     for (const DadiContractClause &clause : m_page.clauses) {
         if (!first)
             column->addSpacing(18);
         first = false;
-        add(kKitText(clause.title, 18, QFont::Bold, KRole::kText));
+        add(kKitText(clause.title, office_workflows_type::kDocumentCardBoldPx2, QFont::Bold,
+                     KRole::kText));
         column->addSpacing(8);
-        add(kKitText(clause.body, 14, QFont::Normal, KRole::kTextBody));
+        add(kKitText(clause.body, office_workflows_type::kDocumentCardNormalPx, QFont::Normal,
+                     KRole::kTextBody));
     }
     const QString &special = m_page.specialTerms;
     if (!special.isEmpty()) {
         QFrame *line = dcs::divider();
         line->setObjectName(QStringLiteral("dadi-contract-special-divider"));
         add(line);
-        add(kKitText(special, 14, QFont::Normal, KRole::kTextBody,
-                     QStringLiteral("dadi-contract-special")));
+        add(kKitText(special, office_workflows_type::kDocumentCardNormalPx, QFont::Normal,
+                     KRole::kTextBody, QStringLiteral("dadi-contract-special")));
     }
     add(dcs::divider());
-    add(kKitText(m_page.companyRepresentative + QStringLiteral(" · 印"), 14, QFont::Normal,
-                 KRole::kTextBody));
+    add(kKitText(m_page.companyRepresentative + QStringLiteral(" · 印"),
+                 office_workflows_type::kDocumentCardNormalPx, QFont::Normal, KRole::kTextBody));
     const QString &stamp = m_page.companyStamp;
     if (!stamp.isEmpty()) {
         auto *image = new WorkflowImage(stamp, 80);
@@ -251,14 +263,18 @@ void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
         image->setObjectName(QStringLiteral("dadi-contract-signature-image"));
         column->addWidget(image);
     }
-    column->addWidget(kKitText(l("signed"), 15, QFont::Bold, KRole::kSuccessStrong,
+    column->addWidget(kKitText(l("signed"), office_workflows_type::kAddSignedPartBoldPx,
+                               QFont::Bold, KRole::kSuccessStrong,
                                QStringLiteral("dadi-contract-signed")));
-    column->addWidget(kKitText(m_page.signerName, 14, QFont::Normal, KRole::kTextBody,
+    column->addWidget(kKitText(m_page.signerName, office_workflows_type::kAddSignedPartNormalPx,
+                               QFont::Normal, KRole::kTextBody,
                                QStringLiteral("dadi-contract-signer")));
     column->addWidget(
-        kKitText(l("date") + QStringLiteral(": ") + m_page.signedAt + QStringLiteral(" JST"), 14,
-                 QFont::Normal, KRole::kTextBody, QStringLiteral("dadi-contract-signed-at")));
-    KKitLabel *hash = kKitText(QStringLiteral("SHA-256: ") + m_page.contentHash, 13, QFont::Normal,
+        kKitText(l("date") + QStringLiteral(": ") + m_page.signedAt + QStringLiteral(" JST"),
+                 office_workflows_type::kAddSignedPartNormalPx, QFont::Normal, KRole::kTextBody,
+                 QStringLiteral("dadi-contract-signed-at")));
+    KKitLabel *hash = kKitText(QStringLiteral("SHA-256: ") + m_page.contentHash,
+                               office_workflows_type::kAddSignedPartHashNormalPx, QFont::Normal,
                                KRole::kTextMuted, QStringLiteral("dadi-contract-hash"));
     hash->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     column->addWidget(hash);
@@ -274,7 +290,8 @@ void DadiContractSignatureScreen::addSignedPart(QVBoxLayout *column)
 void DadiContractSignatureScreen::addSigningForm(QVBoxLayout *column)
 {
     const bool open = formOpen();
-    auto *label = kKitText(l("name"), 13, QFont::Medium, KRole::kTextMuted);
+    auto *label = kKitText(l("name"), office_workflows_type::kAddSigningFormLabelMediumPx,
+                           QFont::Medium, KRole::kTextMuted);
     column->addWidget(label);
     auto *input = new QLineEdit(m_name);
     input->setObjectName(QStringLiteral("dadi-contract-name"));

@@ -10,6 +10,7 @@
 #include "screens/office_workflows/model/office_workflows_args.h"
 #include "screens/office_workflows/native_record_dialog.h"
 #include "screens/office_workflows/office_workflows.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -56,7 +57,9 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 20, 20, 16);
         column->setSpacing(KTheme::kSpaceM);
-        KKitLabel *title = kKitText(quote.titleLine(), 22, QFont::Bold, KRole::kText);
+        KKitLabel *title =
+            kKitText(quote.titleLine(), office_workflows_type::kDetailDialogTitleBoldPx,
+                     QFont::Bold, KRole::kText);
         title->setObjectName(QStringLiteral("dadi-contracts-detail-title"));
         column->addWidget(title);
         auto *scroll = new QScrollArea;
@@ -69,21 +72,26 @@ public:
         auto *inner = new QVBoxLayout(content);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(KTheme::kSpaceS);
-        inner->addWidget(kKitText(quote.companyName, 15, QFont::DemiBold, KRole::kText));
-        inner->addWidget(kKitText(quote.description, 14, QFont::Normal, KRole::kTextMuted));
+        inner->addWidget(kKitText(quote.companyName, office_workflows_type::kDetailDialogDemiBoldPx,
+                                  QFont::DemiBold, KRole::kText));
+        inner->addWidget(kKitText(quote.description, office_workflows_type::kDetailDialogNormalPx,
+                                  QFont::Normal, KRole::kTextMuted));
         for (const DadiContractItem &item : quote.items) {
             auto *row = new QWidget;
             row->setObjectName(QStringLiteral("dadi-contracts-detail-item"));
             auto *rowColumn = new QVBoxLayout(row);
             rowColumn->setContentsMargins(0, 4, 0, 4);
             rowColumn->setSpacing(2);
-            rowColumn->addWidget(kKitText(item.label, 15, QFont::Normal, KRole::kText));
-            rowColumn->addWidget(kKitText(item.qty + QStringLiteral(" × ") + item.unitPrice, 13,
+            rowColumn->addWidget(kKitText(item.label, office_workflows_type::kDetailDialogNormalPx2,
+                                          QFont::Normal, KRole::kText));
+            rowColumn->addWidget(kKitText(item.qty + QStringLiteral(" × ") + item.unitPrice,
+                                          office_workflows_type::kDetailDialogNormalPx3,
                                           QFont::Normal, KRole::kTextMuted));
             inner->addWidget(row);
         }
         if (showTotal) {
-            KKitLabel *total = kKitText(c("total") + QStringLiteral(": ") + quote.grossTotal, 16,
+            KKitLabel *total = kKitText(c("total") + QStringLiteral(": ") + quote.grossTotal,
+                                        office_workflows_type::kDetailDialogTotalBoldPx,
                                         QFont::Bold, KRole::kText);
             total->setObjectName(QStringLiteral("dadi-contracts-detail-total"));
             inner->addWidget(total);
@@ -91,7 +99,8 @@ public:
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         inner->addWidget(divider);
-        inner->addWidget(kKitText(quote.contractTerms, 14, QFont::Normal, KRole::kText));
+        inner->addWidget(kKitText(quote.contractTerms, office_workflows_type::kDetailDialogNormalPx,
+                                  QFont::Normal, KRole::kText));
         inner->addStretch(1);
         scroll->setWidget(content);
         m_content = content;
@@ -447,7 +456,8 @@ void DadiContractsScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-contracts-error"));
-        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, office_workflows_type::kDadiContractsScreenLineNormalPx,
+                                   QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-contracts-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(
@@ -460,7 +470,9 @@ void DadiContractsScreen::render()
         body->addChild(card);
     }
     if (m_page.quotes.isEmpty()) {
-        auto *card = new WorkflowCard(kKitText(c("empty"), 14, QFont::Normal, KRole::kTextMuted));
+        auto *card = new WorkflowCard(
+            kKitText(c("empty"), office_workflows_type::kDadiContractsScreenCardNormalPx,
+                     QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-contracts-empty"));
         body->addChild(card);
     }
@@ -539,10 +551,12 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     card->setProperty("quoteId", id);
     auto *head = new QHBoxLayout;
     auto *names = new QVBoxLayout;
-    KKitLabel *title = kKitText(row.titleLine(), 19, QFont::ExtraBold, KRole::kText);
+    KKitLabel *title = kKitText(row.titleLine(), office_workflows_type::kQuoteCardTitleExtraBoldPx,
+                                QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("dadi-contracts-quote-title"));
     names->addWidget(title);
-    names->addWidget(kKitText(row.companyName, 14, QFont::Normal, KRole::kTextMuted));
+    names->addWidget(kKitText(row.companyName, office_workflows_type::kQuoteCardNormalPx,
+                              QFont::Normal, KRole::kTextMuted));
     head->addLayout(names, 1);
     const QString &state = row.workflowState;
     auto *chip = kMetaChip({c(("state_" + state.toStdString()).c_str()), {}, KRole::kAccent});
@@ -551,7 +565,8 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     card->column()->addLayout(head);
 
     auto *amountRow = new QHBoxLayout;
-    KKitLabel *amount = kKitText(amountShown(id) ? row.grossTotal : QStringLiteral("••••"), 24,
+    KKitLabel *amount = kKitText(amountShown(id) ? row.grossTotal : QStringLiteral("••••"),
+                                 office_workflows_type::kQuoteCardAmountExtraBoldPx,
                                  QFont::ExtraBold, KRole::kText);
     amount->setObjectName(QStringLiteral("dadi-contracts-quote-amount"));
     amountRow->addWidget(amount, 1);
@@ -564,10 +579,10 @@ QWidget *DadiContractsScreen::quoteCard(const DadiContractQuote &row)
     amountRow->addWidget(eye);
     card->column()->addLayout(amountRow);
 
-    card->column()->addWidget(kKitText(c("delivery") + QStringLiteral(": ") + row.deliveryDays +
-                                           u' ' + c("days") + QStringLiteral(" · ") +
-                                           row.periodMonths + u' ' + c("months"),
-                                       14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(
+        kKitText(c("delivery") + QStringLiteral(": ") + row.deliveryDays + u' ' + c("days") +
+                     QStringLiteral(" · ") + row.periodMonths + u' ' + c("months"),
+                 office_workflows_type::kQuoteCardNormalPx, QFont::Normal, KRole::kTextMuted));
 
     auto *buttonsRow = new QWidget;
     auto *buttons = new KFlowLayout(buttonsRow, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -617,11 +632,15 @@ DadiApproveDialog::DadiApproveDialog(QHash<QString, QString> copy,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(kKitText(c("confirm_title"), 20, QFont::Bold, KRole::kText));
-    column->addWidget(kKitText(c("confirm_body"), 14, QFont::Normal, KRole::kText));
+    column->addWidget(kKitText(c("confirm_title"), office_workflows_type::kDadiApproveDialogBoldPx,
+                               QFont::Bold, KRole::kText));
+    column->addWidget(kKitText(c("confirm_body"), office_workflows_type::kDadiApproveDialogNormalPx,
+                               QFont::Normal, KRole::kText));
     if (!m_options.isEmpty()) {
         column->addSpacing(16);
-        column->addWidget(kKitText(c("option_hint"), 14, QFont::Normal, KRole::kTextMuted));
+        column->addWidget(kKitText(c("option_hint"),
+                                   office_workflows_type::kDadiApproveDialogNormalPx, QFont::Normal,
+                                   KRole::kTextMuted));
         for (const DadiCommercialOption &option : m_options) {
             const int index = option.index;
             auto *row = new QPushButton(option.title + u'\n' + option.description + u'\n' +

@@ -13,6 +13,7 @@
 #include "screens/office_workflows/native_record_dialog.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "screens/office_workflows/office_workflows_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -313,7 +314,9 @@ void DadiEventDetailScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-event-error"));
-        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line =
+            kKitText(m_error, office_workflows_type::kDadiEventDetailScreenLineNormalPx,
+                     QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-event-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(c("reload"));
@@ -326,7 +329,9 @@ void DadiEventDetailScreen::render()
         return;
     }
     if (m_page.notFound) {
-        auto *card = new WorkflowCard(kKitText(c("not_found"), 15, QFont::Normal, KRole::kText));
+        auto *card = new WorkflowCard(
+            kKitText(c("not_found"), office_workflows_type::kDadiEventDetailScreenCardNormalPx,
+                     QFont::Normal, KRole::kText));
         card->setObjectName(QStringLiteral("dadi-event-not-found"));
         body->addChild(card);
         m_frame.showContent(body);
@@ -369,7 +374,8 @@ QWidget *DadiEventDetailScreen::eventPart()
         const QString line = workflow::eventText(document, QString::fromLatin1(key), lang);
         if (line.isEmpty())
             continue;
-        KKitLabel *label = kKitText(line, 14, QFont::Normal, KRole::kTextBody);
+        KKitLabel *label = kKitText(line, office_workflows_type::kEventPartLabelNormalPx,
+                                    QFont::Normal, KRole::kTextBody);
         label->setObjectName(QStringLiteral("dadi-event-text-") + QString::fromLatin1(key));
         card->column()->addWidget(label);
     }
@@ -394,8 +400,10 @@ QWidget *DadiEventDetailScreen::printPart()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-event-print"));
-    card->column()->addWidget(kKitText(c("print_title"), 18, QFont::Bold, KRole::kText));
-    card->column()->addWidget(kKitText(c("print_hint"), 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c("print_title"), office_workflows_type::kPrintPartBoldPx,
+                                       QFont::Bold, KRole::kText));
+    card->column()->addWidget(kKitText(c("print_hint"), office_workflows_type::kPrintPartNormalPx,
+                                       QFont::Normal, KRole::kTextMuted));
     auto *buttonsRow = new QWidget;
     auto *buttons = new KFlowLayout(buttonsRow, KTheme::kSpaceS, KTheme::kSpaceS);
     const struct {
@@ -426,9 +434,11 @@ QWidget *DadiEventDetailScreen::sheetPart()
     head->setSpacing(KTheme::kSpaceS);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(KTheme::kSpaceXs);
-    texts->addWidget(kKitText(c("checklist_title"), 18, QFont::Bold, KRole::kText));
-    KKitLabel *hint = kKitText(canEdit() ? c("checklist_hint") : c("checklist_readonly"), 14,
-                               QFont::Normal, KRole::kTextMuted);
+    texts->addWidget(kKitText(c("checklist_title"), office_workflows_type::kSheetPartBoldPx,
+                              QFont::Bold, KRole::kText));
+    KKitLabel *hint =
+        kKitText(canEdit() ? c("checklist_hint") : c("checklist_readonly"),
+                 office_workflows_type::kSheetPartHintNormalPx, QFont::Normal, KRole::kTextMuted);
     hint->setObjectName(QStringLiteral("dadi-event-sheet-hint"));
     texts->addWidget(hint);
     head->addLayout(texts, 1);
@@ -443,7 +453,9 @@ QWidget *DadiEventDetailScreen::sheetPart()
     card->column()->addLayout(head);
     const QList<kjson::Object> shown = shownRows();
     if (shown.isEmpty()) {
-        KKitLabel *empty = kKitText(c("no_items_phase"), 14, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *empty =
+            kKitText(c("no_items_phase"), office_workflows_type::kSheetPartEmptyNormalPx,
+                     QFont::Normal, KRole::kTextMuted);
         empty->setObjectName(QStringLiteral("dadi-event-sheet-empty"));
         card->column()->addWidget(empty);
     }
@@ -481,8 +493,9 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     const QString lang = workflow::sessionLang();
-    KKitLabel *heading = kKitText(workflow::eventText(row, QStringLiteral("title"), lang), 15,
-                                  QFont::Bold, done ? KRole::kTextMuted : KRole::kText);
+    KKitLabel *heading = kKitText(workflow::eventText(row, QStringLiteral("title"), lang),
+                                  office_workflows_type::kRowBoxHeadingBoldPx, QFont::Bold,
+                                  done ? KRole::kTextMuted : KRole::kText);
     heading->setObjectName(QStringLiteral("dadi-event-row-title"));
     if (done) {
         QFont struck = heading->font();
@@ -499,13 +512,15 @@ QWidget *DadiEventDetailScreen::rowBox(const kjson::Object &row)
         meta << kindLabel;
     if (!meta.isEmpty()) {
         KKitLabel *when =
-            kKitText(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KRole::kTextMuted);
+            kKitText(meta.join(QStringLiteral(" · ")), office_workflows_type::kRowBoxWhenNormalPx,
+                     QFont::Normal, KRole::kTextMuted);
         when->setObjectName(QStringLiteral("dadi-event-row-meta"));
         texts->addWidget(when);
     }
     const QString details = workflow::eventText(row, QStringLiteral("details"), lang);
     if (!details.isEmpty()) {
-        KKitLabel *more = kKitText(details, 14, QFont::Normal, KRole::kTextBody);
+        KKitLabel *more = kKitText(details, office_workflows_type::kRowBoxMoreNormalPx,
+                                   QFont::Normal, KRole::kTextBody);
         more->setObjectName(QStringLiteral("dadi-event-row-details"));
         texts->addWidget(more);
     }

@@ -9,6 +9,7 @@
 #include "nav/screen_registry.h"
 #include "screens/office_workflows/model/office_workflows_args.h"
 #include "screens/office_workflows/office_workflows.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -224,7 +225,8 @@ void DadiEventsScreen::render()
     if (!m_error.isEmpty()) {
         auto *card = new WorkflowCard;
         card->setObjectName(QStringLiteral("dadi-events-error"));
-        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, office_workflows_type::kDadiEventsScreenLineNormalPx,
+                                   QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-events-error-text"));
         card->column()->addWidget(line);
         auto *retry = new QPushButton(c("reload"));
@@ -258,7 +260,8 @@ void DadiEventsScreen::fillList()
     column->setSpacing(KTheme::kSpaceM);
     if (m_page.items.isEmpty()) {
         auto *card =
-            new WorkflowCard(kKitText(c("empty_list"), 14, QFont::Normal, KRole::kTextMuted));
+            new WorkflowCard(kKitText(c("empty_list"), office_workflows_type::kFillListCardNormalPx,
+                                      QFont::Normal, KRole::kTextMuted));
         card->setObjectName(QStringLiteral("dadi-events-empty"));
         column->addWidget(card);
     }
@@ -275,15 +278,19 @@ QWidget *DadiEventsScreen::eventCard(const DadiEventRow &item)
     card->setProperty("eventId", item.id);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    head->addWidget(kKitText(item.title, 18, QFont::Bold, KRole::kText), 1);
+    head->addWidget(
+        kKitText(item.title, office_workflows_type::kEventCardBoldPx, QFont::Bold, KRole::kText),
+        1);
     const QString &status = item.statusLabel;
     if (!status.isEmpty())
         head->addWidget(kMetaChip({status, {}, KRole::kAccent}), 0, Qt::AlignTop);
     card->column()->addLayout(head);
-    card->column()->addWidget(kKitText(item.city + QStringLiteral(" · ") + item.dates, 14,
-                                       QFont::Normal, KRole::kTextMuted));
-    card->column()->addWidget(kKitText(c("team") + QStringLiteral(": ") + item.owner, 14,
-                                       QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(item.city + QStringLiteral(" · ") + item.dates,
+                                       office_workflows_type::kEventCardNormalPx, QFont::Normal,
+                                       KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c("team") + QStringLiteral(": ") + item.owner,
+                                       office_workflows_type::kEventCardNormalPx, QFont::Normal,
+                                       KRole::kTextMuted));
     auto *metricRow = new QWidget;
     metricRow->setObjectName(QStringLiteral("dadi-event-metrics"));
     auto *flow = new KFlowLayout(metricRow, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -396,7 +403,8 @@ void DadiEventEditScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, office_workflows_type::kDadiEventEditScreenLineNormalPx,
+                                   QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-event-edit-error"));
         body->addChild(new WorkflowCard(line));
         m_frame.showContent(body);
@@ -413,7 +421,9 @@ void DadiEventEditScreen::render()
     formCard->setObjectName(QStringLiteral("dadi-event-edit-form"));
     body->addChild(formCard);
     auto *saveCard = new WorkflowCard;
-    saveCard->column()->addWidget(kKitText(c("form_more"), 14, QFont::Normal, KRole::kTextMuted));
+    saveCard->column()->addWidget(kKitText(c("form_more"),
+                                           office_workflows_type::kDadiEventEditScreenNormalPx,
+                                           QFont::Normal, KRole::kTextMuted));
     m_save = new QPushButton;
     m_save->setObjectName(QStringLiteral("dadi-event-save"));
     connect(m_save, &QPushButton::clicked, this,

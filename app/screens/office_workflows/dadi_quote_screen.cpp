@@ -9,6 +9,7 @@
 #include "screens/office_workflows/native_record_dialog.h"
 #include "screens/office_workflows/office_workflows.h"
 #include "screens/office_workflows/office_workflows_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -38,7 +39,7 @@ const QString kEndpoint = QStringLiteral("dadi_quote");
 
 KKitLabel *title(const QString &value)
 {
-    return kKitText(value, 20, QFont::Bold, KRole::kText);
+    return kKitText(value, office_workflows_type::kTitleBoldPx, QFont::Bold, KRole::kText);
 }
 
 /// A button text shown as written ("&" is no shortcut mark).
@@ -79,7 +80,8 @@ public:
         column->setSpacing(KTheme::kSpaceM);
         column->addWidget(title(heading));
         for (const QString &line : lines) {
-            KKitLabel *row = kKitText(line, 14, QFont::Normal, KRole::kText);
+            KKitLabel *row = kKitText(line, office_workflows_type::kNoticeDialogRowNormalPx,
+                                      QFont::Normal, KRole::kText);
             row->setObjectName(QStringLiteral("dadi-quote-notice-line"));
             column->addWidget(row);
         }
@@ -448,7 +450,8 @@ void DadiQuoteScreen::render()
     }
     auto *body = new WorkflowBody;
     if (!m_error.isEmpty()) {
-        KKitLabel *line = kKitText(m_error, 14, QFont::Normal, KRole::kDanger);
+        KKitLabel *line = kKitText(m_error, office_workflows_type::kDadiQuoteScreenLineNormalPx,
+                                   QFont::Normal, KRole::kDanger);
         line->setObjectName(QStringLiteral("dadi-quote-error"));
         line->setAlignment(Qt::AlignCenter);
         body->addChild(line);
@@ -537,9 +540,11 @@ QWidget *DadiQuoteScreen::departmentCard()
         button->setEnabled(allowed(key) && !m_busy);
         auto *inner = new QVBoxLayout(button);
         inner->setContentsMargins(12, 10, 12, 10);
-        KKitLabel *name = kKitText(c(key), 15, QFont::Bold, KRole::kText);
-        KKitLabel *desc =
-            kKitText(c(key + QStringLiteral("_desc")), 12, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *name = kKitText(c(key), office_workflows_type::kDepartmentCardNameBoldPx,
+                                   QFont::Bold, KRole::kText);
+        KKitLabel *desc = kKitText(c(key + QStringLiteral("_desc")),
+                                   office_workflows_type::kDepartmentCardDescNormalPx,
+                                   QFont::Normal, KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         desc->setAttribute(Qt::WA_TransparentForMouseEvents);
         inner->addWidget(name);
@@ -600,8 +605,9 @@ QWidget *DadiQuoteScreen::clientCard()
 {
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-clients"));
-    card->column()->addWidget(
-        kKitText(c(QStringLiteral("client_stage_hint")), 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c(QStringLiteral("client_stage_hint")),
+                                       office_workflows_type::kClientCardNormalPx, QFont::Normal,
+                                       KRole::kTextMuted));
     if (m_department == u"factory") {
         card->column()->addWidget(
             clientSlot(QStringLiteral("billing_client_id"), c(QStringLiteral("billing_client"))));
@@ -630,10 +636,12 @@ QWidget *DadiQuoteScreen::clientSlot(const QString &field, const QString &label)
     auto *row = new QHBoxLayout(slot);
     row->setContentsMargins(0, 0, 0, 0);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(kKitText(label, 13, QFont::DemiBold, KRole::kTextMuted));
+    texts->addWidget(kKitText(label, office_workflows_type::kClientSlotDemiBoldPx, QFont::DemiBold,
+                              KRole::kTextMuted));
     const QString name = workflow::quoteLinkedName(m_clientLinks, field);
     KKitLabel *shown =
-        kKitText(name.isEmpty() ? QStringLiteral("—") : name, 15, QFont::Normal, KRole::kText);
+        kKitText(name.isEmpty() ? QStringLiteral("—") : name,
+                 office_workflows_type::kClientSlotShownNormalPx, QFont::Normal, KRole::kText);
     shown->setObjectName(QStringLiteral("dadi-quote-client-name"));
     texts->addWidget(shown);
     row->addLayout(texts, 1);
@@ -702,8 +710,10 @@ QWidget *DadiQuoteScreen::itemsCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(kKitText(item.label, 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(kKitText(item.amount, 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(kKitText(item.label, office_workflows_type::kItemsCardDemiBoldPx,
+                                  QFont::DemiBold, KRole::kText));
+        texts->addWidget(kKitText(item.amount, office_workflows_type::kItemsCardNormalPx,
+                                  QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *edit = new QToolButton;
         edit->setObjectName(QStringLiteral("dadi-quote-item-edit"));
@@ -738,8 +748,9 @@ QWidget *DadiQuoteScreen::factoryCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-factory"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("factory_estimate"))));
-    card->column()->addWidget(
-        kKitText(c(QStringLiteral("factory_estimate_hint")), 14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(kKitText(c(QStringLiteral("factory_estimate_hint")),
+                                       office_workflows_type::kFactoryCardNormalPx, QFont::Normal,
+                                       KRole::kTextMuted));
     const QStringList ticked = workflow::quoteTickedCategories(m_values);
     auto *validator = new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9]*([.,][0-9]*)?$")), card);
@@ -754,12 +765,14 @@ QWidget *DadiQuoteScreen::factoryCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        line->addWidget(kKitText(process.label, 15, QFont::DemiBold, KRole::kText), 1,
-                        Qt::AlignBottom);
+        line->addWidget(kKitText(process.label, office_workflows_type::kFactoryCardDemiBoldPx,
+                                 QFont::DemiBold, KRole::kText),
+                        1, Qt::AlignBottom);
         const auto captioned = [&line](const QString &caption, QLineEdit *input, int width) {
             auto *box = new QVBoxLayout;
             box->setSpacing(2);
-            KKitLabel *label = kKitText(caption, 12, QFont::Normal, KRole::kTextMuted);
+            KKitLabel *label = kKitText(caption, office_workflows_type::kFactoryCardLabelNormalPx,
+                                        QFont::Normal, KRole::kTextMuted);
             label->setWordWrap(false);
             box->addWidget(label);
             input->setFixedWidth(width);
@@ -797,7 +810,8 @@ QWidget *DadiQuoteScreen::reviewCard()
     for (const kjson::Object &item : m_items)
         lines << workflow::quoteItemLine(item).review;
     for (const QString &line : lines) {
-        KKitLabel *label = kKitText(line, 14, QFont::Normal, KRole::kText);
+        KKitLabel *label = kKitText(line, office_workflows_type::kReviewCardLabelNormalPx,
+                                    QFont::Normal, KRole::kText);
         label->setObjectName(QStringLiteral("dadi-quote-review-line"));
         card->column()->addWidget(label);
     }
@@ -857,8 +871,10 @@ QWidget *DadiQuoteScreen::draftsCard()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
-        texts->addWidget(kKitText(draft.name, 15, QFont::DemiBold, KRole::kText));
-        texts->addWidget(kKitText(draft.updatedAt, 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(kKitText(draft.name, office_workflows_type::kDraftsCardDemiBoldPx,
+                                  QFont::DemiBold, KRole::kText));
+        texts->addWidget(kKitText(draft.updatedAt, office_workflows_type::kDraftsCardNormalPx,
+                                  QFont::Normal, KRole::kTextMuted));
         line->addLayout(texts, 1);
         auto *resumeButton = new QPushButton(ddq::buttonText(c(QStringLiteral("resume"))));
         resumeButton->setObjectName(QStringLiteral("dadi-quote-resume"));
@@ -877,17 +893,21 @@ QWidget *DadiQuoteScreen::summaryCard()
     auto *card = new WorkflowCard;
     card->setObjectName(QStringLiteral("dadi-quote-summary"));
     card->column()->addWidget(ddq::title(c(QStringLiteral("financial_summary"))));
-    card->column()->addWidget(kKitText(c(QStringLiteral("current_destination")) +
-                                           QStringLiteral(": ") + c(m_department) +
-                                           QStringLiteral(" · ") + c(m_productType),
-                                       14, QFont::Normal, KRole::kTextMuted));
+    card->column()->addWidget(
+        kKitText(c(QStringLiteral("current_destination")) + QStringLiteral(": ") + c(m_department) +
+                     QStringLiteral(" · ") + c(m_productType),
+                 office_workflows_type::kSummaryCardNormalPx, QFont::Normal, KRole::kTextMuted));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     card->column()->addWidget(divider);
     for (const char *key : {"subtotal", "net", "tax", "gross"}) {
         auto *row = new QHBoxLayout;
-        row->addWidget(kKitText(c(QString::fromLatin1(key)), 14, QFont::Normal, KRole::kText), 1);
-        KKitLabel *amount = kKitText(QString(), 15, QFont::Bold, KRole::kText);
+        row->addWidget(kKitText(c(QString::fromLatin1(key)),
+                                office_workflows_type::kSummaryCardNormalPx, QFont::Normal,
+                                KRole::kText),
+                       1);
+        KKitLabel *amount = kKitText(QString(), office_workflows_type::kSummaryCardAmountBoldPx,
+                                     QFont::Bold, KRole::kText);
         amount->setWordWrap(false);
         amount->setObjectName(QStringLiteral("dadi-quote-total-") + QString::fromLatin1(key));
         row->addWidget(amount);
@@ -937,7 +957,8 @@ DadiClientPicker::DadiClientPicker(QString department, const QString &title,
     m_progress->setMaximumHeight(4);
     m_progress->hide();
     column->addWidget(m_progress);
-    m_failure = kKitText(QString(), 13, QFont::Normal, KRole::kDanger);
+    m_failure = kKitText(QString(), office_workflows_type::kDadiClientPickerFailureNormalPx,
+                         QFont::Normal, KRole::kDanger);
     m_failure->setObjectName(QStringLiteral("dadi-client-picker-failure"));
     m_failure->hide();
     column->addWidget(m_failure);
@@ -1049,8 +1070,10 @@ void DadiClientPicker::showRows()
         row->setProperty("kind", QStringLiteral("text"));
         auto *texts = new QVBoxLayout(row);
         texts->setContentsMargins(8, 6, 8, 6);
-        KKitLabel *name = kKitText(client.name, 15, QFont::DemiBold, KRole::kText);
-        KKitLabel *line = kKitText(client.details, 12, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *name = kKitText(client.name, office_workflows_type::kShowRowsNameDemiBoldPx,
+                                   QFont::DemiBold, KRole::kText);
+        KKitLabel *line = kKitText(client.details, office_workflows_type::kShowRowsLineNormalPx,
+                                   QFont::Normal, KRole::kTextMuted);
         name->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(name);

@@ -11,6 +11,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -53,7 +54,8 @@ QPlainTextEdit *input(const QString &name, const QString &hint)
 QToolButton *titleRow(QVBoxLayout *column, const QString &title)
 {
     auto *row = new QHBoxLayout;
-    QLabel *heading = text(title, 18, QFont::DemiBold, KRole::kText);
+    QLabel *heading = text(title, office_workflows_type::kTitleRowHeadingDemiBoldPx,
+                           QFont::DemiBold, KRole::kText);
     heading->setObjectName(QStringLiteral("guided-dialog-title"));
     row->addWidget(heading, 1);
     auto *close = new QToolButton;
@@ -168,16 +170,22 @@ public:
             auto *pair = new QVBoxLayout(entry);
             pair->setContentsMargins(0, 0, 0, 0);
             pair->setSpacing(2);
-            pair->addWidget(gas::text(step.question, 13, QFont::Medium, KRole::kTextSecondary));
+            pair->addWidget(gas::text(step.question,
+                                      office_workflows_type::kGuidedAssistantDialogMediumPx,
+                                      QFont::Medium, KRole::kTextSecondary));
             pair->addWidget(gas::text(step.answer));
             lines->addWidget(entry);
         }
         if (guided.hasQuestion) {
-            QLabel *title = gas::text(guided.questionTitle, 16, QFont::DemiBold, KRole::kText);
+            QLabel *title = gas::text(guided.questionTitle,
+                                      office_workflows_type::kGuidedAssistantDialogTitleDemiBoldPx,
+                                      QFont::DemiBold, KRole::kText);
             title->setObjectName(QStringLiteral("guided-assistant-question"));
             lines->addWidget(title);
             if (const QString &hint = guided.questionHint; !hint.isEmpty())
-                lines->addWidget(gas::text(hint, 13, QFont::Normal, KRole::kTextSecondary));
+                lines->addWidget(
+                    gas::text(hint, office_workflows_type::kGuidedAssistantDialogHintNormalPx,
+                              QFont::Normal, KRole::kTextSecondary));
             auto *chips = new QWidget;
             chips->setObjectName(QStringLiteral("guided-chips"));
             auto *flow = new KFlowLayout(chips, 8, 8);
@@ -212,14 +220,17 @@ public:
         }
         if (guided.ready) {
             QLabel *ready =
-                gas::text(m_screen->label("guided_ready", m_screen->label("review", QString())), 14,
-                          QFont::Medium, guided_style::kSuccess);
+                gas::text(m_screen->label("guided_ready", m_screen->label("review", QString())),
+                          office_workflows_type::kGuidedAssistantDialogReadyMediumPx, QFont::Medium,
+                          guided_style::kSuccess);
             ready->setObjectName(QStringLiteral("guided-assistant-ready"));
             lines->addWidget(ready);
         }
         if (m_state->failure) {
             QLabel *failure =
-                gas::text(v18err(m_state->failure), 14, QFont::Medium, KRole::kDanger);
+                gas::text(v18err(m_state->failure),
+                          office_workflows_type::kGuidedAssistantDialogFailureMediumPx,
+                          QFont::Medium, KRole::kDanger);
             failure->setObjectName(QStringLiteral("guided-assistant-failure"));
             lines->addWidget(failure);
         }
@@ -357,10 +368,12 @@ public:
         connect(m_close, &QToolButton::clicked, this,
                 [this] { KOverlayHost::close(this, std::nullopt); });
         if (const QString note = screen->label("chat_context_note", QString()); !note.isEmpty())
-            column->addWidget(gas::text(note, 13, QFont::Normal, KRole::kTextSecondary));
+            column->addWidget(gas::text(note, office_workflows_type::kGuidedChatDialogNoteNormalPx,
+                                        QFont::Normal, KRole::kTextSecondary));
         m_scroll = gas::scrollArea();
         column->addWidget(m_scroll, 1);
-        m_failure = gas::text({}, 14, QFont::Medium, KRole::kDanger);
+        m_failure = gas::text({}, office_workflows_type::kGuidedChatDialogMediumPx, QFont::Medium,
+                              KRole::kDanger);
         m_failure->setObjectName(QStringLiteral("guided-chat-failure"));
         column->addWidget(m_failure);
         m_input = gas::input(QStringLiteral("guided-chat-input"),

@@ -12,6 +12,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
@@ -428,7 +429,9 @@ void GuidedFormScreen::render()
     QList<QWidget *> lower;
     if (m_error)
         lower << keptPart(Part::Error, errorText(), [this] {
-            QLabel *line = gfr::text(errorText(), 14, QFont::Medium, KRole::kDanger);
+            QLabel *line =
+                gfr::text(errorText(), office_workflows_type::kGuidedFormScreenLineMediumPx,
+                          QFont::Medium, KRole::kDanger);
             line->setObjectName(QStringLiteral("guided-error"));
             return line;
         });
@@ -598,7 +601,9 @@ QWidget *GuidedFormScreen::sidebar()
                            current ? guided_style::kStepBadgeCurrent : guided_style::kStepBadge);
         badge->setFixedSize(guided_style::kStepBadge.height, guided_style::kStepBadge.height);
         line->addWidget(badge, 0, Qt::AlignTop);
-        line->addWidget(gfr::text(headAt(sections.at(i)).title, 13, QFont::DemiBold, KRole::kText),
+        line->addWidget(gfr::text(headAt(sections.at(i)).title,
+                                  office_workflows_type::kSidebarDemiBoldPx, QFont::DemiBold,
+                                  KRole::kText),
                         1);
         column->addWidget(entry);
     }
@@ -668,7 +673,8 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     if (const QString hint = section.hint; !hint.isEmpty()) {
-        QLabel *label = gfr::text(hint, 14, QFont::Normal, KRole::kTextSecondary);
+        QLabel *label = gfr::text(hint, office_workflows_type::kSectionPanelLabelNormalPx,
+                                  QFont::Normal, KRole::kTextSecondary);
         label->setObjectName(QStringLiteral("guided-hint"));
         layout->addWidget(label);
     }
@@ -690,8 +696,11 @@ QWidget *GuidedFormScreen::sectionPanel(int index)
         row->addWidget(icon, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(gfr::text(section.companyCodeLabel, 12, QFont::Normal, KRole::kTextMuted));
-        texts->addWidget(gfr::selectable(code, 24, QFont::Bold));
+        texts->addWidget(gfr::text(section.companyCodeLabel,
+                                   office_workflows_type::kSectionPanelNormalPx, QFont::Normal,
+                                   KRole::kTextMuted));
+        texts->addWidget(
+            gfr::selectable(code, office_workflows_type::kSectionPanelBoldPx, QFont::Bold));
         row->addLayout(texts, 1);
         layout->addWidget(box);
     }

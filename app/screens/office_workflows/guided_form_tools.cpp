@@ -18,6 +18,7 @@
 #include "screens/office_workflows/model/guided_form_model.h"
 #include "screens/office_workflows/model/guided_form_tools_model.h"
 #include "screens/office_workflows/office_workflows_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
@@ -89,7 +90,8 @@ QWidget *dialogBody(const QString &name, const QString &title, QVBoxLayout **lay
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
-    QLabel *heading = plain(title, 18, QFont::DemiBold, KRole::kText);
+    QLabel *heading = plain(title, office_workflows_type::kDialogBodyHeadingDemiBoldPx,
+                            QFont::DemiBold, KRole::kText);
     heading->setObjectName(QStringLiteral("guided-dialog-title"));
     column->addWidget(heading);
     *layout = column;
@@ -170,7 +172,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
         column->setSpacing(12);
-        QLabel *heading = plain(title, 18, QFont::DemiBold, KRole::kText);
+        QLabel *heading = plain(title, office_workflows_type::kSupplierLookupHeadingDemiBoldPx,
+                                QFont::DemiBold, KRole::kText);
         heading->setObjectName(QStringLiteral("guided-dialog-title"));
         column->addWidget(heading);
         auto *line = new QHBoxLayout;
@@ -257,7 +260,8 @@ private:
             delete item;
         }
         if (!m_loading && m_items.isEmpty()) {
-            QLabel *empty = plain(m_emptyText, 14, QFont::Normal, KRole::kTextMuted);
+            QLabel *empty = plain(m_emptyText, office_workflows_type::kShowItemsEmptyNormalPx,
+                                  QFont::Normal, KRole::kTextMuted);
             empty->setObjectName(QStringLiteral("guided-supplier-empty"));
             m_rows->addWidget(empty);
         }
@@ -300,7 +304,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
         column->setSpacing(12);
-        QLabel *heading = plain(title, 18, QFont::DemiBold, KRole::kText);
+        QLabel *heading = plain(title, office_workflows_type::kReceiptReviewHeadingDemiBoldPx,
+                                QFont::DemiBold, KRole::kText);
         heading->setObjectName(QStringLiteral("guided-dialog-title"));
         column->addWidget(heading);
         auto *content = new QWidget;
@@ -310,7 +315,8 @@ public:
         for (const kjson::Object &field : fields) {
             const QString name = kjson::str(kjson::at(field, "name"));
             const std::string key = name.toStdString();
-            inputs->addWidget(plain(kjson::str(kjson::at(field, "label")), 13, QFont::Medium));
+            inputs->addWidget(plain(kjson::str(kjson::at(field, "label")),
+                                    office_workflows_type::kReceiptReviewMediumPx, QFont::Medium));
             const QString current = kjson::str(kjson::at(m_values, key));
             if (kjson::str(kjson::at(field, "type")) == u"select") {
                 auto *combo = new QComboBox;
@@ -341,7 +347,8 @@ public:
             divider->setFrameShape(QFrame::HLine);
             divider->setObjectName(QStringLiteral("guided-receipt-divider"));
             inputs->addWidget(divider);
-            QLabel *raw = plain(rawText, 13, QFont::Normal, KRole::kTextSecondary);
+            QLabel *raw = plain(rawText, office_workflows_type::kReceiptReviewRawNormalPx,
+                                QFont::Normal, KRole::kTextSecondary);
             raw->setObjectName(QStringLiteral("guided-receipt-raw"));
             raw->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             inputs->addWidget(raw);
@@ -385,7 +392,8 @@ GuidedFormTools::GuidedFormTools(GuidedFormScreen *screen, int step, QWidget *pa
     m_progress = gto::busyBar(QStringLiteral("guided-tool-progress"));
     m_progress->hide();
     column->addWidget(m_progress);
-    m_messageLabel = gto::plain({}, 13, QFont::Normal, KRole::kTextSecondary);
+    m_messageLabel = gto::plain({}, office_workflows_type::kGuidedFormToolsNormalPx, QFont::Normal,
+                                KRole::kTextSecondary);
     m_messageLabel->setObjectName(QStringLiteral("guided-tool-message"));
     m_messageLabel->hide();
     column->addWidget(m_messageLabel);
@@ -615,8 +623,9 @@ QCoro::Task<void> GuidedFormTools::postal()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
     if (!kjson::str(kjson::at(m_screen->answers(), "address")).isEmpty()) {
-        QLabel *note = gto::plain(label("postal_preserve", fixed("postal_preserve")), 13,
-                                  QFont::Normal, KRole::kTextSecondary);
+        QLabel *note = gto::plain(label("postal_preserve", fixed("postal_preserve")),
+                                  office_workflows_type::kPostalNoteNormalPx, QFont::Normal,
+                                  KRole::kTextSecondary);
         note->setObjectName(QStringLiteral("guided-postal-preserve"));
         rows->addWidget(note);
     }

@@ -12,6 +12,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panel.h"
 #include "ui/theme/icons.h"
@@ -241,11 +242,13 @@ QWidget *GuidedFormScreen::reviewAnalysis()
     QVBoxLayout *lines = nullptr;
     QWidget *body = gvi::column(&lines);
     if (const QString note = label("estimate_note", QString()); !note.isEmpty()) {
-        QLabel *text = gvi::text(note, 13, QFont::Normal, KRole::kTextSecondary);
+        QLabel *text = gvi::text(note, office_workflows_type::kReviewAnalysisTextNormalPx,
+                                 QFont::Normal, KRole::kTextSecondary);
         text->setObjectName(QStringLiteral("guided-estimate-note"));
         lines->addWidget(text);
     }
-    QLabel *estimate = gvi::text({}, 15, QFont::DemiBold, KRole::kText);
+    QLabel *estimate = gvi::text({}, office_workflows_type::kReviewAnalysisDemiBoldPx,
+                                 QFont::DemiBold, KRole::kText);
     estimate->setObjectName(QStringLiteral("guided-estimate"));
     estimate->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lines->addWidget(estimate);
@@ -253,7 +256,8 @@ QWidget *GuidedFormScreen::reviewAnalysis()
     for (const char *key :
          {"summary", "approach", "scope", "assumptions", "questions", "hours_min", "hours_max"}) {
         const QString name = QString::fromLatin1(key);
-        QLabel *caption = gvi::text(label(key, name), 13, QFont::Medium);
+        QLabel *caption = gvi::text(
+            label(key, name), office_workflows_type::kReviewAnalysisCaptionMediumPx, QFont::Medium);
         caption->setObjectName(QStringLiteral("guided-analysis-caption"));
         lines->addWidget(caption);
         const QString start = guided_form::analysisInputText(kjson::at(m_analysis, key));
@@ -391,7 +395,8 @@ QWidget *GuidedFormScreen::invoiceSummary()
     QVBoxLayout *lines = nullptr;
     QWidget *body = gvi::column(&lines, 8);
     if (const QString subtitle = m_form->subtitle; !subtitle.isEmpty())
-        lines->addWidget(gvi::text(subtitle, 13, QFont::Normal, KRole::kTextSecondary));
+        lines->addWidget(gvi::text(subtitle, office_workflows_type::kInvoiceSummarySubtitleNormalPx,
+                                   QFont::Normal, KRole::kTextSecondary));
     const QList<int> visible = visibleIndexes();
     for (const char *key : {"entry_type", "document_title_code", "counterpart_name", "total_amount",
                             "amount", "due_date"}) {
@@ -407,7 +412,8 @@ QWidget *GuidedFormScreen::invoiceSummary()
             }
     }
     if (m_error) {
-        QLabel *line = gvi::text(errorText(), 14, QFont::Medium, KRole::kDanger);
+        QLabel *line = gvi::text(errorText(), office_workflows_type::kInvoiceSummaryLineMediumPx,
+                                 QFont::Medium, KRole::kDanger);
         line->setObjectName(QStringLiteral("guided-error"));
         lines->addWidget(line);
     }
@@ -435,8 +441,9 @@ QWidget *GuidedFormScreen::completedView()
 {
     QVBoxLayout *column = nullptr;
     QWidget *panels = gvi::column(&column, 14);
-    QLabel *number = gvi::text(QStringLiteral("#") + kjson::str(kjson::at(m_completed, "quote_id")),
-                               22, QFont::Bold, KRole::kText);
+    QLabel *number =
+        gvi::text(QStringLiteral("#") + kjson::str(kjson::at(m_completed, "quote_id")),
+                  office_workflows_type::kCompletedViewNumberBoldPx, QFont::Bold, KRole::kText);
     number->setObjectName(QStringLiteral("guided-completed"));
     number->setTextInteractionFlags(Qt::TextSelectableByMouse);
     KPanel *created = gvi::panel(label("created", gvi::common("common_ok")), number);
@@ -446,12 +453,14 @@ QWidget *GuidedFormScreen::completedView()
     QVBoxLayout *lines = nullptr;
     QWidget *body = gvi::column(&lines, 10);
     if (const QString hint = label("share_hint", QString()); !hint.isEmpty())
-        lines->addWidget(gvi::text(hint, 14, QFont::Normal, KRole::kTextSecondary));
+        lines->addWidget(gvi::text(hint, office_workflows_type::kCompletedViewHintNormalPx,
+                                   QFont::Normal, KRole::kTextSecondary));
     QLabel *contact = gvi::text(guided_form::shareContact(m_share.record));
     contact->setObjectName(QStringLiteral("guided-share-contact"));
     lines->addWidget(contact);
     if (m_error) {
-        QLabel *line = gvi::text(errorText(), 14, QFont::Medium, KRole::kDanger);
+        QLabel *line = gvi::text(errorText(), office_workflows_type::kCompletedViewLineMediumPx,
+                                 QFont::Medium, KRole::kDanger);
         line->setObjectName(QStringLiteral("guided-error"));
         lines->addWidget(line);
     }
@@ -459,7 +468,8 @@ QWidget *GuidedFormScreen::completedView()
         lines->addWidget(gvi::thinBar(QStringLiteral("guided-share-progress")));
     const bool canAct = !m_busy && !m_toolsBusy && editable();
     if (const QString link = m_share.link; !link.isEmpty()) {
-        QLabel *shown = gvi::text(link, 14, QFont::Medium, KRole::kAccentStrong);
+        QLabel *shown = gvi::text(link, office_workflows_type::kCompletedViewShownMediumPx,
+                                  QFont::Medium, KRole::kAccentStrong);
         shown->setObjectName(QStringLiteral("guided-share-link"));
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         lines->addWidget(shown);

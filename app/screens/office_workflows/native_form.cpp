@@ -6,6 +6,7 @@
 #include "core/file_picker.h"
 #include "core/lang.h"
 #include "kits/login/login.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -756,7 +757,9 @@ void NativeFormFields::relayout()
         column->setContentsMargins(0, 0, 0, kGap);
         column->setSpacing(kGap);
         if (!section.isEmpty()) {
-            auto *heading = new KKitLabel(section, 17, QFont::ExtraBold, KTheme::kText);
+            auto *heading =
+                new KKitLabel(section, office_workflows_type::kRelayoutHeadingExtraBoldPx,
+                              QFont::ExtraBold, KTheme::kText);
             heading->setObjectName(QStringLiteral("native-section-title"));
             heading->setTextFormat(Qt::PlainText);
             heading->setWordWrap(true);

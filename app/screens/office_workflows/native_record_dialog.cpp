@@ -4,6 +4,7 @@
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "screens/office_workflows/office_workflows.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
 #include "ui/runtime/overlay_host.h"
@@ -73,7 +74,8 @@ NativeRecordDialog::NativeRecordDialog(Setup setup, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(nrd::kPadding, nrd::kPadding, nrd::kPadding, nrd::kPadding - 8);
     column->setSpacing(nrd::kSpacing);
-    m_title = kKitText(m_setup.title, 22, QFont::Bold, KTheme::kText);
+    m_title = kKitText(m_setup.title, office_workflows_type::kNativeRecordDialogTitleBoldPx,
+                       QFont::Bold, KTheme::kText);
     m_title->setObjectName(QStringLiteral("native-record-title"));
     column->addWidget(m_title);
 
@@ -269,7 +271,9 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QS
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *caption = kKitText(label("items"), 22, QFont::Bold, KTheme::kText);
+    KKitLabel *caption =
+        kKitText(label("items"), office_workflows_type::kNativeQuoteItemsCaptionBoldPx, QFont::Bold,
+                 KTheme::kText);
     caption->setObjectName(QStringLiteral("native-quote-items-title"));
     column->addWidget(caption);
     for (int i = 0; i < m_items.size(); ++i) {
@@ -281,11 +285,14 @@ NativeQuoteItems::NativeQuoteItems(QList<kjson::Object> items, QHash<QString, QS
         line->setSpacing(KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        KKitLabel *title =
-            kKitText(dadiContractItemOf(item).label, 15, QFont::DemiBold, KTheme::kText);
+        KKitLabel *title = kKitText(dadiContractItemOf(item).label,
+                                    office_workflows_type::kNativeQuoteItemsTitleDemiBoldPx,
+                                    QFont::DemiBold, KTheme::kText);
         title->setObjectName(QStringLiteral("native-quote-item-label"));
         texts->addWidget(title);
-        KKitLabel *amount = kKitText(amountLine(item), 14, QFont::Normal, KRole::kTextMuted);
+        KKitLabel *amount =
+            kKitText(amountLine(item), office_workflows_type::kNativeQuoteItemsAmountNormalPx,
+                     QFont::Normal, KRole::kTextMuted);
         amount->setObjectName(QStringLiteral("native-quote-item-amount"));
         texts->addWidget(amount);
         line->addLayout(texts, 1);

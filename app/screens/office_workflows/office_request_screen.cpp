@@ -448,18 +448,23 @@ void OfficeRequestScreen::render()
         rows->addWidget(image);
     }
     const QColor accent = this->accent();
-    auto *eyebrow = ore::plain(m_page->eyebrow, 12, QFont::Black, accent, Qt::AlignCenter);
+    auto *eyebrow =
+        ore::plain(m_page->eyebrow, office_workflows_type::kOfficeRequestScreenEyebrowBlackPx,
+                   QFont::Black, accent, Qt::AlignCenter);
     eyebrow->setObjectName(QStringLiteral("office-request-eyebrow"));
     QFont spaced = eyebrow->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
     eyebrow->setFont(spaced);
     eyebrow->setVisible(!eyebrow->text().isEmpty());
     rows->addWidget(eyebrow);
-    auto *title = ore::plain(m_page->title, 28, QFont::ExtraBold, KRole::kText, Qt::AlignCenter);
+    auto *title =
+        ore::plain(m_page->title, office_workflows_type::kOfficeRequestScreenTitleExtraBoldPx,
+                   QFont::ExtraBold, KRole::kText, Qt::AlignCenter);
     title->setObjectName(QStringLiteral("office-request-title"));
     rows->addWidget(title);
     auto *subtitle =
-        ore::plain(m_page->subtitle, 15, QFont::Normal, KRole::kTextSecondary, Qt::AlignCenter);
+        ore::plain(m_page->subtitle, office_workflows_type::kOfficeRequestScreenSubtitleNormalPx,
+                   QFont::Normal, KRole::kTextSecondary, Qt::AlignCenter);
     subtitle->setObjectName(QStringLiteral("office-request-subtitle"));
     subtitle->setVisible(!subtitle->text().isEmpty());
     rows->addWidget(subtitle);
@@ -495,7 +500,8 @@ QWidget *OfficeRequestScreen::buildForm()
     column->addWidget(new ore::StepTabs(titles, m_step, accent));
 
     if (!m_error.isEmpty()) {
-        auto *error = ore::plain(m_error, 14, QFont::DemiBold, KRole::kDanger);
+        auto *error = ore::plain(m_error, office_workflows_type::kBuildFormErrorDemiBoldPx,
+                                 QFont::DemiBold, KRole::kDanger);
         error->setObjectName(QStringLiteral("office-request-error"));
         column->addWidget(error);
     }
@@ -548,7 +554,8 @@ QWidget *OfficeRequestScreen::buildForm()
     column->addLayout(buttons);
     const QString privacy = copyText(QStringLiteral("privacy"));
     if (last && !privacy.isEmpty()) {
-        auto *note = ore::plain(privacy, 12, QFont::Normal, KRole::kTextMuted, Qt::AlignCenter);
+        auto *note = ore::plain(privacy, office_workflows_type::kBuildFormNoteNormalPx,
+                                QFont::Normal, KRole::kTextMuted, Qt::AlignCenter);
         note->setObjectName(QStringLiteral("office-request-privacy"));
         column->addWidget(note);
     }
@@ -642,7 +649,8 @@ QWidget *OfficeRequestScreen::buildField(const OfficeRequestField &field)
         column->addWidget(chip, 0, Qt::AlignLeft);
         return box;
     }
-    auto *label = ore::plain(caption, 13, QFont::DemiBold, KRole::kTextBody);
+    auto *label = ore::plain(caption, office_workflows_type::kBuildFieldLabelDemiBoldPx,
+                             QFont::DemiBold, KRole::kTextBody);
     label->setObjectName(QStringLiteral("office-caption"));
     if (kind == u"choice") {
         column->addWidget(label);
@@ -696,7 +704,8 @@ QWidget *OfficeRequestScreen::buildField(const OfficeRequestField &field)
         return box;
     }
     column->addWidget(textInputOf(name, kind));
-    auto *message = ore::plain(QString(), 12, QFont::Normal, KRole::kDanger);
+    auto *message = ore::plain(QString(), office_workflows_type::kBuildFieldMessageNormalPx,
+                               QFont::Normal, KRole::kDanger);
     message->setObjectName(QStringLiteral("office-field-message"));
     message->hide();
     column->addWidget(message);
@@ -736,8 +745,10 @@ QWidget *OfficeRequestScreen::buildReview()
         auto *inside = new QVBoxLayout(box);
         inside->setContentsMargins(14, 10, 14, 10);
         inside->setSpacing(4);
-        inside->addWidget(ore::plain(label, 12, QFont::Normal, KRole::kTextMuted));
-        auto *value = ore::plain(answer, 14, QFont::Bold, KRole::kText);
+        inside->addWidget(ore::plain(label, office_workflows_type::kBuildReviewNormalPx,
+                                     QFont::Normal, KRole::kTextMuted));
+        auto *value = ore::plain(answer, office_workflows_type::kBuildReviewBoldPx, QFont::Bold,
+                                 KRole::kText);
         value->setObjectName(QStringLiteral("office-review-answer"));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         inside->addWidget(value);
@@ -758,11 +769,14 @@ QWidget *OfficeRequestScreen::buildConfirmation()
     icon->setPixmap(KIcons::of(u"fa-solid fa-circle-check", accent).pixmap(56, 56));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    column->addWidget(
-        ore::plain(m_page->successTitle, 24, QFont::Bold, KRole::kText, Qt::AlignCenter));
-    column->addWidget(
-        ore::plain(m_page->successBody, 15, QFont::Normal, KRole::kTextBody, Qt::AlignCenter));
-    auto *reference = ore::plain(m_page->reference + QStringLiteral(": ") + m_result->id, 16,
+    column->addWidget(ore::plain(m_page->successTitle,
+                                 office_workflows_type::kBuildConfirmationBoldPx, QFont::Bold,
+                                 KRole::kText, Qt::AlignCenter));
+    column->addWidget(ore::plain(m_page->successBody,
+                                 office_workflows_type::kBuildConfirmationNormalPx, QFont::Normal,
+                                 KRole::kTextBody, Qt::AlignCenter));
+    auto *reference = ore::plain(m_page->reference + QStringLiteral(": ") + m_result->id,
+                                 office_workflows_type::kBuildConfirmationReferenceBlackPx,
                                  QFont::Black, accent, Qt::AlignCenter);
     reference->setObjectName(QStringLiteral("office-request-reference"));
     reference->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
@@ -14,15 +15,16 @@ inline constexpr QColor kInk = KRole::kTextSecondary;
 inline constexpr QColor kTeal = KTone::kTeal700;
 /// A step's number in the sidebar: bold 12 on a disc 24 across with a teal line, the disc teal
 /// under white for the current step.
-inline constexpr KChipStyle kStepBadge = kChip.withFont(12, QFont::Bold)
-                                             .withPadding(QMargins(0, 0, 0, 0))
-                                             .withHeight(24)
-                                             .withMinWidth(24)
-                                             .withSlack(0)
-                                             .withBorder()
-                                             .withInset()
-                                             .withTextOverPadding()
-                                             .withTone({kTeal, KRole::kSurface, kTeal});
+inline constexpr KChipStyle kStepBadge =
+    kChip.withFont(office_workflows_type::kOfficeWorkflowsStyleKStepBadgeBoldPx, QFont::Bold)
+        .withPadding(QMargins(0, 0, 0, 0))
+        .withHeight(24)
+        .withMinWidth(24)
+        .withSlack(0)
+        .withBorder()
+        .withInset()
+        .withTextOverPadding()
+        .withTone({kTeal, KRole::kSurface, kTeal});
 inline constexpr KChipStyle kStepBadgeCurrent =
     kStepBadge.withTone({KRole::kOnAccent, kTeal, kTeal});
 /// The header panel's accent when the form names none (or a malformed one).

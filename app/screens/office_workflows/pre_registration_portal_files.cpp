@@ -7,6 +7,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/office_strings.h"
 #include "screens/office_workflows/office_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "screens/office_workflows/pre_registration_portal_parts.h"
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
@@ -69,7 +70,8 @@ QWidget *structured(const kjson::Value *value)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     for (const QString &text : PreRegistrationPortalScreen::structuredTexts(value))
-        column->addWidget(pv::selectable(text, 14, QFont::Normal, KRole::kTextBody));
+        column->addWidget(pv::selectable(text, office_workflows_type::kStructuredNormalPx,
+                                         QFont::Normal, KRole::kTextBody));
     return box;
 }
 
@@ -244,7 +246,8 @@ QWidget *PreRegistrationPortalScreen::attachmentTile(const PortalAttachment &att
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(icon);
     }
-    auto *label = pvf::plain(name, 13, QFont::Normal, KRole::kTextBody);
+    auto *label = pvf::plain(name, office_workflows_type::kAttachmentTileLabelNormalPx,
+                             QFont::Normal, KRole::kTextBody);
     label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(label);
@@ -275,8 +278,9 @@ QWidget *PreRegistrationPortalScreen::buildFiles()
                 QStringList names;
                 for (const QString &path : picked)
                     names << pfs::fileNameOf(path);
-                auto *list = pvf::plain(names.join(QStringLiteral(", ")), 13, QFont::Normal,
-                                        KRole::kTextSecondary);
+                auto *list = pvf::plain(names.join(QStringLiteral(", ")),
+                                        office_workflows_type::kBuildFilesListNormalPx,
+                                        QFont::Normal, KRole::kTextSecondary);
                 list->setObjectName(QStringLiteral("portal-picked-") + key);
                 line->addWidget(list, 1);
             } else {
@@ -307,7 +311,8 @@ QWidget *PreRegistrationPortalScreen::buildFiles()
             continue;
         any = true;
         children << pvf::plain(officeText(key == u"analysis_files" ? QStringLiteral("files") : key),
-                               15, QFont::ExtraBold, KRole::kText);
+                               office_workflows_type::kBuildFilesExtraBoldPx, QFont::ExtraBold,
+                               KRole::kText);
         auto *tiles = new QWidget;
         tiles->setObjectName(QStringLiteral("portal-files-") + key);
         auto *flow = new KFlowLayout(tiles, 12, 12);
@@ -317,7 +322,8 @@ QWidget *PreRegistrationPortalScreen::buildFiles()
         children << tiles;
     }
     if (!any)
-        children << pvf::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
+        children << pvf::plain(officeText(QStringLiteral("empty")),
+                               office_workflows_type::kBuildFilesNormalPx, QFont::Normal,
                                KRole::kTextMuted);
     return card(officeText(QStringLiteral("files")), children, office_style::kNavy);
 }
@@ -436,14 +442,15 @@ QWidget *PreRegistrationPortalScreen::buildRun(const PortalSuggestion &run)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(6);
-    auto *title =
-        pvf::plain(labelText(QStringLiteral("preview_pre_registration_ai_btn_") + run.focus,
-                             QStringLiteral("suggestion")),
-                   15, QFont::ExtraBold, KRole::kText);
+    auto *title = pvf::plain(
+        labelText(QStringLiteral("preview_pre_registration_ai_btn_") + run.focus,
+                  QStringLiteral("suggestion")),
+        office_workflows_type::kBuildRunTitleExtraBoldPx, QFont::ExtraBold, KRole::kText);
     title->setObjectName(QStringLiteral("portal-run-title"));
     column->addWidget(title);
-    column->addWidget(pvf::plain(run.createdAt + QStringLiteral(" · ") + run.actorName, 12,
-                                 QFont::Normal, KRole::kTextMuted));
+    column->addWidget(pvf::plain(run.createdAt + QStringLiteral(" · ") + run.actorName,
+                                 office_workflows_type::kBuildRunNormalPx, QFont::Normal,
+                                 KRole::kTextMuted));
     for (const kjson::Value &part : run.parts)
         column->addWidget(pfs::structured(&part));
     if (isOperator()) {
@@ -488,7 +495,9 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color:%1;").arg(KRole::kBorder.name()));
     children << divider;
-    children << pvf::plain(officeText(QStringLiteral("image")), 15, QFont::ExtraBold, KRole::kText);
+    children << pvf::plain(officeText(QStringLiteral("image")),
+                           office_workflows_type::kBuildSuggestionsExtraBoldPx, QFont::ExtraBold,
+                           KRole::kText);
     if (op) {
         auto *reference = new QComboBox;
         reference->setObjectName(QStringLiteral("portal-reference"));
@@ -506,8 +515,9 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         auto *column = new QVBoxLayout(labelled);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(pvf::plain(officeText(QStringLiteral("reference")), 12, QFont::DemiBold,
-                                     KRole::kTextSecondary));
+        column->addWidget(pvf::plain(officeText(QStringLiteral("reference")),
+                                     office_workflows_type::kBuildSuggestionsDemiBoldPx,
+                                     QFont::DemiBold, KRole::kTextSecondary));
         column->addWidget(reference);
         children << labelled;
         const int line = m_referenceNotes->fontMetrics().lineSpacing();
@@ -528,7 +538,9 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
         buttons->addStretch(1);
         children << row;
         if (!m_imageStatus.isEmpty()) {
-            auto *status = pvf::plain(m_imageStatus, 13, QFont::DemiBold, office_style::kViolet);
+            auto *status =
+                pvf::plain(m_imageStatus, office_workflows_type::kBuildSuggestionsStatusDemiBoldPx,
+                           QFont::DemiBold, office_style::kViolet);
             status->setObjectName(QStringLiteral("portal-image-status"));
             children << status;
         }
@@ -543,7 +555,9 @@ QWidget *PreRegistrationPortalScreen::buildSuggestions()
             column->addWidget(attachmentTile(image), 0, Qt::AlignLeft);
             const QString &summary = image.summary;
             if (!summary.isEmpty())
-                column->addWidget(pvf::selectable(summary, 13, QFont::Normal, KRole::kTextBody));
+                column->addWidget(pvf::selectable(summary,
+                                                  office_workflows_type::kBuildSuggestionsNormalPx,
+                                                  QFont::Normal, KRole::kTextBody));
             if (op) {
                 QPushButton *remove =
                     pfs::textButton(officeText(QStringLiteral("delete")),

@@ -12,6 +12,7 @@
 #include "screens/office_workflows/office_audio.h"
 #include "screens/office_workflows/office_strings.h"
 #include "screens/office_workflows/office_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "screens/office_workflows/pre_registration_portal_parts.h"
 #include "ui/image/image.h"
 #include "ui/kit/confirm.h"
@@ -131,7 +132,8 @@ QWidget *structuredView(const kjson::Value *value)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     for (const QString &text : PreRegistrationPortalScreen::structuredTexts(value))
-        column->addWidget(selectable(text, 14, QFont::Normal, KRole::kTextBody));
+        column->addWidget(selectable(text, office_workflows_type::kStructuredViewNormalPx,
+                                     QFont::Normal, KRole::kTextBody));
     return box;
 }
 
@@ -403,7 +405,9 @@ QWidget *PreRegistrationPortalScreen::card(const QString &title, const QList<QWi
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(18, 16, 18, 18);
     column->setSpacing(10);
-    auto *heading = pv::plain(title, 18, QFont::ExtraBold, accent);
+    auto *heading =
+        pv::plain(title, office_workflows_type::kPreRegistrationPortalScreenHeadingExtraBoldPx,
+                  QFont::ExtraBold, accent);
     heading->setObjectName(QStringLiteral("portal-card-title"));
     column->addWidget(heading);
     for (QWidget *child : children)
@@ -420,9 +424,11 @@ QWidget *PreRegistrationPortalScreen::valueBox(const QString &label, const QStri
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 8, 12, 10);
     column->setSpacing(2);
-    column->addWidget(pv::plain(label, 12, QFont::Normal, KRole::kTextMuted));
-    auto *shown = pv::selectable(value.trimmed().isEmpty() ? QStringLiteral("—") : value, 14,
-                                 QFont::DemiBold, KRole::kText);
+    column->addWidget(pv::plain(label, office_workflows_type::kValueBoxNormalPx, QFont::Normal,
+                                KRole::kTextMuted));
+    auto *shown = pv::selectable(value.trimmed().isEmpty() ? QStringLiteral("—") : value,
+                                 office_workflows_type::kValueBoxShownDemiBoldPx, QFont::DemiBold,
+                                 KRole::kText);
     shown->setObjectName(QStringLiteral("portal-value-text"));
     column->addWidget(shown);
     return box;
@@ -439,7 +445,8 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(8);
-    auto *title = pv::plain(m_page->title, 22, QFont::ExtraBold, office_style::kNavy);
+    auto *title = pv::plain(m_page->title, office_workflows_type::kBuildHeaderTitleExtraBoldPx,
+                            QFont::ExtraBold, office_style::kNavy);
     title->setObjectName(QStringLiteral("portal-title"));
     column->addWidget(title);
     QStringList parts;
@@ -447,15 +454,17 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
         if (!part.isEmpty())
             parts << part;
     }
-    auto *line =
-        pv::plain(parts.join(QStringLiteral(" · ")), 14, QFont::Normal, KRole::kTextSecondary);
+    auto *line = pv::plain(parts.join(QStringLiteral(" · ")),
+                           office_workflows_type::kBuildHeaderLineNormalPx, QFont::Normal,
+                           KRole::kTextSecondary);
     line->setObjectName(QStringLiteral("portal-subtitle"));
     line->setVisible(!parts.isEmpty());
     column->addWidget(line);
     const qint64 percent = progress();
     auto *figure = pv::plain(officeText(QStringLiteral("progress")) + QStringLiteral(": ") +
                                  QString::number(percent) + u'%',
-                             13, QFont::DemiBold, KRole::kTextBody);
+                             office_workflows_type::kBuildHeaderFigureDemiBoldPx, QFont::DemiBold,
+                             KRole::kTextBody);
     figure->setObjectName(QStringLiteral("portal-progress"));
     column->addWidget(figure);
     column->addWidget(pv::bar(percent));
@@ -488,10 +497,13 @@ QWidget *PreRegistrationPortalScreen::buildHeader()
 QWidget *PreRegistrationPortalScreen::buildCodeCard()
 {
     QList<QWidget *> children;
-    children << pv::plain(officeText(QStringLiteral("code_hint")), 14, QFont::Normal,
+    children << pv::plain(officeText(QStringLiteral("code_hint")),
+                          office_workflows_type::kBuildCodeCardNormalPx, QFont::Normal,
                           KRole::kTextSecondary);
     if (m_error) {
-        auto *error = pv::plain(v18err(m_error), 14, QFont::DemiBold, KRole::kDanger);
+        auto *error =
+            pv::plain(v18err(m_error), office_workflows_type::kBuildCodeCardErrorDemiBoldPx,
+                      QFont::DemiBold, KRole::kDanger);
         error->setObjectName(QStringLiteral("portal-code-error"));
         children << error;
     }
@@ -562,7 +574,8 @@ QWidget *PreRegistrationPortalScreen::buildOverview()
 {
     const PortalRecord &entry = m_page->record;
     QList<QWidget *> children;
-    children << pv::plain(officeText(QStringLiteral("readonly")), 13, QFont::Normal,
+    children << pv::plain(officeText(QStringLiteral("readonly")),
+                          office_workflows_type::kBuildOverviewNormalPx, QFont::Normal,
                           KRole::kTextMuted);
     const struct {
         const char *text;
@@ -590,12 +603,14 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(10);
     line->addWidget(pv::bar(progress()), 1);
-    line->addWidget(
-        pv::plain(QString::number(progress()) + u'%', 14, QFont::Bold, office_style::kNavy));
+    line->addWidget(pv::plain(QString::number(progress()) + u'%',
+                              office_workflows_type::kBuildProgressBoldPx, QFont::Bold,
+                              office_style::kNavy));
     children << figureRow;
     const QList<PortalTask> &items = m_page->tasks;
     if (items.isEmpty())
-        children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
+        children << pv::plain(officeText(QStringLiteral("empty")),
+                              office_workflows_type::kBuildProgressNormalPx, QFont::Normal,
                               KRole::kTextMuted);
     const QHash<QString, QString> &statusLabels = m_page->statusLabels;
     for (const PortalTask &task : items) {
@@ -629,7 +644,8 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
         }
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(pv::plain(task.title, 14, QFont::DemiBold, KRole::kText));
+        texts->addWidget(pv::plain(task.title, office_workflows_type::kBuildProgressDemiBoldPx,
+                                   QFont::DemiBold, KRole::kText));
         const bool done = task.done();
         QStringList parts;
         for (const QString &part :
@@ -637,8 +653,9 @@ QWidget *PreRegistrationPortalScreen::buildProgress()
             if (!part.isEmpty())
                 parts << part;
         }
-        auto *subtitle =
-            pv::plain(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KRole::kTextSecondary);
+        auto *subtitle = pv::plain(parts.join(QStringLiteral(" · ")),
+                                   office_workflows_type::kBuildProgressSubtitleNormalPx,
+                                   QFont::Normal, KRole::kTextSecondary);
         subtitle->setObjectName(QStringLiteral("portal-task-subtitle"));
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
@@ -658,7 +675,8 @@ QWidget *PreRegistrationPortalScreen::buildLogs()
     QList<QWidget *> children;
     const QList<PortalHistoryItem> &items = m_page->history;
     if (items.isEmpty())
-        children << pv::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
+        children << pv::plain(officeText(QStringLiteral("empty")),
+                              office_workflows_type::kBuildLogsNormalPx, QFont::Normal,
                               KRole::kTextMuted);
     for (const PortalHistoryItem &item : items) {
         auto *row = new QPushButton;
@@ -678,12 +696,15 @@ QWidget *PreRegistrationPortalScreen::buildLogs()
         cells->addWidget(icon, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = pv::plain(historyTitle(item), 14, QFont::DemiBold, KRole::kText);
+        auto *title =
+            pv::plain(historyTitle(item), office_workflows_type::kBuildLogsTitleDemiBoldPx,
+                      QFont::DemiBold, KRole::kText);
         title->setObjectName(QStringLiteral("portal-log-title"));
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(title);
-        auto *subtitle = pv::plain(item.at + QStringLiteral(" · ") + item.actorName, 12,
-                                   QFont::Normal, KRole::kTextSecondary);
+        auto *subtitle = pv::plain(item.at + QStringLiteral(" · ") + item.actorName,
+                                   office_workflows_type::kBuildLogsSubtitleNormalPx, QFont::Normal,
+                                   KRole::kTextSecondary);
         subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(subtitle);
         cells->addLayout(texts, 1);
@@ -703,7 +724,8 @@ QCoro::Task<void> PreRegistrationPortalScreen::openLog(kjson::Value details)
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(12);
-    column->addWidget(pv::plain(officeText(QStringLiteral("logs")), 18, QFont::Bold, KRole::kText));
+    column->addWidget(pv::plain(officeText(QStringLiteral("logs")),
+                                office_workflows_type::kOpenLogBoldPx, QFont::Bold, KRole::kText));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -734,8 +756,9 @@ QCoro::Task<void> PreRegistrationPortalScreen::openSections()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(16, 4, 16, 16);
     column->setSpacing(4);
-    column->addWidget(
-        pv::plain(officeText(QStringLiteral("navigate")), 18, QFont::Bold, KRole::kText));
+    column->addWidget(pv::plain(officeText(QStringLiteral("navigate")),
+                                office_workflows_type::kOpenSectionsBoldPx, QFont::Bold,
+                                KRole::kText));
     for (const pv::Section &section : pv::kSections) {
         const QString key = QString::fromLatin1(section.key);
         if (!keys.contains(key))

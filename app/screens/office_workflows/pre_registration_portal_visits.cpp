@@ -7,6 +7,7 @@
 #include "screens/office_workflows/office_audio.h"
 #include "screens/office_workflows/office_strings.h"
 #include "screens/office_workflows/office_style.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "screens/office_workflows/pre_registration_portal_parts.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/tint_chip.h"
@@ -61,7 +62,8 @@ QWidget *labelled(const QString &label, QWidget *input)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(pv::plain(label, 12, QFont::DemiBold, KRole::kTextSecondary));
+    column->addWidget(pv::plain(label, office_workflows_type::kLabelledDemiBoldPx, QFont::DemiBold,
+                                KRole::kTextSecondary));
     column->addWidget(input);
     return box;
 }
@@ -194,7 +196,8 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
     QList<QWidget *> children;
     children << pvw::plain(labelText(QStringLiteral("preview_pre_registration_visit_prep_intro"),
                                      QStringLiteral("prep")),
-                           14, QFont::Normal, KRole::kTextSecondary);
+                           office_workflows_type::kBuildPrepNormalPx, QFont::Normal,
+                           KRole::kTextSecondary);
     const QList<std::pair<QString, QString>> types = m_page->companyTypes;
     QComboBox *business = pvs::dropDown(types, m_companyType);
     business->setObjectName(QStringLiteral("portal-business"));
@@ -253,7 +256,8 @@ QWidget *PreRegistrationPortalScreen::buildPrep()
             head->addWidget(remove);
         }
         column->addLayout(head);
-        column->addWidget(pvw::plain(item.question, 14, QFont::DemiBold, KRole::kText));
+        column->addWidget(pvw::plain(item.question, office_workflows_type::kBuildPrepDemiBoldPx,
+                                     QFont::DemiBold, KRole::kText));
         QPointer<QPlainTextEdit> &input = m_answerInputs[id];
         const QString &answer = item.answer;
         if (!input) {
@@ -356,10 +360,11 @@ QWidget *PreRegistrationPortalScreen::buildVisits()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(14);
     if (items.isEmpty())
-        rows->addWidget(card(
-            officeText(QStringLiteral("visits")),
-            {pvw::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal, KRole::kTextMuted)},
-            office_style::kNavy));
+        rows->addWidget(card(officeText(QStringLiteral("visits")),
+                             {pvw::plain(officeText(QStringLiteral("empty")),
+                                         office_workflows_type::kBuildVisitsNormalPx, QFont::Normal,
+                                         KRole::kTextMuted)},
+                             office_style::kNavy));
     for (const PortalVisit &visit : items)
         rows->addWidget(buildVisit(visit));
     return column;
@@ -370,7 +375,8 @@ QWidget *PreRegistrationPortalScreen::buildVisit(const PortalVisit &visit)
     const QString &id = visit.id;
     const QString &address = visit.address;
     QList<QWidget *> children;
-    auto *first = pvw::plain(visit.when, 14, QFont::DemiBold, KRole::kTextBody);
+    auto *first = pvw::plain(visit.when, office_workflows_type::kBuildVisitFirstDemiBoldPx,
+                             QFont::DemiBold, KRole::kTextBody);
     first->setObjectName(QStringLiteral("portal-visit-when"));
     children << first;
     auto *facts = new QWidget;
@@ -385,7 +391,8 @@ QWidget *PreRegistrationPortalScreen::buildVisit(const PortalVisit &visit)
     for (const auto &[key, text] : visit.facts) {
         if (text.isEmpty())
             continue;
-        auto *fact = pvw::plain(text, 13, QFont::Normal, KRole::kTextSecondary);
+        auto *fact = pvw::plain(text, office_workflows_type::kBuildVisitFactNormalPx, QFont::Normal,
+                                KRole::kTextSecondary);
         fact->setObjectName(QStringLiteral("portal-visit-") + key);
         fact->setWordWrap(false);
         flow->addWidget(fact);
@@ -407,7 +414,8 @@ QWidget *PreRegistrationPortalScreen::buildVisit(const PortalVisit &visit)
         children << mileage;
         kept << out << in;
         if (visit.recordingRequired) {
-            auto *required = pvw::plain(officeText(QStringLiteral("required_audio")), 13,
+            auto *required = pvw::plain(officeText(QStringLiteral("required_audio")),
+                                        office_workflows_type::kBuildVisitRequiredDemiBoldPx,
                                         QFont::DemiBold, KRole::kDanger);
             required->setObjectName(QStringLiteral("portal-visit-required"));
             children << required;
@@ -504,20 +512,24 @@ QWidget *PreRegistrationPortalScreen::buildLocalMeetings()
     const QList<PortalLocalMeeting> items =
         m_page ? m_page->localMeetings : QList<PortalLocalMeeting>();
     if (items.isEmpty())
-        children << pvw::plain(officeText(QStringLiteral("empty")), 14, QFont::Normal,
+        children << pvw::plain(officeText(QStringLiteral("empty")),
+                               office_workflows_type::kBuildLocalMeetingsNormalPx, QFont::Normal,
                                KRole::kTextMuted);
     for (auto it = items.crbegin(); it != items.crend(); ++it) {
         const PortalLocalMeeting &meeting = *it;
         const QString &title = meeting.title;
         auto *heading = pvw::plain(title.isEmpty() ? officeText(QStringLiteral("local")) : title,
-                                   15, QFont::ExtraBold, KRole::kText);
+                                   office_workflows_type::kBuildLocalMeetingsHeadingExtraBoldPx,
+                                   QFont::ExtraBold, KRole::kText);
         heading->setObjectName(QStringLiteral("portal-meeting-title"));
         children << heading;
         children << pvw::plain(meeting.createdAt + QStringLiteral(" · ") + meeting.createdByName,
-                               12, QFont::Normal, KRole::kTextMuted);
+                               office_workflows_type::kBuildLocalMeetingsNormalPx2, QFont::Normal,
+                               KRole::kTextMuted);
         const QString &notes = meeting.notes;
         if (!notes.isEmpty())
-            children << pvw::selectable(notes, 14, QFont::Normal, KRole::kTextBody);
+            children << pvw::selectable(notes, office_workflows_type::kBuildLocalMeetingsNormalPx,
+                                        QFont::Normal, KRole::kTextBody);
         if (meeting.hasRecording) {
             OfficeAudioInput *player = audioInput(QStringLiteral("meeting-") + meeting.id, {},
                                                   urlOf(meeting.recording.path), true);
@@ -572,11 +584,13 @@ QWidget *PreRegistrationPortalScreen::buildTranscript(const PortalRecording &rec
     auto *column = new QVBoxLayout(block);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(6);
-    column->addWidget(
-        pvw::plain(officeText(QStringLiteral("transcript")), 14, QFont::ExtraBold, KRole::kText));
+    column->addWidget(pvw::plain(officeText(QStringLiteral("transcript")),
+                                 office_workflows_type::kBuildTranscriptExtraBoldPx,
+                                 QFont::ExtraBold, KRole::kText));
     const QString &text = recording.transcript;
     if (!text.isEmpty()) {
-        auto *shown = pvw::selectable(text, 14, QFont::Normal, KRole::kTextBody);
+        auto *shown = pvw::selectable(text, office_workflows_type::kBuildTranscriptShownNormalPx,
+                                      QFont::Normal, KRole::kTextBody);
         shown->setObjectName(QStringLiteral("portal-transcript-text"));
         column->addWidget(shown);
     }
@@ -603,8 +617,9 @@ QCoro::Task<void> PreRegistrationPortalScreen::transcribe(QString verb, kjson::O
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(10);
-    column->addWidget(
-        pvw::plain(officeText(QStringLiteral("language")), 18, QFont::Bold, KRole::kText));
+    column->addWidget(pvw::plain(officeText(QStringLiteral("language")),
+                                 office_workflows_type::kTranscribeBoldPx, QFont::Bold,
+                                 KRole::kText));
     VelmarLangPickerSettings settings;
     settings.codes = {QStringLiteral("pt"), QStringLiteral("ja"), QStringLiteral("en"),
                       QStringLiteral("es"), QStringLiteral("auto")};

@@ -1,5 +1,6 @@
 #include "screens/office_workflows/office_workflows.h"
 
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -199,7 +200,8 @@ NativeSignatureField::NativeSignatureField(const QString &label,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_caption = new KKitLabel(label, 14, QFont::Bold, KTheme::kText);
+    m_caption = new KKitLabel(label, office_workflows_type::kNativeSignatureFieldCaptionBoldPx,
+                              QFont::Bold, KTheme::kText);
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setWordWrap(true);
     column->addWidget(m_caption);

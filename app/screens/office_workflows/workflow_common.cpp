@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "l10n/failure_text.h"
+#include "screens/office_workflows/office_workflows_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/flow_layout.h"
@@ -143,11 +144,13 @@ WorkflowHero::WorkflowHero(const QString &title, const QString &subtitle, QList<
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 20);
     column->setSpacing(KTheme::kSpaceXs + 2);
-    KKitLabel *heading = kKitText(title, 26, QFont::ExtraBold, KTone::kWhite);
+    KKitLabel *heading = kKitText(title, office_workflows_type::kWorkflowHeroHeadingExtraBoldPx,
+                                  QFont::ExtraBold, KTone::kWhite);
     heading->setObjectName(QStringLiteral("workflow-hero-title"));
     column->addWidget(heading);
     if (!subtitle.isEmpty()) {
-        KKitLabel *second = kKitText(subtitle, 14, QFont::Normal, KTone::kSlate300);
+        KKitLabel *second = kKitText(subtitle, office_workflows_type::kWorkflowHeroSecondNormalPx,
+                                     QFont::Normal, KTone::kSlate300);
         second->setObjectName(QStringLiteral("workflow-hero-subtitle"));
         column->addWidget(second);
     }

@@ -141,7 +141,9 @@ QWidget *captioned(const QString &icon, const QString &caption, QWidget *field, 
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceXs);
     head->addWidget(new KLucide(icon, 13, ops::kFactoryMuted));
-    head->addWidget(label(caption, 12, QFont::DemiBold, ops::kFactoryMuted, false), 1);
+    head->addWidget(label(caption, operations_type::kCaptionedDemiBoldPx, QFont::DemiBold,
+                          ops::kFactoryMuted, false),
+                    1);
     layout->addLayout(head);
     layout->addWidget(field);
     // A narrow field still shows its longest choice whole.
@@ -447,11 +449,13 @@ QWidget *FactoryListScreen::buildHero()
     QVBoxLayout *texts = nullptr;
     QWidget *textHost = fl::column(2, texts);
     KKitLabel *heading =
-        fl::label(t("factory_management_menu_list"), 20, QFont::Bold, ops::kFactoryInk);
+        fl::label(t("factory_management_menu_list"), operations_type::kBuildHeroHeadingBoldPx,
+                  QFont::Bold, ops::kFactoryInk);
     heading->setObjectName(QStringLiteral("factory-heading"));
     texts->addWidget(heading);
-    texts->addWidget(
-        fl::label(t("project_management_index_intro"), 13, QFont::Normal, ops::kFactoryMuted));
+    texts->addWidget(fl::label(t("project_management_index_intro"),
+                               operations_type::kBuildHeroNormalPx, QFont::Normal,
+                               ops::kFactoryMuted));
     head->addWidget(textHost, 1);
     line->addLayout(head, 1);
 
@@ -592,7 +596,9 @@ QWidget *FactoryListScreen::buildFilters()
         auto *summaryLine = new QWidget;
         auto *summaryRow = new QHBoxLayout(summaryLine);
         summaryRow->setContentsMargins(0, 4, 0, 4);
-        summaryRow->addWidget(fl::label(summary, 13, QFont::DemiBold, ops::kFactoryMuted), 1);
+        summaryRow->addWidget(fl::label(summary, operations_type::kBuildFiltersDemiBoldPx,
+                                        QFont::DemiBold, ops::kFactoryMuted),
+                              1);
         summaryRow->addWidget(
             new KIconView(KIcons::named(m_expanded ? QStringLiteral("expand_less")
                                                    : QStringLiteral("expand_more"),
@@ -685,7 +691,8 @@ QWidget *FactoryListScreen::buildList()
     const QList<area::operations::FactoryRow> &rows = m_page->rows;
     QWidget *inner = nullptr;
     if (rows.isEmpty()) {
-        KKitLabel *none = fl::label(t("no_records"), 14, QFont::Normal, ops::kFactoryMuted);
+        KKitLabel *none = fl::label(t("no_records"), operations_type::kBuildListNoneNormalPx,
+                                    QFont::Normal, ops::kFactoryMuted);
         none->setObjectName(QStringLiteral("factory-empty"));
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(0, 24, 0, 24);
@@ -737,8 +744,8 @@ QWidget *FactoryListScreen::buildTable(const QList<area::operations::FactoryRow>
     std::array<int, kColumns.size()> least{};
     QList<KKitLabel *> headings;
     for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        headings.append(
-            fl::label(t(kColumns[i].header), 12, QFont::Bold, ops::kFactoryMuted, false));
+        headings.append(fl::label(t(kColumns[i].header), operations_type::kBuildTableBoldPx,
+                                  QFont::Bold, ops::kFactoryMuted, false));
         least[i] = headings.last()->sizeHint().width();
     }
     const QFontMetrics nameMetrics(
@@ -791,12 +798,15 @@ QWidget *FactoryListScreen::buildTable(const QList<area::operations::FactoryRow>
         auto *line = new QHBoxLayout(cells);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(KTheme::kSpaceS);
-        KKitLabel *code = fl::label(row.code, 13, QFont::Bold, ops::kFactoryInk, false);
+        KKitLabel *code = fl::label(row.code, operations_type::kBuildTableCodeBoldPx, QFont::Bold,
+                                    ops::kFactoryInk, false);
         place(line, kColumns[0], code);
         place(line, kColumns[1],
-              new OpsClampLabel(row.title, 13, QFont::Normal, ops::kFactoryInk, 2));
+              new OpsClampLabel(row.title, operations_type::kBuildTableNormalPx, QFont::Normal,
+                                ops::kFactoryInk, 2));
         place(line, kColumns[2],
-              new OpsClampLabel(row.client, 13, QFont::Normal, ops::kFactoryMuted, 2));
+              new OpsClampLabel(row.client, operations_type::kBuildTableNormalPx, QFont::Normal,
+                                ops::kFactoryMuted, 2));
         place(line, kColumns[3], statusTags[index]);
         place(line, kColumns[4], priorityTags[index]);
         auto *person = new QWidget;
@@ -804,13 +814,16 @@ QWidget *FactoryListScreen::buildTable(const QList<area::operations::FactoryRow>
         personLine->setContentsMargins(0, 0, 0, 0);
         personLine->setSpacing(6);
         personLine->addWidget(avatar(row));
-        personLine->addWidget(
-            new OpsClampLabel(row.responsible, 13, QFont::Normal, ops::kFactoryInk, 2), 1);
+        personLine->addWidget(new OpsClampLabel(row.responsible,
+                                                operations_type::kBuildTableNormalPx, QFont::Normal,
+                                                ops::kFactoryInk, 2),
+                              1);
         place(line, kColumns[5], person);
         place(line, kColumns[6], count(QStringLiteral("package"), row.parts), Qt::AlignCenter);
         place(line, kColumns[7], count(QStringLiteral("images"), row.media), Qt::AlignCenter);
         place(line, kColumns[8],
-              fl::label(row.updatedAt, 12, QFont::Normal, ops::kFactoryMuted, false));
+              fl::label(row.updatedAt, operations_type::kBuildTableNormalPx2, QFont::Normal,
+                        ops::kFactoryMuted, false));
         place(line, kColumns[9], editButtons(row), Qt::AlignRight | Qt::AlignVCenter);
         auto *tap = new KTapArea(cells, QMargins(10, 8, 10, 8));
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -819,7 +832,9 @@ QWidget *FactoryListScreen::buildTable(const QList<area::operations::FactoryRow>
         connect(tap, &KTapArea::clicked, this, [this, row] { openRow(row); });
         table->addWidget(tap);
     }
-    KKitLabel *pagination = fl::label(t("pagination"), 12, QFont::Normal, ops::kFactoryMuted);
+    KKitLabel *pagination =
+        fl::label(t("pagination"), operations_type::kBuildTablePaginationNormalPx, QFont::Normal,
+                  ops::kFactoryMuted);
     pagination->setContentsMargins(10, 8, 10, 8);
     table->addWidget(pagination);
     return host;
@@ -831,14 +846,17 @@ QWidget *FactoryListScreen::buildCard(const area::operations::FactoryRow &row)
     QWidget *inner = fl::column(6, lines);
     KFlowLayout *first = nullptr;
     QWidget *firstHost = fl::flow(first, 6);
-    first->addWidget(fl::label(row.code, 13, QFont::Bold, ops::kFactoryInk, false));
+    first->addWidget(fl::label(row.code, operations_type::kBuildCardBoldPx, QFont::Bold,
+                               ops::kFactoryInk, false));
     first->addWidget(tag(row.status));
     first->addWidget(tag(row.priority));
     lines->addWidget(firstHost);
-    lines->addWidget(fl::label(row.title, 14, QFont::DemiBold, ops::kFactoryInk));
+    lines->addWidget(fl::label(row.title, operations_type::kBuildCardDemiBoldPx, QFont::DemiBold,
+                               ops::kFactoryInk));
     const QString &client = row.client;
     if (client != u"—") {
-        KKitLabel *clientLine = fl::label(client, 13, QFont::Normal, ops::kFactoryMuted);
+        KKitLabel *clientLine = fl::label(client, operations_type::kBuildCardClientLineNormalPx,
+                                          QFont::Normal, ops::kFactoryMuted);
         clientLine->setObjectName(QStringLiteral("factory-card-client"));
         lines->addWidget(clientLine);
     }
@@ -849,11 +867,13 @@ QWidget *FactoryListScreen::buildCard(const area::operations::FactoryRow &row)
     personLine->setContentsMargins(0, 0, 0, 0);
     personLine->setSpacing(6);
     personLine->addWidget(avatar(row));
-    personLine->addWidget(fl::label(row.responsible, 13, QFont::Normal, ops::kFactoryInk, false));
+    personLine->addWidget(fl::label(row.responsible, operations_type::kBuildCardNormalPx,
+                                    QFont::Normal, ops::kFactoryInk, false));
     facts->addWidget(person);
     facts->addWidget(count(QStringLiteral("package"), row.parts));
     facts->addWidget(count(QStringLiteral("images"), row.media));
-    facts->addWidget(fl::label(row.updatedAt, 12, QFont::Normal, ops::kFactoryMuted, false));
+    facts->addWidget(fl::label(row.updatedAt, operations_type::kBuildCardNormalPx2, QFont::Normal,
+                               ops::kFactoryMuted, false));
     lines->addWidget(factsHost);
     lines->addWidget(editButtons(row));
     auto *tap = new KTapArea(inner, QMargins(12, 10, 12, 10));
@@ -881,8 +901,8 @@ QWidget *FactoryListScreen::buildPager()
     connect(previous, &QToolButton::clicked, this, [this] { goPage(-1); });
     line->addWidget(previous);
     KKitLabel *position =
-        fl::label(QString::number(current) + QStringLiteral(" / ") + QString::number(pages), 14,
-                  QFont::Bold, ops::kFactoryInk, false);
+        fl::label(QString::number(current) + QStringLiteral(" / ") + QString::number(pages),
+                  operations_type::kBuildPagerPositionBoldPx, QFont::Bold, ops::kFactoryInk, false);
     position->setObjectName(QStringLiteral("factory-page"));
     line->addWidget(position);
     auto *next = new QToolButton;

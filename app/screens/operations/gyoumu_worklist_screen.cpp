@@ -236,7 +236,7 @@ public:
         dot->setFixedSize(6, 6);
         m_dot = dot;
         layout->addWidget(dot, 0, Qt::AlignVCenter);
-        m_label = label(text, 12, QFont::DemiBold, colours.fg);
+        m_label = label(text, operations_type::kPillLabelDemiBoldPx, QFont::DemiBold, colours.fg);
         m_label->setMaximumHeight(QFontMetrics(m_label->font()).lineSpacing() * 2 + 2);
         layout->addWidget(m_label, 1);
         setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -333,7 +333,9 @@ protected:
                              lineHeight(14)));
             const qreal top = inner.top() + lineHeight(14) + 6;
             const qreal pill = pillWidth();
-            const qreal amount = textWidth(cell(QStringLiteral("amount")), 13, QFont::DemiBold);
+            const qreal amount =
+                textWidth(cell(QStringLiteral("amount")),
+                          operations_type::kBillingRowAmountDemiBoldPx, QFont::DemiBold);
             const qreal right = inner.right();
             paintCell(p, {QStringLiteral("inv")}, QRectF(right - pill, top, pill, bottomHeight()));
             paintCell(p, {QStringLiteral("amount"), true},
@@ -366,13 +368,17 @@ private:
     }
     [[nodiscard]] qreal pillHeight() const
     {
-        return m_cells.invoice.isEmpty() ? 0 : lineHeight(12, QFont::DemiBold) + 8;
+        return m_cells.invoice.isEmpty()
+                   ? 0
+                   : lineHeight(operations_type::kPillHeightDemiBoldPx, QFont::DemiBold) + 8;
     }
     [[nodiscard]] qreal pillWidth() const
     {
         if (m_cells.invoice.isEmpty())
             return 0;
-        return 10 + 6 + 6 + textWidth(m_cells.invoice, 12, QFont::DemiBold) + 10;
+        return 10 + 6 + 6 +
+               textWidth(m_cells.invoice, operations_type::kPillWidthDemiBoldPx, QFont::DemiBold) +
+               10;
     }
     [[nodiscard]] qreal bottomHeight() const
     {
@@ -382,9 +388,11 @@ private:
     {
         qreal inner = 0;
         if (m_wide)
-            inner = std::max({lineHeight(14, QFont::Bold), noteHeight(), pillHeight()});
+            inner = std::max({lineHeight(operations_type::kRowHeightInnerBoldPx, QFont::Bold),
+                              noteHeight(), pillHeight()});
         else
-            inner = lineHeight(14, QFont::Bold) + 6 + bottomHeight();
+            inner = lineHeight(operations_type::kRowHeightInnerBoldPx, QFont::Bold) + 6 +
+                    bottomHeight();
         return qCeil(inner) + 20;
     }
     [[nodiscard]] QRectF content() const
@@ -423,7 +431,7 @@ private:
         } else {
             box = content();
         }
-        const qreal height = lineHeight(14, QFont::Bold);
+        const qreal height = lineHeight(operations_type::kNumberBoxHeightBoldPx, QFont::Bold);
         return QRectF(box.left(), box.top(), qMin(width + 2, box.width()), height);
     }
     void paintCell(QPainter &p, const Column &column, const QRectF &box) const
@@ -434,12 +442,14 @@ private:
         p.setClipRect(box);
         if (column.key == u"dn") {
             const qreal first = lineHeight(13);
-            paintText(p, cell(column.key), QRectF(box.left(), box.top(), box.width(), first), 13,
-                      QFont::Normal, KTheme::kText, Qt::AlignLeft);
+            paintText(p, cell(column.key), QRectF(box.left(), box.top(), box.width(), first),
+                      operations_type::kPaintCellNormalPx, QFont::Normal, KTheme::kText,
+                      Qt::AlignLeft);
             if (!cell(QStringLiteral("dn_sub")).isEmpty())
                 paintText(p, cell(QStringLiteral("dn_sub")),
                           QRectF(box.left(), box.top() + first + 2, box.width(), lineHeight(11)),
-                          11, QFont::Normal, ops::kGyoumuGrey, Qt::AlignLeft);
+                          operations_type::kPaintCellNormalPx2, QFont::Normal, ops::kGyoumuGrey,
+                          Qt::AlignLeft);
         } else if (column.key == u"amount") {
             p.setFont(KKitStyle::font(operations_type::kPaintCellPx, QFont::DemiBold));
             p.setPen(KTheme::kText);
@@ -454,14 +464,15 @@ private:
                 p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
                 p.setBrush(m_cells.invoiceColours.fg);
                 p.drawEllipse(QRectF(pill.left() + 10, pill.center().y() - 3, 6, 6));
-                paintText(p, m_cells.invoice, pill.adjusted(22, 0, -10, 0), 12, QFont::DemiBold,
+                paintText(p, m_cells.invoice, pill.adjusted(22, 0, -10, 0),
+                          operations_type::kPaintCellDemiBoldPx, QFont::DemiBold,
                           m_cells.invoiceColours.fg, Qt::AlignLeft);
             }
         } else {
             paintText(p, cell(column.key),
                       QRectF(box.left(), box.top(), box.width(),
                              m_wide ? lineHeight(13) : lineHeight(14)),
-                      13, QFont::Normal, KTheme::kText,
+                      operations_type::kPaintCellNormalPx, QFont::Normal, KTheme::kText,
                       column.num ? Qt::AlignRight : Qt::AlignLeft);
         }
         p.restore();
@@ -587,7 +598,7 @@ QWidget *chip(const KToneColors &palette, const QString &kind, const QString &te
     layout->setContentsMargins(10, 4, 12, 4);
     layout->setSpacing(6);
     layout->addWidget(new KLucide(kindIcon(kind), 14, palette.fg));
-    layout->addWidget(label(text, 12, QFont::Bold, palette.fg, false));
+    layout->addWidget(label(text, operations_type::kChipBoldPx, QFont::Bold, palette.fg, false));
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
@@ -837,7 +848,8 @@ QCoro::Task<std::optional<QString>> GyoumuWorklistScreen::pickMonth(QString prop
     layout->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     layout->setSpacing(KTheme::kSpaceL);
-    auto *title = gs::label(S::t(QStringLiteral("gw_period")), 17, QFont::Bold, KTheme::kText);
+    auto *title = gs::label(S::t(QStringLiteral("gw_period")),
+                            operations_type::kPickMonthTitleBoldPx, QFont::Bold, KTheme::kText);
     title->setObjectName(QStringLiteral("gyoumu-month-title"));
     layout->addWidget(title);
     auto *box = new QComboBox;
@@ -960,11 +972,13 @@ QWidget *GyoumuWorklistScreen::buildHero()
         line->addWidget(new gs::Tile(m_palette, icon), 0, Qt::AlignTop);
         QVBoxLayout *texts = nullptr;
         QWidget *textHost = gs::column(texts, KTheme::kSpaceXs);
-        auto *heading = gs::label(title, 22, QFont::Bold, KTheme::kText);
+        auto *heading =
+            gs::label(title, operations_type::kBuildHeroHeadingBoldPx2, QFont::Bold, KTheme::kText);
         heading->setObjectName(QStringLiteral("gyoumu-title"));
         texts->addWidget(heading);
         if (!subtitle.isEmpty())
-            texts->addWidget(gs::label(subtitle, 13, QFont::Normal, ops::kGyoumuGrey));
+            texts->addWidget(gs::label(subtitle, operations_type::kBuildHeroNormalPx, QFont::Normal,
+                                       ops::kGyoumuGrey));
         texts->addWidget(gs::chip(m_palette, m_kind, page.chip), 0, Qt::AlignLeft);
         line->addWidget(textHost, 1);
         auto *backButton = new KActionButton(back);
@@ -997,7 +1011,8 @@ QWidget *GyoumuWorklistScreen::buildNote(const QString &text)
     auto *info = new QLabel;
     info->setPixmap(KIcons::named(QStringLiteral("info"), m_palette.fg).pixmap(18, 18));
     line->addWidget(info, 0, Qt::AlignTop);
-    line->addWidget(gs::label(text, 13, QFont::Normal, KTheme::kText), 1);
+    line->addWidget(
+        gs::label(text, operations_type::kBuildNoteNormalPx, QFont::Normal, KTheme::kText), 1);
     return box;
 }
 
@@ -1007,7 +1022,8 @@ QWidget *GyoumuWorklistScreen::buildEmpty(const QString &text)
     QWidget *inner = gs::column(layout, KTheme::kSpaceS);
     layout->addWidget(new KLucide(QStringLiteral("circle-check"), 36, ops::kGyoumuGreen), 0,
                       Qt::AlignHCenter);
-    auto *shown = gs::label(text, 14, QFont::Normal, ops::kGyoumuGrey);
+    auto *shown =
+        gs::label(text, operations_type::kBuildEmptyShownNormalPx, QFont::Normal, ops::kGyoumuGrey);
     shown->setAlignment(Qt::AlignCenter);
     layout->addWidget(shown);
     auto *card = new KCard(inner, QMargins(18, 28, 18, 28));
@@ -1105,7 +1121,8 @@ QWidget *GyoumuWorklistScreen::caseLink(const QString &caseNo, qint64 ticket, co
     const gyoumu::CaseLink link = gyoumu::caseLinkOf(products, ticket, url);
     QHBoxLayout *line = nullptr;
     QWidget *host = gs::row(line, 6);
-    gs::Run number{caseNo, 15, QFont::Bold, m_palette.fg, true, true};
+    gs::Run number{caseNo, operations_type::kCaseLinkNumberBoldPx, QFont::Bold, m_palette.fg, true,
+                   true};
     std::function<void()> onPress;
     if (link.kind != gyoumu::CaseLink::Kind::None)
         onPress = [this, link] { openCase(link); };
@@ -1114,7 +1131,8 @@ QWidget *GyoumuWorklistScreen::caseLink(const QString &caseNo, qint64 ticket, co
     line->addWidget(shown);
     if (products > 0) {
         line->addWidget(new KLucide(QStringLiteral("boxes"), 14, ops::kGyoumuGrey));
-        line->addWidget(gs::label(QString::number(products) + unit, 12, QFont::Normal,
+        line->addWidget(gs::label(QString::number(products) + unit,
+                                  operations_type::kCaseLinkNormalPx, QFont::Normal,
                                   ops::kGyoumuGrey, false));
     }
     host->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -1154,7 +1172,8 @@ QWidget *GyoumuWorklistScreen::table(const QList<area::operations::GyoumuColumn>
     QWidget *host = gs::column(layout, 0);
     QList<QWidget *> head;
     for (const area::operations::GyoumuColumn &column : columns) {
-        auto *caption = gs::label(column.label, 11, QFont::Bold, ops::kGyoumuGrey);
+        auto *caption = gs::label(column.label, operations_type::kTableCaptionBoldPx, QFont::Bold,
+                                  ops::kGyoumuGrey);
         QFont font = caption->font();
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
         caption->setFont(font);
@@ -1184,11 +1203,13 @@ QWidget *GyoumuWorklistScreen::receivingAction(const area::operations::GyoumuRow
         QWidget *host = gs::row(line, 4);
         host->setObjectName(QStringLiteral("gyoumu-received"));
         line->addWidget(new KLucide(QStringLiteral("circle-check"), 16, ops::kGyoumuGreen));
-        line->addWidget(gs::label(label("received"), 13, QFont::Bold, ops::kGyoumuGreen, false));
+        line->addWidget(gs::label(label("received"), operations_type::kReceivingActionBoldPx,
+                                  QFont::Bold, ops::kGyoumuGreen, false));
         return host;
     }
     if (!row.receivable)
-        return gs::label(QStringLiteral("—"), 13, QFont::Normal, ops::kGyoumuGrey, false);
+        return gs::label(QStringLiteral("—"), operations_type::kReceivingActionNormalPx,
+                         QFont::Normal, ops::kGyoumuGrey, false);
     return button(
         label("receive"), QStringLiteral("archive"),
         [this, id] { kDetach(receive(id), QStringLiteral("receiving a part")); },
@@ -1222,7 +1243,8 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(caseLink(group.caseNo, group.ticketId, group.webUrl, group.products,
                              page.label("products_unit")));
-    flow->addWidget(gs::label(group.title, 14, QFont::Bold, KTheme::kText, false));
+    flow->addWidget(gs::label(group.title, operations_type::kReceivingGroupBoldPx, QFont::Bold,
+                              KTheme::kText, false));
     flow->addWidget(
         kMetaChip({group.client, KIcons::named(QStringLiteral("apartment"), ops::kGyoumuGrey),
                    std::nullopt}));
@@ -1234,7 +1256,8 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
     QHBoxLayout *second = nullptr;
     QWidget *secondLine = gs::row(second, KTheme::kSpaceS);
     if (progress.complete) {
-        auto *done = gs::label(label("case_done"), 13, QFont::Bold, ops::kGyoumuGreen, false);
+        auto *done = gs::label(label("case_done"), operations_type::kReceivingGroupDoneBoldPx,
+                               QFont::Bold, ops::kGyoumuGreen, false);
         done->setObjectName(QStringLiteral("gyoumu-case-done"));
         second->addWidget(done);
     }
@@ -1244,8 +1267,8 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
     second->addWidget(bar, 1);
     qint64 total = group.progressTotal;
     auto *count = new KFigure(
-        QStringLiteral("%1/%2 %3").arg(progress.received).arg(total).arg(label("received")), 12,
-        QFont::DemiBold, ops::kGyoumuGrey);
+        QStringLiteral("%1/%2 %3").arg(progress.received).arg(total).arg(label("received")),
+        operations_type::kReceivingGroupCountDemiBoldPx, QFont::DemiBold, ops::kGyoumuGrey);
     count->setObjectName(QStringLiteral("gyoumu-progress-text"));
     second->addWidget(count);
     if (!wide && receiveAllButton)
@@ -1257,9 +1280,10 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
         QList<gs::Run> runs;
         const QString &productNo = row.productNo;
         if (!productNo.isEmpty())
-            runs.append(
-                {productNo + QStringLiteral("  "), 13, QFont::Normal, ops::kGyoumuGrey, true});
-        runs.append({row.cell(QStringLiteral("part")), 14, QFont::Bold, KTheme::kText});
+            runs.append({productNo + QStringLiteral("  "), operations_type::kReceivingGroupNormalPx,
+                         QFont::Normal, ops::kGyoumuGrey, true});
+        runs.append({row.cell(QStringLiteral("part")), operations_type::kReceivingGroupBoldPx,
+                     QFont::Bold, KTheme::kText});
         auto *shown = new gs::Runs(runs);
         shown->setObjectName(QStringLiteral("gyoumu-part"));
         return shown;
@@ -1276,10 +1300,13 @@ QWidget *GyoumuWorklistScreen::receivingGroup(const area::operations::GyoumuGrou
                     if (key == u"part") {
                         parts.append(partCell(row));
                     } else if (col.mono) {
-                        parts.append(
-                            new KFigure(row.cell(key), 12.5, QFont::Normal, KTheme::kText));
+                        parts.append(new KFigure(row.cell(key),
+                                                 operations_type::kReceivingGroupNormalPx2,
+                                                 QFont::Normal, KTheme::kText));
                     } else {
-                        parts.append(gs::label(row.cell(key), 13, QFont::Normal, KTheme::kText));
+                        parts.append(gs::label(row.cell(key),
+                                               operations_type::kReceivingGroupNormalPx,
+                                               QFont::Normal, KTheme::kText));
                     }
                 }
                 parts.append(receivingAction(row));
@@ -1327,18 +1354,23 @@ QWidget *GyoumuWorklistScreen::deliveryCell(const area::operations::GyoumuRow &r
 {
     const auto cell = [&row](const char *name) { return row.cell(QLatin1String(name)); };
     if (key == u"no") {
-        auto *shown = new gs::Runs({{cell("no"), 14, QFont::Bold, m_palette.fg, true}});
+        auto *shown = new gs::Runs({{cell("no"), operations_type::kDeliveryCellShownBoldPx,
+                                     QFont::Bold, m_palette.fg, true}});
         shown->setObjectName(QStringLiteral("gyoumu-no"));
         return shown;
     }
     if (key == u"title")
-        return gs::label(cell("title"), 14, QFont::DemiBold, KTheme::kText);
+        return gs::label(cell("title"), operations_type::kDeliveryCellDemiBoldPx, QFont::DemiBold,
+                         KTheme::kText);
     if (key == u"customer") {
         QVBoxLayout *layout = nullptr;
         QWidget *host = gs::column(layout, 2);
-        layout->addWidget(gs::label(cell("customer"), 13, QFont::Normal, KTheme::kText));
+        layout->addWidget(gs::label(cell("customer"), operations_type::kDeliveryCellNormalPx,
+                                    QFont::Normal, KTheme::kText));
         if (!cell("customer_sub").isEmpty())
-            layout->addWidget(gs::label(cell("customer_sub"), 11, QFont::Normal, ops::kGyoumuGrey));
+            layout->addWidget(gs::label(cell("customer_sub"),
+                                        operations_type::kDeliveryCellNormalPx2, QFont::Normal,
+                                        ops::kGyoumuGrey));
         return host;
     }
     if (key == u"dn") {
@@ -1348,7 +1380,8 @@ QWidget *GyoumuWorklistScreen::deliveryCell(const area::operations::GyoumuRow &r
         line->addStretch(1);
         return host;
     }
-    return gs::label(row.cell(key), 12, QFont::Normal, ops::kGyoumuGrey);
+    return gs::label(row.cell(key), operations_type::kDeliveryCellNormalPx3, QFont::Normal,
+                     ops::kGyoumuGrey);
 }
 
 QWidget *GyoumuWorklistScreen::deliveryAction(const area::operations::GyoumuRow &row, bool showDone)
@@ -1364,7 +1397,8 @@ QWidget *GyoumuWorklistScreen::deliveryAction(const area::operations::GyoumuRow 
         const QString &done = link->done;
         if (showDone && !done.isEmpty()) {
             line->addWidget(new KLucide(QStringLiteral("circle-check"), 16, ops::kGyoumuGreen));
-            auto *doneText = gs::label(done, 12, QFont::Normal, ops::kGyoumuGrey, false);
+            auto *doneText = gs::label(done, operations_type::kDeliveryActionDoneTextNormalPx,
+                                       QFont::Normal, ops::kGyoumuGrey, false);
             doneText->setObjectName(QStringLiteral("gyoumu-step-done"));
             line->addWidget(doneText);
         }
@@ -1405,7 +1439,8 @@ QWidget *GyoumuWorklistScreen::deliveryGroup(const area::operations::GyoumuGroup
     flow->addWidget(new KLucide(QStringLiteral("file-text"), 16, m_palette.fg));
     flow->addWidget(caseLink(group.caseNo, group.ticketId, group.webUrl, group.products,
                              page.label("products_unit")));
-    flow->addWidget(gs::label(group.client, 13, QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(gs::label(group.client, operations_type::kDeliveryGroupNormalPx, QFont::Normal,
+                              ops::kGyoumuGrey, false));
     headLine->addWidget(flowHost, 1);
     if (QWidget *web = webButton(group.webUrl))
         headLine->addWidget(web, 0, Qt::AlignTop);
@@ -1476,10 +1511,11 @@ QWidget *GyoumuWorklistScreen::billingRow(const area::operations::GyoumuRow &row
 {
     gs::BillingRow::Cells shown;
     const QString &productNo = row.productNo;
-    shown.no.append({multi && !productNo.isEmpty() ? productNo : row.cell(QStringLiteral("no")), 14,
-                     QFont::Bold, m_palette.fg, true});
+    shown.no.append({multi && !productNo.isEmpty() ? productNo : row.cell(QStringLiteral("no")),
+                     operations_type::kBillingRowBoldPx, QFont::Bold, m_palette.fg, true});
     if (!multi && !productNo.isEmpty())
-        shown.no.append({QLatin1Char(' ') + productNo, 11, QFont::Normal, ops::kGyoumuGrey});
+        shown.no.append({QLatin1Char(' ') + productNo, operations_type::kBillingRowNormalPx,
+                         QFont::Normal, ops::kGyoumuGrey});
     shown.texts = row.cells;
     shown.invoice = row.cell(QStringLiteral("inv"));
     shown.invoiceColours = gyoumu::pillOf(row.cell(QStringLiteral("inv_tone")), m_palette);
@@ -1515,12 +1551,16 @@ QWidget *GyoumuWorklistScreen::billingGroup(const area::operations::GyoumuGroup 
     auto *flow = new KFlowLayout(flowHost, KTheme::kSpaceS, KTheme::kSpaceXs);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(new KLucide(QStringLiteral("building-2"), 16, m_palette.line));
-    flow->addWidget(gs::label(group.client, 15, QFont::Bold, KTheme::kText, false));
+    flow->addWidget(gs::label(group.client, operations_type::kBillingGroupBoldPx, QFont::Bold,
+                              KTheme::kText, false));
     if (!group.clientNo.isEmpty())
-        flow->addWidget(gs::label(group.clientNo, 12, QFont::Normal, ops::kGyoumuGrey, false));
-    flow->addWidget(new KFigure(group.amount, 15, QFont::Bold, KTheme::kText));
-    flow->addWidget(gs::label(QStringLiteral("（") + group.count + QStringLiteral("）"), 12,
-                              QFont::Normal, ops::kGyoumuGrey, false));
+        flow->addWidget(gs::label(group.clientNo, operations_type::kBillingGroupNormalPx,
+                                  QFont::Normal, ops::kGyoumuGrey, false));
+    flow->addWidget(new KFigure(group.amount, operations_type::kBillingGroupBoldPx, QFont::Bold,
+                                KTheme::kText));
+    flow->addWidget(gs::label(QStringLiteral("（") + group.count + QStringLiteral("）"),
+                              operations_type::kBillingGroupNormalPx, QFont::Normal,
+                              ops::kGyoumuGrey, false));
     headLayout->addWidget(flowHost);
 
     QList<QWidget *> actions;
@@ -1576,7 +1616,8 @@ QWidget *GyoumuWorklistScreen::billingGroup(const area::operations::GyoumuGroup 
     if (wide) {
         QList<QWidget *> captions;
         for (const area::operations::GyoumuColumn &col : columns) {
-            auto *caption = gs::label(col.label, 11, QFont::Bold, ops::kGyoumuGrey);
+            auto *caption = gs::label(col.label, operations_type::kBillingGroupCaptionBoldPx,
+                                      QFont::Bold, ops::kGyoumuGrey);
             if (col.num)
                 caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             captions.append(caption);
@@ -1592,11 +1633,13 @@ QWidget *GyoumuWorklistScreen::billingGroup(const area::operations::GyoumuGroup 
             QWidget *caseHead = gs::row(line, 6);
             caseHead->setObjectName(QStringLiteral("gyoumu-case-head"));
             line->addWidget(new KLucide(QStringLiteral("file-text"), 14, m_palette.fg));
-            line->addWidget(new gs::Runs({{entry.caseNo, 13, QFont::Bold, m_palette.fg, true}}));
+            line->addWidget(new gs::Runs({{entry.caseNo, operations_type::kBillingGroupBoldPx2,
+                                           QFont::Bold, m_palette.fg, true}}));
             line->addSpacing(6);
             line->addWidget(new KLucide(QStringLiteral("layout-grid"), 13, ops::kGyoumuGrey));
             line->addWidget(gs::label(QString::number(entry.count) + page.label("products_unit"),
-                                      12, QFont::Normal, ops::kGyoumuGrey, false));
+                                      operations_type::kBillingGroupNormalPx, QFont::Normal,
+                                      ops::kGyoumuGrey, false));
             line->addStretch(1);
             bodyLayout->addWidget(
                 gs::tinted(caseHead, gs::withAlpha(m_palette.bg, 0.7), QMargins(14, 6, 14, 6)));

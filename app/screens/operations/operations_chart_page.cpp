@@ -8,6 +8,7 @@
 #include "desktop/page_pdf.h"
 #include "l10n/s.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_chart_painter.h"
 #include "screens/operations/ops_palette.h"
 #include "ui/charts/page_series_chart.h"
@@ -372,10 +373,13 @@ QWidget *OperationsChartPage::buildFigures()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
     KKitLabel *scope =
-        kKitText(opschart::scope(chart, label("scope_demands")), 14, QFont::Bold, KTheme::kText);
+        kKitText(opschart::scope(chart, label("scope_demands")),
+                 operations_type::kBuildFiguresScopeBoldPx, QFont::Bold, KTheme::kText);
     scope->setObjectName(QStringLiteral("operations-chart-scope"));
     column->addWidget(scope);
-    KKitLabel *fresh = kKitText(opschart::freshness(chart), 12, QFont::Normal, ops::kChartText);
+    KKitLabel *fresh =
+        kKitText(opschart::freshness(chart), operations_type::kBuildFiguresFreshNormalPx,
+                 QFont::Normal, ops::kChartText);
     fresh->setObjectName(QStringLiteral("operations-chart-freshness"));
     column->addWidget(fresh);
     QList<KStat> stats;
@@ -400,7 +404,8 @@ QWidget *OperationsChartPage::buildCard(const opschart::ChartCard &chartCard)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (points.isEmpty()) {
-        KKitLabel *none = kKitText(label("no_data"), 13, QFont::Normal, ops::kChartText);
+        KKitLabel *none = kKitText(label("no_data"), operations_type::kBuildCardNoneNormalPx,
+                                   QFont::Normal, ops::kChartText);
         none->setObjectName(QStringLiteral("operations-chart-no-data"));
         column->addWidget(none);
     } else if (const QString style = opschart::styleFor(chartCard, m_type); style == u"line") {
@@ -439,13 +444,17 @@ QWidget *OperationsChartPage::buildCard(const opschart::ChartCard &chartCard)
             auto *row = new QHBoxLayout;
             row->setSpacing(8);
             row->addWidget(new ChartDot(kOpsChartColor(i)), 0, Qt::AlignVCenter);
-            row->addWidget(kKitText(points[i].label, 12, QFont::Normal, KTheme::kText), 1);
-            row->addWidget(new KKitLabel(opschart::display(points[i].value, unit), 12, QFont::Bold,
+            row->addWidget(kKitText(points[i].label, operations_type::kBuildCardNormalPx2,
+                                    QFont::Normal, KTheme::kText),
+                           1);
+            row->addWidget(new KKitLabel(opschart::display(points[i].value, unit),
+                                         operations_type::kBuildCardBoldPx2, QFont::Bold,
                                          KTheme::kText));
             rows->addLayout(row);
         }
         list->hide();
-        auto *caption = new KKitLabel(label("details"), 12, QFont::Bold, ops::kChartText);
+        auto *caption = new KKitLabel(label("details"), operations_type::kBuildCardCaptionBoldPx,
+                                      QFont::Bold, ops::kChartText);
         auto *toggle = new KTapArea(caption, QMargins(0, 4, 0, 4));
         toggle->setObjectName(QStringLiteral("operations-chart-details"));
         connect(toggle, &KTapArea::clicked, list, [list] { list->setVisible(!list->isVisible()); });

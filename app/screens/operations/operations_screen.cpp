@@ -11,6 +11,7 @@
 #include "screens/common/common.h"
 #include "screens/operations/model/endpoints.h"
 #include "screens/operations/operations.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_case_table.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_schedule.h"
@@ -303,7 +304,8 @@ QCoro::Task<void> OperationsScreen::showDetail(area::operations::OperationsCase 
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(8);
-    column->addWidget(kKitText(detail.title, 16, QFont::Bold, KTheme::kText));
+    column->addWidget(
+        kKitText(detail.title, operations_type::kShowDetailBoldPx, QFont::Bold, KTheme::kText));
     QWidget *tags = operations_screen::row();
     for (const QString &tag :
          {detail.ticketCode, detail.stageLabel, detail.statusLabel, detail.priorityLabel})
@@ -311,19 +313,23 @@ QCoro::Task<void> OperationsScreen::showDetail(area::operations::OperationsCase 
     column->addWidget(tags);
     for (const QString &line :
          {detail.responsible, detail.dueDate, detail.updatedAt, detail.department})
-        column->addWidget(kKitText(line, 13, QFont::Normal, KTheme::kText));
+        column->addWidget(
+            kKitText(line, operations_type::kShowDetailNormalPx, QFont::Normal, KTheme::kText));
     const QString &description = detail.description;
     if (!description.isEmpty()) {
-        KKitLabel *body = kKitText(description, 13, QFont::Normal, KTheme::kText);
+        KKitLabel *body = kKitText(description, operations_type::kShowDetailBodyNormalPx,
+                                   QFont::Normal, KTheme::kText);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(body);
     }
     for (const auto &[objective, value] : detail.objectives)
-        column->addWidget(
-            kKitText(objective + QStringLiteral(": ") + value, 13, QFont::Normal, KTheme::kText));
+        column->addWidget(kKitText(objective + QStringLiteral(": ") + value,
+                                   operations_type::kShowDetailNormalPx, QFont::Normal,
+                                   KTheme::kText));
     for (const QString &step : detail.steps)
-        column->addWidget(
-            kKitText(QStringLiteral("\u2022 ") + step, 13, QFont::Normal, KTheme::kText));
+        column->addWidget(kKitText(QStringLiteral("\u2022 ") + step,
+                                   operations_type::kShowDetailNormalPx, QFont::Normal,
+                                   KTheme::kText));
     QWidget *buttons = operations_screen::row();
     KOutlineButton *close = button(label("close"), QStringLiteral("close"));
     close->setObjectName(QStringLiteral("operations-case-close"));
@@ -531,7 +537,9 @@ QWidget *OperationsScreen::buildFilters()
     auto *icon = new QLabel;
     icon->setPixmap(KIcons::named(QStringLiteral("filter_alt")).pixmap(18, 18));
     headLine->addWidget(icon);
-    headLine->addWidget(kKitText(label("filters"), 14, QFont::Bold, KTheme::kText), 1);
+    headLine->addWidget(kKitText(label("filters"), operations_type::kBuildFiltersBoldPx,
+                                 QFont::Bold, KTheme::kText),
+                        1);
     auto *arrow = new QLabel;
     arrow->setPixmap(
         KIcons::named(m_filtersOpen ? QStringLiteral("expand_less") : QStringLiteral("expand_more"))
@@ -605,8 +613,9 @@ QWidget *OperationsScreen::buildFilters()
     }
 
     QWidget *results = row();
-    results->layout()->addWidget(kKitText(m_data->total + QLatin1Char(' ') + label("results"), 13,
-                                          QFont::Bold, KTheme::kText));
+    results->layout()->addWidget(kKitText(m_data->total + QLatin1Char(' ') + label("results"),
+                                          operations_type::kBuildFiltersBoldPx2, QFont::Bold,
+                                          KTheme::kText));
     if (view() == u"list") {
         const bool hidden = m_data->hideClosed;
         auto *chip = new KTabButton(
@@ -633,7 +642,8 @@ QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow,
     column->setSpacing(4);
 
     QWidget *first = row();
-    first->layout()->addWidget(kKitText(caseRow.code, 13, QFont::ExtraBold, ops::kCaseCode));
+    first->layout()->addWidget(kKitText(caseRow.code, operations_type::kOperationsScreenExtraBoldPx,
+                                        QFont::ExtraBold, ops::kCaseCode));
     first->layout()->addWidget(
         OpsPaint::tag(caseRow.typeLabel, opsmodel::colorOfText(caseRow.typeAccent), false));
     if (caseRow.hasFlow) {
@@ -643,28 +653,34 @@ QWidget *OperationsScreen::card(const area::operations::OperationsCase &caseRow,
         first->layout()->addWidget(tag);
     }
     if (caseRow.showStatus)
-        first->layout()->addWidget(kKitText(caseRow.status, 12, QFont::Normal, ops::kCaseMuted));
+        first->layout()->addWidget(kKitText(caseRow.status,
+                                            operations_type::kOperationsScreenNormalPx,
+                                            QFont::Normal, ops::kCaseMuted));
     const QString &fixed = caseRow.fixed;
     if (!fixed.isEmpty())
         first->layout()->addWidget(OpsPaint::tag(fixed, ops::kCaseFixed, false));
     column->addWidget(first);
 
     const QString &secondary = caseRow.secondary;
-    column->addWidget(
-        kKitText(secondary.isEmpty() ? caseRow.title : secondary, 14, QFont::Bold, KTheme::kText));
-    column->addWidget(kKitText(caseRow.owner + QStringLiteral(" · ") + caseRow.createdShown, 12,
-                               QFont::Normal, ops::kCaseMuted));
+    column->addWidget(kKitText(secondary.isEmpty() ? caseRow.title : secondary,
+                               operations_type::kOperationsScreenBoldPx, QFont::Bold,
+                               KTheme::kText));
+    column->addWidget(kKitText(caseRow.owner + QStringLiteral(" · ") + caseRow.createdShown,
+                               operations_type::kOperationsScreenNormalPx, QFont::Normal,
+                               ops::kCaseMuted));
     const bool overdue = caseRow.dueState == u"overdue";
-    column->addWidget(
-        kKitText(caseRow.due, 13, QFont::Normal, overdue ? ops::kCaseOverdue : ops::kCaseFixed));
-    column->addWidget(kKitText(caseRow.stageLabel, 12, QFont::Normal, ops::kCaseMuted));
+    column->addWidget(kKitText(caseRow.due, operations_type::kOperationsScreenNormalPx2,
+                               QFont::Normal, overdue ? ops::kCaseOverdue : ops::kCaseFixed));
+    column->addWidget(kKitText(caseRow.stageLabel, operations_type::kOperationsScreenNormalPx,
+                               QFont::Normal, ops::kCaseMuted));
 
     auto *progressBox = new QWidget;
     progressBox->setFixedWidth(104);
     auto *progressColumn = new QVBoxLayout(progressBox);
     progressColumn->setContentsMargins(0, 0, 0, 0);
     progressColumn->setSpacing(2);
-    progressColumn->addWidget(kKitText(caseRow.progress, 12, QFont::Bold, KTheme::kText));
+    progressColumn->addWidget(kKitText(caseRow.progress, operations_type::kOperationsScreenBoldPx2,
+                                       QFont::Bold, KTheme::kText));
     auto *bar = new ProgressBar(caseRow.share);
     bar->setObjectName(QStringLiteral("progress-") + caseRow.idText);
     progressColumn->addWidget(bar);
@@ -709,7 +725,8 @@ QWidget *OperationsScreen::buildList()
 {
     const QList<area::operations::OperationsCase> &rows = m_data->rows;
     if (rows.isEmpty()) {
-        auto *empty = kKitText(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
+        auto *empty = kKitText(label("empty"), operations_type::kBuildListEmptyNormalPx,
+                               QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(16, 24, 16, 24);
@@ -743,11 +760,13 @@ QWidget *OperationsScreen::buildBoard()
         auto *column = new QVBoxLayout(inner);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(kKitText(bucket.label + QStringLiteral(" · ") + bucket.count, 14,
-                                   QFont::ExtraBold, color));
+        column->addWidget(kKitText(bucket.label + QStringLiteral(" · ") + bucket.count,
+                                   operations_type::kBuildBoardExtraBoldPx, QFont::ExtraBold,
+                                   color));
         const QList<area::operations::OperationsCase> &rows = bucket.rows;
         if (rows.isEmpty())
-            column->addWidget(kKitText(bucket.empty, 13, QFont::Normal, ops::kCaseMuted));
+            column->addWidget(kKitText(bucket.empty, operations_type::kBuildBoardNormalPx,
+                                       QFont::Normal, ops::kCaseMuted));
         for (const area::operations::OperationsCase &caseRow : rows)
             column->addWidget(card(caseRow, true));
         column->addStretch(1);
@@ -770,7 +789,8 @@ QWidget *OperationsScreen::buildPagination()
     host->setObjectName(QStringLiteral("operations-pagination"));
     host->layout()->addWidget(kKitText(label("page") + QLatin1Char(' ') + m_data->pageText +
                                            QLatin1Char('/') + m_data->totalPagesText,
-                                       13, QFont::Normal, KTheme::kText));
+                                       operations_type::kBuildPaginationNormalPx, QFont::Normal,
+                                       KTheme::kText));
     KOutlineButton *previous = button(label("previous"), QStringLiteral("chevron_left"));
     previous->setObjectName(QStringLiteral("operations-previous"));
     previous->setEnabled(!m_loading);
@@ -858,7 +878,8 @@ QWidget *OperationsScreen::buildMonthNav()
     connect(previous, &KOutlineButton::clicked, this,
             [this, prev] { change("month", kjson::jstr(prev)); });
     host->layout()->addWidget(previous);
-    KKitLabel *name = kKitText(month.label, 16, QFont::ExtraBold, KTheme::kText);
+    KKitLabel *name = kKitText(month.label, operations_type::kBuildMonthNavNameExtraBoldPx,
+                               QFont::ExtraBold, KTheme::kText);
     name->setWordWrap(false);
     name->setObjectName(QStringLiteral("month-label"));
     // As high as the buttons beside it, the text in the middle.
@@ -882,14 +903,18 @@ QWidget *OperationsScreen::calendarCard(const area::operations::OperationsCase &
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(3);
-    column->addWidget(new OpsClampLabel(caseRow.code, 12, QFont::ExtraBold, KTheme::kText, 1));
-    column->addWidget(new OpsClampLabel(caseRow.secondary, 12, QFont::Bold, KTheme::kText, 3));
+    column->addWidget(new OpsClampLabel(caseRow.code, operations_type::kCalendarCardExtraBoldPx,
+                                        QFont::ExtraBold, KTheme::kText, 1));
+    column->addWidget(new OpsClampLabel(caseRow.secondary, operations_type::kCalendarCardBoldPx,
+                                        QFont::Bold, KTheme::kText, 3));
     auto *typeTag =
         OpsPaint::tag(caseRow.typeLabel, opsmodel::colorOfText(caseRow.typeAccent), false);
     column->addWidget(typeTag, 0, Qt::AlignLeft);
-    column->addWidget(new OpsClampLabel(caseRow.stageShort, 11, QFont::Normal,
-                                        opsmodel::colorOfText(caseRow.stageAccent), 2));
-    column->addWidget(new OpsClampLabel(caseRow.status, 11, QFont::Normal, status, 2));
+    column->addWidget(new OpsClampLabel(caseRow.stageShort, operations_type::kCalendarCardNormalPx,
+                                        QFont::Normal, opsmodel::colorOfText(caseRow.stageAccent),
+                                        2));
+    column->addWidget(new OpsClampLabel(caseRow.status, operations_type::kCalendarCardNormalPx,
+                                        QFont::Normal, status, 2));
     auto *tap = new KTapArea(box);
     // A button's fixed height would keep the card at its one-line height.
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -914,11 +939,13 @@ QWidget *OperationsScreen::dayCell(const area::operations::OperationsDay &cell, 
     const QList<area::operations::OperationsCase> &rows = cell.rows;
     KKitLabel *heading = kKitText((wide ? cell.day : cell.date) + QStringLiteral(" · ") +
                                       QString::number(rows.size()),
-                                  14, QFont::Bold, outside ? ops::kCaseMuted : ops::kCaseInk);
+                                  operations_type::kDayCellHeadingBoldPx, QFont::Bold,
+                                  outside ? ops::kCaseMuted : ops::kCaseInk);
     heading->setObjectName(QStringLiteral("calendar-day-heading"));
     column->addWidget(heading);
     if (rows.isEmpty()) {
-        KKitLabel *empty = kKitText(label("calendar_empty"), 11, QFont::Normal, ops::kCaseMuted);
+        KKitLabel *empty = kKitText(label("calendar_empty"), operations_type::kDayCellEmptyNormalPx,
+                                    QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("calendar-empty"));
         empty->setContentsMargins(0, 12 - 8, 0, 12);
         column->addWidget(empty);
@@ -937,7 +964,8 @@ QWidget *OperationsScreen::buildCalendar()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
-    column->addWidget(kKitText(label("calendar_desc"), 12, QFont::Normal, ops::kCaseMuted));
+    column->addWidget(kKitText(label("calendar_desc"), operations_type::kBuildCalendarNormalPx,
+                               QFont::Normal, ops::kCaseMuted));
     const QList<area::operations::OperationsDay> &cells = m_data->calendar;
     const int available = viewWidth();
     if (available < kWideFrom) {
@@ -968,7 +996,8 @@ QWidget *OperationsScreen::buildCalendar()
     auto *headingFlow = new KFlowLayout(headings, 0, 0);
     headingFlow->setContentsMargins(0, 0, 0, 0);
     for (const QString &weekday : m_data->weekdays) {
-        KKitLabel *name = kKitText(weekday, 13, QFont::Bold, KTheme::kText);
+        KKitLabel *name = kKitText(weekday, operations_type::kBuildCalendarNameBoldPx, QFont::Bold,
+                                   KTheme::kText);
         name->setAlignment(Qt::AlignCenter);
         headingFlow->addWidget(inShare(name));
     }
@@ -991,10 +1020,12 @@ QWidget *OperationsScreen::buildSchedule()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(buildMonthNav());
-    column->addWidget(kKitText(label("schedule_desc"), 12, QFont::Normal, ops::kCaseMuted));
+    column->addWidget(kKitText(label("schedule_desc"), operations_type::kBuildScheduleNormalPx,
+                               QFont::Normal, ops::kCaseMuted));
     const QList<area::operations::OperationsScheduleEntry> &items = m_data->timeline;
     if (items.isEmpty()) {
-        KKitLabel *empty = kKitText(label("empty"), 14, QFont::Normal, ops::kCaseMuted);
+        KKitLabel *empty = kKitText(label("empty"), operations_type::kBuildScheduleEmptyNormalPx,
+                                    QFont::Normal, ops::kCaseMuted);
         empty->setObjectName(QStringLiteral("operations-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(16, 24, 16, 24);

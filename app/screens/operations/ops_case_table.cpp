@@ -1,6 +1,7 @@
 #include "screens/operations/ops_case_table.h"
 
 #include "screens/operations/operations_model.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_widgets.h"
 #include "ui/kit/kit_style.h"
@@ -55,7 +56,9 @@ int flowHeight(const OpsTableRow &row, const OpsTableGeometry &g)
 
 int progressHeight(const OpsTableGeometry &g)
 {
-    return QFontMetrics(cellFont(12, QFont::Bold)).lineSpacing() + g.scaled(2) + 4;
+    return QFontMetrics(cellFont(operations_type::kProgressHeightBoldPx, QFont::Bold))
+               .lineSpacing() +
+           g.scaled(2) + 4;
 }
 
 } // namespace ops_case_table
@@ -202,7 +205,7 @@ void OpsCaseTableHeader::paintSection(QPainter *painter, const QRect &rect, int 
     const opsmodel::TableColumn &spec = opsmodel::kTableColumns[std::size_t(column)];
     const bool sorted = *spec.sortKey && m_sortBy == QLatin1String(spec.sortKey);
     const int arrow = sorted ? m_geometry.scaled(14) : 0;
-    const QFont heading = cellFont(12, QFont::Bold);
+    const QFont heading = cellFont(operations_type::kPaintSectionHeadingBoldPx, QFont::Bold);
     const QStringList shown =
         lines(model()->headerData(column, Qt::Horizontal).toString(), heading, width - arrow, 3);
     const int step = QFontMetrics(heading).lineSpacing();
@@ -270,7 +273,8 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         break;
     }
     case 2: {
-        const QFont number = cellFont(14, QFont::Bold);
+        const QFont number =
+            cellFont(operations_type::kOpsCaseTableDelegateNumberBoldPx, QFont::Bold);
         const QFont date = cellFont(11);
         const int height = QFontMetrics(number).lineSpacing() + QFontMetrics(date).lineSpacing();
         const int y = centred(height);
@@ -280,7 +284,8 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         break;
     }
     case 3: {
-        const QFont demand = cellFont(14, QFont::DemiBold);
+        const QFont demand =
+            cellFont(operations_type::kOpsCaseTableDelegateDemandDemiBoldPx, QFont::DemiBold);
         const QStringList shown = lines(row.title, demand, width, 3);
         drawLines(p, shown, demand, KTheme::kText, left,
                   centred(QFontMetrics(demand).lineSpacing() * int(shown.size())), width);
@@ -296,7 +301,7 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         break;
     }
     case 5: {
-        const QFont due = cellFont(14, QFont::Bold);
+        const QFont due = cellFont(operations_type::kOpsCaseTableDelegateDueBoldPx, QFont::Bold);
         drawLines(p, lines(row.due, due, width, 1), due,
                   row.overdue ? ops::kCaseOverdue : ops::kCaseFixed, left,
                   centred(QFontMetrics(due).lineSpacing()), width);
@@ -305,7 +310,7 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     case 7: {
         // The progress block keeps its 104 pixels whatever the text scale.
         const int block = std::min(width, 104);
-        const QFont text = cellFont(12, QFont::Bold);
+        const QFont text = cellFont(operations_type::kOpsCaseTableDelegateTextBoldPx, QFont::Bold);
         const int y = centred(progressHeight(g));
         drawLines(p, lines(row.progress, text, block, 1), text, KTheme::kText, left, y, block);
         const QRectF bar(left, y + QFontMetrics(text).lineSpacing() + g.scaled(2), block, 4);
@@ -384,11 +389,17 @@ int OpsCaseTable::contentHeight(int row) const
     const OpsTableRow &r = m_model->at(row);
     const OpsTableGeometry &g = m_geometry;
     const int demand =
-        QFontMetrics(cellFont(14, QFont::DemiBold)).lineSpacing() *
+        QFontMetrics(cellFont(operations_type::kContentHeightDemandDemiBoldPx, QFont::DemiBold))
+            .lineSpacing() *
         int(std::max<qsizetype>(
-            1, lines(r.title, cellFont(14, QFont::DemiBold), g.widths[3], 3).size()));
-    const int number = QFontMetrics(cellFont(14, QFont::Bold)).lineSpacing() +
-                       QFontMetrics(cellFont(11)).lineSpacing();
+            1, lines(r.title,
+                     cellFont(operations_type::kContentHeightDemandDemiBoldPx, QFont::DemiBold),
+                     g.widths[3], 3)
+                   .size()));
+    const int number =
+        QFontMetrics(cellFont(operations_type::kContentHeightNumberBoldPx, QFont::Bold))
+            .lineSpacing() +
+        QFontMetrics(cellFont(11)).lineSpacing();
     return std::max({demand, number, flowHeight(r, g), progressHeight(g), g.scaled(32)});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/operations/operations_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -14,13 +15,14 @@ namespace ops {
 /// and 4 above and below at the user's text scale, corners of 6, its ground and line half a
 /// pixel inside; measured to the text's advance (`OpsPaint::tagStyle` gives its colours).
 inline constexpr int kCaseTagRadius = 6;
-inline constexpr KChipStyle kCaseTag = kChip.withFont(12, QFont::Bold)
-                                           .withPadding(QMargins(8, 4, 8, 4))
-                                           .withScaledPadding()
-                                           .withSlack(0)
-                                           .withBorder(kCaseTagRadius)
-                                           .withInset()
-                                           .withTextOverPadding();
+inline constexpr KChipStyle kCaseTag =
+    kChip.withFont(operations_type::kOpsPaletteKCaseTagBoldPx, QFont::Bold)
+        .withPadding(QMargins(8, 4, 8, 4))
+        .withScaledPadding()
+        .withSlack(0)
+        .withBorder(kCaseTagRadius)
+        .withInset()
+        .withTextOverPadding();
 /// Chips of a ticket: stage grey, priority amber, due blue (late: deep red, today: amber).
 inline constexpr char kStageCss[] = KCSS_STEEL_GREY;
 inline constexpr char kPriorityCss[] = KCSS_AMBER_500;
@@ -157,10 +159,11 @@ inline constexpr QColor kGyoumuWhite = kCssColor(KCSS_WHITE);
 inline constexpr KChipStyle kFlowChip = kChip.withBorder().withInset();
 /// The count of a flow chip: bold 11, 6 at the sides, 18 high, measured to the count's
 /// advance.
-inline constexpr KChipStyle kFlowCount = kChip.withFont(11, QFont::Bold)
-                                             .withPadding(QMargins(6, 0, 6, 0))
-                                             .withHeight(18)
-                                             .withSlack(0)
-                                             .withTextOverPadding();
+inline constexpr KChipStyle kFlowCount =
+    kChip.withFont(operations_type::kOpsPaletteKFlowCountBoldPx, QFont::Bold)
+        .withPadding(QMargins(6, 0, 6, 0))
+        .withHeight(18)
+        .withSlack(0)
+        .withTextOverPadding();
 
 } // namespace ops

@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/common/common.h"
 #include "screens/operations/model/endpoints.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/work_orders/work_orders.h"
 #include "ui/kit/cards.h"
@@ -47,11 +48,15 @@ public:
         column->setSpacing(KTheme::kSpaceXs);
         auto *top = new QHBoxLayout;
         top->setContentsMargins(0, 0, 0, 0);
-        top->addWidget(new KKitLabel(comment.author, 13, QFont::DemiBold, KRole::kText), 1);
-        top->addWidget(
-            new KKitLabel(kShortDateTime(comment.createdAt), 11, QFont::Normal, KRole::kTextMuted));
+        top->addWidget(new KKitLabel(comment.author, operations_type::kCommentBubbleDemiBoldPx,
+                                     QFont::DemiBold, KRole::kText),
+                       1);
+        top->addWidget(new KKitLabel(kShortDateTime(comment.createdAt),
+                                     operations_type::kCommentBubbleNormalPx, QFont::Normal,
+                                     KRole::kTextMuted));
         column->addLayout(top);
-        auto *body = new KKitLabel(comment.body, 14, QFont::Normal, KRole::kTextBody);
+        auto *body = new KKitLabel(comment.body, operations_type::kCommentBubbleBodyNormalPx,
+                                   QFont::Normal, KRole::kTextBody);
         body->setObjectName(QStringLiteral("tk-comment-body"));
         body->setWordWrap(true);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -188,7 +193,8 @@ QWidget *TicketDetailScreen::header(const area::operations::TicketDetailPage &ti
 {
     auto *content = new QWidget;
     QVBoxLayout *layout = ticket_detail::column(content, KTheme::kSpaceS);
-    auto *title = new KKitLabel(ticket.title, 20, QFont::Bold, KRole::kText);
+    auto *title =
+        new KKitLabel(ticket.title, operations_type::kHeaderTitleBoldPx, QFont::Bold, KRole::kText);
     title->setObjectName(QStringLiteral("tk-title"));
     title->setWordWrap(true);
     layout->addWidget(title);
@@ -220,9 +226,10 @@ QWidget *TicketDetailScreen::header(const area::operations::TicketDetailPage &ti
 
     const std::optional<double> &files = ticket.fileCount;
     if (files && *files >= 1) {
-        auto *line = new KKitLabel(QStringLiteral("📎 ") + QString::number(qint64(*files)) +
-                                       QLatin1Char(' ') + S::t(QStringLiteral("tk_files")),
-                                   13, QFont::Normal, KRole::kTextMuted);
+        auto *line =
+            new KKitLabel(QStringLiteral("📎 ") + QString::number(qint64(*files)) +
+                              QLatin1Char(' ') + S::t(QStringLiteral("tk_files")),
+                          operations_type::kHeaderLineNormalPx, QFont::Normal, KRole::kTextMuted);
         line->setObjectName(QStringLiteral("tk-files"));
         layout->addWidget(line);
     }
@@ -302,7 +309,8 @@ void TicketDetailScreen::render()
 
     const QString &description = ticket.description;
     if (!description.isEmpty()) {
-        auto *body = new KKitLabel(description, 14, QFont::Normal, KRole::kTextBody);
+        auto *body = new KKitLabel(description, operations_type::kTicketDetailScreenBodyNormalPx,
+                                   QFont::Normal, KRole::kTextBody);
         body->setObjectName(QStringLiteral("tk-description-text"));
         body->setWordWrap(true);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

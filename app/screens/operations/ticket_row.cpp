@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_widgets.h"
 #include "ui/kit/cards.h"
@@ -60,7 +61,8 @@ TicketRow::TicketRow(const area::operations::TicketCard &ticket, QWidget *parent
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    auto *code = new KKitLabel(ticket.code, 14, QFont::Bold, ops::kCode);
+    auto *code =
+        new KKitLabel(ticket.code, operations_type::kTicketRowCodeBoldPx, QFont::Bold, ops::kCode);
     code->setObjectName(QStringLiteral("ticket-row-code"));
     top->addWidget(code, 1);
     auto *status = kToneChip(ticket.statusLabel, ticket.statusFg, ticket.statusBg);
@@ -68,13 +70,15 @@ TicketRow::TicketRow(const area::operations::TicketCard &ticket, QWidget *parent
     top->addWidget(status, 0, Qt::AlignRight | Qt::AlignVCenter);
     column->addLayout(top);
 
-    auto *title = new OpsClampLabel(ticket.title, 14, QFont::DemiBold, KRole::kText, 2);
+    auto *title = new OpsClampLabel(ticket.title, operations_type::kTicketRowTitleDemiBoldPx,
+                                    QFont::DemiBold, KRole::kText, 2);
     title->setObjectName(QStringLiteral("ticket-row-title"));
     column->addWidget(title);
 
     const QString &client = ticket.client;
     if (!client.isEmpty()) {
-        auto *line = new OpsClampLabel(client, 12, QFont::Normal, ops::kRowMuted, 1);
+        auto *line = new OpsClampLabel(client, operations_type::kTicketRowLineNormalPx,
+                                       QFont::Normal, ops::kRowMuted, 1);
         line->setObjectName(QStringLiteral("ticket-row-client"));
         column->addWidget(line);
     }
@@ -84,7 +88,8 @@ TicketRow::TicketRow(const area::operations::TicketCard &ticket, QWidget *parent
     auto *flow = new KFlowLayout(chipHost, 6, 4);
     for (const Mark &chip : chips(ticket)) {
         if (chip.css.isEmpty()) {
-            auto *person = new KKitLabel(chip.text, 12, QFont::Normal, ops::kRowMuted);
+            auto *person = new KKitLabel(chip.text, operations_type::kTicketRowPersonNormalPx,
+                                         QFont::Normal, ops::kRowMuted);
             flow->addWidget(person);
         } else {
             flow->addWidget(kStatusChip(chip.text, chip.css));

@@ -10,6 +10,7 @@
 #include "nav/screen_registry.h"
 #include "screens/operations/model/endpoints.h"
 #include "screens/operations/operations.h"
+#include "screens/operations/operations_type.h"
 #include "screens/operations/ops_palette.h"
 #include "screens/operations/ops_widgets.h"
 #include "screens/operations/tickets_list.h"
@@ -296,7 +297,9 @@ void TicketsScreen::render()
     m_list->setWide(wide());
     m_list->setVisible(m_list->count() > 0);
     if (m_list->count() == 0) {
-        auto *emptyText = new KKitLabel(label("empty"), 14, QFont::Normal, KRole::kTextMuted);
+        auto *emptyText =
+            new KKitLabel(label("empty"), operations_type::kTicketsScreenEmptyTextNormalPx,
+                          QFont::Normal, KRole::kTextMuted);
         emptyText->setAlignment(Qt::AlignCenter);
         emptyText->setWordWrap(true);
         m_empty->setChild(emptyText);
@@ -350,10 +353,12 @@ void TicketsScreen::renderKpis()
         row->addWidget(new OpsIconTile(kpiIcon(kpi.key), tone, 44));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *figure = new KKitLabel(kpi.value, 24, QFont::Black, KRole::kText);
+        auto *figure = new KKitLabel(kpi.value, operations_type::kRenderKpisFigureBlackPx,
+                                     QFont::Black, KRole::kText);
         figure->setObjectName(QStringLiteral("tks-kpi-value"));
         texts->addWidget(figure);
-        texts->addWidget(new KKitLabel(kpi.label, 13, QFont::Normal, KRole::kTextMuted));
+        texts->addWidget(new KKitLabel(kpi.label, operations_type::kRenderKpisNormalPx,
+                                       QFont::Normal, KRole::kTextMuted));
         row->addLayout(texts, 1);
         auto *card = new KAccentCard(content, tone, QMargins(12, 12, 12, 12));
         card->setObjectName(QStringLiteral("tks-kpi-") + kpi.key);

@@ -245,18 +245,21 @@ QWidget *CleaningScreen::progressCard(const CleaningPage &page)
     row->addWidget(new ProgressRing(page.progress), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QLabel *headline = kKitText(page.progressLabel, 17, QFont::Black, orgpal::kInk);
+    QLabel *headline = kKitText(page.progressLabel, organisation_type::kProgressCardHeadlineBlackPx,
+                                QFont::Black, orgpal::kInk);
     headline->setObjectName(QStringLiteral("cleaning-progress-label"));
     texts->addWidget(headline);
     const QString &department = page.department;
     if (!department.isEmpty()) {
-        QLabel *shown = kKitText(department, 13, QFont::Bold, orgpal::kMuted);
+        QLabel *shown = kKitText(department, organisation_type::kProgressCardShownBoldPx,
+                                 QFont::Bold, orgpal::kMuted);
         shown->setObjectName(QStringLiteral("cleaning-department"));
         texts->addWidget(shown);
     }
     const QString &help = page.help;
     if (!help.isEmpty())
-        texts->addWidget(kKitText(help, 13, QFont::Normal, orgpal::kInk));
+        texts->addWidget(
+            kKitText(help, organisation_type::kProgressCardNormalPx, QFont::Normal, orgpal::kInk));
     texts->addStretch(1);
     row->addLayout(texts, 1);
     auto *card = new KAccentCard(body, kCleanDone.fg, QMargins(14, 14, 14, 14));
@@ -275,7 +278,8 @@ QWidget *CleaningScreen::teamView(const CleaningPage &page)
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 8, 0, 0);
     col->setSpacing(8);
-    col->addWidget(kKitText(page.labels.entries.value(QStringLiteral("team")), 15, QFont::ExtraBold,
+    col->addWidget(kKitText(page.labels.entries.value(QStringLiteral("team")),
+                            organisation_type::kTeamViewExtraBoldPx, QFont::ExtraBold,
                             orgpal::kInk));
     QList<QWidget *> chips;
     for (qsizetype i = 0; i < team.size(); ++i) {
@@ -326,7 +330,9 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
     const QString &time = task.time;
     QWidget *when = nullptr;
     if (!task.rotation || !time.isEmpty()) {
-        QLabel *shown = kKitText(cleaning::shownTime(time), 13, QFont::Black, orgpal::kInk);
+        QLabel *shown =
+            kKitText(cleaning::shownTime(time), organisation_type::kCleaningTaskCardShownBlackPx,
+                     QFont::Black, orgpal::kInk);
         shown->setWordWrap(false);
         when = shown;
     } else {
@@ -344,7 +350,8 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(6);
-    QLabel *title = kKitText(task.title, 15.5, QFont::ExtraBold, orgpal::kInk);
+    QLabel *title = kKitText(task.title, organisation_type::kCleaningTaskCardTitleExtraBoldPx,
+                             QFont::ExtraBold, orgpal::kInk);
     title->setObjectName(QStringLiteral("cleaning-task-title"));
     middle->addWidget(title);
     QList<QWidget *> chips;
@@ -363,7 +370,8 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
     col->addLayout(top);
 
     if (!task.instructions.isEmpty())
-        col->addWidget(kKitText(task.instructions, 13.5, QFont::Normal, orgpal::kInk));
+        col->addWidget(kKitText(task.instructions, organisation_type::kCleaningTaskCardNormalPx,
+                                QFont::Normal, orgpal::kInk));
 
     const double photos = task.photos;
     if (!task.people.isEmpty() || photos > 0) {
@@ -383,7 +391,8 @@ CleaningTaskCard::CleaningTaskCard(const CleaningTask &task, QWidget *parent) : 
         box->setObjectName(QStringLiteral("cleaning-my-report"));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(12, 10, 12, 10);
-        inner->addWidget(kKitText(report, 13, QFont::Normal, orgpal::kInk));
+        inner->addWidget(kKitText(report, organisation_type::kCleaningTaskCardNormalPx2,
+                                  QFont::Normal, orgpal::kInk));
         col->addWidget(box);
     }
 
@@ -427,30 +436,35 @@ CleaningConfirmSheet::CleaningConfirmSheet(CleaningTask task, kjson::Labels labe
     col->setContentsMargins(16, 4, 16, 16);
     col->setSpacing(10);
 
-    col->addWidget(kKitText(t("confirm_title"), 18, QFont::Black, orgpal::kInk));
+    col->addWidget(kKitText(t("confirm_title"), organisation_type::kCleaningConfirmSheetBlackPx,
+                            QFont::Black, orgpal::kInk));
     const QString subtitle = t("confirm_subtitle");
     if (!subtitle.isEmpty())
-        col->addWidget(kKitText(subtitle, 13, QFont::Normal, orgpal::kMuted));
+        col->addWidget(kKitText(subtitle, organisation_type::kCleaningConfirmSheetNormalPx,
+                                QFont::Normal, orgpal::kMuted));
 
     auto *taskBody = new QWidget;
     auto *taskCol = new QVBoxLayout(taskBody);
     taskCol->setContentsMargins(0, 0, 0, 0);
     taskCol->setSpacing(3);
-    taskCol->addWidget(kKitText(m_task.title, 14.5, QFont::ExtraBold, orgpal::kInk));
+    taskCol->addWidget(kKitText(m_task.title, organisation_type::kCleaningConfirmSheetExtraBoldPx,
+                                QFont::ExtraBold, orgpal::kInk));
     QStringList facts;
     for (const QString &fact : {m_task.time, m_task.area}) {
         if (!fact.isEmpty())
             facts << fact;
     }
     if (!facts.isEmpty()) {
-        QLabel *line =
-            kKitText(facts.join(QStringLiteral(" · ")), 13, QFont::Normal, orgpal::kMuted);
+        QLabel *line = kKitText(facts.join(QStringLiteral(" · ")),
+                                organisation_type::kCleaningConfirmSheetLineNormalPx, QFont::Normal,
+                                orgpal::kMuted);
         line->setObjectName(QStringLiteral("cleaning-sheet-facts"));
         taskCol->addWidget(line);
     }
     col->addWidget(new KCard(taskBody));
 
-    col->addWidget(kKitText(t("note"), 13, QFont::DemiBold, orgpal::kInk));
+    col->addWidget(kKitText(t("note"), organisation_type::kCleaningConfirmSheetDemiBoldPx,
+                            QFont::DemiBold, orgpal::kInk));
     m_note = new QPlainTextEdit;
     m_note->setObjectName(QStringLiteral("cleaning-note"));
     m_note->setPlaceholderText(t("note_placeholder"));
@@ -461,7 +475,8 @@ CleaningConfirmSheet::CleaningConfirmSheet(CleaningTask task, kjson::Labels labe
     m_note->setMaximumHeight(5 * line + 16);
     m_note->setPlainText(m_task.myReport.left(cleaning::kMaxNote));
     col->addWidget(m_note);
-    m_count = kKitText(QString(), 11, QFont::Normal, orgpal::kMuted);
+    m_count = kKitText(QString(), organisation_type::kCleaningConfirmSheetCountNormalPx,
+                       QFont::Normal, orgpal::kMuted);
     m_count->setObjectName(QStringLiteral("cleaning-note-count"));
     m_count->setAlignment(Qt::AlignRight);
     col->addWidget(m_count);
@@ -479,10 +494,12 @@ CleaningConfirmSheet::CleaningConfirmSheet(CleaningTask task, kjson::Labels labe
     connect(m_note, &QPlainTextEdit::textChanged, this, count);
     count();
 
-    col->addWidget(kKitText(t("photos"), 13, QFont::Bold, orgpal::kInk));
+    col->addWidget(kKitText(t("photos"), organisation_type::kCleaningConfirmSheetBoldPx,
+                            QFont::Bold, orgpal::kInk));
     const QString hint = t("photos_hint");
     if (!hint.isEmpty())
-        col->addWidget(kKitText(hint, 12.5, QFont::Normal, orgpal::kMuted));
+        col->addWidget(kKitText(hint, organisation_type::kCleaningConfirmSheetNormalPx2,
+                                QFont::Normal, orgpal::kMuted));
     m_photoRow = new QWidget;
     m_photoRow->setObjectName(QStringLiteral("cleaning-photos"));
     auto *flow = new KFlowLayout(m_photoRow, 6, 6);

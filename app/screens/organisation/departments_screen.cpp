@@ -147,7 +147,8 @@ QWidget *person(const QString &name, const QString &photo, int radius = 14)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(new Avatar(name, photo, radius));
-    auto *text = new KKitLabel(name, 13, QFont::Bold, KTheme::kText);
+    auto *text =
+        new KKitLabel(name, organisation_type::kPersonTextBoldPx, QFont::Bold, KTheme::kText);
     row->addWidget(text, 1);
     return chip;
 }
@@ -373,13 +374,14 @@ QWidget *DepartmentsScreen::nameCell(const DepartmentRow &row)
     line->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new KKitLabel(row.name, 14, QFont::ExtraBold, KTheme::kText);
+    auto *name = new KKitLabel(row.name, organisation_type::kNameCellExtraBoldPx, QFont::ExtraBold,
+                               KTheme::kText);
     name->setWordWrap(true);
     texts->addWidget(name);
     if (!row.parent.isEmpty())
-        texts->addWidget(new KKitLabel(t(QStringLiteral("parent_department_label")) +
-                                           QStringLiteral(": ") + row.parent,
-                                       12, QFont::Normal, KTheme::kMuted));
+        texts->addWidget(new KKitLabel(
+            t(QStringLiteral("parent_department_label")) + QStringLiteral(": ") + row.parent,
+            organisation_type::kNameCellNormalPx, QFont::Normal, KTheme::kMuted));
     const QString emails = row.emailLine();
     if (!emails.isEmpty()) {
         const QString first = row.emails.first();
@@ -395,7 +397,8 @@ QWidget *DepartmentsScreen::nameCell(const DepartmentRow &row)
 QWidget *DepartmentsScreen::managersCell(const DepartmentRow &row)
 {
     if (row.managers.isEmpty())
-        return new KKitLabel(QStringLiteral("-"), 13, QFont::Normal, KTheme::kMuted);
+        return new KKitLabel(QStringLiteral("-"), organisation_type::kManagersCellNormalPx,
+                             QFont::Normal, KTheme::kMuted);
     auto *cell = new QWidget;
     auto *flow = new KFlowLayout(cell, 6, 6);
     for (const DepartmentPerson &m : row.managers)
@@ -409,12 +412,13 @@ QWidget *DepartmentsScreen::structureCell(const DepartmentRow &row)
     auto *lines = new QVBoxLayout(cell);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(3);
-    lines->addWidget(new KKitLabel(row.parent.isEmpty()
-                                       ? t(QStringLiteral("department_structure_root"))
-                                       : t(QStringLiteral("department_structure_parent_linked")),
-                                   12, QFont::Normal, KTheme::kMuted));
+    lines->addWidget(new KKitLabel(
+        row.parent.isEmpty() ? t(QStringLiteral("department_structure_root"))
+                             : t(QStringLiteral("department_structure_parent_linked")),
+        organisation_type::kStructureCellNormalPx, QFont::Normal, KTheme::kMuted));
     auto *path =
-        new KKitLabel(row.path.join(QStringLiteral(" / ")), 13, QFont::Medium, KTheme::kText);
+        new KKitLabel(row.path.join(QStringLiteral(" / ")),
+                      organisation_type::kStructureCellPathMediumPx, QFont::Medium, KTheme::kText);
     path->setWordWrap(true);
     lines->addWidget(path);
     if (!row.children.isEmpty()) {
@@ -445,8 +449,11 @@ QWidget *DepartmentsScreen::countsCell(const DepartmentRow &row)
 
 QWidget *DepartmentsScreen::moneyCell(const QString &value, const QString &fallbackKey)
 {
-    auto *label = value.isEmpty() ? new KKitLabel(t(fallbackKey), 12, QFont::Normal, KTheme::kMuted)
-                                  : new KKitLabel(value, 13, QFont::Bold, KTheme::kText);
+    auto *label = value.isEmpty()
+                      ? new KKitLabel(t(fallbackKey), organisation_type::kMoneyCellLabelNormalPx,
+                                      QFont::Normal, KTheme::kMuted)
+                      : new KKitLabel(value, organisation_type::kMoneyCellLabelBoldPx, QFont::Bold,
+                                      KTheme::kText);
     label->setWordWrap(true);
     return label;
 }
@@ -542,7 +549,8 @@ QWidget *DepartmentsScreen::tableOf(const QList<DepartmentRow> &rows)
     head->setPalette(palette);
     QGridLayout *headGrid = grid(head);
     for (qsizetype c = 0; c < heads.size(); ++c) {
-        auto *label = new KKitLabel(t(heads[c].first), 12, QFont::Bold, KTheme::kMuted);
+        auto *label = new KKitLabel(t(heads[c].first), organisation_type::kTableOfLabelBoldPx,
+                                    QFont::Bold, KTheme::kMuted);
         label->setWordWrap(true);
         headGrid->addWidget(label, 0, int(c));
     }
@@ -591,10 +599,10 @@ QWidget *DepartmentsScreen::cardsOf(const QList<DepartmentRow> &rows)
         auto *money = new QHBoxLayout;
         const auto moneyText = [this](const char *labelKey, const QString &value,
                                       const char *fallback) {
-            auto *text =
-                new KKitLabel(t(QString::fromLatin1(labelKey)) + QStringLiteral(": ") +
-                                  (value.isEmpty() ? t(QString::fromLatin1(fallback)) : value),
-                              12, QFont::Normal, KTheme::kMuted);
+            auto *text = new KKitLabel(
+                t(QString::fromLatin1(labelKey)) + QStringLiteral(": ") +
+                    (value.isEmpty() ? t(QString::fromLatin1(fallback)) : value),
+                organisation_type::kCardsOfTextNormalPx, QFont::Normal, KTheme::kMuted);
             text->setWordWrap(true);
             return text;
         };
@@ -625,14 +633,16 @@ void DepartmentsScreen::openMembers(int index)
     column->setContentsMargins(20, 18, 20, 14);
     column->setSpacing(12);
     auto *title =
-        new KKitLabel(departments::membersTitle(*m_page, row.name), 17, QFont::Bold, KTheme::kText);
+        new KKitLabel(departments::membersTitle(*m_page, row.name),
+                      organisation_type::kOpenMembersTitleBoldPx, QFont::Bold, KTheme::kText);
     title->setObjectName(QStringLiteral("dp-members-title"));
     title->setWordWrap(true);
     column->addWidget(title);
     const QList<DepartmentPerson> &members = row.members;
     if (members.isEmpty()) {
-        auto *empty = new KKitLabel(t(QStringLiteral("department_members_empty")), 13,
-                                    QFont::Normal, KTheme::kMuted);
+        auto *empty = new KKitLabel(t(QStringLiteral("department_members_empty")),
+                                    organisation_type::kOpenMembersEmptyNormalPx, QFont::Normal,
+                                    KTheme::kMuted);
         empty->setObjectName(QStringLiteral("dp-members-empty"));
         empty->setWordWrap(true);
         column->addWidget(empty);
@@ -644,8 +654,9 @@ void DepartmentsScreen::openMembers(int index)
         for (const DepartmentPerson &m : members) {
             auto *line = new QHBoxLayout;
             line->addWidget(person(m.name, m.photo, 16), 1);
-            line->addWidget(new KKitLabel(m.role + QStringLiteral(" · ") + m.type, 12,
-                                          QFont::Normal, KTheme::kMuted));
+            line->addWidget(new KKitLabel(m.role + QStringLiteral(" · ") + m.type,
+                                          organisation_type::kOpenMembersNormalPx, QFont::Normal,
+                                          KTheme::kMuted));
             lines->addLayout(line);
         }
         auto *scroll = new QScrollArea;

@@ -100,7 +100,9 @@ void addFoot(QVBoxLayout *column, const QString &key, const QList<DirectorLinkIt
     auto *info = new QLabel;
     info->setPixmap(KIcons::pixmap(QStringLiteral("info"), 14, orgpal::kMuted, pixelRatio));
     noteRow->addWidget(info, 0, Qt::AlignTop);
-    noteRow->addWidget(kKitText(disclaimer, 11.5, QFont::Normal, orgpal::kMuted), 1);
+    noteRow->addWidget(
+        kKitText(disclaimer, organisation_type::kAddFootNormalPx, QFont::Normal, orgpal::kMuted),
+        1);
     column->addWidget(note);
 }
 
@@ -485,7 +487,8 @@ QWidget *DirectorFinanceScreen::hero(const DirectorFinancePage &page)
     column->setSpacing(8);
     const QString &subtitle = page.subtitle;
     if (!subtitle.isEmpty())
-        column->addWidget(kKitText(subtitle, 13, QFont::Normal, orgpal::kInk));
+        column->addWidget(
+            kKitText(subtitle, organisation_type::kHeroNormalPx, QFont::Normal, orgpal::kInk));
     const QList<DirectorLinkItem> &actions = page.heroActions;
     if (!actions.isEmpty()) {
         auto *row = new QWidget;
@@ -524,11 +527,14 @@ QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body,
     bandRow->setContentsMargins(14, 10, 14, 10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(kKitText(block.eyebrow, 11, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(kKitText(block.title, 15, QFont::Bold, orgpal::kInk));
+    texts->addWidget(
+        kKitText(block.eyebrow, organisation_type::kPanelNormalPx, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(
+        kKitText(block.title, organisation_type::kPanelBoldPx, QFont::Bold, orgpal::kInk));
     bandRow->addLayout(texts, 1);
     if (!chip.isEmpty()) {
-        auto *pill = new KKitLabel(chip, 11.5, QFont::Bold, orgpal::kDirBlue);
+        auto *pill =
+            new KKitLabel(chip, organisation_type::kPanelPillBoldPx, QFont::Bold, orgpal::kDirBlue);
         pill->setObjectName(key + QStringLiteral("_chip"));
         pill->setContentsMargins(8, 2, 8, 2);
         pill->setAutoFillBackground(true);
@@ -552,7 +558,8 @@ QWidget *DirectorFinanceScreen::panel(const DirectorPanel &block, QWidget *body,
         icon->setPixmap(
             KIcons::pixmap(QStringLiteral("history"), 14, orgpal::kMuted, devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignTop);
-        row->addWidget(kKitText(note, 11.5, QFont::Normal, orgpal::kMuted), 1);
+        row->addWidget(
+            kKitText(note, organisation_type::kPanelNormalPx2, QFont::Normal, orgpal::kMuted), 1);
         inner->addWidget(box);
     }
     column->addLayout(inner);
@@ -569,7 +576,8 @@ void DirectorFinanceScreen::render()
     const DirectorFinancePage &page = *m_page;
     const QString &emptyText = page.emptyText;
     const auto empty = [&emptyText](const QString &name) {
-        auto *label = kKitText(emptyText, 12.5, QFont::Normal, orgpal::kMuted);
+        auto *label = kKitText(emptyText, organisation_type::kDirectorFinanceScreenLabelNormalPx,
+                               QFont::Normal, orgpal::kMuted);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
         return label;

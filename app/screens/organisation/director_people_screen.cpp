@@ -60,7 +60,7 @@ constexpr int kCountColumn = 34;
 QWidget *chip(const QString &text, bool employment)
 {
     if (text == u"—")
-        return kKitText(text, 12, QFont::Normal, orgpal::kMuted);
+        return kKitText(text, organisation_type::kChipNormalPx, QFont::Normal, orgpal::kMuted);
     auto *pill =
         new KChipLabel(text, employment ? orgpal::kPeopleEmploymentChip : orgpal::kPeopleRoleChip);
     pill->setObjectName(employment ? QStringLiteral("people-employment-chip")
@@ -82,10 +82,12 @@ QWidget *personLine(const DirectorPerson &person)
     row->addWidget(avatar, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(kKitText(person.name, 13, QFont::Bold, orgpal::kInk));
+    texts->addWidget(
+        kKitText(person.name, organisation_type::kPersonLineBoldPx, QFont::Bold, orgpal::kInk));
     const QString &nickname = person.nickname;
     if (!nickname.isEmpty())
-        texts->addWidget(kKitText(nickname, 11.5, QFont::Normal, orgpal::kMuted));
+        texts->addWidget(kKitText(nickname, organisation_type::kPersonLineNormalPx, QFont::Normal,
+                                  orgpal::kMuted));
     row->addLayout(texts, 1);
     return line;
 }
@@ -102,7 +104,8 @@ QWidget *cell(const DirectorPerson &person, int column)
         row->addStretch(1);
         return host;
     }
-    return kKitText(person.column(column), 12, QFont::Normal, orgpal::kMuted);
+    return kKitText(person.column(column), organisation_type::kDirectorPeopleScreenCellNormalPx,
+                    QFont::Normal, orgpal::kMuted);
 }
 
 } // namespace people_view
@@ -269,9 +272,12 @@ QWidget *DirectorPeopleScreen::hero(const DirectorPeoplePage &page, int window)
     head->addWidget(badge, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(kKitText(page.title, 20, QFont::Bold, orgpal::kInk));
-    texts->addWidget(kKitText(page.kana, 11.5, QFont::Normal, orgpal::kMuted));
-    texts->addWidget(kKitText(page.subtitle, 13, QFont::Normal, orgpal::kInk));
+    texts->addWidget(
+        kKitText(page.title, organisation_type::kHeroBoldPx, QFont::Bold, orgpal::kInk));
+    texts->addWidget(
+        kKitText(page.kana, organisation_type::kHeroNormalPx2, QFont::Normal, orgpal::kMuted));
+    texts->addWidget(
+        kKitText(page.subtitle, organisation_type::kHeroNormalPx, QFont::Normal, orgpal::kInk));
     head->addLayout(texts, 1);
     layout->addLayout(head, 1);
 
@@ -297,7 +303,8 @@ QWidget *DirectorPeopleScreen::rosterBody(const DirectorPeoplePage &page)
 {
     const QList<DirectorPerson> people = roster();
     if (people.isEmpty()) {
-        auto *empty = kKitText(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty = kKitText(page.emptyText, organisation_type::kRosterBodyEmptyNormalPx,
+                               QFont::Normal, orgpal::kMuted);
         empty->setObjectName(QStringLiteral("people_roster_empty"));
         empty->setAlignment(Qt::AlignCenter);
         return empty;
@@ -350,7 +357,9 @@ QWidget *DirectorPeopleScreen::rosterBody(const DirectorPeoplePage &page)
         rows->addSpacing(2);
         for (int c = 1; c < 6; ++c) {
             auto *row = new QHBoxLayout;
-            row->addWidget(kKitText(heads[c], 11.5, QFont::Normal, orgpal::kMuted), 2);
+            row->addWidget(kKitText(heads[c], organisation_type::kRosterBodyNormalPx, QFont::Normal,
+                                    orgpal::kMuted),
+                           2);
             row->addWidget(cell(person, c), 3);
             rows->addLayout(row);
         }
@@ -403,8 +412,10 @@ void DirectorPeopleScreen::render()
         auto *inner = new QVBoxLayout(card);
         inner->setContentsMargins(14, 12, 14, 14);
         inner->setSpacing(2);
-        inner->addWidget(kKitText(eyebrow, 11, QFont::Normal, orgpal::kMuted));
-        inner->addWidget(kKitText(heading, 15, QFont::Bold, orgpal::kInk));
+        inner->addWidget(kKitText(eyebrow, organisation_type::kDirectorPeopleScreenNormalPx,
+                                  QFont::Normal, orgpal::kMuted));
+        inner->addWidget(kKitText(heading, organisation_type::kDirectorPeopleScreenBoldPx,
+                                  QFont::Bold, orgpal::kInk));
         inner->addSpacing(14);
         inner->addWidget(bodyView);
         return card;
@@ -412,7 +423,9 @@ void DirectorPeopleScreen::render()
     const QList<DirectorBar> &headcount = page.headcount;
     QWidget *headcountBody = nullptr;
     if (headcount.isEmpty()) {
-        auto *empty = kKitText(page.emptyText, 12.5, QFont::Normal, orgpal::kMuted);
+        auto *empty =
+            kKitText(page.emptyText, organisation_type::kDirectorPeopleScreenEmptyNormalPx,
+                     QFont::Normal, orgpal::kMuted);
         empty->setAlignment(Qt::AlignCenter);
         headcountBody = empty;
     } else {

@@ -8,6 +8,7 @@
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
@@ -377,13 +378,16 @@ void DirectoryDetailScreen::render()
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(KTheme::kSpaceS);
-    auto *name = new KKitLabel(r.name, 20, QFont::Bold, KTheme::kText);
+    auto *name = new KKitLabel(r.name, organisation_type::kDirectoryDetailScreenNameBoldPx,
+                               QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("dird-name"));
     name->setWordWrap(true);
     cardColumn->addWidget(name);
     const QString &romaji = r.romaji;
     if (!romaji.isEmpty()) {
-        auto *second = new KKitLabel(romaji, 13, QFont::Normal, KTheme::kMuted);
+        auto *second =
+            new KKitLabel(romaji, organisation_type::kDirectoryDetailScreenSecondNormalPx,
+                          QFont::Normal, KTheme::kMuted);
         second->setObjectName(QStringLiteral("dird-romaji"));
         second->setWordWrap(true);
         cardColumn->addWidget(second);

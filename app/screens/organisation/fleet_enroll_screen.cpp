@@ -181,7 +181,7 @@ QWidget *note(const QString &icon, const QString &value, const KToneColors &tone
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     row->addWidget(iconLabel(icon, tone.fg, 18), 0, Qt::AlignTop);
-    row->addWidget(text(value, 13, QFont::Medium, tone.fg), 1);
+    row->addWidget(text(value, organisation_type::kNoteMediumPx, QFont::Medium, tone.fg), 1);
     return box;
 }
 
@@ -194,10 +194,12 @@ QWidget *keyValue(const QString &key, const QString &value)
     auto *row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    QLabel *caption = text(key, 12.5, QFont::Normal, orgpal::kMuted);
+    QLabel *caption =
+        text(key, organisation_type::kKeyValueCaptionNormalPx, QFont::Normal, orgpal::kMuted);
     caption->setFixedWidth(118);
     row->addWidget(caption, 0, Qt::AlignTop);
-    QLabel *shown = text(value, 13, QFont::Normal, orgpal::kInk);
+    QLabel *shown =
+        text(value, organisation_type::kKeyValueShownNormalPx, QFont::Normal, orgpal::kInk);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     row->addWidget(shown, 1);
     return host;
@@ -212,7 +214,8 @@ QWidget *counted(QLineEdit *field, int max)
     col->setSpacing(2);
     field->setMaxLength(max);
     col->addWidget(field);
-    QLabel *count = text(QStringLiteral("0/%1").arg(max), 11, QFont::Normal, orgpal::kMuted);
+    QLabel *count = text(QStringLiteral("0/%1").arg(max), organisation_type::kCountedNormalPx,
+                         QFont::Normal, orgpal::kMuted);
     count->setAlignment(Qt::AlignRight);
     count->setObjectName(field->objectName() + QStringLiteral("-count"));
     QObject::connect(field, &QLineEdit::textChanged, count, [count, max](const QString &now) {
@@ -229,7 +232,8 @@ QWidget *captioned(const QString &caption, QWidget *field)
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(KTheme::kSpaceXs);
-    col->addWidget(text(caption, 12.5, QFont::DemiBold, orgpal::kMuted));
+    col->addWidget(
+        text(caption, organisation_type::kCaptionedDemiBoldPx, QFont::DemiBold, orgpal::kMuted));
     col->addWidget(field);
     return host;
 }
@@ -247,12 +251,15 @@ QWidget *rejectContent(const FleetRequest &request, const FleetEnrollPage &page,
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(iconLabel(QStringLiteral("block"), orgpal::kReject, 24));
-    head->addWidget(text(t("app_reject_title"), 17, QFont::Bold, orgpal::kInk), 1);
+    head->addWidget(text(t("app_reject_title"), organisation_type::kRejectContentBoldPx,
+                         QFont::Bold, orgpal::kInk),
+                    1);
     col->addLayout(head);
-    col->addWidget(text(t("r_confirm"), 13.5, QFont::Normal, orgpal::kInk));
-    col->addWidget(text(QStringLiteral("#") + request.idText + QStringLiteral(" · ") +
-                            fleet::what(request.info),
-                        13.5, QFont::DemiBold, orgpal::kInk));
+    col->addWidget(text(t("r_confirm"), organisation_type::kRejectContentNormalPx, QFont::Normal,
+                        orgpal::kInk));
+    col->addWidget(text(
+        QStringLiteral("#") + request.idText + QStringLiteral(" · ") + fleet::what(request.info),
+        organisation_type::kRejectContentDemiBoldPx, QFont::DemiBold, orgpal::kInk));
     col->addWidget(new CodeView(fleet::code(request.check), 28, 4));
     reason->setObjectName(QStringLiteral("fleet-reject-reason"));
     reason->setPlaceholderText(t("r_reason"));
@@ -439,7 +446,8 @@ void FleetEnrollScreen::render()
     col->setSpacing(KTheme::kSpaceM);
     const QString &sub = m_page->sub;
     if (!sub.isEmpty())
-        col->addWidget(text(sub, 13, QFont::Normal, orgpal::kMuted));
+        col->addWidget(text(sub, organisation_type::kFleetEnrollScreenNormalPx, QFont::Normal,
+                            orgpal::kMuted));
     if (!canDecide())
         col->addWidget(note(QStringLiteral("visibility"), t(QStringLiteral("app_read_only")),
                             orgpal::kInfoNote, QStringLiteral("fleet-read-only")));
@@ -460,7 +468,9 @@ void FleetEnrollScreen::render()
         col->addWidget(empty);
     }
     if (!done.isEmpty()) {
-        QLabel *heading = text(t(QStringLiteral("app_recent")), 15, QFont::Bold, orgpal::kInk);
+        QLabel *heading =
+            text(t(QStringLiteral("app_recent")),
+                 organisation_type::kFleetEnrollScreenHeadingBoldPx, QFont::Bold, orgpal::kInk);
         heading->setObjectName(QStringLiteral("fleet-recent"));
         col->addSpacing(6);
         col->addWidget(heading);
@@ -499,23 +509,27 @@ QWidget *FleetEnrollScreen::pendingCard(const FleetRequest &request)
     col->setSpacing(KTheme::kSpaceS);
 
     auto *head = new QHBoxLayout;
-    head->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::DemiBold, orgpal::kMuted), 1);
+    head->addWidget(text(t(QStringLiteral("check")), organisation_type::kPendingCardDemiBoldPx,
+                         QFont::DemiBold, orgpal::kMuted),
+                    1);
     head->addWidget(kStatusChip(t(QStringLiteral("pending")), orgpal::kFocus.name()));
     col->addLayout(head);
     auto *codeView = new CodeView(fleet::code(request.check), 46, 6);
     codeView->setObjectName(QStringLiteral("fleet-code"));
     col->addWidget(codeView);
     const FleetDevice &info = request.info;
-    col->addWidget(text(fleet::what(info), 16, QFont::Bold, orgpal::kInk));
+    col->addWidget(
+        text(fleet::what(info), organisation_type::kPendingCardBoldPx, QFont::Bold, orgpal::kInk));
 
     const bool live = request.live;
     auto *state = new QHBoxLayout;
     state->setSpacing(KTheme::kSpaceS);
     state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
-    QLabel *stateText = text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) +
-                                 QStringLiteral(" · ") + t(QStringLiteral("expires")) + u' ' +
-                                 fleet::duration(request.ttl, t(QStringLiteral("h"))),
-                             13, QFont::Normal, orgpal::kMuted);
+    QLabel *stateText =
+        text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
+                 t(QStringLiteral("expires")) + u' ' +
+                 fleet::duration(request.ttl, t(QStringLiteral("h"))),
+             organisation_type::kPendingCardStateTextNormalPx, QFont::Normal, orgpal::kMuted);
     stateText->setObjectName(QStringLiteral("fleet-state"));
     state->addWidget(stateText, 1);
     col->addLayout(state);
@@ -581,14 +595,14 @@ QWidget *FleetEnrollScreen::doneCard(const FleetRequest &request)
     auto *col = new QVBoxLayout;
     col->setSpacing(KTheme::kSpaceXs);
     col->addWidget(
-        text(fleet::code(request.check) + QStringLiteral(" · ") + fleet::what(request.info), 14,
-             QFont::Bold, orgpal::kInk));
+        text(fleet::code(request.check) + QStringLiteral(" · ") + fleet::what(request.info),
+             organisation_type::kDoneCardBoldPx, QFont::Bold, orgpal::kInk));
     QString when = request.decidedAt;
     if (when.isEmpty())
         when = request.createdAt;
     QLabel *meta =
-        text(QStringLiteral("#%1 · IP %2 · %3").arg(id).arg(fleet::address(request), when), 12,
-             QFont::Normal, orgpal::kMuted);
+        text(QStringLiteral("#%1 · IP %2 · %3").arg(id).arg(fleet::address(request), when),
+             organisation_type::kDoneCardMetaNormalPx, QFont::Normal, orgpal::kMuted);
     meta->setObjectName(QStringLiteral("fleet-done-meta"));
     col->addWidget(meta);
     QStringList parts;
@@ -608,12 +622,14 @@ QWidget *FleetEnrollScreen::doneCard(const FleetRequest &request)
     if (!noteText.isEmpty())
         parts << noteText;
     if (!parts.isEmpty())
-        col->addWidget(text(parts.join(QStringLiteral(" · ")), 12.5, QFont::Normal, orgpal::kInk));
+        col->addWidget(text(parts.join(QStringLiteral(" · ")), organisation_type::kDoneCardNormalPx,
+                            QFont::Normal, orgpal::kInk));
     const QString status = fleet::shownStatus(request);
     const QString &fleetHost = request.fleetHostname;
     if (status == u"installed" && !fleetHost.isEmpty()) {
         QLabel *installed =
-            text(QStringLiteral("→ ") + fleetHost, 12.5, QFont::DemiBold, orgpal::kInstalled);
+            text(QStringLiteral("→ ") + fleetHost, organisation_type::kDoneCardInstalledDemiBoldPx,
+                 QFont::DemiBold, orgpal::kInstalled);
         installed->setObjectName(QStringLiteral("fleet-installed-host"));
         col->addWidget(installed);
     }
@@ -767,7 +783,9 @@ FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage pag
     auto *head = new QHBoxLayout;
     head->setSpacing(10);
     head->addWidget(iconLabel(QStringLiteral("check_circle"), orgpal::kApprove, 24));
-    head->addWidget(text(t(QStringLiteral("m_title")), 17, QFont::Bold, orgpal::kInk), 1);
+    head->addWidget(text(t(QStringLiteral("m_title")), organisation_type::kFleetApproveDialogBoldPx,
+                         QFont::Bold, orgpal::kInk),
+                    1);
     outer->addLayout(head);
 
     auto *scroll = new QScrollArea;
@@ -786,7 +804,8 @@ FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage pag
     if (!serial.isEmpty())
         header += QStringLiteral(" · ") + serial;
     header += QStringLiteral(" · ") + fleet::address(m_request);
-    QLabel *headerLabel = text(header, 13.5, QFont::DemiBold, orgpal::kInk);
+    QLabel *headerLabel = text(header, organisation_type::kFleetApproveDialogHeaderLabelDemiBoldPx,
+                               QFont::DemiBold, orgpal::kInk);
     headerLabel->setObjectName(QStringLiteral("fleet-approve-header"));
     col->addWidget(headerLabel);
     if (!warnings.isEmpty()) {
@@ -794,10 +813,12 @@ FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage pag
         box->setObjectName(QStringLiteral("fleet-approve-warnings"));
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(12, 10, 12, 10);
-        inner->addWidget(text(warnings.join(u'\n'), 13, QFont::Medium, orgpal::kWarningNote.fg));
+        inner->addWidget(text(warnings.join(u'\n'), organisation_type::kFleetApproveDialogMediumPx,
+                              QFont::Medium, orgpal::kWarningNote.fg));
         col->addWidget(box);
     }
-    col->addWidget(text(t(QStringLiteral("check")), 11.5, QFont::Normal, orgpal::kMuted));
+    col->addWidget(text(t(QStringLiteral("check")), organisation_type::kFleetApproveDialogNormalPx,
+                        QFont::Normal, orgpal::kMuted));
     col->addWidget(new CodeView(fleet::code(m_request.check), 44, 6));
 
     m_confirm = new QCheckBox(t(QStringLiteral("m_confirm")));
@@ -836,7 +857,8 @@ FleetApproveDialog::FleetApproveDialog(FleetRequest request, FleetEnrollPage pag
     m_printer->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     col->addWidget(captioned(t(QStringLiteral("m_printer")), m_printer));
 
-    m_errorLine = text({}, 13, QFont::DemiBold, orgpal::kReject);
+    m_errorLine = text({}, organisation_type::kFleetApproveDialogDemiBoldPx, QFont::DemiBold,
+                       orgpal::kReject);
     m_errorLine->setObjectName(QStringLiteral("fleet-approve-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);

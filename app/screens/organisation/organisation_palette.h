@@ -2,6 +2,7 @@
 
 // The organisation screens' meanings on the theme's tones, and the two colours of their own.
 
+#include "screens/organisation/organisation_type.h"
 #include "ui/theme/brightness.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
@@ -46,11 +47,12 @@ inline constexpr QColor kCleanAmber = KTone::kAmber600;
 inline constexpr QColor kCleanReport = KTone::kSlate100;
 /// A cleaning task's status pill: extra-bold 11.5, padding 9 by 3, the text at the start,
 /// measured in rounded-up fractions; `tinted(colour, 0.12)`.
-inline constexpr KChipStyle kCleanPill = kChip.withFont(11.5, QFont::ExtraBold)
-                                             .withPadding(QMargins(9, 3, 9, 3))
-                                             .withSlack(0)
-                                             .withRoundUp()
-                                             .withTextAtStart();
+inline constexpr KChipStyle kCleanPill =
+    kChip.withFont(organisation_type::kOrganisationPaletteKCleanPillExtraBoldPx, QFont::ExtraBold)
+        .withPadding(QMargins(9, 3, 9, 3))
+        .withSlack(0)
+        .withRoundUp()
+        .withTextAtStart();
 
 /// A bar's fill: a gradient from its start to its end, left to right.
 struct BarGradient {
@@ -80,13 +82,15 @@ inline constexpr KToneColors kPeopleBlue = kToneOn(kDirBlue, QColor(0xE8, 0xF3, 
 inline constexpr BarGradient kPeopleBar{KTone::kBlue600, QColor(0x60, 0xA5, 0xFA)};
 /// The people table's role chip (slate on the bar track) and employment chip (blue on its light
 /// fill): 11.5-pixel demibold, 8 by 3 of padding, corners of 6, at least 24 wide.
-inline constexpr KChipStyle kPeopleRoleChip = kChip.withFont(11.5, QFont::DemiBold)
-                                                  .withPadding(QMargins(8, 3, 8, 3))
-                                                  .withSlack(0)
-                                                  .withMinWidth(24)
-                                                  .withRadius(6)
-                                                  .withTextOverPadding()
-                                                  .withTone(kToneOn(KTone::kSlate700, kDirTrack));
+inline constexpr KChipStyle kPeopleRoleChip =
+    kChip
+        .withFont(organisation_type::kOrganisationPaletteKPeopleRoleChipDemiBoldPx, QFont::DemiBold)
+        .withPadding(QMargins(8, 3, 8, 3))
+        .withSlack(0)
+        .withMinWidth(24)
+        .withRadius(6)
+        .withTextOverPadding()
+        .withTone(kToneOn(KTone::kSlate700, kDirTrack));
 inline constexpr KChipStyle kPeopleEmploymentChip = kPeopleRoleChip.withTone(kPeopleBlue);
 
 /// The staff list and the directory: an active person (chip, stripe, page head), an inactive
@@ -123,15 +127,20 @@ inline constexpr QColor kDeptChild = KTone::kCyan700;
 inline constexpr QColor kDeptTickets = KTone::kBlue600;
 /// A department's pill (its sub-departments, its state): demi-bold 12, 22 high, the text 9 from
 /// the left with 4 to spare, measured in rounded-up fractions; `tinted(colour, 0.12)`.
-inline constexpr KChipStyle kDeptPill = kChip.withFont(12, QFont::DemiBold)
-                                            .withHeight(22)
-                                            .withPadding(QMargins(9, 0, 9, 0))
-                                            .withSlack(4)
-                                            .withRoundUp()
-                                            .withTextAtStart();
+inline constexpr KChipStyle kDeptPill =
+    kChip.withFont(organisation_type::kOrganisationPaletteKDeptPillDemiBoldPx, QFont::DemiBold)
+        .withHeight(22)
+        .withPadding(QMargins(9, 0, 9, 0))
+        .withSlack(4)
+        .withRoundUp()
+        .withTextAtStart();
 /// A department's count: extra-bold, a 13-pixel icon 3 before the text, centred exactly.
 inline constexpr KChipStyle kDeptCountPill =
-    kDeptPill.withFont(12, QFont::ExtraBold).withIcon(13, 3).withExactIcon();
+    kDeptPill
+        .withFont(organisation_type::kOrganisationPaletteKDeptCountPillExtraBoldPx,
+                  QFont::ExtraBold)
+        .withIcon(13, 3)
+        .withExactIcon();
 
 /// The service tickets: the tag tones (success, danger, warning, any other), the due date
 /// (overdue, else), the page behind the panels.
@@ -145,7 +154,10 @@ inline constexpr QColor kDueOverdue = kTagTones.danger.fg;
 /// A service ticket's tag: 12 px, padding 8 by 4, corners of 5 with a border, measured in
 /// rounded-up fractional metrics.
 inline constexpr KChipStyle kServiceTag =
-    kChip.withFont(12, QFont::Normal).withPadding(QMargins(8, 4, 8, 4)).withBorder(5).withRoundUp();
+    kChip.withFont(organisation_type::kOrganisationPaletteKServiceTagNormalPx, QFont::Normal)
+        .withPadding(QMargins(8, 4, 8, 4))
+        .withBorder(5)
+        .withRoundUp();
 /// A service tag in `color`: the text in it, on it at 6 %, the border at 30 %.
 [[nodiscard]] inline KChipStyle serviceTag(QColor color)
 {

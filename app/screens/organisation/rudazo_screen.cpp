@@ -400,7 +400,8 @@ QWidget *RudazoScreen::boxCard(const RudazoBox &box)
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
     headRow->setSpacing(8);
-    auto *code = new KKitLabel(box.code, 14, QFont::ExtraBold, orgpal::kBoxCode);
+    auto *code = new KKitLabel(box.code, organisation_type::kBoxCardCodeExtraBoldPx,
+                               QFont::ExtraBold, orgpal::kBoxCode);
     headRow->addWidget(code);
     auto *name = new rzview::ElidedText(
         box.name, KKitStyle::font(organisation_type::kBoxCardElidedTextPx, QFont::DemiBold),
@@ -486,23 +487,27 @@ QWidget *RudazoDetailScreen::itemLine(const RudazoItem &item)
 
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
-    middle->addWidget(kKitText(item.name, 13.5, QFont::Bold, orgpal::kInk));
+    middle->addWidget(
+        kKitText(item.name, organisation_type::kItemLineBoldPx, QFont::Bold, orgpal::kInk));
     const QString &code = item.code;
     if (!code.isEmpty())
-        middle->addWidget(kKitText(code, 12, QFont::Normal, orgpal::kMuted));
+        middle->addWidget(
+            kKitText(code, organisation_type::kItemLineNormalPx, QFont::Normal, orgpal::kMuted));
     row->addLayout(middle, 1);
 
     auto *end = new QVBoxLayout;
     end->setSpacing(2);
-    auto *quantity = new KKitLabel(rudazo::quantityText(item), 13.5, QFont::Bold, orgpal::kInk);
+    auto *quantity =
+        new KKitLabel(rudazo::quantityText(item), organisation_type::kItemLineQuantityBoldPx,
+                      QFont::Bold, orgpal::kInk);
     quantity->setObjectName(QStringLiteral("rudazo-item-quantity"));
     quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     end->addWidget(quantity);
     const double missing = item.missing;
     if (missing > 0) {
-        auto *short_ =
-            new KKitLabel(rudazo::numberText(missing) + u' ' + S::t(QStringLiteral("gb_shortage")),
-                          11.5, QFont::DemiBold, orgpal::kBoxMissing);
+        auto *short_ = new KKitLabel(
+            rudazo::numberText(missing) + u' ' + S::t(QStringLiteral("gb_shortage")),
+            organisation_type::kItemLineShortDemiBoldPx, QFont::DemiBold, orgpal::kBoxMissing);
         short_->setObjectName(QStringLiteral("rudazo-item-missing"));
         short_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         end->addWidget(short_);
@@ -546,12 +551,16 @@ void RudazoDetailScreen::render()
     auto *headLine = new QWidget;
     auto *headFlow = new KFlowLayout(headLine, 10, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    headFlow->addWidget(new KKitLabel(box.code, 20, QFont::ExtraBold, orgpal::kBoxCode));
-    headFlow->addWidget(new KKitLabel(box.name, 17, QFont::Bold, orgpal::kInk));
+    headFlow->addWidget(new KKitLabel(box.code, organisation_type::kRudazoDetailScreenExtraBoldPx,
+                                      QFont::ExtraBold, orgpal::kBoxCode));
+    headFlow->addWidget(new KKitLabel(box.name, organisation_type::kRudazoDetailScreenBoldPx,
+                                      QFont::Bold, orgpal::kInk));
     headFlow->addWidget(kStatusChip(box.statusLabel, QString::fromLatin1(orgpal::kBoxStatusCss)));
     headColumn->addWidget(headLine);
     if (!box.notes.trimmed().isEmpty()) {
-        auto *notesLabel = kKitText(box.notes, 13, QFont::Normal, orgpal::kMuted);
+        auto *notesLabel =
+            kKitText(box.notes, organisation_type::kRudazoDetailScreenNotesLabelNormalPx,
+                     QFont::Normal, orgpal::kMuted);
         notesLabel->setObjectName(QStringLiteral("rudazo-notes"));
         headColumn->addWidget(notesLabel);
     }
@@ -600,11 +609,13 @@ void RudazoDetailScreen::render()
             row->addWidget(icon, 0, Qt::AlignTop);
             auto *lines = new QVBoxLayout;
             lines->setSpacing(2);
-            auto *when =
-                kKitText(rudazo::reservationWhen(reservations[i]), 13.5, QFont::Bold, orgpal::kInk);
+            auto *when = kKitText(rudazo::reservationWhen(reservations[i]),
+                                  organisation_type::kRudazoDetailScreenWhenBoldPx, QFont::Bold,
+                                  orgpal::kInk);
             when->setObjectName(QStringLiteral("rudazo-reservation-when"));
             lines->addWidget(when);
-            auto *who = kKitText(rudazo::reservationWho(reservations[i]), 12.5, QFont::Normal,
+            auto *who = kKitText(rudazo::reservationWho(reservations[i]),
+                                 organisation_type::kRudazoDetailScreenWhoNormalPx, QFont::Normal,
                                  orgpal::kMuted);
             who->setObjectName(QStringLiteral("rudazo-reservation-who"));
             lines->addWidget(who);

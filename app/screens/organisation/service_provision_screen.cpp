@@ -9,6 +9,7 @@
 #include "screens/common/common.h"
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/blocks/parity_table.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
@@ -220,8 +221,9 @@ QWidget *ServiceProvisionScreen::summaryPanel()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(12, 0, 12, 4);
     column->setSpacing(10);
-    column->addWidget(
-        svcview::label(t("services_page_subtitle"), 13, QFont::Normal, orgpal::kMuted));
+    column->addWidget(svcview::label(t("services_page_subtitle"),
+                                     organisation_type::kSummaryPanelNormalPx, QFont::Normal,
+                                     orgpal::kMuted));
 
     QList<KStat> stats;
     for (const ServiceCount &count : m_page->counts) {
@@ -337,8 +339,10 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const ServiceRow &row)
     auto *titleColumn = new QVBoxLayout(titleCell);
     titleColumn->setContentsMargins(0, 0, 0, 0);
     titleColumn->setSpacing(2);
-    titleColumn->addWidget(svcview::label(rowTitle, 13.5, QFont::DemiBold, orgpal::kInk));
-    titleColumn->addWidget(svcview::label(client, 11.5, QFont::Normal, orgpal::kDueQuiet));
+    titleColumn->addWidget(svcview::label(rowTitle, organisation_type::kRowCellsDemiBoldPx,
+                                          QFont::DemiBold, orgpal::kInk));
+    titleColumn->addWidget(svcview::label(client, organisation_type::kRowCellsNormalPx,
+                                          QFont::Normal, orgpal::kDueQuiet));
 
     auto *profiles = new QWidget;
     auto *profileFlow = new KFlowLayout(profiles, 4, 4);
@@ -348,8 +352,8 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const ServiceRow &row)
             new KChipLabel(profile, orgpal::serviceTag(orgpal::kTagTones.neutral.fg)));
 
     const bool late = row.overdue;
-    auto *due =
-        svcview::label(row.due, 13, QFont::Normal, late ? orgpal::kDueOverdue : orgpal::kDueQuiet);
+    auto *due = svcview::label(row.due, organisation_type::kRowCellsDueNormalPx, QFont::Normal,
+                               late ? orgpal::kDueOverdue : orgpal::kDueQuiet);
     due->setObjectName(QStringLiteral("service-due"));
 
     const qint64 id = row.id;
@@ -381,7 +385,8 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const ServiceRow &row)
     actionRow->addWidget(edit);
     actionRow->addStretch(1);
 
-    auto *codeLabel = svcview::label(code, 13, QFont::Bold, orgpal::kInk);
+    auto *codeLabel = svcview::label(code, organisation_type::kRowCellsCodeLabelBoldPx, QFont::Bold,
+                                     orgpal::kInk);
     codeLabel->setObjectName(QStringLiteral("service-code"));
     auto *priority = svcview::tag(row.priority);
     auto *status = svcview::tag(row.status);
@@ -395,8 +400,8 @@ QList<QWidget *> ServiceProvisionScreen::rowCells(const ServiceRow &row)
     };
     return {codeLabel,
             titleCell,
-            svcview::label(client.isEmpty() ? QStringLiteral("—") : client, 13, QFont::Normal,
-                           orgpal::kInk),
+            svcview::label(client.isEmpty() ? QStringLiteral("—") : client,
+                           organisation_type::kRowCellsNormalPx2, QFont::Normal, orgpal::kInk),
             profiles,
             wrapTag(priority),
             wrapTag(status),
@@ -447,7 +452,8 @@ QWidget *ServiceProvisionScreen::pager()
     });
     auto *text = svcview::label(t("page") + u' ' + QString::number(m_pageNumber) +
                                     QStringLiteral(" / ") + QString::number(pages),
-                                13, QFont::DemiBold, orgpal::kInk, false);
+                                organisation_type::kPagerTextDemiBoldPx, QFont::DemiBold,
+                                orgpal::kInk, false);
     text->setObjectName(QStringLiteral("service-page"));
     QToolButton *next = svcview::iconButton(QStringLiteral("service-next"),
                                             QStringLiteral("chevron_right"), t("page"));

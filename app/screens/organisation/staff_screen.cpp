@@ -12,6 +12,7 @@
 #include "screens/organisation/model/endpoints.h"
 #include "screens/organisation/organisation_page.h"
 #include "screens/organisation/organisation_palette.h"
+#include "screens/organisation/organisation_type.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -346,14 +347,17 @@ StaffDetailScreen::StaffDetailScreen(StaffPerson person, QWidget *parent)
     cardColumn->addWidget(photo, 0, Qt::AlignHCenter);
 
     const QString &name = m_person.name;
-    auto *nameLabel = new KKitLabel(name, 22, QFont::ExtraBold, KTheme::kText);
+    auto *nameLabel = new KKitLabel(name, organisation_type::kStaffDetailScreenNameLabelExtraBoldPx,
+                                    QFont::ExtraBold, KTheme::kText);
     nameLabel->setObjectName(QStringLiteral("staff-detail-name"));
     nameLabel->setAlignment(Qt::AlignHCenter);
     nameLabel->setWordWrap(true);
     cardColumn->addWidget(nameLabel);
     const QString &kana = m_person.kana;
     if (!kana.isEmpty() && kana != name) {
-        auto *kanaLabel = new KKitLabel(kana, 12, QFont::Normal, KTheme::kMuted);
+        auto *kanaLabel =
+            new KKitLabel(kana, organisation_type::kStaffDetailScreenKanaLabelNormalPx,
+                          QFont::Normal, KTheme::kMuted);
         kanaLabel->setObjectName(QStringLiteral("staff-detail-kana"));
         kanaLabel->setAlignment(Qt::AlignHCenter);
         kanaLabel->setWordWrap(true);

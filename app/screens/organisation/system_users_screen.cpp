@@ -898,7 +898,8 @@ void SystemUsersScreen::render()
     head->setContentsMargins(kPadX, 8, kPadX, 8);
     static_cast<QHBoxLayout *>(head)->setSpacing(12);
     const auto heading = [this](const QString &key, int stretch, int width = 0) {
-        auto *label = new KKitLabel(t(key), 12, QFont::Bold, KTheme::kMuted);
+        auto *label = new KKitLabel(t(key), organisation_type::kSystemUsersScreenLabelBoldPx,
+                                    QFont::Bold, KTheme::kMuted);
         if (width > 0) {
             label->setFixedWidth(width);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -956,7 +957,8 @@ void SystemUsersScreen::renderFilters()
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
-        boxColumn->addWidget(new KKitLabel(caption, 12, QFont::Bold, KTheme::kMuted));
+        boxColumn->addWidget(new KKitLabel(caption, organisation_type::kRenderFiltersBoldPx,
+                                           QFont::Bold, KTheme::kMuted));
         auto *combo = new QComboBox;
         bool found = false;
         for (const auto &[value, text] : options) {

@@ -7,6 +7,7 @@
 #include "screens/outsourced/model/endpoints.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
+#include "screens/outsourced/outsourced_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -56,7 +57,9 @@ OsContactExportDialog::OsContactExportDialog(QHash<QString, QString> texts, QWid
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
-    auto *title = new KKitLabel(text("modal_title"), 17, QFont::ExtraBold, ospal::kInk);
+    auto *title =
+        new KKitLabel(text("modal_title"), outsourced_type::kOsContactExportDialogTitleExtraBoldPx,
+                      QFont::ExtraBold, ospal::kInk);
     title->setObjectName(QStringLiteral("os-export-title"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
@@ -73,7 +76,8 @@ OsContactExportDialog::OsContactExportDialog(QHash<QString, QString> texts, QWid
     chips->addStretch(1);
     column->addLayout(chips);
 
-    m_explain = new KKitLabel(QString(), 13, QFont::Normal, ospal::kMuted);
+    m_explain = new KKitLabel(QString(), outsourced_type::kOsContactExportDialogExplainNormalPx,
+                              QFont::Normal, ospal::kMuted);
     m_explain->setObjectName(QStringLiteral("os-export-explain"));
     m_explain->setTextFormat(Qt::PlainText);
     m_explain->setWordWrap(true);
@@ -126,13 +130,15 @@ OsContactExportDialog::OsContactExportDialog(QHash<QString, QString> texts, QWid
             setTicked(item->data(kIdRole).toLongLong(), item->checkState() == Qt::Checked);
     });
     listColumn->addWidget(m_list);
-    m_empty = new KKitLabel(text("empty"), 13, QFont::Normal, ospal::kMuted);
+    m_empty = new KKitLabel(text("empty"), outsourced_type::kOsContactExportDialogEmptyNormalPx,
+                            QFont::Normal, ospal::kMuted);
     m_empty->setObjectName(QStringLiteral("os-export-empty"));
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(60);
     listColumn->addWidget(m_empty);
-    m_count = new KKitLabel(QString(), 12.5, QFont::DemiBold, ospal::kMuted);
+    m_count = new KKitLabel(QString(), outsourced_type::kOsContactExportDialogCountDemiBoldPx,
+                            QFont::DemiBold, ospal::kMuted);
     m_count->setObjectName(QStringLiteral("os-export-count"));
     m_count->setTextFormat(Qt::PlainText);
     listColumn->addWidget(m_count);

@@ -14,6 +14,7 @@
 #include "screens/outsourced/model/outsourced_args.h"
 #include "screens/outsourced/os_views.h"
 #include "screens/outsourced/outsourced_palette.h"
+#include "screens/outsourced/outsourced_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/date_picker.h"
@@ -611,8 +612,9 @@ void OutsourcedFormScreen::render()
     column->setSpacing(14);
     column->addWidget(identityCard());
     if (!m_saveError.isEmpty()) {
-        QLabel *box = kKitText(m_saveError, 13, QFont::Medium, ospal::kSaveError.fg,
-                               QStringLiteral("os-form-save-error"));
+        QLabel *box =
+            kKitText(m_saveError, outsourced_type::kOutsourcedFormScreenBoxMediumPx, QFont::Medium,
+                     ospal::kSaveError.fg, QStringLiteral("os-form-save-error"));
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;padding:10px;")
                                .arg(ospal::kSaveError.bg.name()));
@@ -783,19 +785,21 @@ QCoro::Task<void> OutsourcedFormScreen::showQr()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 24, 12);
     column->setSpacing(10);
-    column->addWidget(kKitText(t(QStringLiteral("qr_identity")), 17, QFont::ExtraBold, ospal::kInk,
+    column->addWidget(kKitText(t(QStringLiteral("qr_identity")),
+                               outsourced_type::kShowQrExtraBoldPx, QFont::ExtraBold, ospal::kInk,
                                QStringLiteral("os-qr-title")));
     auto *code = new QLabel;
     code->setObjectName(QStringLiteral("os-qr-code"));
     code->setPixmap(QPixmap::fromImage(kQrImage(identity.qrPayload, 220, KQrLevel::L, 10)));
     code->setFixedSize(220, 220);
     column->addWidget(code, 0, Qt::AlignHCenter);
-    column->addWidget(
-        kKitText(identity.name, 15, QFont::Bold, ospal::kInk, QStringLiteral("os-qr-name")), 0,
-        Qt::AlignHCenter);
+    column->addWidget(kKitText(identity.name, outsourced_type::kShowQrBoldPx, QFont::Bold,
+                               ospal::kInk, QStringLiteral("os-qr-name")),
+                      0, Qt::AlignHCenter);
     column->addWidget(
         kKitText(t(QStringLiteral("qr_manual_code")) + QStringLiteral(": ") + identity.employeeCode,
-                 13, QFont::Normal, ospal::kMuted, QStringLiteral("os-qr-code-line")),
+                 outsourced_type::kShowQrNormalPx, QFont::Normal, ospal::kMuted,
+                 QStringLiteral("os-qr-code-line")),
         0, Qt::AlignHCenter);
     auto *closeButton = new QPushButton(S::t(QStringLiteral("common_close")));
     closeButton->setObjectName(QStringLiteral("os-qr-close"));
@@ -854,18 +858,20 @@ QWidget *OutsourcedFormScreen::identityCard()
     who->addWidget(photo, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(
-        kKitText(S::t(QStringLiteral("pp_credentials")), 11, QFont::DemiBold, ospal::kTeal));
+    lines->addWidget(kKitText(S::t(QStringLiteral("pp_credentials")),
+                              outsourced_type::kIdentityCardDemiBoldPx, QFont::DemiBold,
+                              ospal::kTeal));
     const QString name = isNew() ? t(QStringLiteral("add_new")) : identity.name;
-    QLabel *nameLabel =
-        kKitText(name, 17, QFont::Black, ospal::kInk, QStringLiteral("os-form-identity-name"));
+    QLabel *nameLabel = kKitText(name, outsourced_type::kIdentityCardNameLabelBlackPx, QFont::Black,
+                                 ospal::kInk, QStringLiteral("os-form-identity-name"));
     nameLabel->setMaximumHeight(nameLabel->fontMetrics().lineSpacing() * 2 + 4);
     lines->addWidget(nameLabel);
     if (!isNew())
-        lines->addWidget(kKitText(
-            identity.employmentType + QStringLiteral("   ") + t(QStringLiteral("qr_manual_code")) +
-                QStringLiteral("  ") + identity.employeeCode,
-            13, QFont::Normal, ospal::kMuted, QStringLiteral("os-form-identity-meta")));
+        lines->addWidget(kKitText(identity.employmentType + QStringLiteral("   ") +
+                                      t(QStringLiteral("qr_manual_code")) + QStringLiteral("  ") +
+                                      identity.employeeCode,
+                                  outsourced_type::kIdentityCardNormalPx, QFont::Normal,
+                                  ospal::kMuted, QStringLiteral("os-form-identity-meta")));
     who->addLayout(lines, 1);
     outer->addLayout(who, 1);
 
@@ -998,16 +1004,16 @@ QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
     column->setSpacing(14);
     auto *head = new QVBoxLayout;
     head->setSpacing(2);
-    head->addWidget(
-        kKitText(S::t(QStringLiteral("pp_record")), 11, QFont::DemiBold, ospal::kMuted));
+    head->addWidget(kKitText(S::t(QStringLiteral("pp_record")), outsourced_type::kTabBodyDemiBoldPx,
+                             QFont::DemiBold, ospal::kMuted));
     const QString &label = tab.label;
-    head->addWidget(
-        kKitText(label, 18, QFont::Bold, ospal::kInk, QStringLiteral("os-form-tab-title")));
+    head->addWidget(kKitText(label, outsourced_type::kTabBodyBoldPx, QFont::Bold, ospal::kInk,
+                             QStringLiteral("os-form-tab-title")));
     const QString descKey = QStringLiteral("pp_desc_") + osform::tabSuffix(tab.id);
     const QString desc = S::t(descKey);
     if (desc != descKey)
-        head->addWidget(
-            kKitText(desc, 13, QFont::Normal, ospal::kMuted, QStringLiteral("os-form-tab-desc")));
+        head->addWidget(kKitText(desc, outsourced_type::kTabBodyNormalPx, QFont::Normal,
+                                 ospal::kMuted, QStringLiteral("os-form-tab-desc")));
     column->addLayout(head);
     const QString webUrl = tab.webUrl;
     if (tab.panel) {
@@ -1016,8 +1022,8 @@ QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
         box->setStyleSheet(QStringLiteral("#os-form-panel{background:%1;border-radius:8px;}")
                                .arg(ospal::kCountBox.name()));
         auto *inner = new QVBoxLayout(box);
-        inner->addWidget(
-            kKitText(S::t(QStringLiteral("os_panel_web")), 13, QFont::Normal, ospal::kInk));
+        inner->addWidget(kKitText(S::t(QStringLiteral("os_panel_web")),
+                                  outsourced_type::kTabBodyNormalPx, QFont::Normal, ospal::kInk));
         auto *open = new OsBtn(
             S::t(QStringLiteral("common_open_web")), QStringLiteral("open_in_new"),
             [webUrl] { kOpenWeb(webUrl); }, true, ospal::kBlue);
@@ -1040,9 +1046,9 @@ QWidget *OutsourcedFormScreen::tabBody(const OutsourcedTab &tab, bool wide)
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::named(QStringLiteral("info"), ospal::kBlue).pixmap(18, 18));
         row->addWidget(icon, 0, Qt::AlignTop);
-        row->addWidget(
-            kKitText(S::t(QStringLiteral("os_file_upload_web")), 12, QFont::Normal, ospal::kMuted),
-            1);
+        row->addWidget(kKitText(S::t(QStringLiteral("os_file_upload_web")),
+                                outsourced_type::kTabBodyNormalPx2, QFont::Normal, ospal::kMuted),
+                       1);
         auto *open = new QPushButton(S::t(QStringLiteral("common_open_web")));
         open->setFlat(true);
         open->setCursor(Qt::PointingHandCursor);
@@ -1067,12 +1073,14 @@ QWidget *OutsourcedFormScreen::ppBlock(const osform::Block &block, bool wide)
     headColumn->setSpacing(2);
     const QString titleKey = QStringLiteral("pp_") + block.pp;
     headColumn->addWidget(kKitText(QStringLiteral("%1").arg(block.number, 2, 10, QLatin1Char('0')),
-                                   20, QFont::Bold, ospal::kTeal,
+                                   outsourced_type::kPpBlockBoldPx, QFont::Bold, ospal::kTeal,
                                    QStringLiteral("os-form-pp-number")));
-    headColumn->addWidget(kKitText(S::t(titleKey), 15, QFont::DemiBold, ospal::kInk,
+    headColumn->addWidget(kKitText(S::t(titleKey), outsourced_type::kPpBlockDemiBoldPx,
+                                   QFont::DemiBold, ospal::kInk,
                                    QStringLiteral("os-form-pp-title")));
-    headColumn->addWidget(kKitText(S::t(titleKey + QStringLiteral("_hint")), 12, QFont::Normal,
-                                   ospal::kMuted, QStringLiteral("os-form-pp-hint")));
+    headColumn->addWidget(kKitText(S::t(titleKey + QStringLiteral("_hint")),
+                                   outsourced_type::kPpBlockNormalPx, QFont::Normal, ospal::kMuted,
+                                   QStringLiteral("os-form-pp-hint")));
     QWidget *fields = grid(block.fields, wide);
     if (wide) {
         auto *row = new QHBoxLayout;
@@ -1100,10 +1108,12 @@ QWidget *OutsourcedFormScreen::sectionBlock(const osform::Block &block, bool wid
         column->setContentsMargins(0, 0, 0, 0);
         column->addWidget(os_form::rule());
         if (!block.section.isEmpty() && block.section != tabLabel) {
-            column->addWidget(kKitText(block.section, 15, QFont::DemiBold, ospal::kInk,
+            column->addWidget(kKitText(block.section, outsourced_type::kSectionBlockDemiBoldPx,
+                                       QFont::DemiBold, ospal::kInk,
                                        QStringLiteral("os-form-section-title")));
             if (!block.sectionSub.isEmpty())
-                column->addWidget(kKitText(block.sectionSub, 12, QFont::Normal, ospal::kMuted));
+                column->addWidget(kKitText(block.sectionSub, outsourced_type::kSectionBlockNormalPx,
+                                           QFont::Normal, ospal::kMuted));
         }
     } else {
         box->setStyleSheet(QStringLiteral("#os-form-group{background:%1;border:1px solid %2;"
@@ -1114,7 +1124,8 @@ QWidget *OutsourcedFormScreen::sectionBlock(const osform::Block &block, bool wid
         auto *icon = new QLabel;
         icon->setPixmap(KIcons::named(QStringLiteral("badge"), ospal::kTeal).pixmap(18, 18));
         head->addWidget(icon);
-        head->addWidget(kKitText(block.group, 14, QFont::DemiBold, ospal::kInk,
+        head->addWidget(kKitText(block.group, outsourced_type::kSectionBlockDemiBoldPx2,
+                                 QFont::DemiBold, ospal::kInk,
                                  QStringLiteral("os-form-group-title")),
                         1);
         column->addLayout(head);
@@ -1143,13 +1154,14 @@ QWidget *OutsourcedFormScreen::field(const OutsourcedField &f)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     const QString &label = f.label;
-    column->addWidget(
-        kKitText(label.isEmpty() ? name : label, 12, QFont::DemiBold, ospal::kOutlineInk));
+    column->addWidget(kKitText(label.isEmpty() ? name : label, outsourced_type::kFieldDemiBoldPx,
+                               QFont::DemiBold, ospal::kOutlineInk));
     const bool editable = m_editing && !f.readonly && f.kind != u"file";
     column->addWidget(editable ? input(f) : displayView(f));
     const QString &help = f.help;
     if (!help.isEmpty())
-        column->addWidget(kKitText(help, 11, QFont::Normal, ospal::kMuted));
+        column->addWidget(
+            kKitText(help, outsourced_type::kFieldNormalPx, QFont::Normal, ospal::kMuted));
     return box;
 }
 
@@ -1160,7 +1172,8 @@ QWidget *OutsourcedFormScreen::displayView(const OutsourcedField &f)
     if (k == u"file") {
         const QList<OutsourcedFile> &files = f.files;
         if (files.isEmpty())
-            return kKitText(S::t(QStringLiteral("os_file_none")), 13, QFont::Normal, ospal::kMuted,
+            return kKitText(S::t(QStringLiteral("os_file_none")),
+                            outsourced_type::kDisplayViewNormalPx, QFont::Normal, ospal::kMuted,
                             os_form::key(name) + QStringLiteral("-none"));
         auto *wrap = new QWidget;
         auto *flow = new KFlowLayout(wrap, 8, 8);
@@ -1198,9 +1211,9 @@ QWidget *OutsourcedFormScreen::displayView(const OutsourcedField &f)
     row->setMinimumHeight(34);
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 4);
-    QLabel *value =
-        kKitText(osform::display(f, m_values.value(name), m_revealed.contains(name)), 14,
-                 QFont::Normal, ospal::kInk, os_form::key(name) + QStringLiteral("-value"));
+    QLabel *value = kKitText(osform::display(f, m_values.value(name), m_revealed.contains(name)),
+                             outsourced_type::kDisplayViewNormalPx2, QFont::Normal, ospal::kInk,
+                             os_form::key(name) + QStringLiteral("-value"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     line->addWidget(value, 1);
     if (k == u"password" && !m_values.value(name).toString().isEmpty()) {

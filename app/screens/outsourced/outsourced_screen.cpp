@@ -83,7 +83,8 @@ QWidget *labelled(const QString &caption, QWidget *field)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(kKitText(caption, 12.5, QFont::DemiBold, ospal::kMuted));
+    column->addWidget(
+        kKitText(caption, outsourced_type::kLabelledDemiBoldPx, QFont::DemiBold, ospal::kMuted));
     column->addWidget(field);
     return box;
 }
@@ -109,7 +110,7 @@ QWidget *badge(bool active, const QString &label)
     QFrame *box = kFramedBox(QStringLiteral("os-status-badge"), tone.bg, tone.bg, 10);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(8, 2, 8, 2);
-    QLabel *l = kKitText(label, 12, QFont::Bold, tone.fg);
+    QLabel *l = kKitText(label, outsourced_type::kBadgeBoldPx, QFont::Bold, tone.fg);
     l->setWordWrap(false);
     row->addWidget(l);
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -373,23 +374,26 @@ void OutsourcedScreen::render()
     auto *heading = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(kKitText(t(QStringLiteral("outsourced")), 16, QFont::Bold, ospal::kInk));
+    titles->addWidget(kKitText(t(QStringLiteral("outsourced")),
+                               outsourced_type::kOutsourcedScreenBoldPx, QFont::Bold, ospal::kInk));
     titles->addWidget(kKitText(t(QStringLiteral("results")) + QStringLiteral(": ") +
                                    QString::number(counts.value(QStringLiteral("filtered"))),
-                               12.5, QFont::Normal, ospal::kMuted,
-                               QStringLiteral("outsourced-results")));
+                               outsourced_type::kOutsourcedScreenNormalPx, QFont::Normal,
+                               ospal::kMuted, QStringLiteral("outsourced-results")));
     heading->addLayout(titles, 1);
     QFrame *chip =
         kFramedBox(QStringLiteral("outsourced-page-chip"), ospal::kCountBox, ospal::kLine, 10);
     auto *chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(10, 3, 10, 3);
-    chipRow->addWidget(kKitText(QStringLiteral("%1 / %2").arg(pageShown).arg(pages), 12,
-                                QFont::DemiBold, ospal::kInk));
+    chipRow->addWidget(kKitText(QStringLiteral("%1 / %2").arg(pageShown).arg(pages),
+                                outsourced_type::kOutsourcedScreenDemiBoldPx, QFont::DemiBold,
+                                ospal::kInk));
     heading->addWidget(chip, 0, Qt::AlignTop);
     panelColumn->addLayout(heading);
     const QList<OutsourcedRow> &rows = m_data->rows;
     if (rows.isEmpty()) {
-        QLabel *empty = kKitText(t(QStringLiteral("no_outsourced_found")), 14, QFont::Normal,
+        QLabel *empty = kKitText(t(QStringLiteral("no_outsourced_found")),
+                                 outsourced_type::kOutsourcedScreenEmptyNormalPx, QFont::Normal,
                                  ospal::kMuted, QStringLiteral("outsourced-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setMinimumHeight(80);
@@ -402,7 +406,8 @@ void OutsourcedScreen::render()
             t(QStringLiteral("of")) + u' ' + QString::number(pages) + QStringLiteral(" · ") +
             QString::number(counts.value(QStringLiteral("filtered"))) + u' ' +
             t(QStringLiteral("results")),
-        12.5, QFont::Normal, ospal::kMuted, QStringLiteral("outsourced-footer")));
+        outsourced_type::kOutsourcedScreenNormalPx, QFont::Normal, ospal::kMuted,
+        QStringLiteral("outsourced-footer")));
     if (pages > 1)
         panelColumn->addWidget(pagination());
     column->addWidget(panel);
@@ -436,12 +441,12 @@ QWidget *OutsourcedScreen::hero()
     lead->addWidget(icon, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(kKitText(t(QStringLiteral("outsourced")), 19, QFont::Bold, ospal::kInk,
-                               QStringLiteral("outsourced-title")));
+    titles->addWidget(kKitText(t(QStringLiteral("outsourced")), outsourced_type::kHeroBoldPx,
+                               QFont::Bold, ospal::kInk, QStringLiteral("outsourced-title")));
     titles->addWidget(kKitText(t(QStringLiteral("total")) + QStringLiteral(": ") + total +
                                    QStringLiteral(" · ") + t(QStringLiteral("active_many")) +
                                    QStringLiteral(": ") + active,
-                               13, QFont::Normal, ospal::kMuted));
+                               outsourced_type::kHeroNormalPx, QFont::Normal, ospal::kMuted));
     lead->addLayout(titles, 1);
     layout->addLayout(lead, 1);
 
@@ -458,7 +463,8 @@ QWidget *OutsourcedScreen::hero()
             kFramedBox(QStringLiteral("outsourced-pill"), ospal::kCountBox, ospal::kLine, 14);
         auto *row = new QHBoxLayout(pill);
         row->setContentsMargins(10, 4, 10, 4);
-        QLabel *l = kKitText(count + u' ' + label, 12.5, QFont::Bold, colour);
+        QLabel *l =
+            kKitText(count + u' ' + label, outsourced_type::kHeroBoldPx2, QFont::Bold, colour);
         l->setWordWrap(false);
         row->addWidget(l);
         pills->addWidget(pill);
@@ -678,7 +684,7 @@ QWidget *OutsourcedScreen::nameCell(const OutsourcedRow &row)
     column->addLayout(line);
     column->addWidget(
         kKitText(t(QStringLiteral("operational_code")) + QStringLiteral(": ") + row.operationalCode,
-                 12, QFont::Normal, ospal::kMuted));
+                 outsourced_type::kNameCellNormalPx, QFont::Normal, ospal::kMuted));
     return cell;
 }
 
@@ -738,8 +744,8 @@ QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
         head->setContentsMargins(15, 0, 12, 0);
         head->setSpacing(12);
         auto heading = [this](const char *key) {
-            QLabel *l =
-                kKitText(t(QString::fromLatin1(key)).toUpper(), 11.5, QFont::Bold, ospal::kMuted);
+            QLabel *l = kKitText(t(QString::fromLatin1(key)).toUpper(),
+                                 outsourced_type::kRowsViewBoldPx, QFont::Bold, ospal::kMuted);
             l->setWordWrap(false);
             return l;
         };
@@ -775,7 +781,9 @@ QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
             photoLine->addWidget(avatar(row.photo), 0, Qt::AlignLeft);
             line->addWidget(photoCell);
             line->addWidget(nameCell(row), 4);
-            line->addWidget(kKitText(row.department, 13.5, QFont::Normal, ospal::kInk), 3);
+            line->addWidget(kKitText(row.department, outsourced_type::kRowsViewNormalPx,
+                                     QFont::Normal, ospal::kInk),
+                            3);
             auto *badgeHost = new QWidget;
             auto *badgeRow = new QHBoxLayout(badgeHost);
             badgeRow->setContentsMargins(0, 0, 0, 0);
@@ -797,7 +805,7 @@ QWidget *OutsourcedScreen::rowsView(const QList<OutsourcedRow> &rows)
             card->addLayout(top);
             card->addWidget(
                 kKitText(t(QStringLiteral("department")) + QStringLiteral(": ") + row.department,
-                         13, QFont::Normal, ospal::kMuted));
+                         outsourced_type::kRowsViewNormalPx2, QFont::Normal, ospal::kMuted));
             card->addWidget(rowActions(row));
         }
         column->addWidget(frame);

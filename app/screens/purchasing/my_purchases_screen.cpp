@@ -17,6 +17,7 @@
 #include "screens/purchasing/my_purchases_list.h"
 #include "screens/purchasing/purchase_search.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/date_picker.h"
@@ -107,7 +108,8 @@ QWidget *detailSheet(const MyPurchaseDetailPage &item, const kjson::Labels &labe
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 8, 20, 24);
     column->setSpacing(8);
-    auto *title = new KKitLabel(item.title, 20, QFont::Bold, KRole::kText);
+    auto *title = new KKitLabel(item.title, purchasing_type::kDetailSheetTitleBoldPx, QFont::Bold,
+                                KRole::kText);
     title->setObjectName(QStringLiteral("my-purchase-detail-title"));
     title->setWordWrap(true);
     column->addWidget(title);
@@ -140,15 +142,17 @@ QWidget *detailSheet(const MyPurchaseDetailPage &item, const kjson::Labels &labe
             value = mypurchases::displayMoment(value, language);
         if (line.field == &MyPurchaseDetailPage::quantity)
             value += QLatin1Char(' ') + item.unit;
-        auto *row = new KKitLabel(label(line.caption) + QStringLiteral(": ") + value, 14,
-                                  QFont::Normal, KRole::kText);
+        auto *row =
+            new KKitLabel(label(line.caption) + QStringLiteral(": ") + value,
+                          purchasing_type::kDetailSheetRowNormalPx, QFont::Normal, KRole::kText);
         row->setObjectName(QStringLiteral("my-purchase-detail-") + QLatin1String(line.member));
         row->setWordWrap(true);
         column->addWidget(row);
     }
     const QString &notes = item.notes;
     if (!notes.isEmpty()) {
-        auto *paragraph = new KKitLabel(notes, 14, QFont::Normal, KRole::kTextSecondary);
+        auto *paragraph = new KKitLabel(notes, purchasing_type::kDetailSheetParagraphNormalPx,
+                                        QFont::Normal, KRole::kTextSecondary);
         paragraph->setObjectName(QStringLiteral("my-purchase-detail-notes"));
         paragraph->setWordWrap(true);
         column->addWidget(paragraph);
@@ -158,7 +162,8 @@ QWidget *detailSheet(const MyPurchaseDetailPage &item, const kjson::Labels &labe
         divider->setFrameShape(QFrame::HLine);
         divider->setObjectName(QStringLiteral("my-purchase-detail-divider"));
         column->addWidget(divider);
-        auto *head = new KKitLabel(heading, 15, QFont::Bold, KRole::kText);
+        auto *head = new KKitLabel(heading, purchasing_type::kDetailSheetHeadBoldPx, QFont::Bold,
+                                   KRole::kText);
         head->setObjectName(QLatin1String(name));
         column->addWidget(head);
     };
@@ -177,11 +182,13 @@ QWidget *detailSheet(const MyPurchaseDetailPage &item, const kjson::Labels &labe
         }
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto *top = new KKitLabel(first, 14, QFont::Medium, KRole::kText);
+        auto *top = new KKitLabel(first, purchasing_type::kDetailSheetTopMediumPx, QFont::Medium,
+                                  KRole::kText);
         top->setWordWrap(true);
         texts->addWidget(top);
         if (!second.isEmpty()) {
-            auto *below = new KKitLabel(second, 12, QFont::Normal, KRole::kTextMuted);
+            auto *below = new KKitLabel(second, purchasing_type::kDetailSheetBelowNormalPx,
+                                        QFont::Normal, KRole::kTextMuted);
             below->setWordWrap(true);
             texts->addWidget(below);
         }
@@ -223,13 +230,15 @@ QWidget *failureAlert(const QString &title, const QString &message)
     column->setContentsMargins(20, 16, 12, 20);
     column->setSpacing(10);
     auto *head = new QHBoxLayout;
-    auto *heading = new KKitLabel(title, 17, QFont::Bold, KRole::kText);
+    auto *heading = new KKitLabel(title, purchasing_type::kFailureAlertHeadingBoldPx, QFont::Bold,
+                                  KRole::kText);
     heading->setObjectName(QStringLiteral("my-purchase-error-title"));
     heading->setWordWrap(true);
     head->addWidget(heading, 1);
     head->addWidget(closeButton(alert, QStringLiteral("my-purchase-error-close")), 0, Qt::AlignTop);
     column->addLayout(head);
-    auto *text = new KKitLabel(message, 14, QFont::Normal, KRole::kTextSecondary);
+    auto *text = new KKitLabel(message, purchasing_type::kFailureAlertTextNormalPx, QFont::Normal,
+                               KRole::kTextSecondary);
     text->setObjectName(QStringLiteral("my-purchase-error-message"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -500,7 +509,9 @@ void MyPurchasesScreen::rebuild()
 
     auto *caseRow = new QHBoxLayout;
     caseRow->setSpacing(8);
-    auto *caseCaption = new KKitLabel(l("case"), 13, QFont::Medium, KRole::kTextSecondary);
+    auto *caseCaption =
+        new KKitLabel(l("case"), purchasing_type::kMyPurchasesScreenCaseCaptionMediumPx,
+                      QFont::Medium, KRole::kTextSecondary);
     caseRow->addWidget(caseCaption);
     auto *cases = new QComboBox;
     cases->setObjectName(QStringLiteral("my-purchases-case"));
@@ -540,7 +551,8 @@ void MyPurchasesScreen::rebuild()
         const QString text = m_filters.tab == u"mine" && !m_filters.narrowed()
                                  ? l("empty_mine", l("empty"))
                                  : l("empty");
-        auto *empty = new KKitLabel(text, 14, QFont::Medium, KRole::kTextMuted);
+        auto *empty = new KKitLabel(text, purchasing_type::kMyPurchasesScreenEmptyMediumPx,
+                                    QFont::Medium, KRole::kTextMuted);
         empty->setObjectName(QStringLiteral("my-purchases-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -624,8 +636,9 @@ QWidget *MyPurchasesScreen::pagingRow()
     };
     arrow(QStringLiteral("chevron_left"), QStringLiteral("←"), QStringLiteral("my-purchases-prev"),
           m_filters.page >= 2, -1);
-    auto *text = new KKitLabel(m_page->pageText + QStringLiteral(" / ") + m_page->pagesText, 14,
-                               QFont::Medium, KRole::kText);
+    auto *text =
+        new KKitLabel(m_page->pageText + QStringLiteral(" / ") + m_page->pagesText,
+                      purchasing_type::kPagingRowTextMediumPx, QFont::Medium, KRole::kText);
     text->setObjectName(QStringLiteral("my-purchases-page"));
     line->addWidget(text);
     arrow(QStringLiteral("chevron_right"), QStringLiteral("→"), QStringLiteral("my-purchases-next"),
@@ -744,7 +757,9 @@ QCoro::Task<void> MyPurchasesScreen::showFilters()
     column->setContentsMargins(20, 16, 12, 16);
     column->setSpacing(12);
     auto *head = new QHBoxLayout;
-    head->addWidget(new KKitLabel(l("apply"), 17, QFont::Bold, KRole::kText), 1);
+    head->addWidget(
+        new KKitLabel(l("apply"), purchasing_type::kShowFiltersBoldPx, QFont::Bold, KRole::kText),
+        1);
     head->addWidget(
         my_purchases_screen::closeButton(dialog, QStringLiteral("my-purchases-filter-close")));
     column->addLayout(head);
@@ -786,7 +801,8 @@ QCoro::Task<void> MyPurchasesScreen::showFilters()
     dateButton(fromCaption, "from");
     dateButton(toCaption, "to");
     if (m_filters.tab == u"team" && !people.isEmpty()) {
-        column->addWidget(new KKitLabel(l("person"), 13, QFont::Medium, KRole::kTextSecondary));
+        column->addWidget(new KKitLabel(l("person"), purchasing_type::kShowFiltersMediumPx,
+                                        QFont::Medium, KRole::kTextSecondary));
         auto *persons = new QComboBox;
         persons->setObjectName(QStringLiteral("my-purchases-filter-person"));
         persons->addItem(allText, qint64(0));

@@ -19,6 +19,7 @@
 #include "screens/purchasing/purchase_search.h"
 #include "screens/purchasing/purchasing.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -220,8 +221,9 @@ void PurchasesScreen::showEntries(bool append, int firstNewPurchase)
     if (m_purchases.isEmpty()) {
         m_cards->cardModel()->setEntries({}, {});
         m_cards->hide();
-        auto *empty = new KKitLabel(m_page->text(m_scope == u"mine" ? "mine_empty" : "empty"), 14,
-                                    QFont::Medium, KRole::kTextMuted);
+        auto *empty = new KKitLabel(m_page->text(m_scope == u"mine" ? "mine_empty" : "empty"),
+                                    purchasing_type::kShowEntriesEmptyMediumPx, QFont::Medium,
+                                    KRole::kTextMuted);
         empty->setObjectName(QStringLiteral("purchases-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);

@@ -270,7 +270,7 @@ QWidget *pill(const QString &text, const QColor &fill, const QString &icon = {},
     l->setSpacing(4);
     if (!icon.isEmpty())
         l->addWidget(new KIconView(KIcons::named(icon, ink), 12, ink));
-    l->addWidget(label(text, 11.5, QFont::Bold, ink));
+    l->addWidget(label(text, purchasing_type::kPillBoldPx, QFont::Bold, ink));
     box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return box;
 }
@@ -331,7 +331,7 @@ QWidget *dates(const QList<std::pair<QString, QString>> &lines)
     auto *host = new QWidget;
     QVBoxLayout *c = column(host, 4);
     for (const auto &[icon, text] : lines) {
-        auto *l = label(text, 12, QFont::Normal, pupal::kQhMuted);
+        auto *l = label(text, purchasing_type::kDatesNormalPx, QFont::Normal, pupal::kQhMuted);
         l->setObjectName(QStringLiteral("qh-date"));
         c->addWidget(
             row({new KIconView(KIcons::named(icon, pupal::kQhMuted), 13, pupal::kQhMuted), l}, 5));
@@ -676,7 +676,8 @@ void QuotationHistoryScreen::render()
         bc->addWidget(
             new KIconView(KIcons::named(icon, pupal::kQhEmptyIcon), 40, pupal::kQhEmptyIcon), 0,
             Qt::AlignHCenter);
-        auto *l = qh::label(text, 14, QFont::Normal, pupal::kQhMuted, true);
+        auto *l = qh::label(text, purchasing_type::kQuotationHistoryScreenNormalPx, QFont::Normal,
+                            pupal::kQhMuted, true);
         l->setObjectName(QStringLiteral("qh-empty-text"));
         l->setAlignment(Qt::AlignCenter);
         bc->addWidget(l);
@@ -714,7 +715,8 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
     tileLayout->addWidget(new KIconView(KIcons::named(QStringLiteral("inventory_2"), KTone::kWhite),
                                         22, KTone::kWhite));
     auto *heading =
-        qh::label(t(QStringLiteral("gyq_history_title")), 20, QFont::Bold, KTone::kWhite, true);
+        qh::label(t(QStringLiteral("gyq_history_title")), purchasing_type::kHeroHeadingBoldPx,
+                  QFont::Bold, KTone::kWhite, true);
     heading->setObjectName(QStringLiteral("qh-title"));
     auto *headRow = new QWidget;
     auto *hr = new QHBoxLayout(headRow);
@@ -723,13 +725,14 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
     hr->addWidget(tile, 0, Qt::AlignTop);
     hr->addWidget(heading, 1);
     tc->addWidget(headRow);
-    auto *sub = qh::label(m_view == u"archived" ? t(QStringLiteral("gyq_history_sub"))
-                                                : t(QStringLiteral("qhr_sub")),
-                          13, QFont::Normal, pupal::kQhVeilText, true);
+    auto *sub = qh::label(
+        m_view == u"archived" ? t(QStringLiteral("gyq_history_sub")) : t(QStringLiteral("qhr_sub")),
+        purchasing_type::kHeroSubNormalPx, QFont::Normal, pupal::kQhVeilText, true);
     sub->setObjectName(QStringLiteral("qh-subtitle"));
     tc->addWidget(sub);
     auto *backText =
-        qh::label(t(QStringLiteral("gyq_back_to_estimate")), 12.5, QFont::DemiBold, KTone::kWhite);
+        qh::label(t(QStringLiteral("gyq_back_to_estimate")),
+                  purchasing_type::kHeroBackTextDemiBoldPx, QFont::DemiBold, KTone::kWhite);
     auto *back = new KTapArea(
         qh::row({new KIconView(KIcons::named(QStringLiteral("chevron_left"), KTone::kWhite), 16,
                                KTone::kWhite),
@@ -776,12 +779,13 @@ QWidget *QuotationHistoryScreen::hero(bool isWide)
         box->setMinimumWidth(isWide ? 112 : 0);
         QVBoxLayout *bc = qh::column(box, 2);
         bc->setContentsMargins(12, 8, 12, 8);
-        auto *figure =
-            new KFigure(QString::number(numbers.*kpi.count), 22, QFont::Bold, KTone::kWhite);
+        auto *figure = new KFigure(QString::number(numbers.*kpi.count),
+                                   purchasing_type::kHeroFigureBoldPx, QFont::Bold, KTone::kWhite);
         figure->setObjectName(QStringLiteral("qh-kpi-value"));
         bc->addWidget(figure);
-        auto *caption = qh::label(t(QString::fromLatin1(kpi.label)), 11.5, QFont::DemiBold,
-                                  pupal::kQhVeilCaption);
+        auto *caption =
+            qh::label(t(QString::fromLatin1(kpi.label)), purchasing_type::kHeroCaptionDemiBoldPx,
+                      QFont::DemiBold, pupal::kQhVeilCaption);
         bc->addWidget(caption);
         grid->addWidget(box, isWide ? 0 : i / 2, isWide ? i : i % 2);
     }
@@ -835,7 +839,7 @@ QWidget *QuotationHistoryScreen::tabs()
         fl->setContentsMargins(14, 9, 12, 9);
         fl->setSpacing(7);
         fl->addWidget(new KIconView(KIcons::named(tab.icon, ink), 16, ink));
-        fl->addWidget(qh::label(tab.label, 13.5, QFont::Bold, ink));
+        fl->addWidget(qh::label(tab.label, purchasing_type::kTabsBoldPx, QFont::Bold, ink));
         QColor badge = current ? pupal::kQhVeilBadge : pupal::kQhLine;
         fl->addWidget(qh::pill(QString::number(tab.all), badge, {}, ink));
         auto *tap = new KTapArea(face);
@@ -914,7 +918,8 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
         auto *fl = new QHBoxLayout(face);
         fl->setContentsMargins(12, 6, 8, 6);
         fl->setSpacing(6);
-        fl->addWidget(qh::label(t(QString::fromLatin1(chip.label)), 12.5, QFont::DemiBold, ink));
+        fl->addWidget(qh::label(t(QString::fromLatin1(chip.label)),
+                                purchasing_type::kFiltersDemiBoldPx, QFont::DemiBold, ink));
         fl->addWidget(qh::pill(QString::number(numbers.*chip.count), badge, {}, ink));
         auto *tap = new KTapArea(face);
         tap->setObjectName(QStringLiteral("qh-chip-") +
@@ -931,7 +936,8 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
     const auto field = [isWide](const QString &caption, QWidget *input, int width) {
         auto *host = new QWidget;
         QVBoxLayout *fc = qh::column(host, 4);
-        fc->addWidget(qh::label(caption, 11.5, QFont::DemiBold, pupal::kQhMuted));
+        fc->addWidget(qh::label(caption, purchasing_type::kFiltersDemiBoldPx2, QFont::DemiBold,
+                                pupal::kQhMuted));
         fc->addWidget(input);
         if (isWide)
             host->setFixedWidth(width);
@@ -963,9 +969,10 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
         auto *face = new qh::Panel(dl);
         auto *fl = new QHBoxLayout(face);
         fl->setContentsMargins(10, 7, 8, 7);
-        auto *value = qh::label(
-            held.isEmpty() ? QStringLiteral("yyyy/mm/dd") : QString(held).replace(u'-', u'/'), 13,
-            QFont::Normal, held.isEmpty() ? pupal::kQhMuted : pupal::kQhStrong);
+        auto *value = qh::label(held.isEmpty() ? QStringLiteral("yyyy/mm/dd")
+                                               : QString(held).replace(u'-', u'/'),
+                                purchasing_type::kFiltersNormalPx, QFont::Normal,
+                                held.isEmpty() ? pupal::kQhMuted : pupal::kQhStrong);
         value->setObjectName(QStringLiteral("qh-date-value"));
         fl->addWidget(value, 1);
         fl->addWidget(new KIconView(
@@ -987,7 +994,8 @@ QWidget *QuotationHistoryScreen::filters(bool isWide)
                                  [this] { reload(); }, {pupal::kQhApply, pupal::kQhApply});
     apply->setObjectName(QStringLiteral("qh-apply"));
     auto *clearText =
-        qh::label(t(QStringLiteral("gyq_filter_clear")), 13, QFont::DemiBold, pupal::kQhApply);
+        qh::label(t(QStringLiteral("gyq_filter_clear")),
+                  purchasing_type::kFiltersClearTextDemiBoldPx, QFont::DemiBold, pupal::kQhApply);
     auto *clear = new KTapArea(clearText, QMargins(8, 8, 8, 8));
     clear->setObjectName(QStringLiteral("qh-clear"));
     clear->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
@@ -1016,9 +1024,10 @@ QWidget *QuotationHistoryScreen::scope()
     line->setSpacing(6);
     line->addWidget(new KIconView(KIcons::named(QStringLiteral("filter_alt"), pupal::kQhScope.fg),
                                   15, pupal::kQhScope.fg));
-    auto *text = qh::label(qh::replaced(t(QStringLiteral("gyq_scope_ticket")), QStringLiteral("%d"),
-                                        QString::number(m_ticket)),
-                           13, QFont::DemiBold, pupal::kQhScope.fg);
+    auto *text =
+        qh::label(qh::replaced(t(QStringLiteral("gyq_scope_ticket")), QStringLiteral("%d"),
+                               QString::number(m_ticket)),
+                  purchasing_type::kScopeTextDemiBoldPx, QFont::DemiBold, pupal::kQhScope.fg);
     text->setObjectName(QStringLiteral("qh-scope-text"));
     line->addWidget(text);
     auto *close =
@@ -1063,15 +1072,17 @@ QWidget *best(const QString &amount, const QString &below, bool wide)
     QVBoxLayout *c = column(host, 3);
     const Qt::Alignment align = wide ? Qt::AlignRight : Qt::AlignLeft;
     if (amount.isEmpty()) {
-        auto *dash = label(QStringLiteral("—"), 20, QFont::Bold, pupal::kQhMuted);
+        auto *dash = label(QStringLiteral("—"), purchasing_type::kBestDashBoldPx, QFont::Bold,
+                           pupal::kQhMuted);
         dash->setAlignment(align);
         c->addWidget(dash);
     } else {
-        auto *figure = new KFigure(amount, 20, QFont::Bold, pupal::kQhBest, align);
+        auto *figure = new KFigure(amount, purchasing_type::kBestFigureBoldPx, QFont::Bold,
+                                   pupal::kQhBest, align);
         figure->setObjectName(QStringLiteral("qh-best-amount"));
         c->addWidget(figure);
     }
-    auto *l = label(below, 12, QFont::Normal, pupal::kQhMuted, true);
+    auto *l = label(below, purchasing_type::kBestNormalPx, QFont::Normal, pupal::kQhMuted, true);
     l->setObjectName(QStringLiteral("qh-best-text"));
     l->setAlignment(align);
     c->addWidget(l);
@@ -1081,7 +1092,7 @@ QWidget *best(const QString &amount, const QString &below, bool wide)
 
 QWidget *toggle(const QString &icon, const QString &text, std::function<void()> action)
 {
-    auto *l = label(text, 12.5, QFont::DemiBold, pupal::kQhApply);
+    auto *l = label(text, purchasing_type::kToggleDemiBoldPx, QFont::DemiBold, pupal::kQhApply);
     auto *tap = new KTapArea(
         row({new KIconView(KIcons::named(icon, pupal::kQhApply), 15, pupal::kQhApply), l}, 6),
         QMargins(0, 4, 8, 4));
@@ -1141,9 +1152,11 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
     }
     for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i) {
         const QuotationHistoryItem &item = items.at(i);
-        auto *name = qh::label(item.name, 13, QFont::Bold, pupal::kQhStrong);
-        auto *amount = qh::label(QStringLiteral("  × ") + item.qty + QLatin1Char(' ') + item.unit,
-                                 13, QFont::Normal, pupal::kQhInk);
+        auto *name = qh::label(item.name, purchasing_type::kGroupCardNameBoldPx, QFont::Bold,
+                               pupal::kQhStrong);
+        auto *amount =
+            qh::label(QStringLiteral("  × ") + item.qty + QLatin1Char(' ') + item.unit,
+                      purchasing_type::kGroupCardAmountNormalPx, QFont::Normal, pupal::kQhInk);
         QWidget *line = qh::row({name, amount}, 0);
         line->setObjectName(QStringLiteral("qh-item"));
         hc->addWidget(line);
@@ -1152,7 +1165,7 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
         auto *more =
             qh::label(qh::replaced(t(QStringLiteral("qhr_more_items")), QStringLiteral("%d"),
                                    QString::number(items.size() - 3)),
-                      12, QFont::Normal, pupal::kQhMuted);
+                      purchasing_type::kGroupCardMoreNormalPx, QFont::Normal, pupal::kQhMuted);
         more->setObjectName(QStringLiteral("qh-more-items"));
         hc->addWidget(more);
     }
@@ -1176,7 +1189,8 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
     QString countsText = t(QStringLiteral("qhr_counts"));
     countsText = qh::replaced(countsText, QStringLiteral("%1$d"), QString::number(requests.size()));
     countsText = qh::replaced(countsText, QStringLiteral("%2$d"), QString::number(answered));
-    auto *countsLabel = qh::label(countsText, 12, QFont::Normal, pupal::kQhMuted);
+    auto *countsLabel = qh::label(countsText, purchasing_type::kGroupCardCountsLabelNormalPx,
+                                  QFont::Normal, pupal::kQhMuted);
     countsLabel->setObjectName(QStringLiteral("qh-counts"));
     sc->addWidget(countsLabel);
     sc->addStretch(1);
@@ -1272,9 +1286,9 @@ QWidget *QuotationHistoryScreen::compare(const QuotationHistoryGroup &group)
         auto *name = text(request.supplier, true);
         name->setAlignment(Qt::AlignRight);
         hb->addWidget(name);
-        auto *state = qh::label(request.statusLabel + QStringLiteral(" · ") +
-                                    purchasing::historyDate(request.sentAt),
-                                11, QFont::Normal, pupal::kQhMuted);
+        auto *state = qh::label(
+            request.statusLabel + QStringLiteral(" · ") + purchasing::historyDate(request.sentAt),
+            purchasing_type::kCompareStateNormalPx, QFont::Normal, pupal::kQhMuted);
         state->setAlignment(Qt::AlignRight);
         hb->addWidget(state);
         grid->addWidget(qh::cell(headBox, true, false), 0, 2 + r);
@@ -1341,9 +1355,10 @@ QWidget *QuotationHistoryScreen::archivedCard(const QuotationHistoryRecord &reco
         hc->addWidget(l);
     }
     hc->addWidget(
-        qh::row({qh::label(record.partName, 13, QFont::Bold, pupal::kQhStrong),
-                 qh::label(QStringLiteral("  × ") + record.qty + QLatin1Char(' ') + record.unit, 13,
-                           QFont::Normal, pupal::kQhInk)},
+        qh::row({qh::label(record.partName, purchasing_type::kArchivedCardBoldPx, QFont::Bold,
+                           pupal::kQhStrong),
+                 qh::label(QStringLiteral("  × ") + record.qty + QLatin1Char(' ') + record.unit,
+                           purchasing_type::kArchivedCardNormalPx, QFont::Normal, pupal::kQhInk)},
                 0));
     hc->addStretch(1);
 
@@ -1359,19 +1374,22 @@ QWidget *QuotationHistoryScreen::archivedCard(const QuotationHistoryRecord &reco
         chipFlow->addWidget(chip);
     }
     if (names.size() > 4) {
-        auto *more = qh::label(QStringLiteral("+") + QString::number(names.size() - 4), 12,
-                               QFont::Bold, pupal::kQhMuted);
+        auto *more =
+            qh::label(QStringLiteral("+") + QString::number(names.size() - 4),
+                      purchasing_type::kArchivedCardMoreBoldPx, QFont::Bold, pupal::kQhMuted);
         more->setObjectName(QStringLiteral("qh-archived-more"));
         chipFlow->addWidget(more);
     }
     if (names.isEmpty())
-        chipFlow->addWidget(qh::label(QStringLiteral("—"), 13, QFont::Normal, pupal::kQhMuted));
+        chipFlow->addWidget(qh::label(QStringLiteral("—"), purchasing_type::kArchivedCardNormalPx,
+                                      QFont::Normal, pupal::kQhMuted));
     sc->addWidget(chips);
     const qint64 sent = record.requestsCount;
     if (sent > 0) {
-        auto *l = qh::label(qh::replaced(t(QStringLiteral("gyq_requests_n")), QStringLiteral("%d"),
-                                         QString::number(sent)),
-                            12, QFont::Normal, pupal::kQhMuted);
+        auto *l =
+            qh::label(qh::replaced(t(QStringLiteral("gyq_requests_n")), QStringLiteral("%d"),
+                                   QString::number(sent)),
+                      purchasing_type::kArchivedCardNormalPx2, QFont::Normal, pupal::kQhMuted);
         l->setObjectName(QStringLiteral("qh-requests-n"));
         sc->addWidget(l);
     }

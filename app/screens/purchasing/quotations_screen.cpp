@@ -14,6 +14,7 @@
 #include "screens/purchasing/model/endpoints.h"
 #include "screens/purchasing/purchase_search.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -243,8 +244,9 @@ void QuotationsScreen::render()
 
     const QList<QuotationGroup> &groups = page.groups;
     if (groups.isEmpty()) {
-        QLabel *empty =
-            new KKitLabel(quotationLabel(labels, "empty"), 14, QFont::Normal, pupal::kQuoteEmpty);
+        QLabel *empty = new KKitLabel(quotationLabel(labels, "empty"),
+                                      purchasing_type::kQuotationsScreenEmptyNormalPx,
+                                      QFont::Normal, pupal::kQuoteEmpty);
         empty->setTextFormat(Qt::PlainText);
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);
@@ -348,11 +350,14 @@ QuotationDetailScreen::QuotationDetailScreen(QuotationGroup group, kjson::Labels
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(0, 0, 0, 0);
         boxColumn->setSpacing(4);
-        auto *warnTitle =
-            new KKitLabel(label("qo_warn_title"), 14, QFont::Bold, pupal::kQuoteOnly.fg);
+        auto *warnTitle = new KKitLabel(label("qo_warn_title"),
+                                        purchasing_type::kQuotationDetailScreenWarnTitleBoldPx,
+                                        QFont::Bold, pupal::kQuoteOnly.fg);
         warnTitle->setTextFormat(Qt::PlainText);
         boxColumn->addWidget(warnTitle);
-        auto *warnText = new KKitLabel(warning, 13.5, QFont::Normal, KTheme::kText);
+        auto *warnText =
+            new KKitLabel(warning, purchasing_type::kQuotationDetailScreenWarnTextNormalPx,
+                          QFont::Normal, KTheme::kText);
         warnText->setObjectName(QStringLiteral("quote-only-warning-text"));
         warnText->setTextFormat(Qt::PlainText);
         warnText->setWordWrap(true);

@@ -14,6 +14,7 @@
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/purchasing/model/receipt_detail_model.h"
 #include "screens/purchasing/purchasing_palette.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "screens/purchasing/receipt_evidence_dialog.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
@@ -117,8 +118,10 @@ public:
             QVBoxLayout *cellColumn = nullptr;
             QWidget *cell = column(cellColumn, 2);
             cell->setObjectName(QStringLiteral("receipt-fact"));
-            cellColumn->addWidget(text(fact.label, 12, QFont::Normal, KTheme::kMuted));
-            cellColumn->addWidget(text(fact.value, 14, QFont::Bold, KTheme::kText, true));
+            cellColumn->addWidget(text(fact.label, purchasing_type::kFactGridNormalPx,
+                                       QFont::Normal, KTheme::kMuted));
+            cellColumn->addWidget(text(fact.value, purchasing_type::kFactGridBoldPx, QFont::Bold,
+                                       KTheme::kText, true));
             cellColumn->addStretch(1);
             m_cells.append(cell);
         }
@@ -161,7 +164,7 @@ QWidget *panel(const QString &title, const QString &name, QVBoxLayout *&body)
     auto *outer = new QVBoxLayout(card);
     outer->setContentsMargins(16, 14, 16, 16);
     outer->setSpacing(10);
-    QLabel *heading = text(title, 19, QFont::Bold, KTheme::kText);
+    QLabel *heading = text(title, purchasing_type::kPanelHeadingBoldPx, QFont::Bold, KTheme::kText);
     heading->setObjectName(name + QStringLiteral("-title"));
     outer->addWidget(heading);
     body = outer;
@@ -326,28 +329,32 @@ QWidget *ReceiptDetailScreen::orderPanel()
     QVBoxLayout *body = nullptr;
     QWidget *card = receipt_detail::panel(QStringLiteral("1 · ") + l("detail_step_order"),
                                           QStringLiteral("receipt-step-order"), body);
-    QLabel *code = receipt_detail::text(page.code, 24, QFont::Bold, KTheme::kText, true);
+    QLabel *code = receipt_detail::text(page.code, purchasing_type::kOrderPanelCodeBoldPx,
+                                        QFont::Bold, KTheme::kText, true);
     code->setObjectName(QStringLiteral("receipt-code"));
     body->addWidget(code);
     const QString suppliers = page.suppliers.join(QStringLiteral(" / "));
-    QLabel *ticket =
-        receipt_detail::text(page.ticketCode + QStringLiteral(" · ") + page.ticketTitle, 14,
-                             QFont::DemiBold, KTheme::kText);
+    QLabel *ticket = receipt_detail::text(
+        page.ticketCode + QStringLiteral(" · ") + page.ticketTitle,
+        purchasing_type::kOrderPanelTicketDemiBoldPx, QFont::DemiBold, KTheme::kText);
     ticket->setObjectName(QStringLiteral("receipt-ticket"));
     body->addWidget(ticket);
-    QLabel *client = receipt_detail::text(page.client + QStringLiteral(" · ") + suppliers, 13.5,
-                                          QFont::Normal, KTheme::kMuted);
+    QLabel *client = receipt_detail::text(page.client + QStringLiteral(" · ") + suppliers,
+                                          purchasing_type::kOrderPanelClientNormalPx, QFont::Normal,
+                                          KTheme::kMuted);
     client->setObjectName(QStringLiteral("receipt-client"));
     body->addWidget(client);
     body->addSpacing(6);
     QLabel *status = receipt_detail::text(page.status + QStringLiteral(" · ") + page.totalReceived +
                                               QStringLiteral(" / ") + page.totalOrdered,
-                                          14, QFont::DemiBold, KTheme::kText);
+                                          purchasing_type::kOrderPanelStatusDemiBoldPx,
+                                          QFont::DemiBold, KTheme::kText);
     status->setObjectName(QStringLiteral("receipt-status"));
     body->addWidget(status);
     const QString &priority = page.priority;
     if (!priority.isEmpty()) {
-        QLabel *shown = receipt_detail::text(priority, 13.5, QFont::DemiBold, pupal::kPriority);
+        QLabel *shown = receipt_detail::text(priority, purchasing_type::kOrderPanelShownDemiBoldPx,
+                                             QFont::DemiBold, pupal::kPriority);
         shown->setObjectName(QStringLiteral("receipt-priority"));
         body->addWidget(shown);
     }
@@ -364,8 +371,9 @@ QWidget *ReceiptDetailScreen::evidencePanel()
     QVBoxLayout *body = nullptr;
     QWidget *card = receipt_detail::panel(QStringLiteral("2 · ") + l("detail_step_evidence"),
                                           QStringLiteral("receipt-step-evidence"), body);
-    body->addWidget(
-        receipt_detail::text(l("detail_dossier_hint"), 13.5, QFont::Normal, KTheme::kMuted));
+    body->addWidget(receipt_detail::text(l("detail_dossier_hint"),
+                                         purchasing_type::kEvidencePanelNormalPx, QFont::Normal,
+                                         KTheme::kMuted));
     const bool editable = canEdit();
     if (m_pendingReview && editable) {
         QPushButton *retry = receipt_detail::button(l("confirm") + QStringLiteral(" · ") +
@@ -411,9 +419,12 @@ QWidget *ReceiptDetailScreen::evidencePanel()
         QWidget *textHost = receipt_detail::column(texts, 2);
         textHost->setAttribute(Qt::WA_TransparentForMouseEvents);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(receipt_detail::text(document.name, 14, QFont::DemiBold, KTheme::kText));
-        texts->addWidget(
-            receipt_detail::text(document.createdAt, 12, QFont::Normal, KTheme::kMuted));
+        texts->addWidget(receipt_detail::text(document.name,
+                                              purchasing_type::kEvidencePanelDemiBoldPx,
+                                              QFont::DemiBold, KTheme::kText));
+        texts->addWidget(receipt_detail::text(document.createdAt,
+                                              purchasing_type::kEvidencePanelNormalPx2,
+                                              QFont::Normal, KTheme::kMuted));
         row->addWidget(textHost, 1);
         auto *save = new QToolButton;
         save->setObjectName(QStringLiteral("receipt-attachment-download-") + id);
@@ -435,17 +446,20 @@ QWidget *ReceiptDetailScreen::evidencePanel()
         body->addWidget(rowHost);
     }
     if (documents.isEmpty()) {
-        QLabel *empty =
-            receipt_detail::text(l("purchase_nohinsho_empty"), 13.5, QFont::Normal, KTheme::kMuted);
+        QLabel *empty = receipt_detail::text(l("purchase_nohinsho_empty"),
+                                             purchasing_type::kEvidencePanelEmptyNormalPx,
+                                             QFont::Normal, KTheme::kMuted);
         empty->setObjectName(QStringLiteral("receipt-attachments-empty"));
         body->addWidget(empty);
     }
     if (page.hasReview) {
         body->addWidget(receipt_detail::divider());
-        body->addWidget(receipt_detail::text(l("purchase_nohinsho_check_action"), 14, QFont::Bold,
+        body->addWidget(receipt_detail::text(l("purchase_nohinsho_check_action"),
+                                             purchasing_type::kEvidencePanelBoldPx, QFont::Bold,
                                              KTheme::kText));
         for (const QString &line : page.reviewLines) {
-            QLabel *shown = receipt_detail::text(line, 13.5, QFont::Normal, KTheme::kText);
+            QLabel *shown = receipt_detail::text(line, purchasing_type::kEvidencePanelShownNormalPx,
+                                                 QFont::Normal, KTheme::kText);
             shown->setObjectName(QStringLiteral("receipt-review-line"));
             body->addWidget(shown);
         }
@@ -459,8 +473,9 @@ QWidget *ReceiptDetailScreen::confirmPanel()
     QVBoxLayout *body = nullptr;
     QWidget *card = receipt_detail::panel(QStringLiteral("3 · ") + l("detail_step_confirm"),
                                           QStringLiteral("receipt-step-confirm"), body);
-    body->addWidget(
-        receipt_detail::text(l("detail_physical_only"), 13.5, QFont::Normal, KTheme::kMuted));
+    body->addWidget(receipt_detail::text(l("detail_physical_only"),
+                                         purchasing_type::kConfirmPanelNormalPx, QFont::Normal,
+                                         KTheme::kMuted));
     const QString labelUrl = page.labelUrl;
     if (!labelUrl.isEmpty()) {
         QPushButton *print = receipt_detail::button(
@@ -486,24 +501,27 @@ QWidget *ReceiptDetailScreen::confirmPanel()
         row->setSpacing(10);
         QVBoxLayout *texts = nullptr;
         QWidget *textHost = receipt_detail::column(texts, 3);
-        texts->addWidget(receipt_detail::text(item.name, 16, QFont::Bold, KTheme::kText));
+        texts->addWidget(receipt_detail::text(item.name, purchasing_type::kConfirmPanelBoldPx,
+                                              QFont::Bold, KTheme::kText));
         const QString &destination = item.destinationLabel;
         if (!destination.isEmpty())
-            texts->addWidget(
-                receipt_detail::text(item.destinationTitle + QStringLiteral(": ") + destination,
-                                     13.5, QFont::Bold, KTheme::kText));
-        texts->addWidget(receipt_detail::text(item.received + QStringLiteral(" / ") + item.ordered +
-                                                  QLatin1Char(' ') + item.unit +
-                                                  QStringLiteral(" · ") + item.etaRaw,
-                                              13.5, QFont::Normal, KTheme::kText));
+            texts->addWidget(receipt_detail::text(
+                item.destinationTitle + QStringLiteral(": ") + destination,
+                purchasing_type::kConfirmPanelBoldPx2, QFont::Bold, KTheme::kText));
+        texts->addWidget(receipt_detail::text(
+            item.received + QStringLiteral(" / ") + item.ordered + QLatin1Char(' ') + item.unit +
+                QStringLiteral(" · ") + item.etaRaw,
+            purchasing_type::kConfirmPanelNormalPx, QFont::Normal, KTheme::kText));
         const QString &statusLabel = item.statusLabel;
         if (!statusLabel.isEmpty())
-            texts->addWidget(
-                receipt_detail::text(statusLabel, 12.5, QFont::DemiBold, KTheme::kMuted));
+            texts->addWidget(receipt_detail::text(statusLabel,
+                                                  purchasing_type::kConfirmPanelDemiBoldPx,
+                                                  QFont::DemiBold, KTheme::kMuted));
         const qint64 stock = item.linkedStockItemId;
         if (stock > 0) {
             QLabel *linked = receipt_detail::text(QStringLiteral("#") + QString::number(stock),
-                                                  12.5, QFont::DemiBold, KTheme::kMuted);
+                                                  purchasing_type::kConfirmPanelLinkedDemiBoldPx,
+                                                  QFont::DemiBold, KTheme::kMuted);
             linked->setObjectName(QStringLiteral("receipt-item-stock"));
             texts->addWidget(linked);
         }
@@ -547,20 +565,23 @@ QWidget *ReceiptDetailScreen::cutsPanel()
     auto *icon = new QLabel;
     icon->setPixmap(KIcons::named(QStringLiteral("content_cut"), KTheme::kText).pixmap(22, 22));
     head->addWidget(icon);
-    head->addWidget(receipt_detail::text(cuts.title, 19, QFont::Bold, KTheme::kText));
+    head->addWidget(receipt_detail::text(cuts.title, purchasing_type::kCutsPanelBoldPx, QFont::Bold,
+                                         KTheme::kText));
     const QString &labelsText = cuts.labelsText;
     if (!labelsText.isEmpty()) {
         auto *chip = new KPaintedBox(KTheme::kChip, KTheme::kLine, 1, KTheme::kRadiusPill);
         auto *chipRow = new QHBoxLayout(chip);
         chipRow->setContentsMargins(10, 2, 10, 2);
-        chipRow->addWidget(receipt_detail::text(labelsText, 12, QFont::DemiBold, KTheme::kSlate));
+        chipRow->addWidget(receipt_detail::text(labelsText, purchasing_type::kCutsPanelDemiBoldPx,
+                                                QFont::DemiBold, KTheme::kSlate));
         head->addWidget(chip);
     }
     head->addStretch(1);
     body->addLayout(head);
     const QString &hint = cuts.hint;
     if (!hint.isEmpty())
-        body->addWidget(receipt_detail::text(hint, 13, QFont::Normal, KTheme::kMuted));
+        body->addWidget(receipt_detail::text(hint, purchasing_type::kCutsPanelNormalPx,
+                                             QFont::Normal, KTheme::kMuted));
     for (int g = 0; g < groups.size(); ++g) {
         const ReceiptCutGroup &group = groups.at(g);
         auto *box =
@@ -575,7 +596,8 @@ QWidget *ReceiptDetailScreen::cutsPanel()
             heading.append(cuts.caseCaption + QLatin1Char(' ') + caseCode);
         heading.append(group.labelsText);
         QLabel *title = receipt_detail::text(receipt_detail::joined(heading, QStringLiteral(" · ")),
-                                             15, QFont::Bold, KTheme::kText);
+                                             purchasing_type::kCutsPanelTitleBoldPx, QFont::Bold,
+                                             KTheme::kText);
         title->setObjectName(QStringLiteral("receipt-cuts-heading"));
         groupColumn->addWidget(title);
         QPushButton *print = receipt_detail::button(
@@ -590,28 +612,34 @@ QWidget *ReceiptDetailScreen::cutsPanel()
             row->setSpacing(10);
             QVBoxLayout *left = nullptr;
             QWidget *leftHost = receipt_detail::column(left, 2);
-            left->addWidget(receipt_detail::text(line.name, 14, QFont::Bold, KTheme::kText));
+            left->addWidget(receipt_detail::text(line.name, purchasing_type::kCutsPanelBoldPx2,
+                                                 QFont::Bold, KTheme::kText));
             const QString &product = line.product;
             if (!product.isEmpty())
-                left->addWidget(receipt_detail::text(product, 12, QFont::Normal, KTheme::kMuted));
+                left->addWidget(receipt_detail::text(product, purchasing_type::kCutsPanelNormalPx2,
+                                                     QFont::Normal, KTheme::kMuted));
             left->addWidget(receipt_detail::text(cuts.cutCaption + QStringLiteral(": ") + line.cut,
-                                                 13.5, QFont::Bold, KTheme::kText));
+                                                 purchasing_type::kCutsPanelBoldPx3, QFont::Bold,
+                                                 KTheme::kText));
             const std::pair<const QString &, const QString &> extras[] = {
                 {cuts.sizeCaption, line.size}, {cuts.nextCaption, line.next}};
             for (const auto &[caption, value] : extras) {
                 if (!value.isEmpty())
-                    left->addWidget(receipt_detail::text(caption + QStringLiteral(": ") + value, 13,
+                    left->addWidget(receipt_detail::text(caption + QStringLiteral(": ") + value,
+                                                         purchasing_type::kCutsPanelNormalPx,
                                                          QFont::Normal, KTheme::kText));
             }
             if (line.unsure) {
                 QLabel *unsure =
-                    receipt_detail::text(line.unsureText, 13, QFont::Bold, pupal::kUnsure);
+                    receipt_detail::text(line.unsureText, purchasing_type::kCutsPanelUnsureBoldPx,
+                                         QFont::Bold, pupal::kUnsure);
                 unsure->setObjectName(QStringLiteral("receipt-cuts-unsure"));
                 left->addWidget(unsure);
             }
             row->addWidget(leftHost, 1);
             QLabel *qty =
-                receipt_detail::text(line.qty + line.unit, 20, QFont::Bold, KTheme::kText);
+                receipt_detail::text(line.qty + line.unit, purchasing_type::kCutsPanelQtyBoldPx,
+                                     QFont::Bold, KTheme::kText);
             qty->setWordWrap(false);
             row->addWidget(qty, 0, Qt::AlignTop);
             groupColumn->addLayout(row);

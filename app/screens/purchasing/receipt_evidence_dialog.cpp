@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/purchasing/model/receipt_detail_model.h"
+#include "screens/purchasing/purchasing_type.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -67,8 +68,8 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     outer->setSpacing(12);
 
     QLabel *title =
-        kKitText(l(m_input.ocr ? "purchase_nohinsho_check_action" : "detail_method_file"), 18,
-                 QFont::Bold, KTheme::kText);
+        kKitText(l(m_input.ocr ? "purchase_nohinsho_check_action" : "detail_method_file"),
+                 purchasing_type::kReceiptEvidenceDialogTitleBoldPx, QFont::Bold, KTheme::kText);
     title->setObjectName(QStringLiteral("receipt-evidence-title"));
     outer->addWidget(title);
 
@@ -76,7 +77,8 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 12, 0);
     column->setSpacing(10);
-    QLabel *file = kKitText(m_input.fileName, 14, QFont::DemiBold, KTheme::kText);
+    QLabel *file = kKitText(m_input.fileName, purchasing_type::kReceiptEvidenceDialogFileDemiBoldPx,
+                            QFont::DemiBold, KTheme::kText);
     file->setObjectName(QStringLiteral("receipt-evidence-file"));
     column->addWidget(file);
     m_progress = new QProgressBar;
@@ -85,7 +87,8 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(3);
     column->addWidget(m_progress);
-    m_errorLabel = kKitText(QString(), 13, QFont::DemiBold, KTheme::kError);
+    m_errorLabel = kKitText(QString(), purchasing_type::kReceiptEvidenceDialogErrorLabelDemiBoldPx,
+                            QFont::DemiBold, KTheme::kError);
     m_errorLabel->setObjectName(QStringLiteral("receipt-evidence-error"));
     column->addWidget(m_errorLabel);
     m_reviewBox = new QWidget;
@@ -94,9 +97,9 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
     m_reviewLines->setContentsMargins(0, 0, 0, 0);
     m_reviewLines->setSpacing(4);
     column->addWidget(m_reviewBox);
-    QLabel *expected =
-        kKitText(m_input.expectedSuppliers + QStringLiteral(" · ") + m_input.expectedAmount, 13,
-                 QFont::Normal, KTheme::kMuted);
+    QLabel *expected = kKitText(
+        m_input.expectedSuppliers + QStringLiteral(" · ") + m_input.expectedAmount,
+        purchasing_type::kReceiptEvidenceDialogExpectedNormalPx, QFont::Normal, KTheme::kMuted);
     expected->setObjectName(QStringLiteral("receipt-evidence-expected"));
     column->addWidget(expected);
 
@@ -108,7 +111,8 @@ ReceiptEvidenceDialog::ReceiptEvidenceDialog(ReceiptEvidenceInput input, QWidget
                 raw ? l("financial_receipt_capture_raw_text")
                     : kjson::str(m_input.labels,
                                  "financial_receipt_capture_field_" + std::string(key));
-            column->addWidget(kKitText(caption, 12.5, QFont::DemiBold, KTheme::kMuted));
+            column->addWidget(kKitText(caption, purchasing_type::kReceiptEvidenceDialogDemiBoldPx,
+                                       QFont::DemiBold, KTheme::kMuted));
             const QString initial = kjson::str(*m_input.ocr, key);
             QWidget *field = nullptr;
             if (raw) {
@@ -202,7 +206,8 @@ void ReceiptEvidenceDialog::refresh()
     }
     if (m_review) {
         for (const QString &line : purchasing::receiptReviewLines(*m_review, m_input.labels)) {
-            QLabel *shown = kKitText(line, 13.5, QFont::DemiBold, KTheme::kText);
+            QLabel *shown = kKitText(line, purchasing_type::kReceiptEvidenceDialogShownDemiBoldPx,
+                                     QFont::DemiBold, KTheme::kText);
             shown->setObjectName(QStringLiteral("receipt-evidence-review-line"));
             m_reviewLines->addWidget(shown);
         }
@@ -252,8 +257,9 @@ ReceiptImagePage::ReceiptImagePage(const QString &name, const QByteArray &bytes,
     column->addWidget(bar);
     QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
-        QLabel *error =
-            kKitText(S::t(QStringLiteral("common_error")), 15, QFont::DemiBold, KTheme::kMuted);
+        QLabel *error = kKitText(S::t(QStringLiteral("common_error")),
+                                 purchasing_type::kReceiptImagePageErrorDemiBoldPx, QFont::DemiBold,
+                                 KTheme::kMuted);
         error->setObjectName(QStringLiteral("receipt-image-error"));
         error->setAlignment(Qt::AlignCenter);
         column->addWidget(error, 1);

@@ -14,6 +14,7 @@
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_checked_file.h"
 #include "screens/receivables/rv_parts.h"
@@ -678,7 +679,8 @@ void BulkOcrScreen::render()
     if (m_reviewShown)
         column->addWidget(buildReview());
     if (!m_feedback.isEmpty()) {
-        QLabel *feedback = kKitText(m_feedback, 13.5, QFont::DemiBold, rvpal::kInk);
+        QLabel *feedback = kKitText(m_feedback, receivables_type::kBulkOcrScreenFeedbackDemiBoldPx,
+                                    QFont::DemiBold, rvpal::kInk);
         feedback->setObjectName(QStringLiteral("bo-feedback"));
         column->addWidget(feedback);
     }
@@ -696,8 +698,10 @@ QWidget *BulkOcrScreen::buildIntro()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 14, 16, 14);
     col->setSpacing(6);
-    col->addWidget(kKitText(t("financial_bulk_ocr_title"), 17, QFont::Bold, rvpal::kInk));
-    col->addWidget(kKitText(t("financial_bulk_ocr_hint"), 13, QFont::Normal, rvpal::kMuted));
+    col->addWidget(kKitText(t("financial_bulk_ocr_title"), receivables_type::kBuildIntroBoldPx,
+                            QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(t("financial_bulk_ocr_hint"), receivables_type::kBuildIntroNormalPx,
+                            QFont::Normal, rvpal::kMuted));
     const QString route = m_page->backRoute;
     const QString web = m_page->backUrl;
     auto *button = new KActionButton(
@@ -751,12 +755,13 @@ QWidget *BulkOcrScreen::tile(const Document &document)
     texts->setSpacing(2);
     texts->addWidget(new bulkocrscreen::TwoLines(document.name, 12.5, rvpal::kInk));
     QLabel *status =
-        kKitText(t(("financial_bulk_ocr_status_" + document.status.toStdString()).c_str()), 11.5,
-                 QFont::Normal, rvpal::kMuted);
+        kKitText(t(("financial_bulk_ocr_status_" + document.status.toStdString()).c_str()),
+                 receivables_type::kTileStatusNormalPx, QFont::Normal, rvpal::kMuted);
     status->setObjectName(QStringLiteral("bo-tile-status"));
     texts->addWidget(status);
     if (!document.error.isEmpty()) {
-        QLabel *error = kKitText(document.error, 11.5, QFont::Normal, rfpal::kRequired);
+        QLabel *error = kKitText(document.error, receivables_type::kTileErrorNormalPx,
+                                 QFont::Normal, rfpal::kRequired);
         error->setObjectName(QStringLiteral("bo-tile-error"));
         texts->addWidget(error);
     }
@@ -782,10 +787,14 @@ QWidget *BulkOcrScreen::buildBatch()
     zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTeal.fg),
                                      32, rfpal::kTeal.fg),
                        0, Qt::AlignHCenter);
-    QLabel *title = kKitText(t("financial_bulk_ocr_drop_title"), 14, QFont::DemiBold, rvpal::kInk);
+    QLabel *title =
+        kKitText(t("financial_bulk_ocr_drop_title"), receivables_type::kBuildBatchTitleDemiBoldPx,
+                 QFont::DemiBold, rvpal::kInk);
     title->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(title);
-    QLabel *hint = kKitText(t("financial_bulk_ocr_drop_hint"), 12, QFont::Normal, rvpal::kMuted);
+    QLabel *hint =
+        kKitText(t("financial_bulk_ocr_drop_hint"), receivables_type::kBuildBatchHintNormalPx,
+                 QFont::Normal, rvpal::kMuted);
     hint->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(hint);
     auto *drop = new KTapArea(zone);
@@ -840,7 +849,7 @@ QWidget *BulkOcrScreen::buildBatch()
         col->addWidget(bar);
         QLabel *shown = kKitText(
             bulkocr::progress(t("financial_bulk_ocr_progress_template"), m_processed, m_total),
-            12.5, QFont::Normal, rvpal::kMuted);
+            receivables_type::kBuildBatchShownNormalPx, QFont::Normal, rvpal::kMuted);
         shown->setObjectName(QStringLiteral("bo-progress-text"));
         col->addWidget(shown);
     }
@@ -854,9 +863,10 @@ QWidget *BulkOcrScreen::buildReview()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(10);
-    col->addWidget(kKitText(t("financial_bulk_ocr_review_title"), 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(
-        kKitText(t("financial_bulk_ocr_review_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(kKitText(t("financial_bulk_ocr_review_title"),
+                            receivables_type::kBuildReviewBoldPx, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(t("financial_bulk_ocr_review_hint"),
+                            receivables_type::kBuildReviewNormalPx, QFont::Normal, rvpal::kMuted));
     col->addWidget(m_table ? buildTable() : buildCards());
     int rows = 0;
     int duplicates = 0;
@@ -878,7 +888,8 @@ QWidget *BulkOcrScreen::buildReview()
                                 t("financial_bulk_ocr_summary_duplicates"),
                             kGroupedDecimal(total) + u' ' + t("financial_bulk_ocr_summary_total")};
     for (const QString &part : parts) {
-        QLabel *shown = kKitText(part, 13, QFont::DemiBold, rvpal::kInk);
+        QLabel *shown = kKitText(part, receivables_type::kBuildReviewShownDemiBoldPx,
+                                 QFont::DemiBold, rvpal::kInk);
         shown->setWordWrap(false);
         shown->setObjectName(QStringLiteral("bo-summary-part"));
         flow->addWidget(shown);
@@ -924,7 +935,8 @@ QWidget *BulkOcrScreen::typeChips(const Document &document)
     col->addWidget(chips);
     if (document.duplicate) {
         QLabel *badge = kKitText(document.duplicate->badge(t("financial_bulk_ocr_duplicate_badge")),
-                                 12, QFont::DemiBold, bopal::kDuplicate.fg);
+                                 receivables_type::kTypeChipsBadgeDemiBoldPx, QFont::DemiBold,
+                                 bopal::kDuplicate.fg);
         badge->setObjectName(QStringLiteral("bo-duplicate"));
         col->addWidget(badge);
     }
@@ -1044,14 +1056,16 @@ QWidget *BulkOcrScreen::buildCards()
         auto *head = new QHBoxLayout;
         head->setSpacing(10);
         head->addWidget(new bulkocrscreen::Preview(document.name, document.preview, 52));
-        QLabel *name = kKitText(document.name, 13.5, QFont::Bold, rvpal::kInk);
+        QLabel *name = kKitText(document.name, receivables_type::kBuildCardsNameBoldPx, QFont::Bold,
+                                rvpal::kInk);
         head->addWidget(name, 1);
         head->addWidget(removeButton(document, QStringLiteral("bo-remove-") + document.name), 0,
                         Qt::AlignTop);
         cardCol->addLayout(head);
         cardCol->addWidget(typeChips(document));
         for (const bulkocrscreen::Field &field : bulkocrscreen::kFields) {
-            cardCol->addWidget(kKitText(t(field.label), 12, QFont::Bold, rvpal::kMuted));
+            cardCol->addWidget(kKitText(t(field.label), receivables_type::kBuildCardsBoldPx,
+                                        QFont::Bold, rvpal::kMuted));
             cardCol->addWidget(editor(document, QString::fromLatin1(field.key)));
         }
         col->addWidget(card);
@@ -1079,7 +1093,8 @@ QWidget *BulkOcrScreen::buildTable()
     headRow->setContentsMargins(0, 4, 0, 8);
     headRow->setSpacing(12);
     const auto caption = [](const QString &label) {
-        QLabel *shown = kKitText(label, 11.5, QFont::Bold, rvpal::kMuted);
+        QLabel *shown =
+            kKitText(label, receivables_type::kBuildTableShownBoldPx, QFont::Bold, rvpal::kMuted);
         return shown;
     };
     headRow->addWidget(cell(caption(QStringLiteral("#")), bulkocrscreen::kNumberColumn));
@@ -1115,7 +1130,9 @@ QWidget *BulkOcrScreen::buildTable()
         auto *numberCol = new QVBoxLayout(number);
         numberCol->setContentsMargins(0, 0, 0, 0);
         numberCol->setSpacing(4);
-        QLabel *index = kKitText(QString::number(position + 1), 13, QFont::Bold, rvpal::kInk);
+        QLabel *index =
+            kKitText(QString::number(position + 1), receivables_type::kBuildTableIndexBoldPx,
+                     QFont::Bold, rvpal::kInk);
         index->setObjectName(QStringLiteral("bo-row-number"));
         numberCol->addWidget(index);
         numberCol->addWidget(new bulkocrscreen::Preview(document.name, document.preview, 52));

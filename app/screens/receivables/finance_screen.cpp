@@ -196,8 +196,9 @@ QWidget *FinanceScreen::approvalsCard()
     auto *cart = new KIconView(KIcons::named(QStringLiteral("shopping_cart"), finpal::kLater), 22,
                                finpal::kLater);
     row->addWidget(cart);
-    QLabel *label = kKitText(S::t(QStringLiteral("fin_purchase_pending")), 14.5, QFont::DemiBold,
-                             KTheme::kText);
+    QLabel *label =
+        kKitText(S::t(QStringLiteral("fin_purchase_pending")),
+                 receivables_type::kApprovalsCardLabelDemiBoldPx, QFont::DemiBold, KTheme::kText);
     row->addWidget(label, 1);
     auto *badge = kCountBadge(int(std::min<qint64>(pending, INT_MAX)), finpal::kOverdue);
     badge->setObjectName(QStringLiteral("finance-approvals-badge"));
@@ -231,7 +232,8 @@ QWidget *FinanceScreen::upcoming()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(KTheme::kSpaceM);
-        QLabel *due = kKitText(dueLabel(item.dueDate), 13, QFont::Bold, finpal::kLater);
+        QLabel *due = kKitText(dueLabel(item.dueDate), receivables_type::kUpcomingDueBoldPx,
+                               QFont::Bold, finpal::kLater);
         due->setObjectName(QStringLiteral("finance-due"));
         due->setWordWrap(false);
         due->setMinimumWidth(QFontMetrics(due->font()).horizontalAdvance(QStringLiteral("00/00")));
@@ -240,15 +242,18 @@ QWidget *FinanceScreen::upcoming()
         auto *textCol = new QVBoxLayout(texts);
         textCol->setContentsMargins(0, 0, 0, 0);
         textCol->setSpacing(2);
-        auto *counterpart =
-            new financescreen::Elided(item.counterpart, 14, QFont::DemiBold, KTheme::kText);
+        auto *counterpart = new financescreen::Elided(
+            item.counterpart, receivables_type::kUpcomingCounterpartDemiBoldPx, QFont::DemiBold,
+            KTheme::kText);
         counterpart->setObjectName(QStringLiteral("finance-counterpart"));
         textCol->addWidget(counterpart);
-        auto *title = new financescreen::Elided(item.title, 12.5, QFont::Normal, finpal::kGrey);
+        auto *title = new financescreen::Elided(
+            item.title, receivables_type::kUpcomingTitleNormalPx, QFont::Normal, finpal::kGrey);
         title->setObjectName(QStringLiteral("finance-title"));
         textCol->addWidget(title);
         row->addWidget(texts, 1);
-        QLabel *amount = kKitText(kYen(item.amount), 14, QFont::Bold, KTheme::kText);
+        QLabel *amount = kKitText(kYen(item.amount), receivables_type::kUpcomingAmountBoldPx,
+                                  QFont::Bold, KTheme::kText);
         amount->setObjectName(QStringLiteral("finance-amount"));
         amount->setWordWrap(false);
         row->addWidget(amount);

@@ -336,7 +336,8 @@ QCoro::Task<void> ReceivableFormScreen::notice(QString message)
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(20, 18, 20, 14);
     col->setSpacing(12);
-    QLabel *label = kKitText(message, 14, QFont::Normal, rvpal::kInk);
+    QLabel *label =
+        kKitText(message, receivables_type::kNoticeLabelNormalPx, QFont::Normal, rvpal::kInk);
     label->setObjectName(QStringLiteral("rf-notice-text"));
     col->addWidget(label);
     auto *row = new QHBoxLayout;
@@ -584,7 +585,8 @@ QWidget *ReceivableFormScreen::buildFeedback()
     auto *col = new QVBoxLayout(box);
     col->setContentsMargins(14, 12, 14, 12);
     col->setSpacing(8);
-    QLabel *label = kKitText(m_feedback, 13.5, QFont::DemiBold, tone.fg);
+    QLabel *label = kKitText(m_feedback, receivables_type::kBuildFeedbackLabelDemiBoldPx,
+                             QFont::DemiBold, tone.fg);
     label->setObjectName(QStringLiteral("rf-feedback-text"));
     col->addWidget(label);
     if (success) {
@@ -607,8 +609,10 @@ QWidget *ReceivableFormScreen::buildMainCard()
     auto *col = new QVBoxLayout(header);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(2);
-    col->addWidget(kKitText(m_page->title, 16, QFont::Bold, rvpal::kInk));
-    col->addWidget(kKitText(m_page->hint, 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(
+        kKitText(m_page->title, receivables_type::kBuildMainCardBoldPx, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(m_page->hint, receivables_type::kBuildMainCardNormalPx, QFont::Normal,
+                            rvpal::kMuted));
     auto *rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -678,13 +682,17 @@ QWidget *ReceivableFormScreen::buildImported()
     auto *col = new QVBoxLayout(host);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    col->addWidget(kKitText(t("financial_receivables_title"), 12, QFont::DemiBold, rvpal::kMuted));
-    col->addWidget(kKitText(m_page->title, 17, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(t("financial_receivables_title"),
+                            receivables_type::kBuildImportedDemiBoldPx, QFont::DemiBold,
+                            rvpal::kMuted));
+    col->addWidget(
+        kKitText(m_page->title, receivables_type::kBuildImportedBoldPx, QFont::Bold, rvpal::kInk));
     auto *warning = rfscreen::box(rfpal::kWarning.bg, QColor(), 10);
     warning->setObjectName(QStringLiteral("rf-imported-warning"));
     auto *warningCol = new QVBoxLayout(warning);
     warningCol->setContentsMargins(14, 10, 14, 10);
-    warningCol->addWidget(kKitText(m_page->warning, 13, QFont::Normal, rfpal::kWarning.fg));
+    warningCol->addWidget(kKitText(m_page->warning, receivables_type::kBuildImportedNormalPx,
+                                   QFont::Normal, rfpal::kWarning.fg));
     col->addWidget(warning);
 
     auto *fields = new QWidget;
@@ -759,16 +767,19 @@ QWidget *ReceivableFormScreen::field(const QString &label, QWidget *control, con
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    QLabel *caption = kKitText(label, 12, QFont::Bold, rvpal::kMuted);
+    QLabel *caption =
+        kKitText(label, receivables_type::kFieldCaptionBoldPx, QFont::Bold, rvpal::kMuted);
     caption->setObjectName(QStringLiteral("rf-caption-text"));
     row->addWidget(caption);
     if (!extra.isEmpty()) {
-        QLabel *more = kKitText(extra, 12, QFont::Normal, rvpal::kMuted);
+        QLabel *more =
+            kKitText(extra, receivables_type::kFieldMoreNormalPx, QFont::Normal, rvpal::kMuted);
         more->setWordWrap(false);
         row->addWidget(more);
     }
     if (required) {
-        QLabel *mark = kKitText(QStringLiteral("*"), 12, QFont::Bold, rfpal::kRequired);
+        QLabel *mark = kKitText(QStringLiteral("*"), receivables_type::kFieldMarkBoldPx,
+                                QFont::Bold, rfpal::kRequired);
         mark->setObjectName(QStringLiteral("rf-required"));
         mark->setWordWrap(false);
         row->addWidget(mark);
@@ -786,7 +797,8 @@ QWidget *ReceivableFormScreen::section(const QString &icon, const QString &title
     row->setContentsMargins(0, first ? 0 : 10, 0, 0);
     row->setSpacing(8);
     row->addWidget(new KIconView(KIcons::named(icon, rvpal::kMuted), 16, rvpal::kMuted));
-    QLabel *label = kKitText(title.toUpper(), 11.5, QFont::Bold, rvpal::kMuted);
+    QLabel *label = kKitText(title.toUpper(), receivables_type::kSectionLabelBoldPx, QFont::Bold,
+                             rvpal::kMuted);
     label->setWordWrap(false);
     row->addWidget(label);
     auto *rule = new QWidget;

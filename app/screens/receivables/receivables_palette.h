@@ -2,6 +2,7 @@
 
 // The ledger's meanings on the theme's tones.
 
+#include "screens/receivables/receivables_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -29,12 +30,13 @@ inline constexpr QColor kDanger = KTone::kRed600;
 /// A tab chip of the detail: 13-pixel demibold text 14 pixels in from each end of an outlined
 /// pill 32 high (its line drawn half a pixel in, so the corners are 15.5), ink on white; the
 /// chosen one white on navy.
-inline constexpr KChipStyle kTabChip = kChip.withFont(13, QFont::DemiBold)
-                                           .withHeight(32)
-                                           .withPadding(QMargins(14, 0, 14, 0))
-                                           .withSlack(0)
-                                           .withBorder(15.5)
-                                           .withTone(KToneColors{kInk, KTone::kWhite, kLine});
+inline constexpr KChipStyle kTabChip =
+    kChip.withFont(receivables_type::kReceivablesPaletteKTabChipDemiBoldPx, QFont::DemiBold)
+        .withHeight(32)
+        .withPadding(QMargins(14, 0, 14, 0))
+        .withSlack(0)
+        .withBorder(15.5)
+        .withTone(KToneColors{kInk, KTone::kWhite, kLine});
 inline constexpr KChipStyle kTabChipChosen = kTabChip.withTone(kToneOn(KTone::kWhite, kNavy));
 
 /// A chip of the receivable form: 12-pixel bold text 12 pixels in from each end of a pill 30
@@ -46,16 +48,17 @@ inline constexpr int kFormChipPad = 12;
 inline constexpr int kFormChipIcon = 16;
 inline constexpr int kFormChipIconGap = 4;
 inline constexpr qreal kFormChipLine = 1.2;
-inline constexpr KChipStyle kFormChip = kChip.withFont(12, QFont::Bold)
-                                            .withHeight(kFormChipHeight)
-                                            .withPadding(QMargins(kFormChipPad, 0, kFormChipPad, 0))
-                                            .withSlack(0)
-                                            .withIcon(kFormChipIcon, kFormChipIconGap)
-                                            .withExactIcon()
-                                            .withInset()
-                                            .withLineWidth(kFormChipLine)
-                                            .withTextAtStart()
-                                            .withTextOverPadding();
+inline constexpr KChipStyle kFormChip =
+    kChip.withFont(receivables_type::kReceivablesPaletteKFormChipBoldPx, QFont::Bold)
+        .withHeight(kFormChipHeight)
+        .withPadding(QMargins(kFormChipPad, 0, kFormChipPad, 0))
+        .withSlack(0)
+        .withIcon(kFormChipIcon, kFormChipIconGap)
+        .withExactIcon()
+        .withInset()
+        .withLineWidth(kFormChipLine)
+        .withTextAtStart()
+        .withTextOverPadding();
 
 } // namespace rvpal
 

@@ -11,6 +11,7 @@
 #include "screens/common/common.h"
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/flow_layout.h"
@@ -255,7 +256,7 @@ QWidget *ReceivablesScreen::buildKpis()
     auto *flow = new KFlowLayout(host, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const RvKpi &kpi : m_page->kpis)
-        flow->addWidget(new RvKpiTile(kpi.label, kpi.value, kpi.tone));
+        flow->addWidget(rvKpiTile(kpi.label, kpi.value, kpi.tone));
     return host;
 }
 
@@ -266,7 +267,8 @@ QWidget *ReceivablesScreen::filterField(const char *name, const QString &label,
     auto *col = new QVBoxLayout(field);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(kKitText(label, 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(
+        kKitText(label, receivables_type::kFilterFieldDemiBoldPx, QFont::DemiBold, rvpal::kMuted));
     auto *combo = new QComboBox;
     combo->setObjectName(QStringLiteral("receivables-filter-") + QString::fromLatin1(name));
     combo->setAccessibleName(label);
@@ -313,7 +315,8 @@ QWidget *ReceivablesScreen::buildFilters()
     auto *col = new QVBoxLayout(searchField);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(4);
-    col->addWidget(kKitText(t("search"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(kKitText(t("search"), receivables_type::kBuildFiltersDemiBoldPx, QFont::DemiBold,
+                            rvpal::kMuted));
     m_search = new KSearchField(t("financial_dashboard_search_placeholder"));
     m_search->setObjectName(QStringLiteral("invoice-search"));
     m_search->setAccessibleName(t("search"));
@@ -334,7 +337,8 @@ QWidget *ReceivablesScreen::buildFilters()
     clearCol->addWidget(m_clear);
     flow->addWidget(clearHost);
 
-    auto *count = kKitText(QString::number(m_rows.size()), 13, QFont::Bold, rvpal::kMuted);
+    auto *count = kKitText(QString::number(m_rows.size()),
+                           receivables_type::kBuildFiltersCountBoldPx, QFont::Bold, rvpal::kMuted);
     count->setObjectName(QStringLiteral("receivables-count"));
     count->setWordWrap(false);
     KPanelParams params;
@@ -354,8 +358,8 @@ QWidget *ReceivablesScreen::buildList()
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(
-        kKitText(t("financial_receivables_recent_hint"), 12.5, QFont::Normal, rvpal::kFaint));
+    col->addWidget(kKitText(t("financial_receivables_recent_hint"),
+                            receivables_type::kBuildListNormalPx, QFont::Normal, rvpal::kFaint));
 
     auto *bulk = new QWidget;
     bulk->setObjectName(QStringLiteral("receivables-bulk-bar"));
@@ -366,7 +370,8 @@ QWidget *ReceivablesScreen::buildList()
     m_selectAll->setTristate(true);
     connect(m_selectAll, &QCheckBox::clicked, this, [this] { pressSelectAll(); });
     bulkFlow->addWidget(m_selectAll);
-    m_selectedLabel = kKitText({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_selectedLabel =
+        kKitText({}, receivables_type::kBuildListDemiBoldPx, QFont::DemiBold, rvpal::kInk);
     m_selectedLabel->setObjectName(QStringLiteral("receivables-selected"));
     m_selectedLabel->setWordWrap(false);
     bulkFlow->addWidget(m_selectedLabel);
@@ -440,7 +445,7 @@ QWidget *ReceivablesScreen::buildList()
     m_tableScroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     col->addWidget(m_tableScroll);
 
-    m_empty = kKitText({}, 13.5, QFont::Normal, rvpal::kFaint);
+    m_empty = kKitText({}, receivables_type::kBuildListNormalPx2, QFont::Normal, rvpal::kFaint);
     m_empty->setObjectName(QStringLiteral("receivables-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(64);
@@ -450,7 +455,7 @@ QWidget *ReceivablesScreen::buildList()
     pager->setObjectName(QStringLiteral("receivables-pager"));
     auto *pagerFlow = new KFlowLayout(pager, 10, 8);
     pagerFlow->setContentsMargins(0, 0, 0, 0);
-    m_range = kKitText({}, 13, QFont::Normal, rvpal::kMuted);
+    m_range = kKitText({}, receivables_type::kBuildListNormalPx3, QFont::Normal, rvpal::kMuted);
     m_range->setObjectName(QStringLiteral("receivables-range"));
     m_range->setWordWrap(false);
     pagerFlow->addWidget(m_range);
@@ -458,7 +463,8 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-prev"), QStringLiteral("chevron_left"));
     connect(m_prev, &QToolButton::clicked, this, [this] { goToPage(paging().page - 1); });
     pagerFlow->addWidget(m_prev);
-    m_pageLabel = kKitText({}, 13, QFont::DemiBold, rvpal::kInk);
+    m_pageLabel =
+        kKitText({}, receivables_type::kBuildListDemiBoldPx, QFont::DemiBold, rvpal::kInk);
     m_pageLabel->setObjectName(QStringLiteral("receivables-page"));
     m_pageLabel->setWordWrap(false);
     pagerFlow->addWidget(m_pageLabel);
@@ -466,7 +472,8 @@ QWidget *ReceivablesScreen::buildList()
         rvscreen::iconButton(QStringLiteral("receivables-next"), QStringLiteral("chevron_right"));
     connect(m_next, &QToolButton::clicked, this, [this] { goToPage(paging().page + 1); });
     pagerFlow->addWidget(m_next);
-    auto *perPage = kKitText(t("finance_pg_per_page"), 13, QFont::Normal, rvpal::kMuted);
+    auto *perPage = kKitText(t("finance_pg_per_page"), receivables_type::kBuildListPerPageNormalPx,
+                             QFont::Normal, rvpal::kMuted);
     perPage->setWordWrap(false);
     pagerFlow->addWidget(perPage);
     m_pageSizeBox = new QComboBox;

@@ -11,6 +11,7 @@
 #include "screens/receivables/model/endpoints.h"
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_checked_file.h"
 #include "screens/receivables/rv_parts.h"
@@ -135,7 +136,8 @@ QWidget *recordRow(const QString &key, const QString &title, const QString &subt
     texts->setSpacing(1);
     texts->addWidget(new ElidedLabel(title, 13, weight, rvpal::kInk));
     if (!subtitle.isEmpty()) {
-        auto *below = new ElidedLabel(subtitle, 11.5, QFont::Normal, rvpal::kMuted);
+        auto *below = new ElidedLabel(subtitle, receivables_type::kRecordRowBelowNormalPx,
+                                      QFont::Normal, rvpal::kMuted);
         below->setObjectName(QStringLiteral("rf-row-subtitle"));
         texts->addWidget(below);
     }
@@ -168,9 +170,9 @@ public:
         head->setSpacing(8);
         head->addWidget(new KIconView(KIcons::named(QStringLiteral("search"), rfpal::kTeal.fg), 20,
                                       rfpal::kTeal.fg));
-        head->addWidget(
-            kKitText(m_screen->t("financial_reference_modal_title"), 16, QFont::Bold, rvpal::kInk),
-            1);
+        head->addWidget(kKitText(m_screen->t("financial_reference_modal_title"),
+                                 receivables_type::kReferenceBoldPx, QFont::Bold, rvpal::kInk),
+                        1);
         col->addLayout(head);
 
         auto *tabs = new QWidget;
@@ -222,7 +224,8 @@ public:
         m_results->viewport()->setAutoFillBackground(true);
         col->addWidget(m_results);
 
-        col->addWidget(kKitText(m_screen->t("financial_reference_modal_hint"), 12, QFont::Normal,
+        col->addWidget(kKitText(m_screen->t("financial_reference_modal_hint"),
+                                receivables_type::kReferenceNormalPx, QFont::Normal,
                                 rvpal::kFaint));
         auto *actions = new QHBoxLayout;
         actions->addStretch(1);
@@ -313,7 +316,8 @@ private:
             spinner->setObjectName(QStringLiteral("rf-ref-loading"));
             col->addWidget(spinner, 0, Qt::AlignCenter);
         } else if (m_items.isEmpty()) {
-            QLabel *none = kKitText(QStringLiteral("—"), 14, QFont::Normal, rvpal::kFaint);
+            QLabel *none = kKitText(QStringLiteral("—"), receivables_type::kReferenceNoneNormalPx,
+                                    QFont::Normal, rvpal::kFaint);
             none->setObjectName(QStringLiteral("rf-ref-none"));
             none->setAlignment(Qt::AlignCenter);
             none->setMinimumHeight(48);
@@ -388,10 +392,14 @@ QWidget *ReceivableFormScreen::attachBody()
     zoneCol->addWidget(new KIconView(KIcons::named(QStringLiteral("cloud_upload"), rfpal::kTeal.fg),
                                      30, rfpal::kTeal.fg),
                        0, Qt::AlignHCenter);
-    QLabel *drop = kKitText(t("financial_attach_drop_label"), 13.5, QFont::DemiBold, rvpal::kInk);
+    QLabel *drop =
+        kKitText(t("financial_attach_drop_label"), receivables_type::kAttachBodyDropDemiBoldPx,
+                 QFont::DemiBold, rvpal::kInk);
     drop->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(drop);
-    QLabel *accepts = kKitText(t("financial_attach_accepts"), 12, QFont::Normal, rvpal::kMuted);
+    QLabel *accepts =
+        kKitText(t("financial_attach_accepts"), receivables_type::kAttachBodyAcceptsNormalPx,
+                 QFont::Normal, rvpal::kMuted);
     accepts->setAlignment(Qt::AlignCenter);
     zoneCol->addWidget(accepts);
     auto *tap = new KTapArea(zone);
@@ -420,14 +428,15 @@ QWidget *ReceivableFormScreen::attachBody()
         line->addWidget(type);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto *name = new rfattach::ElidedLabel(draft.name, 13, QFont::DemiBold, rvpal::kInk);
+        auto *name = new rfattach::ElidedLabel(
+            draft.name, receivables_type::kAttachBodyNameDemiBoldPx, QFont::DemiBold, rvpal::kInk);
         name->setObjectName(QStringLiteral("rf-attach-name"));
         texts->addWidget(name);
         const QString status = draft.state == u"uploading" ? t("financial_attach_uploading")
                                : failed                    ? draft.error
                                                            : bytesText(draft.size);
-        QLabel *shown =
-            kKitText(status, 11.5, QFont::Normal, failed ? rfpal::kRequired : rvpal::kMuted);
+        QLabel *shown = kKitText(status, receivables_type::kAttachBodyShownNormalPx, QFont::Normal,
+                                 failed ? rfpal::kRequired : rvpal::kMuted);
         shown->setObjectName(QStringLiteral("rf-attach-status"));
         texts->addWidget(shown);
         line->addLayout(texts, 1);
@@ -737,7 +746,8 @@ QWidget *ReceivableFormScreen::demandBody()
         auto *line = new QHBoxLayout(chip);
         line->setContentsMargins(10, 2, 2, 2);
         line->setSpacing(2);
-        QLabel *label = kKitText(ref, 12.5, QFont::DemiBold, rfpal::kTeal.fg);
+        QLabel *label = kKitText(ref, receivables_type::kDemandBodyLabelDemiBoldPx, QFont::DemiBold,
+                                 rfpal::kTeal.fg);
         label->setWordWrap(false);
         line->addWidget(label);
         QToolButton *remove =
@@ -775,7 +785,9 @@ QWidget *ReceivableFormScreen::demandBody()
     fillSuggestions();
 
     if (m_linkedRefs.isEmpty()) {
-        QLabel *empty = kKitText(t("financial_demand_empty"), 12, QFont::Normal, rvpal::kFaint);
+        QLabel *empty =
+            kKitText(t("financial_demand_empty"), receivables_type::kDemandBodyEmptyNormalPx,
+                     QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("rf-demand-empty"));
         col->addWidget(empty);
     }

@@ -4,6 +4,7 @@
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivable_form_screen.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rf_chip.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
@@ -106,8 +107,9 @@ QWidget *ReceivableFormScreen::panelIdentity()
     titleCol->setContentsMargins(0, 0, 0, 0);
     titleCol->setSpacing(4);
     titleCol->addWidget(select(QStringLiteral("document_title_code"), titles));
-    titleCol->addWidget(
-        kKitText(t("financial_form_title_select_hint"), 11.5, QFont::Normal, rvpal::kFaint));
+    titleCol->addWidget(kKitText(t("financial_form_title_select_hint"),
+                                 receivables_type::kPanelIdentityNormalPx, QFont::Normal,
+                                 rvpal::kFaint));
 
     auto *counterpart = new QWidget;
     auto *counterpartCol = new QVBoxLayout(counterpart);
@@ -269,7 +271,9 @@ QWidget *ReceivableFormScreen::panelBilling()
     methodCol->addWidget(select(QStringLiteral("payment_method"), pairs("payment_methods")));
     const QString note = m_page->paymentMethodNotes.value(method);
     if (!note.isEmpty()) {
-        QLabel *shown = kKitText(QStringLiteral("ⓘ ") + note, 11.5, QFont::Normal, rvpal::kFaint);
+        QLabel *shown =
+            kKitText(QStringLiteral("ⓘ ") + note, receivables_type::kPanelBillingShownNormalPx,
+                     QFont::Normal, rvpal::kFaint);
         shown->setObjectName(QStringLiteral("rf-payment-note"));
         methodCol->addWidget(shown);
     }
@@ -289,15 +293,17 @@ QWidget *ReceivableFormScreen::panelBilling()
         bankCol->setSpacing(4);
         bankCol->addWidget(select(QStringLiteral("company_bank_account_id"), choices));
         if (!accounts.isEmpty()) {
-            bankCol->addWidget(
-                kKitText(m_page->companyBankCount, 11.5, QFont::Normal, rvpal::kFaint));
+            bankCol->addWidget(kKitText(m_page->companyBankCount,
+                                        receivables_type::kPanelBillingNormalPx, QFont::Normal,
+                                        rvpal::kFaint));
         } else {
             auto *line = new QWidget;
             auto *row = new QHBoxLayout(line);
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(4);
-            QLabel *empty = kKitText(t("financial_form_company_bank_account_empty"), 11.5,
-                                     QFont::Normal, rvpal::kFaint);
+            QLabel *empty = kKitText(t("financial_form_company_bank_account_empty"),
+                                     receivables_type::kPanelBillingEmptyNormalPx, QFont::Normal,
+                                     rvpal::kFaint);
             row->addWidget(empty);
             auto *link = new QToolButton;
             link->setObjectName(QStringLiteral("rf-bank-register"));
@@ -413,7 +419,8 @@ QWidget *ReceivableFormScreen::optionalToggle(const QString &name, const QString
     row->setContentsMargins(0, 10, 0, 6);
     row->setSpacing(8);
     row->addWidget(new KIconView(KIcons::named(icon, rvpal::kInk), 18, rvpal::kInk));
-    QLabel *caption = kKitText(title, 13.5, QFont::Bold, rvpal::kInk);
+    QLabel *caption =
+        kKitText(title, receivables_type::kOptionalToggleCaptionBoldPx, QFont::Bold, rvpal::kInk);
     caption->setWordWrap(false);
     row->addWidget(caption);
     if (count > 0) {
@@ -422,7 +429,8 @@ QWidget *ReceivableFormScreen::optionalToggle(const QString &name, const QString
         row->addWidget(badge);
     }
     if (m_layout.hints) {
-        QLabel *shown = kKitText(hint, 12, QFont::Normal, rvpal::kFaint);
+        QLabel *shown = kKitText(hint, receivables_type::kOptionalToggleShownNormalPx,
+                                 QFont::Normal, rvpal::kFaint);
         shown->setObjectName(QStringLiteral("rf-toggle-hint"));
         shown->setWordWrap(false);
         shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -494,8 +502,10 @@ QWidget *ReceivableFormScreen::buildReceiptQuick()
                    0, Qt::AlignTop);
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
-    col->addWidget(kKitText(m_page->captureTitle, 13.5, QFont::Bold, rvpal::kInk));
-    col->addWidget(kKitText(m_page->captureHint, 12.5, QFont::Normal, rvpal::kMuted));
+    col->addWidget(kKitText(m_page->captureTitle, receivables_type::kBuildReceiptQuickBoldPx,
+                            QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(m_page->captureHint, receivables_type::kBuildReceiptQuickNormalPx,
+                            QFont::Normal, rvpal::kMuted));
     row->addLayout(col, 1);
     flow->addWidget(texts);
     const RvDestination destination = m_page->captureDestination;
@@ -526,7 +536,9 @@ QWidget *ReceivableFormScreen::buildSide()
     headRow->setSpacing(8);
     headRow->addWidget(new KIconView(
         KIcons::named(QStringLiteral("temple_buddhist"), rfpal::kRequired), 20, rfpal::kRequired));
-    headRow->addWidget(kKitText(t("financial_jp_guide_title"), 14, QFont::Bold, rvpal::kInk), 1);
+    headRow->addWidget(kKitText(t("financial_jp_guide_title"), receivables_type::kBuildSideBoldPx,
+                                QFont::Bold, rvpal::kInk),
+                       1);
     auto *toggle = new QToolButton;
     toggle->setObjectName(QStringLiteral("rf-guide-toggle"));
     toggle->setText(m_guideOpen ? t("financial_jp_guide_toggle_hide")
@@ -552,14 +564,17 @@ QWidget *ReceivableFormScreen::buildSide()
                 KIcons::named(QStringLiteral("circle"), rfpal::kGuideDots.of(row.tone).fg), 10,
                 rfpal::kGuideDots.of(row.tone).fg);
             line->addWidget(dot);
-            line->addWidget(kKitText(row.title, 13, QFont::DemiBold, rvpal::kInk), 1);
+            line->addWidget(kKitText(row.title, receivables_type::kBuildSideDemiBoldPx,
+                                     QFont::DemiBold, rvpal::kInk),
+                            1);
             line->addWidget(new KIconView(KIcons::named(expanded ? QStringLiteral("expand_more")
                                                                  : QStringLiteral("chevron_right"),
                                                         rvpal::kMuted),
                                           18, rvpal::kMuted));
             rowCol->addLayout(line);
             if (expanded) {
-                QLabel *body = kKitText(row.body, 12.5, QFont::Normal, rvpal::kMuted);
+                QLabel *body = kKitText(row.body, receivables_type::kBuildSideBodyNormalPx,
+                                        QFont::Normal, rvpal::kMuted);
                 body->setObjectName(QStringLiteral("rf-guide-body"));
                 body->setContentsMargins(18, 0, 0, 0);
                 rowCol->addWidget(body);
@@ -582,15 +597,18 @@ QWidget *ReceivableFormScreen::buildSide()
     auto *recentHeadCol = new QVBoxLayout(recentHead);
     recentHeadCol->setContentsMargins(0, 0, 0, 0);
     recentHeadCol->setSpacing(2);
-    recentHeadCol->addWidget(
-        kKitText(t("financial_recent_manual_entries_title"), 14, QFont::Bold, rvpal::kInk));
-    recentHeadCol->addWidget(
-        kKitText(t("financial_recent_manual_entries_hint"), 12, QFont::Normal, rvpal::kMuted));
+    recentHeadCol->addWidget(kKitText(t("financial_recent_manual_entries_title"),
+                                      receivables_type::kBuildSideBoldPx, QFont::Bold,
+                                      rvpal::kInk));
+    recentHeadCol->addWidget(kKitText(t("financial_recent_manual_entries_hint"),
+                                      receivables_type::kBuildSideNormalPx, QFont::Normal,
+                                      rvpal::kMuted));
     QList<QWidget *> recentRows;
     const QList<RfRecent> &recent = m_page->recent;
     if (recent.isEmpty()) {
-        QLabel *empty = kKitText(t("financial_recent_manual_entries_empty"), 12.5, QFont::Normal,
-                                 rvpal::kFaint);
+        QLabel *empty =
+            kKitText(t("financial_recent_manual_entries_empty"),
+                     receivables_type::kBuildSideEmptyNormalPx, QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("rf-recent-empty"));
         recentRows.append(empty);
     }
@@ -601,15 +619,18 @@ QWidget *ReceivableFormScreen::buildSide()
         row->setContentsMargins(12, 10, 12, 10);
         auto *left = new QVBoxLayout;
         left->setSpacing(2);
-        left->addWidget(kKitText(entry.number, 13, QFont::Bold, rvpal::kInk));
-        left->addWidget(kKitText(entry.counterpart, 12, QFont::Normal, rvpal::kMuted));
+        left->addWidget(
+            kKitText(entry.number, receivables_type::kBuildSideBoldPx2, QFont::Bold, rvpal::kInk));
+        left->addWidget(kKitText(entry.counterpart, receivables_type::kBuildSideNormalPx,
+                                 QFont::Normal, rvpal::kMuted));
         QStringList tags;
         if (const QString &d = entry.department; !d.isEmpty())
             tags.append(QStringLiteral("⌘ ") + d);
         if (const QString &c = entry.category; !c.isEmpty())
             tags.append(QStringLiteral("▤ ") + c);
         QLabel *tagLine =
-            kKitText(tags.join(QStringLiteral("  ")), 11.5, QFont::Normal, rvpal::kFaint);
+            kKitText(tags.join(QStringLiteral("  ")), receivables_type::kBuildSideTagLineNormalPx,
+                     QFont::Normal, rvpal::kFaint);
         tagLine->setObjectName(QStringLiteral("rf-recent-tags"));
         left->addWidget(tagLine);
         row->addLayout(left, 1);
@@ -619,7 +640,8 @@ QWidget *ReceivableFormScreen::buildSide()
         auto *pill =
             rfpanels::chip(entry.statusLabel.toUpper(), {}, {tone.fg, tone.bg, QColor()}, false);
         right->addWidget(pill, 0, Qt::AlignRight);
-        QLabel *amount = kKitText(entry.amount, 13, QFont::Bold, rvpal::kInk);
+        QLabel *amount = kKitText(entry.amount, receivables_type::kBuildSideAmountBoldPx,
+                                  QFont::Bold, rvpal::kInk);
         amount->setAlignment(Qt::AlignRight);
         right->addWidget(amount);
         row->addLayout(right);

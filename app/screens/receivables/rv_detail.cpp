@@ -9,6 +9,7 @@
 #include "screens/receivables/receivables.h"
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/receivables_screen.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_detail_parts.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/kit/action_button.h"
@@ -56,7 +57,7 @@ QWidget *panel(const QString &key, const QString &title, const QList<QWidget *> 
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(kKitText(title, 15, QFont::Bold, rvpal::kInk));
+    col->addWidget(kKitText(title, receivables_type::kPanelBoldPx, QFont::Bold, rvpal::kInk));
     for (QWidget *child : children)
         col->addWidget(child);
     auto *card = new KCard(body);
@@ -159,8 +160,10 @@ QWidget *ReceivablesScreen::buildDetailKpis()
     for (const RvKpi &kpi : m_page->kpis) {
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(kKitText(kpi.label, 12, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = kKitText(kpi.value, 20, QFont::Bold, receivablesTone(kpi.tone));
+        col->addWidget(kKitText(kpi.label, receivables_type::kBuildDetailKpisDemiBoldPx,
+                                QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = kKitText(kpi.value, receivables_type::kBuildDetailKpisBoldPx, QFont::Bold,
+                                 receivablesTone(kpi.tone));
         value->setObjectName(QStringLiteral("detail-kpi-value"));
         col->addWidget(value);
         QWidget *tile = rvdetail::box(QStringLiteral("detail-kpi"), col);
@@ -188,8 +191,9 @@ QWidget *ReceivablesScreen::buildStatusCell()
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(4);
-        QLabel *title = kKitText(t("financial_doc_stage_title") + QStringLiteral(": "), 12,
-                                 QFont::Normal, rvpal::kMuted);
+        QLabel *title =
+            kKitText(t("financial_doc_stage_title") + QStringLiteral(": "),
+                     receivables_type::kBuildStatusCellTitleNormalPx, QFont::Normal, rvpal::kMuted);
         title->setWordWrap(false);
         row->addWidget(title);
         auto *stagePill = kStatusChip(stage, receivablesTone(workflow.tone).name());
@@ -210,16 +214,20 @@ QWidget *ReceivablesScreen::buildDetailAside()
     col->setSpacing(12);
 
     QList<QWidget *> settlement;
-    settlement.append(
-        kKitText(t("financial_receivable_settlement_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    settlement.append(kKitText(t("financial_receivable_settlement_hint"),
+                               receivables_type::kBuildDetailAsideNormalPx, QFont::Normal,
+                               rvpal::kMuted));
     const QList<RvKpi> &kpis = page.kpis;
     for (qsizetype i = 0; i < std::min<qsizetype>(3, kpis.size()); ++i) {
         auto *line = new QWidget;
         line->setObjectName(QStringLiteral("detail-settlement-figure"));
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(kKitText(kpis[i].label, 13, QFont::Normal, rvpal::kMuted), 1);
-        QLabel *value = kKitText(kpis[i].value, 13.5, QFont::Bold, rvpal::kInk);
+        row->addWidget(kKitText(kpis[i].label, receivables_type::kBuildDetailAsideNormalPx2,
+                                QFont::Normal, rvpal::kMuted),
+                       1);
+        QLabel *value = kKitText(kpis[i].value, receivables_type::kBuildDetailAsideBoldPx,
+                                 QFont::Bold, rvpal::kInk);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row->addWidget(value);
         settlement.append(line);
@@ -229,7 +237,8 @@ QWidget *ReceivablesScreen::buildDetailAside()
     const QList<RvRow> &rows = page.rows;
     if (!can("settle")) {
         QLabel *note =
-            kKitText(t("financial_settlement_no_permission"), 13, QFont::Normal, rvpal::kMuted);
+            kKitText(t("financial_settlement_no_permission"),
+                     receivables_type::kBuildDetailAsideNoteNormalPx, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
     } else if (!rows.isEmpty() && rows.first().canSettle) {
@@ -246,7 +255,8 @@ QWidget *ReceivablesScreen::buildDetailAside()
         settlement.append(settle);
     } else {
         QLabel *note =
-            kKitText(t("financial_settlement_already_done"), 13, QFont::Normal, rvpal::kMuted);
+            kKitText(t("financial_settlement_already_done"),
+                     receivables_type::kBuildDetailAsideNoteNormalPx, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-settle-note"));
         settlement.append(note);
     }
@@ -259,7 +269,8 @@ QWidget *ReceivablesScreen::buildDetailAside()
                            QString::number(int(page.attachments.size()))},
                           {t("financial_table_source"),
                            page.fields.isEmpty() ? QString() : page.fields.first().second}}),
-         kKitText(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted)}));
+         kKitText(t("financial_attach_section_hint"), receivables_type::kBuildDetailAsideNormalPx,
+                  QFont::Normal, rvpal::kMuted)}));
     return host;
 }
 
@@ -307,7 +318,9 @@ QWidget *ReceivablesScreen::buildHistory()
     QList<QWidget *> children;
     const QList<RvHistoryEntry> &entries = m_page->history;
     if (entries.isEmpty()) {
-        QLabel *empty = kKitText(t("financial_history_empty"), 13, QFont::Normal, rvpal::kFaint);
+        QLabel *empty =
+            kKitText(t("financial_history_empty"), receivables_type::kBuildHistoryEmptyNormalPx,
+                     QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-history-empty"));
         children.append(empty);
     }
@@ -315,12 +328,16 @@ QWidget *ReceivablesScreen::buildHistory()
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
         auto *head = new QHBoxLayout;
-        head->addWidget(kKitText(entry.label, 13.5, QFont::Bold, rvpal::kInk), 1);
-        QLabel *amount = kKitText(entry.amount, 13.5, QFont::Bold, rvpal::kInk);
+        head->addWidget(
+            kKitText(entry.label, receivables_type::kBuildHistoryBoldPx, QFont::Bold, rvpal::kInk),
+            1);
+        QLabel *amount = kKitText(entry.amount, receivables_type::kBuildHistoryAmountBoldPx,
+                                  QFont::Bold, rvpal::kInk);
         amount->setWordWrap(false);
         head->addWidget(amount);
         col->addLayout(head);
-        col->addWidget(kKitText(entry.date, 12, QFont::Normal, rvpal::kFaint));
+        col->addWidget(kKitText(entry.date, receivables_type::kBuildHistoryNormalPx, QFont::Normal,
+                                rvpal::kFaint));
         const QString notes = entry.notes;
         if (!notes.isEmpty())
             col->addWidget(rvdetail::selectable(notes, 13));
@@ -333,8 +350,9 @@ QWidget *ReceivablesScreen::buildHistory()
 QWidget *ReceivablesScreen::buildDocuments()
 {
     QList<QWidget *> children;
-    children.append(
-        kKitText(t("financial_attach_section_hint"), 12.5, QFont::Normal, rvpal::kMuted));
+    children.append(kKitText(t("financial_attach_section_hint"),
+                             receivables_type::kBuildDocumentsNormalPx, QFont::Normal,
+                             rvpal::kMuted));
     if (can("upload")) {
         QAbstractButton *upload = rvkit::actionButton(
             QStringLiteral("detail-upload"), t("financial_attach_section_title"),
@@ -348,14 +366,17 @@ QWidget *ReceivablesScreen::buildDocuments()
         row->addStretch(1);
         children.append(line);
     } else if (m_kind == u"manual") {
-        QLabel *note = kKitText(t("financial_receivable_attachment_manual_only_via_edit"), 13,
-                                QFont::Normal, rvpal::kMuted);
+        QLabel *note =
+            kKitText(t("financial_receivable_attachment_manual_only_via_edit"),
+                     receivables_type::kBuildDocumentsNoteNormalPx, QFont::Normal, rvpal::kMuted);
         note->setObjectName(QStringLiteral("detail-upload-manual-only"));
         children.append(note);
     }
     const QList<RvAttachment> &attachments = m_page->attachments;
     if (attachments.isEmpty()) {
-        QLabel *empty = kKitText(t("financial_documents_empty"), 13, QFont::Normal, rvpal::kFaint);
+        QLabel *empty =
+            kKitText(t("financial_documents_empty"), receivables_type::kBuildDocumentsEmptyNormalPx,
+                     QFont::Normal, rvpal::kFaint);
         empty->setObjectName(QStringLiteral("detail-documents-empty"));
         children.append(empty);
     }
@@ -363,8 +384,10 @@ QWidget *ReceivablesScreen::buildDocuments()
         const QString id = attachment.id;
         auto *col = new QVBoxLayout;
         col->setSpacing(4);
-        col->addWidget(kKitText(attachment.name, 13.5, QFont::DemiBold, rvpal::kInk));
-        col->addWidget(kKitText(attachment.meta.join(QStringLiteral(" · ")), 12, QFont::Normal,
+        col->addWidget(kKitText(attachment.name, receivables_type::kBuildDocumentsDemiBoldPx,
+                                QFont::DemiBold, rvpal::kInk));
+        col->addWidget(kKitText(attachment.meta.join(QStringLiteral(" · ")),
+                                receivables_type::kBuildDocumentsNormalPx2, QFont::Normal,
                                 rvpal::kFaint));
         auto *buttons = new QHBoxLayout;
         buttons->setSpacing(4);
@@ -407,14 +430,16 @@ QWidget *ReceivablesScreen::buildOverview()
     children.append(new RvFieldGrid(page.fields));
     const QString &notes = page.notes;
     if (!notes.isEmpty()) {
-        children.append(kKitText(t("financial_notes_label"), 13, QFont::Bold, rvpal::kInk));
+        children.append(kKitText(t("financial_notes_label"), receivables_type::kBuildOverviewBoldPx,
+                                 QFont::Bold, rvpal::kInk));
         QLabel *shown = rvdetail::selectable(notes);
         shown->setObjectName(QStringLiteral("detail-notes"));
         children.append(shown);
     }
     if (!page.linkedRefs.isEmpty()) {
-        children.append(
-            kKitText(t("financial_linked_refs_title"), 13, QFont::DemiBold, rvpal::kMuted));
+        children.append(kKitText(t("financial_linked_refs_title"),
+                                 receivables_type::kBuildOverviewDemiBoldPx, QFont::DemiBold,
+                                 rvpal::kMuted));
         auto *pills = new QWidget;
         pills->setObjectName(QStringLiteral("detail-linked-refs"));
         auto *flow = new KFlowLayout(pills, 6, 6);
@@ -453,7 +478,8 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
         int c = 0;
         for (const char *key :
              {"financial_item_name", "quantity", "financial_unit_price", "financial_total"}) {
-            QLabel *head = kKitText(t(key), 12, QFont::Bold, rvpal::kMuted);
+            QLabel *head = kKitText(t(key), receivables_type::kBuildItemsHeadBoldPx, QFont::Bold,
+                                    rvpal::kMuted);
             if (c > 0)
                 head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(head, 0, c++);
@@ -464,8 +490,10 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
             auto *nameCol = new QVBoxLayout(name);
             nameCol->setContentsMargins(0, 0, 0, 0);
             nameCol->setSpacing(1);
-            nameCol->addWidget(kKitText(item.name, 13.5, QFont::DemiBold, rvpal::kInk));
-            nameCol->addWidget(kKitText(item.code, 11.5, QFont::Normal, rvpal::kFaint));
+            nameCol->addWidget(kKitText(item.name, receivables_type::kBuildItemsDemiBoldPx,
+                                        QFont::DemiBold, rvpal::kInk));
+            nameCol->addWidget(kKitText(item.code, receivables_type::kBuildItemsNormalPx,
+                                        QFont::Normal, rvpal::kFaint));
             grid->addWidget(name, r, 0);
             c = 1;
             for (const QString &figure : {item.quantity, item.unitPrice, item.total}) {

@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/receivables/model/receivables_ledger.h"
 #include "screens/receivables/receivables_palette.h"
+#include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_parts.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/content_scroll.h"
@@ -113,8 +114,10 @@ RvFieldGrid::RvFieldGrid(QList<Field> fields, QWidget *parent) : QWidget(parent)
         auto *col = new QVBoxLayout(box);
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(2);
-        col->addWidget(kKitText(field.first, 11.5, QFont::DemiBold, rvpal::kMuted));
-        QLabel *value = kKitText(field.second, 13.5, QFont::Normal, rvpal::kInk);
+        col->addWidget(kKitText(field.first, receivables_type::kRvFieldGridDemiBoldPx,
+                                QFont::DemiBold, rvpal::kMuted));
+        QLabel *value = kKitText(field.second, receivables_type::kRvFieldGridNormalPx,
+                                 QFont::Normal, rvpal::kInk);
         value->setObjectName(QStringLiteral("detail-field-value"));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         col->addWidget(value);
@@ -155,15 +158,19 @@ RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send s
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(20, 18, 20, 16);
     outer->setSpacing(12);
-    outer->addWidget(kKitText(t("financial_attach_section_title"), 17, QFont::Bold, rvpal::kInk));
+    outer->addWidget(kKitText(t("financial_attach_section_title"),
+                              receivables_type::kRvUploadDialogBoldPx, QFont::Bold, rvpal::kInk));
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(10);
-    col->addWidget(kKitText(t("financial_attach_section_hint"), 13, QFont::Normal, rvpal::kMuted));
-    col->addWidget(
-        kKitText(t("financial_attachment_doc_type_label"), 12, QFont::DemiBold, rvpal::kMuted));
+    col->addWidget(kKitText(t("financial_attach_section_hint"),
+                            receivables_type::kRvUploadDialogNormalPx, QFont::Normal,
+                            rvpal::kMuted));
+    col->addWidget(kKitText(t("financial_attachment_doc_type_label"),
+                            receivables_type::kRvUploadDialogDemiBoldPx, QFont::DemiBold,
+                            rvpal::kMuted));
     m_types = new QComboBox;
     m_types->setObjectName(QStringLiteral("receivable-upload-type"));
     m_types->setAccessibleName(t("financial_attachment_doc_type_label"));
@@ -188,7 +195,8 @@ RvUploadDialog::RvUploadDialog(kjson::Labels labels, kjson::Object query, Send s
     connect(m_fileButton, &QPushButton::clicked, this,
             [this] { kDetach(chooseFile(), QStringLiteral("receivable upload file")); });
     col->addWidget(m_fileButton);
-    m_errorLine = kKitText({}, 13, QFont::DemiBold, rvpal::kDanger);
+    m_errorLine =
+        kKitText({}, receivables_type::kRvUploadDialogDemiBoldPx2, QFont::DemiBold, rvpal::kDanger);
     m_errorLine->setObjectName(QStringLiteral("receivable-upload-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);
@@ -326,7 +334,8 @@ RvImagePage::RvImagePage(const QByteArray &bytes, const QString &name, QWidget *
     QImage image = decode(bytes);
     if (image.isNull()) {
         QLabel *error =
-            kKitText(S::t(QStringLiteral("common_error")), 15, QFont::DemiBold, rvpal::kMuted);
+            kKitText(S::t(QStringLiteral("common_error")),
+                     receivables_type::kRvImagePageErrorDemiBoldPx, QFont::DemiBold, rvpal::kMuted);
         error->setObjectName(QStringLiteral("receivable-image-error"));
         error->setAlignment(Qt::AlignCenter);
         column->addWidget(error, 1);

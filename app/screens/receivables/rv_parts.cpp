@@ -13,6 +13,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
@@ -147,13 +148,16 @@ RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitl
     texts->addWidget(new rvparts::HeroTile(tileIcon), 0, Qt::AlignTop | Qt::AlignLeft);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    QLabel *titleLabel = kKitText(title, 20, QFont::Bold, rvpal::kInk);
+    QLabel *titleLabel =
+        kKitText(title, receivables_type::kRvHeroTitleLabelBoldPx, QFont::Bold, rvpal::kInk);
     titleLabel->setObjectName(QStringLiteral("receivables-hero-title"));
     column->addWidget(titleLabel);
     if (!kana.isEmpty())
-        column->addWidget(kKitText(kana, 12, QFont::Normal, rvpal::kFaint));
+        column->addWidget(
+            kKitText(kana, receivables_type::kRvHeroNormalPx, QFont::Normal, rvpal::kFaint));
     if (!subtitle.isEmpty())
-        column->addWidget(kKitText(subtitle, 13.5, QFont::Normal, rvpal::kMuted));
+        column->addWidget(
+            kKitText(subtitle, receivables_type::kRvHeroNormalPx2, QFont::Normal, rvpal::kMuted));
     texts->addLayout(column, 1);
 
     m_flow->setContentsMargins(0, 0, 0, 0);
@@ -230,59 +234,55 @@ void RvHero::paintEvent(QPaintEvent *)
 
 // ---- key figure
 
-RvKpiTile::RvKpiTile(const QString &label, const QString &value, const QString &tone,
-                     QWidget *parent)
-    : QWidget(parent), m_label(label), m_value(value), m_color(receivablesTone(tone)),
-      m_icon(rvparts::kpiIcon(tone))
-{
-    setObjectName(QStringLiteral("receivables-kpi"));
-    setAccessibleName(label + QLatin1Char(' ') + value);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    KKitStyle::followTextScale(this);
-}
+namespace {
 
-QSize RvKpiTile::sizeHint() const
+// The ledger figure's layout at the text scale of now: the 18-pixel icon 18 in, its texts 8
+// after it and up to 12 from the right edge, on a card 46 high.
+KKpiStack rvKpiStack(const QString &label, const QString &value, const QString &tone)
 {
-    const int label = QFontMetrics(KKitStyle::font(receivables_type::kRvKpiTileLabelPx))
-                          .horizontalAdvance(m_label + u' ');
-    const int value = QFontMetrics(KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold))
-                          .horizontalAdvance(m_value);
-    return {std::min(460, 18 + 18 + 8 + label + value + 18), 46};
-}
-
-void RvKpiTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(rvpal::kLine, 1));
-    p.setBrush(KRole::kSurface);
-    p.drawRoundedRect(body, 10, 10);
-    p.save();
-    p.setClipRect(QRectF(0, 0, 4, height()));
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
-    p.drawRoundedRect(body, 10, 10);
-    p.restore();
-    KKitStyle::paintIcon(p, QRectF(18, (height() - 18) / 2.0, 18, 18),
-                         KIcons::named(m_icon, m_color), m_color);
+    const QColor color = receivablesTone(tone);
     const QFont labelFont = KKitStyle::font(receivables_type::kRvKpiTileLabelPx);
     const QFont valueFont = KKitStyle::font(receivables_type::kRvKpiTilePx, QFont::Bold);
-    const int x = 18 + 18 + 8;
-    const int avail = width() - x - 12;
-    const QString label = m_label + u' ';
-    const int valueW = QFontMetrics(valueFont).horizontalAdvance(m_value) + 2;
-    const int labelW = std::clamp(QFontMetrics(labelFont).horizontalAdvance(label) + 2, 0,
-                                  std::max(avail / 3, avail - valueW));
-    p.setFont(labelFont);
-    p.setPen(rvpal::kFaint);
-    p.drawText(QRect(x, 0, labelW, height()), Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, labelW));
-    p.setFont(valueFont);
-    p.setPen(rvpal::kInk);
-    p.drawText(QRect(x + labelW, 0, avail - labelW, height()),
-               Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetrics(valueFont).elidedText(m_value, Qt::ElideRight, avail - labelW));
+    constexpr int kHeight = 46;
+    // The label keeps a space before the figure however it is cut.
+    const QString shownLabel = label + u' ';
+    KKpiStack stack;
+    stack.lines = {{shownLabel, labelFont, rvpal::kFaint, kHeight},
+                   {value, valueFont, rvpal::kInk, kHeight}};
+    stack.lines[1].beside = true;
+    stack.ground = KRole::kSurface;
+    stack.line = rvpal::kLine;
+    stack.radius = 10;
+    stack.stripe = 4;
+    stack.stripeColor = color;
+    KKpiBadge badge;
+    badge.icon = KIcons::named(rvparts::kpiIcon(tone), color);
+    badge.iconColor = color;
+    badge.iconInset = 0;
+    badge.left = 18;
+    badge.size = 18;
+    badge.fill = Qt::transparent;
+    badge.gap = 8;
+    stack.badge = badge;
+    const int width =
+        std::min(460, 18 + 18 + 8 + QFontMetrics(labelFont).horizontalAdvance(shownLabel) +
+                          QFontMetrics(valueFont).horizontalAdvance(value) + 18);
+    stack.size = {width, kHeight};
+    stack.minimum = stack.size;
+    stack.policy = {QSizePolicy::Fixed, QSizePolicy::Fixed};
+    stack.accessibleName = label + QLatin1Char(' ') + value;
+    return stack;
+}
+
+} // namespace
+
+KKpiTile *rvKpiTile(const QString &label, const QString &value, const QString &tone)
+{
+    auto *tile = new KKpiTile(rvKpiStack(label, value, tone));
+    tile->setObjectName(QStringLiteral("receivables-kpi"));
+    KKitStyle::followTextScale(
+        tile, [tile, label, value, tone] { tile->setStack(rvKpiStack(label, value, tone)); });
+    return tile;
 }
 
 // ---- action dialog
@@ -310,7 +310,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(22, 20, 22, 16);
     outer->setSpacing(12);
-    QLabel *heading = kKitText(m_title, 17, QFont::Bold, rvpal::kInk);
+    QLabel *heading =
+        kKitText(m_title, receivables_type::kRvActionDialogHeadingBoldPx, QFont::Bold, rvpal::kInk);
     heading->setObjectName(QStringLiteral("receivables-dialog-title"));
     outer->addWidget(heading);
 
@@ -319,21 +320,25 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
     col->setContentsMargins(0, 0, 4, 0);
     col->setSpacing(8);
     const auto errorLabel = [](const QString &key) {
-        QLabel *label = kKitText({}, 12, QFont::Normal, rvpal::kDanger);
+        QLabel *label =
+            kKitText({}, receivables_type::kRvActionDialogNormalPx, QFont::Normal, rvpal::kDanger);
         label->setObjectName(key);
         label->hide();
         return label;
     };
     const auto caption = [](const QString &text) {
-        return kKitText(text, 12.5, QFont::DemiBold, rvpal::kMuted);
+        return kKitText(text, receivables_type::kRvActionDialogDemiBoldPx, QFont::DemiBold,
+                        rvpal::kMuted);
     };
     const QString count = QString::number(m_ids.size());
 
     if (m_row)
-        col->addWidget(kKitText(m_row->title, 14, QFont::Bold, rvpal::kInk));
+        col->addWidget(kKitText(m_row->title, receivables_type::kRvActionDialogBoldPx, QFont::Bold,
+                                rvpal::kInk));
     if (m_reset) {
-        col->addWidget(
-            kKitText(t("financial_receivables_reset_help"), 13, QFont::Normal, rvpal::kMuted));
+        col->addWidget(kKitText(t("financial_receivables_reset_help"),
+                                receivables_type::kRvActionDialogNormalPx2, QFont::Normal,
+                                rvpal::kMuted));
         col->addWidget(caption(t("financial_receivables_reset_confirm_label")));
         m_confirmText = new QLineEdit;
         m_confirmText->setObjectName(QStringLiteral("reset-confirm"));
@@ -346,23 +351,27 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
     } else if (!m_settle) {
         QString text =
             t(m_bulk ? "finance_bulk_delete_confirm" : "financial_modal_delete_confirm_body");
-        col->addWidget(
-            kKitText(text.replace(QStringLiteral("%d"), count), 13.5, QFont::Normal, rvpal::kInk));
+        col->addWidget(kKitText(text.replace(QStringLiteral("%d"), count),
+                                receivables_type::kRvActionDialogNormalPx3, QFont::Normal,
+                                rvpal::kInk));
     }
     if (m_settle && m_bulk) {
         QString text = t("finance_bulk_settle_confirm");
-        col->addWidget(
-            kKitText(text.replace(QStringLiteral("%d"), count), 13.5, QFont::Normal, rvpal::kInk));
+        col->addWidget(kKitText(text.replace(QStringLiteral("%d"), count),
+                                receivables_type::kRvActionDialogNormalPx3, QFont::Normal,
+                                rvpal::kInk));
     }
     if (m_settle && !m_bulk && m_row) {
         const QString balanceLabel = m_row->balanceLabel;
-        QLabel *open = kKitText(!balanceLabel.isEmpty() ? balanceLabel
-                                                        : t("financial_dashboard_filter_open") +
-                                                              QStringLiteral(": ") + m_row->total,
-                                13.5, QFont::DemiBold, rvpal::kInk);
+        QLabel *open =
+            kKitText(!balanceLabel.isEmpty() ? balanceLabel
+                                             : t("financial_dashboard_filter_open") +
+                                                   QStringLiteral(": ") + m_row->total,
+                     receivables_type::kRvActionDialogOpenDemiBoldPx, QFont::DemiBold, rvpal::kInk);
         open->setObjectName(QStringLiteral("settlement-open"));
         col->addWidget(open);
-        col->addWidget(kKitText(t("financial_payable_settlement_partial_hint"), 12.5, QFont::Normal,
+        col->addWidget(kKitText(t("financial_payable_settlement_partial_hint"),
+                                receivables_type::kRvActionDialogNormalPx4, QFont::Normal,
                                 rvpal::kFaint));
         col->addWidget(caption(t("financial_settlement_amount_label")));
         auto *amountRow = new QHBoxLayout;
@@ -382,7 +391,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
         col->addLayout(amountRow);
         m_amountError = errorLabel(QStringLiteral("settlement-amount-error"));
         col->addWidget(m_amountError);
-        m_remaining = kKitText({}, 12.5, QFont::Normal, rvpal::kFaint);
+        m_remaining =
+            kKitText({}, receivables_type::kRvActionDialogNormalPx4, QFont::Normal, rvpal::kFaint);
         m_remaining->setObjectName(QStringLiteral("settlement-remaining"));
         col->addWidget(m_remaining);
         connect(m_amount, &QLineEdit::textChanged, this, [this] { updateRemaining(); });
@@ -435,7 +445,8 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
         col->addWidget(m_types);
         col->addWidget(kKitText(t("financial_payable_attach_receipt") + QStringLiteral(" (") +
                                     t("optional") + QStringLiteral(")"),
-                                12.5, QFont::DemiBold, rvpal::kMuted));
+                                receivables_type::kRvActionDialogDemiBoldPx, QFont::DemiBold,
+                                rvpal::kMuted));
         auto *fileRow = new QHBoxLayout;
         m_fileButton = new QPushButton;
         m_fileButton->setObjectName(QStringLiteral("settlement-file"));
@@ -459,11 +470,13 @@ RvActionDialog::RvActionDialog(QString action, std::optional<RvRow> row, QString
         fileRow->addWidget(m_dropFile);
         col->addLayout(fileRow);
         updateFile();
-        col->addWidget(
-            kKitText(t("financial_modal_settle_confirm_body"), 12.5, QFont::Normal, rvpal::kFaint));
+        col->addWidget(kKitText(t("financial_modal_settle_confirm_body"),
+                                receivables_type::kRvActionDialogNormalPx4, QFont::Normal,
+                                rvpal::kFaint));
         m_controls << m_types << m_fileButton << m_dropFile;
     }
-    m_errorLine = kKitText({}, 13, QFont::DemiBold, rvpal::kDanger);
+    m_errorLine =
+        kKitText({}, receivables_type::kRvActionDialogDemiBoldPx2, QFont::DemiBold, rvpal::kDanger);
     m_errorLine->setObjectName(QStringLiteral("receivables-dialog-error"));
     m_errorLine->hide();
     col->addWidget(m_errorLine);

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+class KKpiTile;
+
 #include <QCoro/QCoroTask>
 
 #include <functional>
@@ -97,28 +99,10 @@ private:
     int m_width = -1;
 };
 
-/// A key figure of the ledger: a left border, an icon in its tone, the label in grey and the
-/// value in bold on one line. Owned by its parent; UI thread.
-class RvKpiTile final : public QWidget {
-    Q_OBJECT
-public:
-    RvKpiTile(const QString &label, const QString &value, const QString &tone,
-              QWidget *parent = nullptr);
-    [[nodiscard]] QString label() const { return m_label; }
-    [[nodiscard]] QString value() const { return m_value; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QString iconName() const { return m_icon; }
-    [[nodiscard]] QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    QString m_value;
-    QColor m_color;
-    QString m_icon;
-};
+/// A key figure of the ledger ("receivables-kpi"), a stacked key-figure tile: a stripe of its
+/// tone along the left edge, the tone's icon, the label in grey and the value in bold beside
+/// it on one line, as wide as both (at most 460). Laid out again on a change of the text scale.
+[[nodiscard]] KKpiTile *rvKpiTile(const QString &label, const QString &value, const QString &tone);
 
 /// The dialog of one ledger action ("settle", "bulk_settle", "delete", "bulk_delete",
 /// "reset_imported_receivables"): its fields, validated on confirm; `confirm` sends the body

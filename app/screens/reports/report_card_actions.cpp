@@ -2,6 +2,7 @@
 #include "screens/reports/reports_palette.h"
 
 #include "l10n/s.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
@@ -74,8 +75,9 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
     if (m_onReopen) {
         if (m_confirm)
             column->addSpacing(10);
-        auto *prompt = new KKitLabel(S::tIn(m_lang, QStringLiteral("rcard_reopen_quick")), 12,
-                                     QFont::Bold, reportspal::kMuted, this);
+        auto *prompt = new KKitLabel(S::tIn(m_lang, QStringLiteral("rcard_reopen_quick")),
+                                     reports_type::kReportCardActionsPromptBoldPx, QFont::Bold,
+                                     reportspal::kMuted, this);
         prompt->setWordWrap(true);
         column->addWidget(prompt);
         column->addSpacing(6);
@@ -94,7 +96,8 @@ ReportCardActions::ReportCardActions(QString lang, bool busy, ConfirmFn onConfir
         });
         column->addWidget(m_note);
 
-        m_errorLabel = new KKitLabel(QString(), 12, QFont::Normal, reportspal::kProblem, this);
+        m_errorLabel = new KKitLabel(QString(), reports_type::kReportCardActionsErrorLabelNormalPx,
+                                     QFont::Normal, reportspal::kProblem, this);
         m_errorLabel->setObjectName(QStringLiteral("rcard-reopen-error"));
         m_errorLabel->setWordWrap(true);
         m_errorLabel->hide();
@@ -197,7 +200,8 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
                                26, reportspal::kProblem, content);
     head->addWidget(icon, 0, Qt::AlignTop);
     head->addSpacing(10);
-    auto *title = new KKitLabel(S::tIn(lang, QStringLiteral("rcard_refused_title")), 18,
+    auto *title = new KKitLabel(S::tIn(lang, QStringLiteral("rcard_refused_title")),
+                                reports_type::kShowReportActionRefusalTitleDemiBoldPx,
                                 QFont::DemiBold, KTheme::kText, content);
     title->setObjectName(QStringLiteral("rcard-refusal-title"));
     title->setWordWrap(true);
@@ -212,14 +216,17 @@ QCoro::Task<void> showReportActionRefusal(QWidget *context, ReportActionResult r
     const QString reason =
         result.offline ? S::tIn(lang, QStringLiteral("rcard_offline")) : result.message;
     if (!reason.isEmpty()) {
-        auto *reasonLabel = new KKitLabel(reason, 14, QFont::DemiBold, KTheme::kText, body);
+        auto *reasonLabel =
+            new KKitLabel(reason, reports_type::kShowReportActionRefusalReasonLabelDemiBoldPx,
+                          QFont::DemiBold, KTheme::kText, body);
         reasonLabel->setObjectName(QStringLiteral("rcard-refusal-reason"));
         reasonLabel->setWordWrap(true);
         texts->addWidget(reasonLabel);
         texts->addSpacing(10);
     }
-    auto *hint = new KKitLabel(S::tIn(lang, QStringLiteral("rcard_refused_hint")), 14,
-                               QFont::Normal, KTheme::kMuted, body);
+    auto *hint = new KKitLabel(S::tIn(lang, QStringLiteral("rcard_refused_hint")),
+                               reports_type::kShowReportActionRefusalHintNormalPx, QFont::Normal,
+                               KTheme::kMuted, body);
     hint->setObjectName(QStringLiteral("rcard-refusal-hint"));
     hint->setWordWrap(true);
     texts->addWidget(hint);

@@ -15,6 +15,7 @@
 #include "screens/reports/model/request_roadmap.h"
 #include "screens/reports/report_center_rows.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -69,8 +70,9 @@ public:
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(label, 1);
         const QString &count = queue.count;
-        auto *pill = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 11.5, QFont::Bold,
-                                   reportspal::kSlate);
+        auto *pill =
+            new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count,
+                          reports_type::kQueueRowPillBoldPx, QFont::Bold, reportspal::kSlate);
         pill->setObjectName(QStringLiteral("report-center-queue-count"));
         pill->setTextFormat(Qt::PlainText);
         pill->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -118,21 +120,24 @@ public:
         auto *icon = new RFa(origin.icon, 13, reportspal::kSlate);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(icon);
-        auto *label = new KKitLabel(origin.label, 12.5, QFont::DemiBold, reportspal::kSlate);
+        auto *label = new KKitLabel(origin.label, reports_type::kOriginTileLabelDemiBoldPx,
+                                    QFont::DemiBold, reportspal::kSlate);
         label->setTextFormat(Qt::PlainText);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         head->addWidget(label, 1);
         column->addLayout(head);
         const QString &count = origin.count;
-        auto *number = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count, 22,
-                                     QFont::ExtraBold, KTheme::kInk);
+        auto *number = new KKitLabel(count.isEmpty() ? QStringLiteral("0") : count,
+                                     reports_type::kOriginTileNumberExtraBoldPx, QFont::ExtraBold,
+                                     KTheme::kInk);
         number->setObjectName(QStringLiteral("report-center-origin-count"));
         number->setTextFormat(Qt::PlainText);
         number->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(number);
         m_hintText = origin.hint;
-        m_hint = new KKitLabel(m_hintText, 11.5, QFont::Normal, KTheme::kHint);
+        m_hint = new KKitLabel(m_hintText, reports_type::kOriginTileHintNormalPx, QFont::Normal,
+                               KTheme::kHint);
         m_hint->setTextFormat(Qt::PlainText);
         m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_hint->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -188,7 +193,8 @@ QWidget *emptyCard(const QString &text)
                                    card->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto *label = new KKitLabel(text, 14, QFont::DemiBold, KTheme::kSlate);
+    auto *label = new KKitLabel(text, reports_type::kEmptyCardLabelDemiBoldPx, QFont::DemiBold,
+                                KTheme::kSlate);
     label->setObjectName(QStringLiteral("report-center-empty-text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -676,7 +682,8 @@ QWidget *ReportCenterScreen::hero()
     params.actions = actions;
     const QString kana = m_page->kana;
     if (!kana.isEmpty()) {
-        auto *line = new KKitLabel(kana, 12, QFont::Normal, KTheme::kHint);
+        auto *line =
+            new KKitLabel(kana, reports_type::kHeroLineNormalPx, QFont::Normal, KTheme::kHint);
         line->setObjectName(QStringLiteral("report-center-kana"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
@@ -714,7 +721,8 @@ QWidget *ReportCenterScreen::queuePanel()
     column->setSpacing(KTheme::kSpaceXs);
     const QString hint = m_page->queuesHint;
     if (!hint.isEmpty()) {
-        auto *line = new KKitLabel(hint, 11.5, QFont::Normal, KTheme::kHint);
+        auto *line = new KKitLabel(hint, reports_type::kQueuePanelLineNormalPx, QFont::Normal,
+                                   KTheme::kHint);
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
         column->addWidget(line);
@@ -746,7 +754,8 @@ QWidget *ReportCenterScreen::origins(int perRow)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
     if (!hint.isEmpty()) {
-        auto *line = new KKitLabel(hint, 12, QFont::DemiBold, KTheme::kSlate);
+        auto *line = new KKitLabel(hint, reports_type::kOriginsLineDemiBoldPx, QFont::DemiBold,
+                                   KTheme::kSlate);
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
         column->addWidget(line);

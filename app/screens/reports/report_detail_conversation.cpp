@@ -14,6 +14,7 @@
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_files.h"
 #include "screens/reports/report_reply_card.h"
+#include "screens/reports/reports_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -87,7 +88,8 @@ QWidget *ReportDetailScreen::conversation()
     column->addWidget(composer());
     if (timeline.isEmpty()) {
         auto *none =
-            new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted);
+            new KKitLabel(l(QStringLiteral("no_comments")), reports_type::kConversationNoneNormalPx,
+                          QFont::Normal, KTheme::kMuted);
         none->setObjectName(QStringLiteral("report-detail-no-comments"));
         column->addWidget(none);
     }
@@ -194,8 +196,11 @@ QWidget *ReportDetailScreen::commentBubble(const ReportDetailEntry &item, bool l
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new RAvatar(item.userName, item.userPhoto, 14));
-    head->addWidget(new KKitLabel(item.userName, 13, QFont::Bold, KTheme::kText), 1);
-    head->addWidget(new KKitLabel(item.at, 11, QFont::Normal, KTheme::kMuted));
+    head->addWidget(new KKitLabel(item.userName, reports_type::kCommentBubbleBoldPx, QFont::Bold,
+                                  KTheme::kText),
+                    1);
+    head->addWidget(new KKitLabel(item.at, reports_type::kCommentBubbleNormalPx, QFont::Normal,
+                                  KTheme::kMuted));
     column->addLayout(head);
 
     const QString lang = KSession::instance().lang();

@@ -18,6 +18,7 @@
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_files.h"
+#include "screens/reports/reports_type.h"
 #include "screens/tasks/model/tasks_args.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
@@ -518,10 +519,11 @@ QWidget *ReportDetailScreen::meta(const QString &label, const QString &value, bo
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    auto *caption = new KKitLabel(label + QStringLiteral(": "), 13, QFont::Normal, KTheme::kMuted);
+    auto *caption = new KKitLabel(label + QStringLiteral(": "), reports_type::kMetaCaptionNormalPx,
+                                  QFont::Normal, KTheme::kMuted);
     line->addWidget(caption, 0, Qt::AlignTop);
-    auto *text = new KKitLabel(value.isEmpty() ? QStringLiteral("—") : value, 13, QFont::Bold,
-                               KTheme::kText);
+    auto *text = new KKitLabel(value.isEmpty() ? QStringLiteral("—") : value,
+                               reports_type::kMetaTextBoldPx, QFont::Bold, KTheme::kText);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (mono) {
@@ -538,7 +540,8 @@ QWidget *ReportDetailScreen::metaLink(const QString &label, const QString &url)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    line->addWidget(new KKitLabel(label + QStringLiteral(": "), 13, QFont::Normal, KTheme::kMuted),
+    line->addWidget(new KKitLabel(label + QStringLiteral(": "), reports_type::kMetaLinkNormalPx,
+                                  QFont::Normal, KTheme::kMuted),
                     0, Qt::AlignTop);
     auto *link = new RdetLinkLabel(url);
     QPointer<ReportDetailScreen> self(this);
@@ -581,9 +584,10 @@ QWidget *ReportDetailScreen::mainPanel()
     column->addWidget(box);
     const QString description =
         readerText(rep, QStringLiteral("description"), m_showOriginal).trimmed();
-    auto *text = new KKitLabel(
-        description.isEmpty() ? S::t(QStringLiteral("rep_no_description")) : description, 14,
-        QFont::Normal, description.isEmpty() ? KTheme::kMuted : KTheme::kText);
+    auto *text = new KKitLabel(description.isEmpty() ? S::t(QStringLiteral("rep_no_description"))
+                                                     : description,
+                               reports_type::kMainPanelTextNormalPx, QFont::Normal,
+                               description.isEmpty() ? KTheme::kMuted : KTheme::kText);
     text->setObjectName(QStringLiteral("report-detail-description"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -616,8 +620,10 @@ QWidget *ReportDetailScreen::incidentPanel()
     const auto block = [&](const QString &caption, const QString &value) {
         if (value.isEmpty())
             return;
-        column->addWidget(new KKitLabel(caption, 13, QFont::Bold, KTheme::kText));
-        auto *text = new KKitLabel(value, 13, QFont::Normal, KTheme::kText);
+        column->addWidget(
+            new KKitLabel(caption, reports_type::kIncidentPanelBoldPx, QFont::Bold, KTheme::kText));
+        auto *text = new KKitLabel(value, reports_type::kIncidentPanelTextNormalPx, QFont::Normal,
+                                   KTheme::kText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(text);
@@ -737,7 +743,8 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                        0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new KKitLabel(task.title, 14, QFont::Bold, KTheme::kText);
+        auto *title = new KKitLabel(task.title, reports_type::kLinkedTasksPanelTitleBoldPx,
+                                    QFont::Bold, KTheme::kText);
         title->setWordWrap(true);
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         texts->addWidget(title);
@@ -747,8 +754,9 @@ QWidget *ReportDetailScreen::linkedTasksPanel()
                 sub.append(part);
         }
         if (!sub.isEmpty())
-            texts->addWidget(
-                new KKitLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
+            texts->addWidget(new KKitLabel(sub.join(QStringLiteral(" · ")),
+                                           reports_type::kLinkedTasksPanelNormalPx, QFont::Normal,
+                                           KTheme::kMuted));
         row->addLayout(texts, 1);
         const QColor tone = task.status == u"done" ? KRole::kSuccess : reportspal::kLink;
         row->addWidget(kMetaChip({task.statusLabel, {}, tone}), 0, Qt::AlignTop);
@@ -787,25 +795,32 @@ QWidget *ReportDetailScreen::resolutionPanel()
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
         row->addWidget(new RAvatar(name, by.photo, 15));
-        row->addWidget(new KKitLabel(name, 14, QFont::Bold, KTheme::kText), 1);
-        row->addWidget(new KKitLabel(by.at, 12, QFont::Normal, KTheme::kMuted));
+        row->addWidget(
+            new KKitLabel(name, reports_type::kResolutionPanelBoldPx, QFont::Bold, KTheme::kText),
+            1);
+        row->addWidget(new KKitLabel(by.at, reports_type::kResolutionPanelNormalPx, QFont::Normal,
+                                     KTheme::kMuted));
         column->addLayout(row);
     }
     const qint64 minutes = facts.resolutionMinutes;
     if (minutes > 0)
         column->addWidget(new KKitLabel(l(QStringLiteral("minutes_label")) + QStringLiteral(": ") +
                                             QString::number(minutes) + QStringLiteral(" min"),
-                                        13, QFont::Normal, KTheme::kText));
+                                        reports_type::kResolutionPanelNormalPx2, QFont::Normal,
+                                        KTheme::kText));
     if (!note.isEmpty()) {
-        column->addWidget(
-            new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold, KTheme::kText));
-        auto *text = new KKitLabel(note, 13, QFont::Normal, KTheme::kText);
+        column->addWidget(new KKitLabel(l(QStringLiteral("release_note")),
+                                        reports_type::kResolutionPanelBoldPx2, QFont::Bold,
+                                        KTheme::kText));
+        auto *text = new KKitLabel(note, reports_type::kResolutionPanelTextNormalPx, QFont::Normal,
+                                   KTheme::kText);
         text->setWordWrap(true);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(text);
         if (!facts.releasePublishedAt.isEmpty())
-            column->addWidget(
-                new KKitLabel(facts.releasePublishedAt, 12, QFont::Normal, KTheme::kMuted));
+            column->addWidget(new KKitLabel(facts.releasePublishedAt,
+                                            reports_type::kResolutionPanelNormalPx, QFont::Normal,
+                                            KTheme::kMuted));
     }
     const QColor green = KRole::kSuccess;
     KPanelParams params;
@@ -826,8 +841,9 @@ QWidget *ReportDetailScreen::historyPanel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     if (rows.isEmpty())
-        column->addWidget(
-            new KKitLabel(l(QStringLiteral("no_comments")), 13, QFont::Normal, KTheme::kMuted));
+        column->addWidget(new KKitLabel(l(QStringLiteral("no_comments")),
+                                        reports_type::kHistoryPanelNormalPx, QFont::Normal,
+                                        KTheme::kMuted));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ReportDetailHistoryEntry &row = rows.at(i);
         if (i > 0)
@@ -839,17 +855,20 @@ QWidget *ReportDetailScreen::historyPanel()
         auto *who = new QVBoxLayout;
         who->setSpacing(1);
         const QString &actor = row.actor;
-        who->addWidget(new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor, 13, QFont::Bold,
+        who->addWidget(new KKitLabel(actor.isEmpty() ? QStringLiteral("—") : actor,
+                                     reports_type::kHistoryPanelBoldPx, QFont::Bold,
                                      KTheme::kText));
         if (!row.actorRole.isEmpty())
-            who->addWidget(new KKitLabel(row.actorRole, 12, QFont::Normal, KTheme::kMuted));
+            who->addWidget(new KKitLabel(row.actorRole, reports_type::kHistoryPanelNormalPx2,
+                                         QFont::Normal, KTheme::kMuted));
         line->addLayout(who, 1);
         line->addWidget(new KChipLabel(row.statusLabel,
                                        reportspal::kStatusPillCompact.tinted(
                                            KTheme::fromCss(row.statusColor, reportspal::kSlate))),
                         0, Qt::AlignVCenter);
-        line->addWidget(new KKitLabel(row.at, 12, QFont::Normal, KTheme::kMuted), 0,
-                        Qt::AlignVCenter);
+        line->addWidget(new KKitLabel(row.at, reports_type::kHistoryPanelNormalPx2, QFont::Normal,
+                                      KTheme::kMuted),
+                        0, Qt::AlignVCenter);
         column->addLayout(line);
     }
     KPanelParams params;
@@ -874,8 +893,10 @@ QWidget *ReportDetailScreen::reporterCard()
     head->addWidget(new RAvatar(reporter.name, reporter.photo, 22), 0, Qt::AlignTop);
     auto *who = new QVBoxLayout;
     who->setSpacing(1);
-    who->addWidget(new KKitLabel(l(QStringLiteral("reporter")), 11, QFont::Bold, KTheme::kMuted));
-    auto *name = new KKitLabel(reporter.name, 15, QFont::Bold, KTheme::kText);
+    who->addWidget(new KKitLabel(l(QStringLiteral("reporter")), reports_type::kReporterCardBoldPx,
+                                 QFont::Bold, KTheme::kMuted));
+    auto *name = new KKitLabel(reporter.name, reports_type::kReporterCardNameBoldPx, QFont::Bold,
+                               KTheme::kText);
     name->setObjectName(QStringLiteral("report-detail-reporter-name"));
     name->setWordWrap(true);
     who->addWidget(name);
@@ -886,8 +907,9 @@ QWidget *ReportDetailScreen::reporterCard()
     if (!reporter.role.isEmpty())
         parts.append(reporter.role);
     if (!parts.isEmpty())
-        who->addWidget(
-            new KKitLabel(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
+        who->addWidget(new KKitLabel(parts.join(QStringLiteral(" · ")),
+                                     reports_type::kReporterCardNormalPx, QFont::Normal,
+                                     KTheme::kMuted));
     head->addLayout(who, 1);
     column->addLayout(head);
     column->addSpacing(KTheme::kSpaceS);
@@ -896,14 +918,17 @@ QWidget *ReportDetailScreen::reporterCard()
         column->addWidget(rdetDivider());
         auto *line = new QHBoxLayout;
         line->setContentsMargins(0, 7, 0, 7);
-        line->addWidget(new KKitLabel(caption, 12, QFont::Normal, KTheme::kMuted), 0, Qt::AlignTop);
+        line->addWidget(new KKitLabel(caption, reports_type::kReporterCardNormalPx, QFont::Normal,
+                                      KTheme::kMuted),
+                        0, Qt::AlignTop);
         line->addStretch(1);
         line->addWidget(value, 0, Qt::AlignRight);
         column->addLayout(line);
     };
     const auto textRow = [&](const QString &caption, const QString &value) {
-        auto *label = new KKitLabel(value.isEmpty() ? QStringLiteral("—") : value, 12, QFont::Bold,
-                                    KTheme::kText);
+        auto *label =
+            new KKitLabel(value.isEmpty() ? QStringLiteral("—") : value,
+                          reports_type::kReporterCardLabelBoldPx, QFont::Bold, KTheme::kText);
         label->setAlignment(Qt::AlignRight);
         row(caption, label);
     };

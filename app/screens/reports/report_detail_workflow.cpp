@@ -51,7 +51,8 @@ QWidget *rdetDialog(const QString &title, QWidget *body, QList<QPushButton *> bu
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(14);
-    auto *heading = new KKitLabel(title, 18, QFont::DemiBold, KTheme::kText, content);
+    auto *heading = new KKitLabel(title, reports_type::kRdetDialogHeadingDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kText, content);
     heading->setObjectName(key + QStringLiteral("-title"));
     heading->setWordWrap(true);
     column->addWidget(heading);
@@ -311,7 +312,8 @@ QWidget *ReportDetailScreen::workflowCard()
             }
             icon->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(icon);
-            auto *text = new KKitLabel(entry.label, 13, QFont::DemiBold, colour);
+            auto *text = new KKitLabel(entry.label, reports_type::kWorkflowCardTextDemiBoldPx,
+                                       QFont::DemiBold, colour);
             text->setAttribute(Qt::WA_TransparentForMouseEvents);
             inside->addWidget(text, 1);
             QColor fill = colour;
@@ -338,7 +340,8 @@ QWidget *ReportDetailScreen::workflowCard()
         column->addLayout(grid);
     } else if (!manage && !confirmFlag && !awaiting) {
         auto *notice =
-            new KKitLabel(l(QStringLiteral("owner_notice")), 12, QFont::Normal, KTheme::kMuted);
+            new KKitLabel(l(QStringLiteral("owner_notice")),
+                          reports_type::kWorkflowCardNoticeNormalPx, QFont::Normal, KTheme::kMuted);
         notice->setObjectName(QStringLiteral("report-detail-owner-notice"));
         notice->setWordWrap(true);
         column->addWidget(notice);
@@ -371,7 +374,8 @@ QWidget *ReportDetailScreen::workflowCard()
 QCoro::Task<bool> ReportDetailScreen::askYesNo(QString title, QString text, QString yes,
                                                QColor yesColour, QString key)
 {
-    auto *bodyLabel = new KKitLabel(text, 14, QFont::Normal, KTheme::kText);
+    auto *bodyLabel =
+        new KKitLabel(text, reports_type::kAskYesNoBodyLabelNormalPx, QFont::Normal, KTheme::kText);
     bodyLabel->setWordWrap(true);
     QPushButton *no = rdetButton(S::t(QStringLiteral("common_cancel")), {}, KTheme::kMuted, false,
                                  key + QStringLiteral("-no"), 38);
@@ -496,11 +500,12 @@ QCoro::Task<void> ReportDetailScreen::reopen()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    auto *hint = new KKitLabel(l(QStringLiteral("reopen_hint")), 13, QFont::Normal, KTheme::kMuted);
+    auto *hint = new KKitLabel(l(QStringLiteral("reopen_hint")), reports_type::kReopenHintNormalPx,
+                               QFont::Normal, KTheme::kMuted);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addWidget(
-        new KKitLabel(l(QStringLiteral("reopen_label")), 13, QFont::Bold, KTheme::kText));
+    column->addWidget(new KKitLabel(l(QStringLiteral("reopen_label")), reports_type::kReopenBoldPx,
+                                    QFont::Bold, KTheme::kText));
     QPlainTextEdit *field = rdetTextArea(l(QStringLiteral("reopen_placeholder")), 3, 6,
                                          QStringLiteral("report-detail-reopen-reason"));
     column->addWidget(field);
@@ -618,8 +623,9 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(
-        new KKitLabel(l(QStringLiteral("minutes_label")), 13, QFont::Bold, KTheme::kText));
+    column->addWidget(new KKitLabel(l(QStringLiteral("minutes_label")),
+                                    reports_type::kMinutesDialogBoldPx, QFont::Bold,
+                                    KTheme::kText));
     auto *row = new QHBoxLayout;
     auto *minutes = new QLineEdit(current > 0 ? QString::number(current) : QStringLiteral("15"));
     minutes->setObjectName(QStringLiteral("report-detail-minutes-field"));
@@ -628,13 +634,15 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), minutes));
     minutes->setMinimumHeight(36);
     row->addWidget(minutes, 1);
-    row->addWidget(new KKitLabel(QStringLiteral("min"), 13, QFont::Normal, KTheme::kMuted));
+    row->addWidget(new KKitLabel(QStringLiteral("min"), reports_type::kMinutesDialogNormalPx,
+                                 QFont::Normal, KTheme::kMuted));
     column->addLayout(row);
     QPlainTextEdit *note = nullptr;
     QPlainTextEdit *comment = nullptr;
     if (withNotes) {
-        column->addWidget(
-            new KKitLabel(l(QStringLiteral("release_note")), 13, QFont::Bold, KTheme::kText));
+        column->addWidget(new KKitLabel(l(QStringLiteral("release_note")),
+                                        reports_type::kMinutesDialogBoldPx, QFont::Bold,
+                                        KTheme::kText));
         note = rdetTextArea({}, 2, 4, QStringLiteral("report-detail-release-note"));
         connect(note, &QPlainTextEdit::textChanged, note, [note] {
             const QString text = note->toPlainText();
@@ -645,11 +653,13 @@ ReportDetailScreen::minutesDialog(int current, QString title, bool withNotes)
         });
         column->addWidget(note);
         auto *hint =
-            new KKitLabel(l(QStringLiteral("release_note_hint")), 12, QFont::Normal, KTheme::kHint);
+            new KKitLabel(l(QStringLiteral("release_note_hint")),
+                          reports_type::kMinutesDialogHintNormalPx, QFont::Normal, KTheme::kHint);
         hint->setWordWrap(true);
         column->addWidget(hint);
-        column->addWidget(
-            new KKitLabel(l(QStringLiteral("resolution_comment")), 13, QFont::Bold, KTheme::kText));
+        column->addWidget(new KKitLabel(l(QStringLiteral("resolution_comment")),
+                                        reports_type::kMinutesDialogBoldPx, QFont::Bold,
+                                        KTheme::kText));
         comment = rdetTextArea({}, 2, 6, QStringLiteral("report-detail-resolution-comment"));
         column->addWidget(comment);
     }

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "screens/reports/model/endpoints.h"
 #include "screens/reports/report_common.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -112,7 +113,8 @@ void ReportFilesPage::showFiles()
     kClearLayout(m_filesBox);
     if (m_files.isEmpty()) {
         auto *empty =
-            new KKitLabel(S::t(QStringLiteral("rep_no_files")), 13, QFont::Normal, KTheme::kHint);
+            new KKitLabel(S::t(QStringLiteral("rep_no_files")),
+                          reports_type::kShowFilesEmptyNormalPx, QFont::Normal, KTheme::kHint);
         empty->setObjectName(QStringLiteral("report-files-empty"));
         empty->setTextFormat(Qt::PlainText);
         m_filesBox->addWidget(empty);

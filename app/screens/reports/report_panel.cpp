@@ -19,6 +19,7 @@
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel_list.h"
 #include "screens/reports/report_reply_card.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/navigator.h"
@@ -58,7 +59,8 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(14, 10, 10, 10);
         row->setSpacing(KTheme::kSpaceS);
-        auto *label = new KKitLabel(text, 13, QFont::DemiBold, Qt::white);
+        auto *label = new KKitLabel(text, reports_type::kRpanelToastLabelDemiBoldPx,
+                                    QFont::DemiBold, Qt::white);
         label->setWordWrap(true);
         row->addWidget(label, 1);
         if (action) {
@@ -476,7 +478,8 @@ QWidget *ReportPanelHome::stateBox(const QString &icon, const QString &text, QWi
     iconColour.setAlphaF(0.6f);
     column->addWidget(new KIconView(KIcons::named(icon, iconColour), 34, iconColour), 0,
                       Qt::AlignHCenter);
-    auto *label = new KKitLabel(text, 14, QFont::Normal, pal.muted());
+    auto *label =
+        new KKitLabel(text, reports_type::kStateBoxLabelNormalPx, QFont::Normal, pal.muted());
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);

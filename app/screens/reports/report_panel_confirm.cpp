@@ -134,7 +134,8 @@ QWidget *ReportPanelHome::confirmBox()
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(KTheme::kSpaceS);
     auto *question =
-        new KKitLabel(t(QStringLiteral("rpanel_confirm_ask")), 13, QFont::DemiBold, pal.text());
+        new KKitLabel(t(QStringLiteral("rpanel_confirm_ask")),
+                      reports_type::kConfirmBoxQuestionDemiBoldPx, QFont::DemiBold, pal.text());
     question->setWordWrap(true);
     column->addWidget(question);
     auto *wrap = new QWidget;
@@ -448,8 +449,9 @@ QWidget *ReportPanelHome::pellixReopen()
     // Caption and quote line up with the text of the assistant's bubble (avatar 28 + gap 8).
     constexpr int kIndent = 36;
     if (quote) {
-        auto *caption = new KKitLabel(t(QStringLiteral("rpanel_last_message")), 11.5,
-                                      QFont::DemiBold, pal.muted());
+        auto *caption = new KKitLabel(t(QStringLiteral("rpanel_last_message")),
+                                      reports_type::kPellixReopenCaptionDemiBoldPx, QFont::DemiBold,
+                                      pal.muted());
         caption->setContentsMargins(kIndent, 0, 0, 0);
         list->addWidget(caption);
         const bool mine = quote->isMine;
@@ -469,10 +471,10 @@ QWidget *ReportPanelHome::pellixReopen()
     auto *inner = new QVBoxLayout(bubble);
     inner->setContentsMargins(12, 9, 12, 9);
     inner->setSpacing(KTheme::kSpaceXs);
-    inner->addWidget(
-        new KKitLabel(QStringLiteral("Pellix"), 11.5, QFont::Bold, reportspal::kPanelAccent));
-    auto *ask =
-        new KKitLabel(t(QStringLiteral("rpanel_pellix_reopen")), 14, QFont::Normal, pal.text());
+    inner->addWidget(new KKitLabel(QStringLiteral("Pellix"), reports_type::kPellixReopenBoldPx,
+                                   QFont::Bold, reportspal::kPanelAccent));
+    auto *ask = new KKitLabel(t(QStringLiteral("rpanel_pellix_reopen")),
+                              reports_type::kPellixReopenAskNormalPx, QFont::Normal, pal.text());
     ask->setWordWrap(true);
     inner->addWidget(ask);
     bubbleRow->addWidget(bubble, 1);
@@ -529,7 +531,8 @@ QWidget *ReportPanelHome::pellixReopen()
             [this] { kDetach(sendReopen(), QStringLiteral("reopening a report")); });
     line->addWidget(send, 0, Qt::AlignBottom);
     barColumn->addLayout(line);
-    auto *error = new KKitLabel(QString(), 12, QFont::Normal, reportspal::kProblem);
+    auto *error = new KKitLabel(QString(), reports_type::kPellixReopenErrorNormalPx, QFont::Normal,
+                                reportspal::kProblem);
     error->setObjectName(QStringLiteral("report-panel-reopen-error"));
     error->setWordWrap(true);
     barColumn->addWidget(error);

@@ -16,6 +16,7 @@
 #include "screens/reports/report_detail_parts.h"
 #include "screens/reports/report_files.h"
 #include "screens/reports/report_reply_card.h"
+#include "screens/reports/reports_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -367,7 +368,8 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     auto *column = new QVBoxLayout(titleBox);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto *titleLabel = new KKitLabel(QString(), 15, QFont::Bold, pal.text());
+    auto *titleLabel = new KKitLabel(QString(), reports_type::kDetailHeaderTitleLabelBoldPx,
+                                     QFont::Bold, pal.text());
     titleLabel->setObjectName(QStringLiteral("report-panel-detail-title"));
     titleLabel->setToolTip(title);
     titleLabel->setText(title);
@@ -376,8 +378,8 @@ QWidget *ReportPanelHome::detailHeader(std::function<void()> onBack)
     column->addWidget(titleLabel);
     auto *line = new QHBoxLayout;
     line->setSpacing(KTheme::kSpaceS);
-    line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId), 12,
-                                  QFont::Normal, pal.muted()));
+    line->addWidget(new KKitLabel(QStringLiteral("#") + QString::number(m_detailId),
+                                  reports_type::kDetailHeaderNormalPx, QFont::Normal, pal.muted()));
     if (reportMap.present)
         line->addWidget(statusPill(reportMap.statusLabel, reportMap.statusColor, reportMap.status));
     line->addStretch(1);
@@ -549,7 +551,8 @@ QWidget *ReportPanelHome::nameLine(const ReportPanelMessage &message, int kind, 
             rpanelTag(t(QStringLiteral("rpanel_ai_agent")), KTone::kViolet600, pal.dark));
     const QString &at = message.at;
     if (!at.isEmpty())
-        row->addWidget(new KKitLabel(QStringLiteral("· ") + at, 11, QFont::Normal, pal.muted()));
+        row->addWidget(new KKitLabel(QStringLiteral("· ") + at, reports_type::kNameLineNormalPx,
+                                     QFont::Normal, pal.muted()));
     if (author != ReportAuthorKind::mine)
         row->addStretch(1);
     return line;
@@ -640,7 +643,8 @@ QWidget *ReportPanelHome::bubble(const ReportPanelMessage &message, bool latestC
         inner->setContentsMargins(12, 9, 12, 9);
         inner->setSpacing(6);
         if (!text.isEmpty()) {
-            auto *label = new KKitLabel(text, 14, QFont::Normal, ink);
+            auto *label =
+                new KKitLabel(text, reports_type::kBubbleLabelNormalPx, QFont::Normal, ink);
             label->setObjectName(QStringLiteral("report-panel-bubble-text"));
             label->setWordWrap(true);
             rpanelSelectableOnHover(label);
@@ -688,7 +692,7 @@ QWidget *ReportPanelHome::groupStrip()
         0, Qt::AlignTop);
     auto *note = new KKitLabel(
         t(archived ? QStringLiteral("rpanel_group_archived") : QStringLiteral("rpanel_group_hint")),
-        12, QFont::Normal, pal.muted());
+        reports_type::kGroupStripNoteNormalPx, QFont::Normal, pal.muted());
     note->setObjectName(QStringLiteral("report-panel-group-note"));
     note->setWordWrap(true);
     noteRow->addWidget(note, 1);
@@ -804,7 +808,8 @@ QWidget *ReportPanelHome::composer(const ReportPanelReport &reportMap)
     inner->setContentsMargins(12, 6, 12, 10);
     inner->setSpacing(6);
     if (reportMap.completed) {
-        auto *note = new KKitLabel(t(QStringLiteral("rpanel_reply_reopens")), 12, QFont::Normal,
+        auto *note = new KKitLabel(t(QStringLiteral("rpanel_reply_reopens")),
+                                   reports_type::kComposerNoteNormalPx, QFont::Normal,
                                    pal.dark ? KTone::kAmber400 : reportspal::kWaitingText);
         note->setObjectName(QStringLiteral("report-panel-reply-note"));
         note->setWordWrap(true);
@@ -965,11 +970,13 @@ QWidget *ReportPanelHome::info(const ReportPanelReport &reportMap)
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 8, 0, 8);
         row->setSpacing(10);
-        auto *label = new KKitLabel(t(key), 12, QFont::Normal, pal.muted());
+        auto *label =
+            new KKitLabel(t(key), reports_type::kInfoLabelNormalPx, QFont::Normal, pal.muted());
         label->setFixedWidth(110);
         label->setWordWrap(true);
         row->addWidget(label, 0, Qt::AlignTop);
-        auto *valueLabel = new KKitLabel(value, 13, QFont::DemiBold, pal.text());
+        auto *valueLabel = new KKitLabel(value, reports_type::kInfoValueLabelDemiBoldPx,
+                                         QFont::DemiBold, pal.text());
         valueLabel->setWordWrap(true);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
         row->addWidget(valueLabel, 1);
@@ -977,9 +984,10 @@ QWidget *ReportPanelHome::info(const ReportPanelReport &reportMap)
     }
     column->addWidget(table);
     const auto section = [&](const QString &key, const QString &text, const QString &name) {
-        auto *head = new KKitLabel(t(key), 13, QFont::Bold, pal.text());
+        auto *head = new KKitLabel(t(key), reports_type::kInfoHeadBoldPx, QFont::Bold, pal.text());
         column->addWidget(head);
-        auto *body = new KKitLabel(text, 14, QFont::Normal, pal.text());
+        auto *body =
+            new KKitLabel(text, reports_type::kInfoBodyNormalPx, QFont::Normal, pal.text());
         body->setObjectName(name);
         body->setWordWrap(true);
         body->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -918,8 +918,8 @@ QWidget *ReportPanelHome::listView()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *title =
-        new KKitLabel(t(QStringLiteral("rpanel_my_reports")), 15, QFont::Bold, pal.text());
+    auto *title = new KKitLabel(t(QStringLiteral("rpanel_my_reports")),
+                                reports_type::kListViewTitleBoldPx, QFont::Bold, pal.text());
     title->setObjectName(QStringLiteral("report-panel-title"));
     title->setWordWrap(true);
     title->setMaximumHeight(2 * title->fontMetrics().height() + 2);

@@ -2,6 +2,7 @@
 #include "screens/reports/reports_palette.h"
 
 #include "l10n/s.h"
+#include "screens/reports/reports_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
@@ -43,7 +44,8 @@ struct CardPal {
 
 KKitLabel *cardSelectable(const QString &text, const QColor &color, QWidget *parent)
 {
-    auto *label = new KKitLabel(text, 14, QFont::Normal, color, parent);
+    auto *label = new KKitLabel(text, reports_type::kCardSelectableLabelNormalPx, QFont::Normal,
+                                color, parent);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return label;
@@ -168,7 +170,8 @@ public:
         m_face->setParent(this);
         m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (!caption.isEmpty()) {
-            m_caption = new KKitLabel(caption, 12, QFont::Normal, pal.muted(), this);
+            m_caption = new KKitLabel(caption, reports_type::kMediaTileCaptionNormalPx,
+                                      QFont::Normal, pal.muted(), this);
             m_caption->setObjectName(QStringLiteral("rcard-media-caption"));
             m_caption->setWordWrap(true);
             m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -401,7 +404,8 @@ QWidget *ReportReplyCard::section(const QString &name, QWidget *content, const Q
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    auto *heading = new KKitLabel(label(name), 11.5, QFont::Bold, accent, box);
+    auto *heading =
+        new KKitLabel(label(name), reports_type::kSectionHeadingBoldPx, QFont::Bold, accent, box);
     heading->setLetterSpacing(0.6);
     heading->setObjectName(QStringLiteral("rcard-heading"));
     heading->setWordWrap(true);
@@ -487,13 +491,15 @@ void ReportReplyCard::rebuild()
     QString stateLabel = tab.stateLabel;
     if (stateLabel.isEmpty())
         stateLabel = m_card.stateLabel;
-    auto *stateText = new KKitLabel(stateLabel, 13, QFont::Bold, stateInk, header);
+    auto *stateText = new KKitLabel(stateLabel, reports_type::kReportReplyCardStateTextBoldPx,
+                                    QFont::Bold, stateInk, header);
     stateText->setObjectName(QStringLiteral("rcard-state-label"));
     stateRow->addWidget(stateText, 1);
     headerColumn->addLayout(stateRow);
     const QString &title = tab.title;
     if (!title.isEmpty()) {
-        auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, pal.text(), header);
+        auto *titleLabel = new KKitLabel(title, reports_type::kReportReplyCardTitleLabelBoldPx,
+                                         QFont::Bold, pal.text(), header);
         titleLabel->setObjectName(QStringLiteral("rcard-title"));
         titleLabel->setWordWrap(true);
         headerColumn->addWidget(titleLabel);
@@ -538,7 +544,8 @@ void ReportReplyCard::rebuild()
         row->setSpacing(6);
         row->addWidget(new KIconView(KIcons::named(QStringLiteral("translate"), pal.muted()), 14,
                                      pal.muted(), line));
-        auto *text = new KKitLabel(label(QStringLiteral("auto_translated")), 12, QFont::Normal,
+        auto *text = new KKitLabel(label(QStringLiteral("auto_translated")),
+                                   reports_type::kReportReplyCardTextNormalPx, QFont::Normal,
                                    pal.muted(), line);
         QFont italic = text->font();
         italic.setItalic(true);

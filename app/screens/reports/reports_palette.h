@@ -3,6 +3,7 @@
 // The reports screens' meanings on the theme's roles and tones: one name per meaning, shared by
 // the tab, the report center, the panel and the detail.
 
+#include "screens/reports/reports_type.h"
 #include "ui/theme/brightness.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
@@ -47,32 +48,40 @@ inline constexpr QColor kVideoTile = KRole::kText;
 /// A report's status pill, tinted in the status colour (`tinted`): the detail header's in bold
 /// 12 with padding 10 by 3; the compact one of lists and panels in bold 11.5, padding 8 by 2.
 inline constexpr KChipStyle kStatusPill =
-    kChip.withFont(12, QFont::Bold).withPadding(QMargins(10, 3, 10, 3));
+    kChip.withFont(reports_type::kReportsPaletteKStatusPillBoldPx, QFont::Bold)
+        .withPadding(QMargins(10, 3, 10, 3));
 inline constexpr KChipStyle kStatusPillCompact =
-    kChip.withFont(11.5, QFont::Bold).withPadding(QMargins(8, 2, 8, 2));
+    kChip.withFont(reports_type::kReportsPaletteKStatusPillCompactBoldPx, QFont::Bold)
+        .withPadding(QMargins(8, 2, 8, 2));
 
 /// A request's kind on its tag and its roadmap sheet: extra bold 11, padding 8 by 3, a pill
 /// half a pixel inside with a border in the kind's ink at 0.35, measured to the text exactly.
-inline constexpr KChipStyle kRequestKindPill = kChip.withFont(11, QFont::ExtraBold)
-                                                   .withPadding(QMargins(8, 3, 8, 3))
-                                                   .withSlack(0)
-                                                   .withBorder()
-                                                   .withInset();
+inline constexpr KChipStyle kRequestKindPill =
+    kChip.withFont(reports_type::kReportsPaletteKRequestKindPillExtraBoldPx, QFont::ExtraBold)
+        .withPadding(QMargins(8, 3, 8, 3))
+        .withSlack(0)
+        .withBorder()
+        .withInset();
 
 /// The count pills of the folder rail and the folder title: bold 11.5, padding 7 by 2, at least
 /// 22 wide, measured to the text exactly.
-inline constexpr KChipStyle kCountPill = kChip.withFont(11.5, QFont::Bold)
-                                             .withPadding(QMargins(7, 2, 7, 2))
-                                             .withMinWidth(22)
-                                             .withSlack(0);
+inline constexpr KChipStyle kCountPill =
+    kChip.withFont(reports_type::kReportsPaletteKCountPillBoldPx, QFont::Bold)
+        .withPadding(QMargins(7, 2, 7, 2))
+        .withMinWidth(22)
+        .withSlack(0);
 
 /// The report panel's status pill: demi-bold 11, padding 9 by 3, measured to the text exactly.
 inline constexpr KChipStyle kPanelPill =
-    kChip.withFont(11, QFont::DemiBold).withPadding(QMargins(9, 3, 9, 3)).withSlack(0);
+    kChip.withFont(reports_type::kReportsPaletteKPanelPillDemiBoldPx, QFont::DemiBold)
+        .withPadding(QMargins(9, 3, 9, 3))
+        .withSlack(0);
 /// The small word beside a name in the panel's conversation ("AI assistant"): demi-bold 10,
 /// padding 6 by 1, measured to the text exactly.
 inline constexpr KChipStyle kNameTag =
-    kChip.withFont(10, QFont::DemiBold).withPadding(QMargins(6, 1, 6, 1)).withSlack(0);
+    kChip.withFont(reports_type::kReportsPaletteKNameTagDemiBoldPx, QFont::DemiBold)
+        .withPadding(QMargins(6, 1, 6, 1))
+        .withSlack(0);
 
 /// A reply card's version tab: the card's 14-pixel text at the left, 12 pixels at the sides,
 /// 30 high, a pill half a pixel inside, measured in bold so that a tab keeps its width whether
@@ -84,21 +93,22 @@ inline constexpr int kReplyTabPad = 12;
 inline constexpr int kReplyTabMark = 14;
 inline constexpr int kReplyTabMarkGap = 3;
 inline constexpr int kReplyTabMarkEdge = 13;
-inline constexpr KChipStyle kReplyTab = kChip.withFont(14, QFont::Normal)
-                                            .withHeight(kReplyTabHeight)
-                                            .withPadding({kReplyTabPad, 0, kReplyTabPad, 0})
-                                            .withSlack(0)
-                                            .withInset()
-                                            .withTextAtStart()
-                                            .withSizeWeight(QFont::Bold);
+inline constexpr KChipStyle kReplyTab =
+    kChip.withFont(reports_type::kReportsPaletteKReplyTabNormalPx, QFont::Normal)
+        .withHeight(kReplyTabHeight)
+        .withPadding({kReplyTabPad, 0, kReplyTabPad, 0})
+        .withSlack(0)
+        .withInset()
+        .withTextAtStart()
+        .withSizeWeight(QFont::Bold);
 /// The tab of a version, shown or not, translated or not, with the card's `text`, `line` and
 /// `ground` colours for a tab that is not shown.
 [[nodiscard]] inline KChipStyle replyTab(bool shown, bool translated, QColor text, QColor line,
                                          QColor ground)
 {
-    KChipStyle style =
-        shown ? kReplyTab.withFont(14, QFont::Bold).withTone(kToneOn(KTone::kWhite, kPanelAccent))
-              : kReplyTab.withBorder().withInset().withTone({text, ground, line});
+    KChipStyle style = shown ? kReplyTab.withFont(reports_type::kReplyTabBoldPx, QFont::Bold)
+                                   .withTone(kToneOn(KTone::kWhite, kPanelAccent))
+                             : kReplyTab.withBorder().withInset().withTone({text, ground, line});
     if (translated)
         style = style.withTrailingIcon(kReplyTabMark, kReplyTabMarkGap)
                     .withPadding({kReplyTabPad, 0, kReplyTabMarkEdge, 0});

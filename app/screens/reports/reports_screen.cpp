@@ -19,6 +19,7 @@
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_panel.h"
 #include "screens/reports/reports_rows.h"
+#include "screens/reports/reports_type.h"
 #include "screens/reports/request_tags.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -339,7 +340,8 @@ QWidget *ReportsScreen::hero()
     params.title = page.title;
     params.subtitle = page.intro;
     if (!page.kana.isEmpty())
-        params.bottom = plainLabel(page.kana, 11.5, QFont::Normal, KTheme::kMuted);
+        params.bottom =
+            plainLabel(page.kana, reports_type::kHeroBottomNormalPx, QFont::Normal, KTheme::kMuted);
     if (KSession::instance().can(QStringLiteral("bug_reports.create")))
         params.actions.append(
             {page.label(QStringLiteral("new")), KIcons::named(QStringLiteral("add"), Qt::white),
@@ -380,11 +382,14 @@ QWidget *ReportsScreen::wideHeader()
     row->addWidget(tile, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainLabel(page.title, 20, QFont::ExtraBold, KTheme::kInk));
+    texts->addWidget(plainLabel(page.title, reports_type::kWideHeaderExtraBoldPx, QFont::ExtraBold,
+                                KTheme::kInk));
     if (!page.kana.isEmpty())
-        texts->addWidget(plainLabel(page.kana, 11.5, QFont::Normal, KTheme::kMuted));
+        texts->addWidget(plainLabel(page.kana, reports_type::kWideHeaderNormalPx, QFont::Normal,
+                                    KTheme::kMuted));
     if (!page.intro.isEmpty())
-        texts->addWidget(plainLabel(page.intro, 13, QFont::Normal, KTheme::kMuted));
+        texts->addWidget(plainLabel(page.intro, reports_type::kWideHeaderNormalPx2, QFont::Normal,
+                                    KTheme::kMuted));
     row->addLayout(texts, 1);
     const auto button = [&](const QString &name, const QString &text, bool primary) {
         auto *b = new QPushButton(kPlainButtonText(text));
@@ -458,8 +463,8 @@ QWidget *ReportsScreen::rail()
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    KKitLabel *caption =
-        plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(), 11, QFont::Bold, KTheme::kHint);
+    KKitLabel *caption = plainLabel(S::t(QStringLiteral("desk_rep_rail")).toUpper(),
+                                    reports_type::kRailCaptionBoldPx, QFont::Bold, KTheme::kHint);
     caption->setContentsMargins(10, 0, 0, 4);
     column->addWidget(caption);
     m_railRows.clear();
@@ -496,7 +501,8 @@ QWidget *ReportsScreen::rail()
         column->addWidget(button);
     }
     if (!m_page->foldersHint.isEmpty()) {
-        KKitLabel *hint = plainLabel(m_page->foldersHint, 12, QFont::Normal, KTheme::kHint);
+        KKitLabel *hint = plainLabel(m_page->foldersHint, reports_type::kRailHintNormalPx,
+                                     QFont::Normal, KTheme::kHint);
         hint->setObjectName(QStringLiteral("reports-folders-hint"));
         hint->setContentsMargins(10, 8, 6, 0);
         column->addWidget(hint);
@@ -512,10 +518,12 @@ QWidget *ReportsScreen::resultsCard()
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(KTheme::kSpaceS);
     if (!page.resultsLabel.isEmpty())
-        column->addWidget(plainLabel(page.resultsLabel.toUpper(), 11, QFont::Bold, KTheme::kHint));
+        column->addWidget(plainLabel(page.resultsLabel.toUpper(), reports_type::kResultsCardBoldPx,
+                                     QFont::Bold, KTheme::kHint));
     auto *title = new QHBoxLayout;
     title->setSpacing(KTheme::kSpaceS);
-    m_folderTitle = plainLabel(QString(), 17, QFont::ExtraBold, KTheme::kInk);
+    m_folderTitle = plainLabel(QString(), reports_type::kResultsCardFolderTitleExtraBoldPx,
+                               QFont::ExtraBold, KTheme::kInk);
     m_folderTitle->setObjectName(QStringLiteral("reports-folder-title"));
     title->addWidget(m_folderTitle);
     m_total = countPill(reportspal::kLink, reportspal::kLinkFill);
@@ -585,7 +593,8 @@ QWidget *ReportsScreen::tableHead()
                             m_page->filterLabel(QStringLiteral("status")),
                             S::t(QStringLiteral("desk_col_updated"))};
     for (int i = 0; i < texts.size(); ++i) {
-        KKitLabel *label = plainLabel(texts.at(i), 12, QFont::Bold, KTheme::kSlate);
+        KKitLabel *label = plainLabel(texts.at(i), reports_type::kTableHeadLabelBoldPx, QFont::Bold,
+                                      KTheme::kSlate);
         label->setWordWrap(false);
         label->setContentsMargins(8, 0, 8, 0);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -756,7 +765,9 @@ void ReportsScreen::rebuild()
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(10);
     m_loadMore = nullptr;
-    m_empty = plainLabel(page.label(QStringLiteral("empty")), 14, QFont::DemiBold, KTheme::kMuted);
+    m_empty =
+        plainLabel(page.label(QStringLiteral("empty")), reports_type::kReportsScreenEmptyDemiBoldPx,
+                   QFont::DemiBold, KTheme::kMuted);
     m_empty->setObjectName(QStringLiteral("reports-empty"));
     m_empty->setAlignment(Qt::AlignCenter);
     auto *box = new QVBoxLayout;
@@ -829,16 +840,18 @@ QWidget *ReportsScreen::filterCard()
         box->setCurrentIndex(std::max(0, box->findData(value)));
         return box;
     };
-    grid->addWidget(
-        plainLabel(page.filterLabel(QStringLiteral("type")), 12, QFont::DemiBold, KTheme::kSlate),
-        0, 0);
+    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("type")),
+                               reports_type::kFilterCardDemiBoldPx, QFont::DemiBold,
+                               KTheme::kSlate),
+                    0, 0);
     QComboBox *type = combo(QStringLiteral("reports-filter-type"), page.types, m_draft.type);
     connect(type, &QComboBox::activated, this,
             [this, type] { setDraftType(type->currentData().toString()); });
     grid->addWidget(type, 1, 0);
-    grid->addWidget(
-        plainLabel(page.filterLabel(QStringLiteral("status")), 12, QFont::DemiBold, KTheme::kSlate),
-        0, 1);
+    grid->addWidget(plainLabel(page.filterLabel(QStringLiteral("status")),
+                               reports_type::kFilterCardDemiBoldPx, QFont::DemiBold,
+                               KTheme::kSlate),
+                    0, 1);
     QComboBox *status =
         combo(QStringLiteral("reports-filter-status"), page.statuses, m_draft.status);
     connect(status, &QComboBox::activated, this,
@@ -847,8 +860,8 @@ QWidget *ReportsScreen::filterCard()
     for (const bool to : {false, true}) {
         const int column = to ? 1 : 0;
         grid->addWidget(
-            plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")), 12,
-                       QFont::DemiBold, KTheme::kSlate),
+            plainLabel(page.filterLabel(to ? QStringLiteral("to") : QStringLiteral("from")),
+                       reports_type::kFilterCardDemiBoldPx, QFont::DemiBold, KTheme::kSlate),
             2, column);
         auto *date = new QPushButton(reportsDateLabel(to ? m_draft.to : m_draft.from));
         date->setObjectName(to ? QStringLiteral("reports-filter-to")
@@ -996,7 +1009,8 @@ void ReportsScreen::rebuildBulkBar()
             rebuildBulkBar();
         });
         row->addWidget(m_bulkAll);
-        m_bulkCount = new KKitLabel(QString(), 13, QFont::DemiBold, KTheme::kInk);
+        m_bulkCount = new KKitLabel(QString(), reports_type::kRebuildBulkBarBulkCountDemiBoldPx,
+                                    QFont::DemiBold, KTheme::kInk);
         m_bulkCount->setObjectName(QStringLiteral("reports-bulk-count"));
         m_bulkCount->setTextFormat(Qt::PlainText);
         row->addWidget(m_bulkCount, 1);
@@ -1068,8 +1082,9 @@ QCoro::Task<bool> ReportsScreen::askBulk(int count)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(KTheme::kSpaceL);
-    auto *question = plainLabel(reportsFill(m_page->label(QStringLiteral("bulk_ask")), {count}), 15,
-                                QFont::DemiBold, KTheme::kInk);
+    auto *question =
+        plainLabel(reportsFill(m_page->label(QStringLiteral("bulk_ask")), {count}),
+                   reports_type::kAskBulkQuestionDemiBoldPx, QFont::DemiBold, KTheme::kInk);
     question->setObjectName(QStringLiteral("reports-bulk-question"));
     column->addWidget(question);
     auto *buttons = new QHBoxLayout;

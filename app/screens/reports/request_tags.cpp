@@ -3,6 +3,7 @@
 
 #include "core/session.h"
 #include "l10n/s.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -213,8 +214,9 @@ KRequestTagButton::KRequestTagButton(KRequestTag tag, std::function<void()> onOp
     flow->setContentsMargins(4, 3, 4, 3);
     flow->addWidget(requestKindPill(m_tag, brightness, m_row));
     if (showRequester && !m_tag.requesterName.isEmpty())
-        flow->addWidget(
-            new KKitLabel(m_tag.requesterName, 11.5, QFont::DemiBold, pal.chipMuted(), m_row));
+        flow->addWidget(new KKitLabel(m_tag.requesterName,
+                                      reports_type::kKRequestTagButtonDemiBoldPx, QFont::DemiBold,
+                                      pal.chipMuted(), m_row));
     const QColor stage = requestStageColor(m_tag.stage, brightness);
     auto *group = new QWidget(m_row);
     auto *row = new QHBoxLayout(group);
@@ -225,7 +227,8 @@ KRequestTagButton::KRequestTagButton(KRequestTag tag, std::function<void()> onOp
         const QString mark =
             finished ? QStringLiteral("check_circle") : QStringLiteral("timelapse");
         row->addWidget(new KIconView(KIcons::named(mark, stage), 13, stage, group));
-        auto *label = new KKitLabel(m_tag.label, 11.5, QFont::Bold, stage, group);
+        auto *label = new KKitLabel(m_tag.label, reports_type::kKRequestTagButtonLabelBoldPx,
+                                    QFont::Bold, stage, group);
         label->setObjectName(QStringLiteral("request-tag-stage"));
         row->addWidget(label);
     }
@@ -306,7 +309,8 @@ KRequestStepBar::KRequestStepBar(QList<KRequestStep> steps, When when, KBrightne
         column->addWidget(label);
         const QString moment = when ? when(step.at) : QString();
         if (!moment.isEmpty()) {
-            auto *at = new KKitLabel(moment, 9.5, QFont::Normal, pal.stepMuted(), texts);
+            auto *at = new KKitLabel(moment, reports_type::kKRequestStepBarAtNormalPx,
+                                     QFont::Normal, pal.stepMuted(), texts);
             at->setAlignment(Qt::AlignHCenter);
             column->addWidget(at);
         }
@@ -438,31 +442,37 @@ void KRequestRoadmapSheet::rebuild()
     column->setSpacing(KTheme::kSpaceS);
     const KRequestTag &tag = m_detail ? m_detail->tag : m_tag;
 
-    column->addWidget(
-        sheetLine(text(QStringLiteral("tag_title")), 12, QFont::Bold, pal.muted(), m_body));
+    column->addWidget(sheetLine(text(QStringLiteral("tag_title")),
+                                reports_type::kKRequestRoadmapSheetBoldPx, QFont::Bold, pal.muted(),
+                                m_body));
 
     auto *head = new QWidget(m_body);
     auto *flow = new KFlowLayout(head, 8, 6);
     flow->setContentsMargins(0, 0, 0, 0);
     flow->addWidget(requestKindPill(tag, m_brightness, head));
-    flow->addWidget(
-        new KKitLabel(QStringLiteral("#%1").arg(tag.id), 13, QFont::Bold, pal.muted(), head));
+    flow->addWidget(new KKitLabel(QStringLiteral("#%1").arg(tag.id),
+                                  reports_type::kKRequestRoadmapSheetBoldPx2, QFont::Bold,
+                                  pal.muted(), head));
     if (!tag.product.isEmpty()) {
         if (roadmapDark(m_brightness))
-            flow->addWidget(new KKitLabel(tag.product, 12, QFont::Bold, pal.muted(), head));
+            flow->addWidget(new KKitLabel(tag.product, reports_type::kKRequestRoadmapSheetBoldPx,
+                                          QFont::Bold, pal.muted(), head));
         else
             flow->addWidget(kMetaChip({tag.product, {}, KTone::kNavyText}, head));
     }
     column->addWidget(head);
 
     if (m_detail && !m_detail->title.isEmpty()) {
-        auto *title = sheetLine(m_detail->title, 16, QFont::ExtraBold, pal.text(), m_body);
+        auto *title =
+            sheetLine(m_detail->title, reports_type::kKRequestRoadmapSheetTitleExtraBoldPx,
+                      QFont::ExtraBold, pal.text(), m_body);
         title->setObjectName(QStringLiteral("request-sheet-title"));
         column->addWidget(title);
     }
     if (!tag.label.isEmpty()) {
-        auto *stage = sheetLine(tag.label, 13.5, QFont::ExtraBold,
-                                requestStageColor(tag.stage, m_brightness), m_body);
+        auto *stage =
+            sheetLine(tag.label, reports_type::kKRequestRoadmapSheetStageExtraBoldPx,
+                      QFont::ExtraBold, requestStageColor(tag.stage, m_brightness), m_body);
         stage->setObjectName(QStringLiteral("request-sheet-stage"));
         column->addWidget(stage);
     }
@@ -474,14 +484,18 @@ void KRequestRoadmapSheet::rebuild()
             text(QStringLiteral("requested_by")) + QStringLiteral(": ") + tag.requesterName;
         if (m_detail && m_detail->requestedAt)
             who += QStringLiteral(" · ") + requestMoment(m_detail->requestedAt);
-        column->addWidget(sheetLine(who, 13, QFont::Normal, pal.text(), m_body));
+        column->addWidget(sheetLine(who, reports_type::kKRequestRoadmapSheetNormalPx, QFont::Normal,
+                                    pal.text(), m_body));
     }
     if (m_detail && !m_detail->progressText.isEmpty())
-        column->addWidget(sheetLine(m_detail->progressText, 13, QFont::Normal, pal.text(), m_body));
+        column->addWidget(sheetLine(m_detail->progressText,
+                                    reports_type::kKRequestRoadmapSheetNormalPx, QFont::Normal,
+                                    pal.text(), m_body));
 
     column->addSpacing(KTheme::kSpaceXs);
-    column->addWidget(
-        sheetLine(text(QStringLiteral("timeline")), 14, QFont::Bold, pal.text(), m_body));
+    column->addWidget(sheetLine(text(QStringLiteral("timeline")),
+                                reports_type::kKRequestRoadmapSheetBoldPx3, QFont::Bold, pal.text(),
+                                m_body));
     if (m_loading) {
         auto *spinner = new KLoading(m_body);
         spinner->setObjectName(QStringLiteral("request-sheet-loading"));
@@ -490,8 +504,9 @@ void KRequestRoadmapSheet::rebuild()
         column->addWidget(
             new KRequestStepBar(m_detail->timeline, requestMoment, m_brightness, m_body));
     } else {
-        auto *none =
-            sheetLine(text(QStringLiteral("no_data")), 13, QFont::Normal, pal.muted(), m_body);
+        auto *none = sheetLine(text(QStringLiteral("no_data")),
+                               reports_type::kKRequestRoadmapSheetNoneNormalPx, QFont::Normal,
+                               pal.muted(), m_body);
         none->setObjectName(QStringLiteral("request-sheet-no-data"));
         column->addWidget(none);
     }

@@ -136,7 +136,8 @@ void AttendanceRequestsScreen::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceS);
-    KKitLabel *note = kKitText(S::t(QStringLiteral("att_requests_web_only")), 12.5, QFont::Normal,
+    KKitLabel *note = kKitText(S::t(QStringLiteral("att_requests_web_only")),
+                               requests_type::kAttendanceRequestsScreenNoteNormalPx, QFont::Normal,
                                KRequestPalette::kGrey);
     note->setObjectName(QStringLiteral("ar-note"));
     column->addWidget(note);
@@ -172,18 +173,21 @@ QWidget *AttendanceRequestsScreen::requestCard(const AttendanceRequestItem &requ
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    KKitLabel *dateLabel = kKitText(request.date, 14.5, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *dateLabel = kKitText(request.date, requests_type::kRequestCardDateLabelBoldPx,
+                                    QFont::Bold, KRequestPalette::kInk);
     dateLabel->setObjectName(QStringLiteral("ar-date"));
     column->addWidget(dateLabel);
     const QString detail = detailLine(request);
     if (!detail.isEmpty()) {
-        KKitLabel *label = kKitText(detail, 13, QFont::Normal, KRequestPalette::kGrey);
+        KKitLabel *label = kKitText(detail, requests_type::kRequestCardLabelNormalPx, QFont::Normal,
+                                    KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-detail"));
         column->addWidget(label);
     }
     const QString &person = request.personName;
     if (!person.isEmpty()) {
-        KKitLabel *label = kKitText(person, 12, QFont::Normal, KRequestPalette::kGrey);
+        KKitLabel *label = kKitText(person, requests_type::kRequestCardLabelNormalPx2,
+                                    QFont::Normal, KRequestPalette::kGrey);
         label->setObjectName(QStringLiteral("ar-person"));
         column->addWidget(label);
     }

@@ -13,6 +13,7 @@
 #include "screens/approvals/model/approvals_args.h"
 #include "screens/requests/model/endpoints.h"
 #include "screens/requests/requests.h"
+#include "screens/requests/requests_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -362,8 +363,10 @@ QWidget *AttendanceRequestDetailScreen::personCard()
     auto *column = KRequestViews::column(texts, 2);
     const QString &eyebrow = person.eyebrow;
     if (!eyebrow.isEmpty())
-        column->addWidget(kKitText(eyebrow, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *nameLabel = kKitText(name, 18, QFont::Bold, KRequestPalette::kInk);
+        column->addWidget(kKitText(eyebrow, requests_type::kPersonCardNormalPx, QFont::Normal,
+                                   KRequestPalette::kGrey));
+    KKitLabel *nameLabel = kKitText(name, requests_type::kPersonCardNameLabelBoldPx, QFont::Bold,
+                                    KRequestPalette::kInk);
     nameLabel->setObjectName(QStringLiteral("rd-person-name"));
     column->addWidget(nameLabel);
     QList<KMetaChipData> chips;
@@ -393,7 +396,8 @@ QWidget *AttendanceRequestDetailScreen::facts()
         auto *box = new QWidget;
         auto *texts = KRequestViews::column(box, 2);
         texts->setContentsMargins(14, 12, 14, 12);
-        texts->addWidget(kKitText(fact.label, 12, QFont::Bold, KRequestPalette::kGrey));
+        texts->addWidget(
+            kKitText(fact.label, requests_type::kFactsBoldPx, QFont::Bold, KRequestPalette::kGrey));
         const QColor accent = KTheme::fromCss(fact.accent, KRequestPalette::kInk);
         const bool strong = fact.strong;
         KKitLabel *value = kKitText(fact.value, strong ? 19 : 15, QFont::Bold, accent);
@@ -402,7 +406,8 @@ QWidget *AttendanceRequestDetailScreen::facts()
         texts->addWidget(value);
         const QString &sub = fact.sub;
         if (!sub.isEmpty())
-            texts->addWidget(kKitText(sub, 12, QFont::Normal, KRequestPalette::kGrey));
+            texts->addWidget(kKitText(sub, requests_type::kFactsNormalPx, QFont::Normal,
+                                      KRequestPalette::kGrey));
         texts->addStretch(1);
         return box;
     };
@@ -437,14 +442,18 @@ QWidget *AttendanceRequestDetailScreen::reasonPanel(const QColor &tone)
     auto *column = KRequestViews::column(body, KTheme::kSpaceS);
     const QString &hint = page.reasonHint;
     if (!hint.isEmpty())
-        column->addWidget(kKitText(hint, 12, QFont::Normal, KRequestPalette::kGrey));
-    KKitLabel *reason = kKitText(page.reason, 14, QFont::Normal, KRequestPalette::kInk);
+        column->addWidget(kKitText(hint, requests_type::kReasonPanelNormalPx, QFont::Normal,
+                                   KRequestPalette::kGrey));
+    KKitLabel *reason = kKitText(page.reason, requests_type::kReasonPanelNormalPx2, QFont::Normal,
+                                 KRequestPalette::kInk);
     reason->setObjectName(QStringLiteral("rd-reason"));
     column->addWidget(reason);
     column->addWidget(line(false));
-    column->addWidget(kKitText(S::t(QStringLiteral("common_comment")), 12, QFont::Normal,
+    column->addWidget(kKitText(S::t(QStringLiteral("common_comment")),
+                               requests_type::kReasonPanelNormalPx, QFont::Normal,
                                KRequestPalette::kGrey));
-    KKitLabel *comment = kKitText(page.comment, 14, QFont::Normal, KRequestPalette::kInk);
+    KKitLabel *comment = kKitText(page.comment, requests_type::kReasonPanelCommentNormalPx,
+                                  QFont::Normal, KRequestPalette::kInk);
     comment->setObjectName(QStringLiteral("rd-comment"));
     column->addWidget(comment);
     if (page.linked) {
@@ -487,10 +496,12 @@ QWidget *AttendanceRequestDetailScreen::flowPanel()
         row->addWidget(mark);
         auto *texts = new QWidget;
         auto *textColumn = KRequestViews::column(texts, 2);
-        textColumn->addWidget(kKitText(step.title, 14, QFont::Bold, KRequestPalette::kInk));
+        textColumn->addWidget(kKitText(step.title, requests_type::kFlowPanelBoldPx, QFont::Bold,
+                                       KRequestPalette::kInk));
         const QString &sub = step.sub;
         if (!sub.isEmpty())
-            textColumn->addWidget(kKitText(sub, 12, QFont::Normal, KRequestPalette::kGrey));
+            textColumn->addWidget(kKitText(sub, requests_type::kFlowPanelNormalPx, QFont::Normal,
+                                           KRequestPalette::kGrey));
         textColumn->addStretch(1);
         row->addWidget(texts, 1);
         column->addWidget(rowHost);

@@ -4,6 +4,7 @@
 #include "screens/requests/requests.h"
 
 #include "l10n/s.h"
+#include "screens/requests/requests_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -128,10 +129,10 @@ QWidget *AttendanceRequestFormScreen::personCard()
         if (!value.isEmpty())
             second.append(value);
     }
-    QWidget *texts =
-        formColumn({kKitText(name, 15, QFont::Bold, KTheme::kText),
-                    second.isEmpty() ? nullptr : formHint(second.join(QStringLiteral(" • ")))},
-                   2);
+    QWidget *texts = formColumn(
+        {kKitText(name, requests_type::kPersonCardTextsBoldPx, QFont::Bold, KTheme::kText),
+         second.isEmpty() ? nullptr : formHint(second.join(QStringLiteral(" • ")))},
+        2);
     auto *line = new QWidget;
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -164,8 +165,11 @@ QWidget *AttendanceRequestFormScreen::existingNotice()
     connect(open, &QAbstractButton::clicked, this,
             [this, kind = existing.kind, id = existing.id] { openDetail(kind, id); });
     layout->addWidget(
-        formColumn({kKitText(existing.message, 14, QFont::Bold, KTheme::kText),
-                    status.isEmpty() ? nullptr : kKitText(status, 13, QFont::DemiBold, KRP::kAmber),
+        formColumn({kKitText(existing.message, requests_type::kExistingNoticeBoldPx, QFont::Bold,
+                             KTheme::kText),
+                    status.isEmpty() ? nullptr
+                                     : kKitText(status, requests_type::kExistingNoticeDemiBoldPx,
+                                                QFont::DemiBold, KRP::kAmber),
                     open}),
         1);
     return box;
@@ -351,7 +355,8 @@ QWidget *AttendanceRequestFormScreen::paidLeavePanel()
         parts.append(formHint(leave.nextGrant));
     if (!leave.external) {
         parts.append(formDivider());
-        parts.append(kKitText(leave.durationTitle, 14, QFont::Bold, KTheme::kText));
+        parts.append(kKitText(leave.durationTitle, requests_type::kPaidLeavePanelBoldPx,
+                              QFont::Bold, KTheme::kText));
         if (!leave.durationHint.isEmpty())
             parts.append(formHint(leave.durationHint));
         auto *chips = new QWidget;
@@ -387,7 +392,8 @@ QWidget *AttendanceRequestFormScreen::correctionFields()
         auto *box = boxed(KRP::kReadOnly, Qt::transparent, 8);
         auto *layout = new QVBoxLayout(box);
         layout->setContentsMargins(KTheme::kSpaceM, 10, KTheme::kSpaceM, 10);
-        layout->addWidget(kKitText(value.isEmpty() ? QStringLiteral("-") : value, 14, QFont::Medium,
+        layout->addWidget(kKitText(value.isEmpty() ? QStringLiteral("-") : value,
+                                   requests_type::kCorrectionFieldsMediumPx, QFont::Medium,
                                    KTheme::kText));
         return formColumn({new KFieldLabel(text), box}, 4);
     };
@@ -443,11 +449,13 @@ QWidget *AttendanceRequestFormScreen::overtimeFields()
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(new KIconView(
                 KIcons::named(QStringLiteral("calendar_today"), KRP::kAmber), 18, KRP::kAmber));
-            layout->addWidget(formColumn({kKitText(item.label, 14, QFont::Bold, KTheme::kText),
+            layout->addWidget(formColumn({kKitText(item.label, requests_type::kOvertimeFieldsBoldPx,
+                                                   QFont::Bold, KTheme::kText),
                                           formHint(item.period)},
                                          2),
                               1);
-            layout->addWidget(kKitText(kMinutes(item.minutes), 14, QFont::Bold, KRP::kOrange));
+            layout->addWidget(kKitText(kMinutes(item.minutes), requests_type::kOvertimeFieldsBoldPx,
+                                       QFont::Bold, KRP::kOrange));
             auto *tap = new KTapArea(content, QMargins(0, 6, 0, 6));
             tap->setObjectName(QStringLiteral("overtime-suggestion-%1").arg(index++));
             connect(tap, &QAbstractButton::clicked, this, [this, item] { chooseSuggestion(item); });
@@ -580,7 +588,8 @@ QWidget *AttendanceRequestFormScreen::recentPanel()
         auto *content = new QWidget;
         auto *layout = new QHBoxLayout(content);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(formColumn({kKitText(item.title, 14, QFont::DemiBold, KTheme::kText),
+        layout->addWidget(formColumn({kKitText(item.title, requests_type::kRecentPanelDemiBoldPx,
+                                               QFont::DemiBold, KTheme::kText),
                                       item.sub.isEmpty() ? nullptr : formHint(item.sub)},
                                      2),
                           1);
@@ -618,7 +627,8 @@ QWidget *AttendanceRequestFormScreen::flowPanel()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(badge, 0, Qt::AlignTop);
-        layout->addWidget(formColumn({kKitText(step.title, 14, QFont::Bold, KTheme::kText),
+        layout->addWidget(formColumn({kKitText(step.title, requests_type::kFlowPanelBoldPx,
+                                               QFont::Bold, KTheme::kText),
                                       step.hint.isEmpty() ? nullptr : formHint(step.hint)},
                                      2),
                           1);

@@ -12,6 +12,7 @@
 #include "screens/requests/model/endpoints.h"
 #include "screens/requests/request_detail_screen.h"
 #include "screens/requests/requests.h"
+#include "screens/requests/requests_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chip_button.h"
@@ -69,7 +70,8 @@ public:
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("filter_list"), KRequestPalette::kSlate), 18,
                           KRequestPalette::kSlate));
-        auto *label = new KKitLabel(text, 14, QFont::DemiBold, KRequestPalette::kInk);
+        auto *label = new KKitLabel(text, requests_type::kFilterHeaderLabelDemiBoldPx,
+                                    QFont::DemiBold, KRequestPalette::kInk);
         label->setObjectName(QStringLiteral("hist-filters-header"));
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(label, 1);
@@ -141,7 +143,8 @@ RequestHistoryScreen::RequestHistoryScreen(QWidget *parent) : KScreen(parent)
     emptyColumn->addWidget(new KIconView(KIcons::named(QStringLiteral("inbox"), KTheme::kOutline),
                                          40, KTheme::kOutline),
                            0, Qt::AlignHCenter);
-    auto *emptyText = kKitText(QString(), 14, QFont::Normal, KTheme::kMuted);
+    auto *emptyText = kKitText(QString(), requests_type::kRequestHistoryScreenEmptyTextNormalPx,
+                               QFont::Normal, KTheme::kMuted);
     emptyText->setObjectName(QStringLiteral("hist-empty-text"));
     emptyText->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(emptyText);

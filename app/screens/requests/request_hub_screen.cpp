@@ -9,6 +9,7 @@
 #include "screens/requests/model/endpoints.h"
 #include "screens/requests/request_history_screen.h"
 #include "screens/requests/requests.h"
+#include "screens/requests/requests_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -231,10 +232,12 @@ QWidget *RequestHubScreen::head()
     auto *textColumn = new QVBoxLayout(texts);
     textColumn->setContentsMargins(0, 0, 0, 0);
     textColumn->setSpacing(2);
-    KKitLabel *title = kKitText(page.title, 20, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *title =
+        kKitText(page.title, requests_type::kHeadTitleBoldPx, QFont::Bold, KRequestPalette::kInk);
     title->setObjectName(QStringLiteral("rh-title"));
     textColumn->addWidget(title);
-    KKitLabel *sub = kKitText(page.sub, 13.5, QFont::Normal, KRequestPalette::kGrey);
+    KKitLabel *sub =
+        kKitText(page.sub, requests_type::kHeadSubNormalPx, QFont::Normal, KRequestPalette::kGrey);
     sub->setObjectName(QStringLiteral("rh-sub"));
     textColumn->addWidget(sub);
     row->addWidget(texts, 1);
@@ -263,7 +266,9 @@ QWidget *RequestHubScreen::section(const RequestHubSection &entry)
     heading->setSpacing(KTheme::kSpaceS);
     heading->addWidget(new KIconView(KIcons::of(entry.icon, KRequestPalette::kSlate), 16,
                                      KRequestPalette::kSlate));
-    heading->addWidget(kKitText(entry.title, 15, QFont::Bold, KRequestPalette::kInk), 1);
+    heading->addWidget(
+        kKitText(entry.title, requests_type::kSectionBoldPx, QFont::Bold, KRequestPalette::kInk),
+        1);
     column->addLayout(heading);
     auto *grid = new HubGrid;
     grid->setObjectName(QStringLiteral("rh-grid"));
@@ -288,10 +293,12 @@ QWidget *RequestHubScreen::card(const RequestHubCard &entry)
     auto *column = new QVBoxLayout(texts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(kKitText(entry.title, 14.5, QFont::Bold, KRequestPalette::kInk));
+    column->addWidget(kKitText(entry.title, requests_type::kRequestHubScreenBoldPx, QFont::Bold,
+                               KRequestPalette::kInk));
     const QString &hint = entry.hint;
     if (!hint.isEmpty())
-        column->addWidget(kKitText(hint, 12.5, QFont::Normal, KRequestPalette::kGrey));
+        column->addWidget(kKitText(hint, requests_type::kRequestHubScreenNormalPx, QFont::Normal,
+                                   KRequestPalette::kGrey));
     KRequestViews::shareRow(texts);
     row->addWidget(texts, 1);
     if (entry.go.route == u"web") {

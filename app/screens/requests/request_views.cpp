@@ -1,6 +1,7 @@
 #include "screens/requests/requests.h"
 
 #include "l10n/s.h"
+#include "screens/requests/requests_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -9,6 +10,7 @@
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -58,13 +60,25 @@ void KRequestSurface::paintEvent(QPaintEvent *)
 
 namespace KRequestViews {
 
+namespace {
+
+// A request kind's icon and colour; another kind looks like an absence.
+struct RequestKindRow {
+    std::u16string_view icon;
+    QColor color;
+};
+constexpr KPaletteRow<RequestKindRow> kRequestKinds[] = {
+    {u"overtime", {u"more_time", KRequestPalette::kAmber}},
+    {u"correction", {u"edit_note", KRequestPalette::kTeal}},
+};
+
+} // namespace
+
 KindLook kindLook(const QString &kind)
 {
-    if (kind == u"overtime")
-        return {QStringLiteral("more_time"), KRequestPalette::kAmber};
-    if (kind == u"correction")
-        return {QStringLiteral("edit_note"), KRequestPalette::kTeal};
-    return {QStringLiteral("person_off"), KRequestPalette::kRed};
+    const RequestKindRow row =
+        kPaletteOf(kRequestKinds, kind, {u"person_off", KRequestPalette::kRed});
+    return {QString::fromUtf16(row.icon.data(), qsizetype(row.icon.size())), row.color};
 }
 
 QPushButton *styledButton(const QString &text, const QString &icon, const QColor &fill,
@@ -128,7 +142,7 @@ QWidget *statusPill(const QString &status, const QString &label, QWidget *parent
     row->setContentsMargins(8, 3, 10, 3);
     row->setSpacing(KTheme::kSpaceXs);
     row->addWidget(new KIconView(KIcons::named(icon, color), 12, color));
-    auto *text = new KKitLabel(label, 11.5, QFont::Bold, color);
+    auto *text = new KKitLabel(label, requests_type::kStatusPillTextBoldPx, QFont::Bold, color);
     row->addWidget(text);
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return pill;
@@ -181,11 +195,13 @@ QCoro::Task<bool> ask(QWidget *anyInWindow, QString title, QString note, QString
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *heading = kKitText(title, 17, QFont::Bold, KRequestPalette::kInk);
+    KKitLabel *heading =
+        kKitText(title, requests_type::kAskHeadingBoldPx, QFont::Bold, KRequestPalette::kInk);
     heading->setObjectName(QStringLiteral("request-ask-title"));
     column->addWidget(heading);
     if (!note.isEmpty()) {
-        KKitLabel *text = kKitText(note, 14, QFont::Normal, KRequestPalette::kSlate);
+        KKitLabel *text =
+            kKitText(note, requests_type::kAskTextNormalPx, QFont::Normal, KRequestPalette::kSlate);
         text->setObjectName(QStringLiteral("request-ask-note"));
         column->addWidget(text);
     }

@@ -2,6 +2,7 @@
 
 #include "screens/requests/model/overtime_board_item.h"
 
+#include "screens/requests/requests_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/theme/icons.h"
@@ -57,7 +58,8 @@ QWidget *badge(const OvertimeBoardItem &board, QWidget *parent)
     row->setSpacing(5);
     row->addWidget(new KIconView(
         KIcons::named(QStringLiteral("workspace_premium"), KRP::kBadgeText), 14, KRP::kBadgeText));
-    auto *text = new KKitLabel(badgeText(board), 12, QFont::Bold, KRP::kBadgeText);
+    auto *text = new KKitLabel(badgeText(board), requests_type::kBadgeTextBoldPx, QFont::Bold,
+                               KRP::kBadgeText);
     text->setObjectName(QStringLiteral("appr_board_badge_text"));
     row->addWidget(text);
     pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -82,12 +84,14 @@ QWidget *rule(const OvertimeBoardItem &board, QWidget *parent)
     texts->setSpacing(2);
     const QString &note = board.note;
     if (!note.isEmpty()) {
-        auto *headline = new KKitLabel(note, 13, QFont::Bold, KRP::kRuleNote);
+        auto *headline =
+            new KKitLabel(note, requests_type::kRuleHeadlineBoldPx, QFont::Bold, KRP::kRuleNote);
         headline->setObjectName(QStringLiteral("appr_board_note"));
         headline->setWordWrap(true);
         texts->addWidget(headline);
     }
-    auto *why = new KKitLabel(explanation(board), 12.5, QFont::Normal, KRP::kRuleText);
+    auto *why = new KKitLabel(explanation(board), requests_type::kRuleWhyNormalPx, QFont::Normal,
+                              KRP::kRuleText);
     why->setObjectName(QStringLiteral("appr_board_explanation"));
     why->setWordWrap(true);
     texts->addWidget(why);
@@ -95,8 +99,8 @@ QWidget *rule(const OvertimeBoardItem &board, QWidget *parent)
     auto *pill = shape(KRP::kPillFill, KRP::kPillFill, Qt::transparent, 0, -1, box);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(10, 3, 10, 3);
-    auto *over = new KKitLabel(QStringLiteral("+") + hm(board.overMinutes), 12.5, QFont::Bold,
-                               KRP::kPillText);
+    auto *over = new KKitLabel(QStringLiteral("+") + hm(board.overMinutes),
+                               requests_type::kRuleOverBoldPx, QFont::Bold, KRP::kPillText);
     over->setObjectName(QStringLiteral("appr_board_over"));
     pillRow->addWidget(over);
     row->addWidget(pill, 0, Qt::AlignVCenter);

@@ -98,7 +98,7 @@ QLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor 
 
 QLabel *selectable(const QString &text)
 {
-    QLabel *shown = label(text, 13.5, QFont::Normal, kInk);
+    QLabel *shown = label(text, sales_type::kSelectableShownNormalPx, QFont::Normal, kInk);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return shown;
 }
@@ -121,7 +121,7 @@ void add(QWidget *host, QWidget *child, Qt::Alignment align = {})
 QWidget *kv(const QString &name, const QString &value)
 {
     QWidget *pair = column(2);
-    add(pair, label(name, 12, QFont::Bold, kMuted));
+    add(pair, label(name, sales_type::kKvBoldPx, QFont::Bold, kMuted));
     QLabel *shown = selectable(orDash(value.trimmed()));
     add(pair, shown);
     return pair;
@@ -550,7 +550,8 @@ QWidget *LeadDetailScreen::section(const QString &name, const QString &icon, con
     row->setSpacing(8);
     auto *iconView = new KIconView(KIcons::named(icon), 17, color);
     row->addWidget(iconView);
-    QLabel *caption = leaddetail::label(title, 14, QFont::ExtraBold, color);
+    QLabel *caption =
+        leaddetail::label(title, sales_type::kSectionCaptionExtraBoldPx, QFont::ExtraBold, color);
     caption->setObjectName(name + QStringLiteral("_title"));
     row->addWidget(caption, 1);
     if (trailing)
@@ -623,14 +624,14 @@ QWidget *LeadDetailScreen::hero()
     auto *col = new QVBoxLayout(frame);
     col->setContentsMargins(20, 18, 20, 18);
     col->setSpacing(8);
-    QLabel *kicker =
-        leaddetail::label(t(QStringLiteral("preview_pre_registration_hub_kicker")).toUpper(), 11,
-                          QFont::ExtraBold, leaddetail::kHeroKicker);
+    QLabel *kicker = leaddetail::label(
+        t(QStringLiteral("preview_pre_registration_hub_kicker")).toUpper(),
+        sales_type::kHeroKickerExtraBoldPx, QFont::ExtraBold, leaddetail::kHeroKicker);
     col->addWidget(kicker);
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(10);
-    QLabel *name =
-        leaddetail::label(leaddetail::orDash(l.name), 22, QFont::ExtraBold, leaddetail::kOnDark);
+    QLabel *name = leaddetail::label(leaddetail::orDash(l.name), sales_type::kHeroNameExtraBoldPx,
+                                     QFont::ExtraBold, leaddetail::kOnDark);
     name->setObjectName(QStringLiteral("lead_hero_name"));
     nameRow->addWidget(name, 1);
     const QString status = l.status;
@@ -638,14 +639,15 @@ QWidget *LeadDetailScreen::hero()
     auto *pill = new leaddetail::ToneBox(statusFill, statusFill, 12);
     auto *pillLayout = new QHBoxLayout(pill);
     pillLayout->setContentsMargins(10, 3, 10, 3);
-    QLabel *pillText = leadkit::plain(l.statusLabel, 12, QFont::Bold, leaddetail::kOnDark);
+    QLabel *pillText = leadkit::plain(l.statusLabel, sales_type::kHeroPillTextBoldPx, QFont::Bold,
+                                      leaddetail::kOnDark);
     pillText->setObjectName(QStringLiteral("lead_hero_status"));
     pillLayout->addWidget(pillText);
     nameRow->addWidget(pill, 0, Qt::AlignVCenter);
     col->addLayout(nameRow);
-    QLabel *company = leaddetail::label(leaddetail::orDash(l.companyName) +
-                                            QStringLiteral("  ·  ") + l.companyTypeLabel,
-                                        13.5, QFont::Medium, leaddetail::kOnDark);
+    QLabel *company = leaddetail::label(
+        leaddetail::orDash(l.companyName) + QStringLiteral("  ·  ") + l.companyTypeLabel,
+        sales_type::kHeroCompanyMediumPx, QFont::Medium, leaddetail::kOnDark);
     company->setObjectName(QStringLiteral("lead_hero_company"));
     col->addWidget(company);
 
@@ -680,7 +682,8 @@ QWidget *LeadDetailScreen::hero()
         h->setContentsMargins(10, 5, 12, 5);
         h->setSpacing(6);
         h->addWidget(new KIconView(KIcons::named(c.icon), 14, leaddetail::kOnDark));
-        QLabel *text = leadkit::plain(c.text, 12.5, QFont::Medium, leaddetail::kOnDark);
+        QLabel *text = leadkit::plain(c.text, sales_type::kHeroTextMediumPx, QFont::Medium,
+                                      leaddetail::kOnDark);
         text->setObjectName(QStringLiteral("lead_chip_text_") + QLatin1String(c.name));
         text->setMaximumWidth(260);
         h->addWidget(text);
@@ -761,16 +764,19 @@ QWidget *LeadDetailScreen::stages()
         badge->setFixedSize(30, 30);
         auto *badgeLayout = new QVBoxLayout(badge);
         badgeLayout->setContentsMargins(0, 0, 0, 0);
-        QLabel *number = leaddetail::label(QString::fromLatin1(step.number), 12, QFont::ExtraBold,
+        QLabel *number = leaddetail::label(QString::fromLatin1(step.number),
+                                           sales_type::kStagesNumberExtraBoldPx, QFont::ExtraBold,
                                            step.done ? leaddetail::kOnDark : KTone::kSlate600);
         number->setAlignment(Qt::AlignCenter);
         badgeLayout->addWidget(number);
         row->addWidget(badge, 0, Qt::AlignVCenter);
         QWidget *texts = leaddetail::column(2);
         QLabel *caption =
-            leadkit::plain(t(QString::fromLatin1(step.key)), 11.5, QFont::Bold, leaddetail::kMuted);
+            leadkit::plain(t(QString::fromLatin1(step.key)), sales_type::kStagesCaptionBoldPx,
+                           QFont::Bold, leaddetail::kMuted);
         leaddetail::add(texts, caption);
-        QLabel *value = leadkit::plain(step.value, 13.5, QFont::ExtraBold, leaddetail::kInk);
+        QLabel *value = leadkit::plain(step.value, sales_type::kStagesExtraBoldPx, QFont::ExtraBold,
+                                       leaddetail::kInk);
         value->setObjectName(QStringLiteral("lead_stage_value_") + QLatin1String(step.number));
         leaddetail::add(texts, value);
         row->addWidget(texts, 1);
@@ -805,7 +811,8 @@ QWidget *LeadDetailScreen::actions()
         });
     };
     const auto step = [&](const char *key) {
-        leaddetail::add(body, leaddetail::label(t(QString::fromLatin1(key)), 12, QFont::ExtraBold,
+        leaddetail::add(body, leaddetail::label(t(QString::fromLatin1(key)),
+                                                sales_type::kActionsExtraBoldPx, QFont::ExtraBold,
                                                 leaddetail::kMuted));
     };
     step("preview_pre_registration_actions_step_management");
@@ -845,7 +852,8 @@ QWidget *LeadDetailScreen::actions()
         client > 0   ? QStringLiteral("preview_pre_registration_convert_client_done_hint")
         : canConvert ? QStringLiteral("preview_pre_registration_convert_client_hint")
                      : QStringLiteral("preview_pre_registration_convert_client_locked_hint");
-    QLabel *hintLabel = leaddetail::label(t(hint), 12, QFont::Normal, leaddetail::kMuted);
+    QLabel *hintLabel = leaddetail::label(t(hint), sales_type::kActionsHintLabelNormalPx,
+                                          QFont::Normal, leaddetail::kMuted);
     hintLabel->setObjectName(QStringLiteral("lead_convert_hint"));
     leaddetail::add(body, hintLabel);
 
@@ -979,13 +987,13 @@ QWidget *LeadDetailScreen::attachments()
         leaddetail::add(
             body,
             leaddetail::label(t(QStringLiteral("preview_pre_registration_project_photos_label")),
-                              13, QFont::Bold, leaddetail::kInk));
+                              sales_type::kAttachmentsBoldPx, QFont::Bold, leaddetail::kInk));
         leaddetail::add(body, files(project, QStringLiteral("lead_project_file")));
     }
     if (!visitPhotos.isEmpty()) {
         leaddetail::add(body, leaddetail::label(
                                   t(QStringLiteral("preview_pre_registration_visit_photos_label")),
-                                  13, QFont::Bold, leaddetail::kInk));
+                                  sales_type::kAttachmentsBoldPx, QFont::Bold, leaddetail::kInk));
         leaddetail::add(body, files(visitPhotos, QStringLiteral("lead_visit_file")));
     }
     return section(QStringLiteral("lead_attachments"), QStringLiteral("photo_library"),
@@ -1001,8 +1009,8 @@ QWidget *LeadDetailScreen::analysis()
     int index = 0;
     for (const LeadAnalysisBlock &block : blocks) {
         QWidget *inner = leaddetail::column(4);
-        leaddetail::add(inner,
-                        leaddetail::label(block.title, 13.5, QFont::ExtraBold, leaddetail::kInk));
+        leaddetail::add(inner, leaddetail::label(block.title, sales_type::kAnalysisExtraBoldPx,
+                                                 QFont::ExtraBold, leaddetail::kInk));
         QLabel *content = leaddetail::selectable(block.content);
         content->setObjectName(QStringLiteral("lead_analysis_") + QString::number(index++));
         leaddetail::add(inner, content);
@@ -1014,12 +1022,12 @@ QWidget *LeadDetailScreen::analysis()
         leaddetail::add(
             body,
             leaddetail::label(t(QStringLiteral("preview_pre_registration_analysis_files_title")),
-                              13, QFont::Bold, leaddetail::kInk));
+                              sales_type::kAnalysisBoldPx, QFont::Bold, leaddetail::kInk));
         leaddetail::add(body, files(list, QStringLiteral("lead_analysis_file")));
     }
     if (blocks.isEmpty() && list.isEmpty())
-        leaddetail::add(
-            body, leaddetail::label(QStringLiteral("-"), 13, QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(body, leaddetail::label(QStringLiteral("-"), sales_type::kAnalysisNormalPx,
+                                                QFont::Normal, leaddetail::kMuted));
     if (QAbstractButton *link =
             webLink(t(QStringLiteral("preview_pre_registration_tab_analysis")), "analysis"))
         leaddetail::add(body, link, Qt::AlignRight);
@@ -1042,7 +1050,8 @@ QWidget *LeadDetailScreen::tasks()
     if (const QString hint = m_page->texts.entries.value(
             QStringLiteral("preview_pre_registration_tasks_module_hint"));
         !hint.isEmpty())
-        leaddetail::add(body, leaddetail::label(hint, 12, QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(body, leaddetail::label(hint, sales_type::kTasksHintNormalPx, QFont::Normal,
+                                                leaddetail::kMuted));
     int done = 0;
     for (const LeadTask &task : list)
         done += task.status == u"done" ? 1 : 0;
@@ -1070,9 +1079,9 @@ QWidget *LeadDetailScreen::tasks()
     }
     leaddetail::add(body, badges);
     if (list.isEmpty())
-        leaddetail::add(body,
-                        leaddetail::label(t(QStringLiteral("preview_pre_registration_tasks_empty")),
-                                          13, QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(
+            body, leaddetail::label(t(QStringLiteral("preview_pre_registration_tasks_empty")),
+                                    sales_type::kTasksNormalPx, QFont::Normal, leaddetail::kMuted));
     const QString notSet = l("not_set", QStringLiteral("-"));
     QPointer<LeadDetailScreen> self(this);
     for (const LeadTask &task : list) {
@@ -1083,9 +1092,11 @@ QWidget *LeadDetailScreen::tasks()
         auto *top = new QHBoxLayout;
         top->setSpacing(6);
         top->addWidget(
-            leaddetail::label(QStringLiteral("#") + QString::number(id) + QLatin1Char(' '), 12.5,
-                              QFont::Bold, leaddetail::kMuted));
-        top->addWidget(leaddetail::label(task.title, 13.5, QFont::ExtraBold, leaddetail::kInk), 1);
+            leaddetail::label(QStringLiteral("#") + QString::number(id) + QLatin1Char(' '),
+                              sales_type::kTasksBoldPx, QFont::Bold, leaddetail::kMuted));
+        top->addWidget(leaddetail::label(task.title, sales_type::kTasksExtraBoldPx,
+                                         QFont::ExtraBold, leaddetail::kInk),
+                       1);
         top->addWidget(leadkit::badge(task.statusLabel, tone), 0, Qt::AlignTop);
         static_cast<QVBoxLayout *>(inner->layout())->addLayout(top);
         if (const QString &summary = task.summary; !summary.isEmpty())
@@ -1142,13 +1153,14 @@ QWidget *LeadDetailScreen::visits()
     QWidget *body = leaddetail::column(8);
     const QList<LeadVisit> &list = m_page->visits;
     if (list.isEmpty())
-        leaddetail::add(
-            body, leaddetail::label(QStringLiteral("-"), 13, QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(body, leaddetail::label(QStringLiteral("-"), sales_type::kVisitsNormalPx,
+                                                QFont::Normal, leaddetail::kMuted));
     int index = 0;
     for (const LeadVisit &entry : list) {
         QWidget *inner = leaddetail::column(4);
-        leaddetail::add(inner, leaddetail::label(leaddetail::orDash(entry.address), 13.5,
-                                                 QFont::ExtraBold, leaddetail::kInk));
+        leaddetail::add(inner, leaddetail::label(leaddetail::orDash(entry.address),
+                                                 sales_type::kVisitsExtraBoldPx, QFont::ExtraBold,
+                                                 leaddetail::kInk));
         leaddetail::add(inner,
                         new leadkit::MutedLine(QStringLiteral("schedule"), entry.scheduledAt, 1));
         const QStringList &people = entry.attendees;
@@ -1159,7 +1171,8 @@ QWidget *LeadDetailScreen::visits()
             leaddetail::add(inner, line);
         }
         if (const QString &summary = entry.summary; !summary.isEmpty())
-            leaddetail::add(inner, leaddetail::label(summary, 13, QFont::Normal, KTone::kSlate700));
+            leaddetail::add(inner, leaddetail::label(summary, sales_type::kVisitsSummaryNormalPx,
+                                                     QFont::Normal, KTone::kSlate700));
         const QList<LeadFile> &photos = entry.photos;
         if (!photos.isEmpty())
             leaddetail::add(
@@ -1182,9 +1195,9 @@ QWidget *LeadDetailScreen::history()
     QWidget *body = leaddetail::column(10);
     const QList<LeadHistoryEntry> &list = m_page->history;
     if (list.isEmpty())
-        leaddetail::add(
-            body, leaddetail::label(t(QStringLiteral("preview_pre_registration_history_empty")), 13,
-                                    QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(body, leaddetail::label(
+                                  t(QStringLiteral("preview_pre_registration_history_empty")),
+                                  sales_type::kHistoryNormalPx, QFont::Normal, leaddetail::kMuted));
     int index = 0;
     for (const LeadHistoryEntry &entry : list) {
         auto *row = new QWidget;
@@ -1193,8 +1206,9 @@ QWidget *LeadDetailScreen::history()
         h->setSpacing(10);
         auto *avatar = new leaddetail::ToneBox(KTone::kSlate200, KTone::kSlate200, 15);
         avatar->setFixedSize(30, 30);
-        QLabel *letter = leaddetail::label(leaddetail::avatarLetter(entry.actor), 13, QFont::Bold,
-                                           KTone::kSlate600);
+        QLabel *letter =
+            leaddetail::label(leaddetail::avatarLetter(entry.actor),
+                              sales_type::kHistoryLetterBoldPx, QFont::Bold, KTone::kSlate600);
         letter->setAlignment(Qt::AlignCenter);
         letter->setObjectName(QStringLiteral("lead_history_avatar_") + QString::number(index++));
         auto *avatarLayout = new QVBoxLayout(avatar);
@@ -1202,10 +1216,12 @@ QWidget *LeadDetailScreen::history()
         avatarLayout->addWidget(letter);
         h->addWidget(avatar, 0, Qt::AlignTop);
         QWidget *texts = leaddetail::column(2);
-        leaddetail::add(texts, leaddetail::label(entry.title, 13.5, QFont::Bold, leaddetail::kInk));
-        leaddetail::add(texts,
-                        leaddetail::label(entry.meta, 12, QFont::Normal, leaddetail::kMuted));
-        leaddetail::add(texts, leaddetail::label(entry.at, 11, QFont::Normal, KTone::kSlate400));
+        leaddetail::add(texts, leaddetail::label(entry.title, sales_type::kHistoryBoldPx,
+                                                 QFont::Bold, leaddetail::kInk));
+        leaddetail::add(texts, leaddetail::label(entry.meta, sales_type::kHistoryNormalPx2,
+                                                 QFont::Normal, leaddetail::kMuted));
+        leaddetail::add(texts, leaddetail::label(entry.at, sales_type::kHistoryNormalPx3,
+                                                 QFont::Normal, KTone::kSlate400));
         h->addWidget(texts, 1);
         leaddetail::add(body, row);
     }
@@ -1217,14 +1233,15 @@ QWidget *LeadDetailScreen::history()
 QWidget *LeadDetailScreen::comments()
 {
     QWidget *body = leaddetail::column(10);
-    leaddetail::add(body,
-                    leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_hint")),
-                                      12, QFont::Normal, leaddetail::kMuted));
+    leaddetail::add(
+        body, leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_hint")),
+                                sales_type::kCommentsNormalPx, QFont::Normal, leaddetail::kMuted));
     const QList<LeadComment> &list = m_page->comments;
     if (list.isEmpty())
         leaddetail::add(
-            body, leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_empty")),
-                                    13, QFont::Normal, leaddetail::kMuted));
+            body,
+            leaddetail::label(t(QStringLiteral("preview_pre_registration_comments_empty")),
+                              sales_type::kCommentsNormalPx2, QFont::Normal, leaddetail::kMuted));
     const bool manage = canManage();
     QPointer<LeadDetailScreen> self(this);
     for (const LeadComment &comment : list) {
@@ -1243,10 +1260,12 @@ QWidget *LeadDetailScreen::comments()
         QWidget *inner = leaddetail::column(6);
         auto *head = new QWidget;
         auto *headFlow = new KFlowLayout(head, 8, 4);
-        QLabel *who = leadkit::plain(comment.userName, 13, QFont::Bold, leaddetail::kInk);
+        QLabel *who = leadkit::plain(comment.userName, sales_type::kCommentsWhoBoldPx, QFont::Bold,
+                                     leaddetail::kInk);
         who->show();
         headFlow->addWidget(who);
-        QLabel *when = leadkit::plain(comment.createdAt, 11.5, QFont::Normal, leaddetail::kMuted);
+        QLabel *when = leadkit::plain(comment.createdAt, sales_type::kCommentsWhenNormalPx,
+                                      QFont::Normal, leaddetail::kMuted);
         when->show();
         headFlow->addWidget(when);
         if (correction) {
@@ -1277,7 +1296,7 @@ QWidget *LeadDetailScreen::comments()
                                                 "preview_pre_registration_comments_resolved_by")),
                                             by) +
                                    QStringLiteral(" · ") + comment.resolvedAt,
-                               11.5, QFont::Normal, leaddetail::kMuted));
+                               sales_type::kCommentsByNormalPx, QFont::Normal, leaddetail::kMuted));
         } else if (correction && manage) {
             auto *resolve = new leaddetail::PanelButton(
                 QStringLiteral("check"),

@@ -3,6 +3,7 @@
 
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/sales_palette.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_style.h"
@@ -88,7 +89,8 @@ Piece sourceBadge(const LeadsLead &lead, const LeadsPage &page)
 
 Cell person(const LeadsLead &lead, const LeadsPage &page, const QString &tab)
 {
-    Cell cell{plain(orDash(lead.name), 14, QFont::ExtraBold, KRole::kText)};
+    Cell cell{plain(orDash(lead.name), sales_type::kPersonCellExtraBoldPx, QFont::ExtraBold,
+                    KRole::kText)};
     if (tab == u"leads")
         cell.append(sourceBadge(lead, page));
     if (const QString email = lead.email; !email.isEmpty())
@@ -100,8 +102,9 @@ Cell person(const LeadsLead &lead, const LeadsPage &page, const QString &tab)
 
 Cell company(const LeadsLead &lead, const QString &tab)
 {
-    Cell cell{plain(orDash(lead.companyName), 13, QFont::Bold, KRole::kText),
-              muted("business", lead.companyTypeLabel, 1)};
+    Cell cell{
+        plain(orDash(lead.companyName), sales_type::kCompanyCellBoldPx, QFont::Bold, KRole::kText),
+        muted("business", lead.companyTypeLabel, 1)};
     if (tab == u"site")
         cell.append(muted("fingerprint", lead.id, 1));
     if (tab == u"leads") {
@@ -227,9 +230,12 @@ QWidget *tableHeader(const LeadsPage &page, const QString &tab)
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(kCellGap);
     for (const QString &key : headerKeys(tab))
-        row->addWidget(leadkit::plain(page.texts.label(key), 12, QFont::Bold, kHeaderText), 1);
+        row->addWidget(leadkit::plain(page.texts.label(key), sales_type::kTableHeaderBoldPx,
+                                      QFont::Bold, kHeaderText),
+                       1);
     QLabel *actionsLabel =
-        leadkit::plain(page.texts.label(QStringLiteral("actions")), 12, QFont::Bold, kHeaderText);
+        leadkit::plain(page.texts.label(QStringLiteral("actions")),
+                       sales_type::kTableHeaderActionsLabelBoldPx, QFont::Bold, kHeaderText);
     actionsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     actionsLabel->setFixedWidth(kActionsWidth);
     row->addWidget(actionsLabel);
@@ -269,7 +275,8 @@ LeadRow::LeadRow(const LeadsLead &lead, const LeadsPage &page, const QString &ta
         if (tab == u"site") {
             m_cells << accessColumn(lead, page) << Cell{statusBadge(lead)};
         } else if (tab == u"archived") {
-            Piece age = plain(lead.archivedAge, 12, QFont::Normal, leadkit::kArchivedTone);
+            Piece age = plain(lead.archivedAge, sales_type::kLeadRowAgeNormalPx, QFont::Normal,
+                              leadkit::kArchivedTone);
             age.kind = Piece::Kind::Wrapped;
             m_cells << Cell{age};
         } else {
@@ -549,7 +556,8 @@ LeadList::LeadList(LeadListHooks hooks, QWidget *parent)
 
     m_resultsLine = new QHBoxLayout;
     m_resultsLine->setSpacing(KTheme::kSpaceS);
-    m_count = leadkit::plain(QString(), 12, QFont::Bold, KRole::kTextMuted);
+    m_count =
+        leadkit::plain(QString(), sales_type::kLeadListCountBoldPx, QFont::Bold, KRole::kTextMuted);
     m_count->setObjectName(QStringLiteral("leads_results"));
     m_resultsLine->addWidget(m_count);
     m_resultsLine->addStretch(1);

@@ -12,6 +12,7 @@
 #include "screens/sales/model/endpoints.h"
 #include "screens/sales/model/sales_args.h"
 #include "screens/sales/sales_palette.h"
+#include "screens/sales/sales_type.h"
 #include "screens/sales/site_quotes_pane.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -479,10 +480,11 @@ QWidget *LeadsScreen::convertSheet(const LeadsLead &lead)
                                KTheme::kSpaceXl);
     column->setSpacing(KTheme::kSpaceS);
     column->addWidget(
-        leadkit::plain(t(QStringLiteral("preview_pre_registration_convert_modal_title")), 17,
-                       QFont::ExtraBold, KRole::kText));
-    QLabel *who = leadkit::plain(lead.name + QStringLiteral(" · ") + lead.companyName, 13,
-                                 QFont::Normal, KRole::kTextMuted);
+        leadkit::plain(t(QStringLiteral("preview_pre_registration_convert_modal_title")),
+                       sales_type::kConvertSheetExtraBoldPx, QFont::ExtraBold, KRole::kText));
+    QLabel *who =
+        leadkit::plain(lead.name + QStringLiteral(" · ") + lead.companyName,
+                       sales_type::kConvertSheetWhoNormalPx, QFont::Normal, KRole::kTextMuted);
     who->setObjectName(QStringLiteral("lead_convert_who"));
     who->setWordWrap(true);
     column->addWidget(who);
@@ -498,9 +500,12 @@ QWidget *LeadsScreen::convertSheet(const LeadsLead &lead)
         head->addWidget(
             new KIconView(KIcons::named(QString::fromLatin1(icon), leadsscreen::kCardNavy), 20,
                           leadsscreen::kCardNavy));
-        head->addWidget(leadkit::plain(title, 14, QFont::ExtraBold, KRole::kText), 1);
+        head->addWidget(leadkit::plain(title, sales_type::kConvertSheetExtraBoldPx2,
+                                       QFont::ExtraBold, KRole::kText),
+                        1);
         inner->addLayout(head);
-        QLabel *hint = leadkit::plain(text, 12, QFont::Normal, KRole::kTextMuted);
+        QLabel *hint = leadkit::plain(text, sales_type::kConvertSheetHintNormalPx, QFont::Normal,
+                                      KRole::kTextMuted);
         hint->setObjectName(QStringLiteral("lead_convert_%1_text").arg(QString::fromLatin1(key)));
         hint->setWordWrap(true);
         inner->addWidget(hint);
@@ -721,7 +726,8 @@ void LeadsScreen::renderSummary()
         inner->setSpacing(4);
         auto *head = new QHBoxLayout;
         QLabel *label =
-            leadkit::plain(t(QString::fromLatin1(spec.label)), 12, QFont::Bold, KRole::kTextMuted);
+            leadkit::plain(t(QString::fromLatin1(spec.label)),
+                           sales_type::kRenderSummaryLabelBoldPx, QFont::Bold, KRole::kTextMuted);
         label->setWordWrap(true);
         head->addWidget(label, 1);
         head->addWidget(new leadsscreen::Dot(spec.color), 0, Qt::AlignVCenter);
@@ -731,12 +737,15 @@ void LeadsScreen::renderSummary()
             : spec.block == std::string_view("site_status") ? block.siteStatus
                                                             : block.manualStatus;
         const qint64 count = counts.value(QLatin1String(spec.count));
-        QLabel *figure = leadkit::plain(QString::number(count), 26, QFont::Black, KRole::kText);
+        QLabel *figure =
+            leadkit::plain(QString::number(count), sales_type::kRenderSummaryFigureBlackPx,
+                           QFont::Black, KRole::kText);
         figure->setObjectName(QStringLiteral("leads_summary_count_%1").arg(number));
         inner->addWidget(figure);
         const QString hint = t(QString::fromLatin1(spec.hint));
         if (!hint.isEmpty()) {
-            QLabel *hintLabel = leadkit::plain(hint, 12, QFont::Normal, KRole::kTextMuted);
+            QLabel *hintLabel = leadkit::plain(hint, sales_type::kRenderSummaryHintLabelNormalPx,
+                                               QFont::Normal, KRole::kTextMuted);
             hintLabel->setWordWrap(true);
             inner->addWidget(hintLabel);
         }
@@ -753,8 +762,8 @@ void LeadsScreen::renderSummary()
     inner->setContentsMargins(0, 0, 0, 0);
     inner->setSpacing(8);
     inner->addWidget(
-        leadkit::plain(t(QStringLiteral("preview_pre_registration_summary_recent_title")), 12,
-                       QFont::ExtraBold, KRole::kTextMuted));
+        leadkit::plain(t(QStringLiteral("preview_pre_registration_summary_recent_title")),
+                       sales_type::kRenderSummaryExtraBoldPx, QFont::ExtraBold, KRole::kTextMuted));
     const std::pair<const char *, const char *> rows[] = {
         {"preview_pre_registration_tab_site", "site"},
         {"preview_pre_registration_tab_manual", "manual"},
@@ -762,12 +771,14 @@ void LeadsScreen::renderSummary()
     };
     for (const auto &[labelKey, key] : rows) {
         auto *line = new QHBoxLayout;
-        line->addWidget(
-            leadkit::plain(t(QString::fromLatin1(labelKey)), 13, QFont::Bold, KRole::kText));
+        line->addWidget(leadkit::plain(t(QString::fromLatin1(labelKey)),
+                                       sales_type::kRenderSummaryBoldPx, QFont::Bold,
+                                       KRole::kText));
         QString text = block.latest.value(QLatin1String(key));
         if (text.isEmpty())
             text = t(QStringLiteral("preview_pre_registration_summary_no_recent"));
-        QLabel *value = leadkit::plain(text, 13, QFont::Normal, KRole::kTextMuted);
+        QLabel *value = leadkit::plain(text, sales_type::kRenderSummaryNormalPx, QFont::Normal,
+                                       KRole::kTextMuted);
         value->setObjectName(QStringLiteral("leads_recent_") + QString::fromLatin1(key));
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

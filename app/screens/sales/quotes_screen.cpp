@@ -223,14 +223,15 @@ QWidget *money(const QString &caption, const QString &value, std::optional<QColo
     auto *column = new QVBoxLayout(host);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(label(caption, 11, QFont::Bold, salespal::kMuted));
+    column->addWidget(label(caption, sales_type::kMoneyBoldPx, QFont::Bold, salespal::kMuted));
     const bool empty = value.trimmed().isEmpty();
     auto *figure = new Figure(empty ? QStringLiteral("\u2014") : value,
                               empty ? salespal::kMoneyEmpty : color.value_or(salespal::kMoney));
     figure->setObjectName(QStringLiteral("quote-money"));
     column->addWidget(figure);
     if (!sub.isEmpty()) {
-        KKitLabel *below = label(sub, 12, QFont::DemiBold, color.value_or(salespal::kMuted));
+        KKitLabel *below = label(sub, sales_type::kMoneyBelowDemiBoldPx, QFont::DemiBold,
+                                 color.value_or(salespal::kMuted));
         below->setObjectName(QStringLiteral("quote-money-sub"));
         column->addWidget(below);
     }
@@ -345,7 +346,8 @@ void QuotesScreen::render()
         cards->addWidget(buildCard(item, labels));
     if (items.isEmpty()) {
         KKitLabel *none =
-            qs::label(labels.value(QStringLiteral("empty")), 14, QFont::Normal, salespal::kMuted);
+            qs::label(labels.value(QStringLiteral("empty")), sales_type::kQuotesScreenNoneNormalPx,
+                      QFont::Normal, salespal::kMuted);
         none->setAlignment(Qt::AlignCenter);
         auto *card = new KCard(none, QMargins(20, 28, 20, 28));
         card->setObjectName(QStringLiteral("quotes-empty"));
@@ -427,7 +429,8 @@ QWidget *QuotesScreen::buildCard(const QuoteRow &item, const QHash<QString, QStr
         first->addWidget(qs::reviewMark(QString::fromUtf8("2課"), item.review->first));
         first->addWidget(qs::reviewMark(QString::fromUtf8("3課"), item.review->second));
     }
-    KKitLabel *caseLabel = qs::label(caseNo, 13, QFont::Bold, salespal::kCaseNo, false);
+    KKitLabel *caseLabel = qs::label(caseNo, sales_type::kBuildCardCaseLabelBoldPx, QFont::Bold,
+                                     salespal::kCaseNo, false);
     caseLabel->setObjectName(QStringLiteral("quote-case"));
     first->addWidget(caseLabel);
     if (item.draftKept) {
@@ -445,10 +448,12 @@ QWidget *QuotesScreen::buildCard(const QuoteRow &item, const QHash<QString, QStr
     second->addWidget(thumb, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(qs::label(item.title, 15, QFont::Bold, salespal::kInk));
+    titles->addWidget(
+        qs::label(item.title, sales_type::kBuildCardBoldPx, QFont::Bold, salespal::kInk));
     const QString &blocked = item.blocked;
     if (!blocked.isEmpty()) {
-        KKitLabel *line = qs::label(blocked, 12, QFont::Normal, salespal::kMuted);
+        KKitLabel *line =
+            qs::label(blocked, sales_type::kBuildCardLineNormalPx, QFont::Normal, salespal::kMuted);
         line->setObjectName(QStringLiteral("quote-blocked"));
         titles->addWidget(line);
     }
@@ -480,7 +485,8 @@ QWidget *QuotesScreen::buildCard(const QuoteRow &item, const QHash<QString, QStr
         personLine->setSpacing(6);
         personLine->addWidget(
             new KPersonAvatar(item.responsiblePhoto, responsible, 22, salespal::kQuoteAmber, tint));
-        personLine->addWidget(qs::label(responsible, 12.5, QFont::DemiBold, salespal::kInk, false));
+        personLine->addWidget(qs::label(responsible, sales_type::kBuildCardDemiBoldPx,
+                                        QFont::DemiBold, salespal::kInk, false));
         facts->addWidget(person);
     }
     if (!facts->isEmpty())

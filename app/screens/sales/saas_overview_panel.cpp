@@ -3,6 +3,7 @@
 
 #include "screens/sales/sales_dashboard_screen.h"
 #include "screens/sales/sales_palette.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -54,7 +55,8 @@ CardParts card(const QString &title, const QString &key)
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
     if (!title.isEmpty()) {
-        auto *heading = new KKitLabel(title, 15, QFont::Bold, saasarea::kInk);
+        auto *heading = new KKitLabel(title, sales_type::kSaasOverviewPanelCardHeadingBoldPx,
+                                      QFont::Bold, saasarea::kInk);
         heading->setWordWrap(true);
         heading->setObjectName(QStringLiteral("saas-card-title"));
         column->addWidget(heading);
@@ -70,8 +72,10 @@ QWidget *captionLine(const QString &caption, const QString &figure, const QColor
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(KTheme::kSpaceS);
-    row->addWidget(kKitText(caption, 13, QFont::Normal, captionColor), 1);
-    KKitLabel *value = kKitText(figure, 13, QFont::DemiBold, saasarea::kInk);
+    row->addWidget(kKitText(caption, sales_type::kCaptionLineNormalPx, QFont::Normal, captionColor),
+                   1);
+    KKitLabel *value =
+        kKitText(figure, sales_type::kCaptionLineDemiBoldPx, QFont::DemiBold, saasarea::kInk);
     value->setWordWrap(false);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setObjectName(QStringLiteral("saas-value"));
@@ -203,7 +207,9 @@ SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
         row->setSpacing(KTheme::kSpaceM);
         row->addWidget(
             new KIconView(KIcons::named(QStringLiteral("cloud_off")), 28, saasarea::kMuted));
-        KKitLabel *message = kKitText(unavailableText(lang), 14, QFont::Normal, saasarea::kInk);
+        KKitLabel *message =
+            kKitText(unavailableText(lang), sales_type::kSaasOverviewPanelMessageNormalPx,
+                     QFont::Normal, saasarea::kInk);
         message->setObjectName(QStringLiteral("saas-unavailable-text"));
         row->addWidget(message, 1);
         missing.column->addLayout(row);
@@ -214,7 +220,8 @@ SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
     const QString &partial = m_overview.partialMessage;
     if (!partial.isEmpty()) {
         sp::CardParts warning = sp::card({}, QStringLiteral("saas_partial"));
-        warning.column->addWidget(kKitText(partial, 13, QFont::DemiBold, saasarea::kWarning));
+        warning.column->addWidget(kKitText(partial, sales_type::kSaasOverviewPanelDemiBoldPx,
+                                           QFont::DemiBold, saasarea::kWarning));
         column->addWidget(warning.card);
         column->addSpacing(8);
     }
@@ -238,7 +245,8 @@ SaasOverviewPanel::SaasOverviewPanel(SaasOverview overview, QString lang,
 
     column->addWidget(recentCard());
     column->addSpacing(10);
-    KKitLabel *source = kKitText(m_overview.source, 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *source = kKitText(m_overview.source, sales_type::kSaasOverviewPanelSourceNormalPx,
+                                 QFont::Normal, saasarea::kMuted);
     source->setObjectName(QStringLiteral("saas-source"));
     column->addWidget(source);
     column->addStretch(1);
@@ -296,15 +304,18 @@ QString SaasOverviewPanel::l(const char *key) const
 QWidget *SaasOverviewPanel::tile(const SaasTile &entry) const
 {
     sp::CardParts parts = sp::card({}, QStringLiteral("saas_kpi_") + entry.key);
-    parts.column->addWidget(kKitText(entry.label, 12, QFont::Normal, saasarea::kMuted));
+    parts.column->addWidget(
+        kKitText(entry.label, sales_type::kTileNormalPx, QFont::Normal, saasarea::kMuted));
     parts.column->addSpacing(4);
-    KKitLabel *value = kKitText(entry.value, 22, QFont::Bold, saasarea::kActive);
+    KKitLabel *value =
+        kKitText(entry.value, sales_type::kTileBoldPx, QFont::Bold, saasarea::kActive);
     value->setObjectName(QStringLiteral("saas-tile-value"));
     parts.column->addWidget(value);
     const QString &sub = entry.sub;
     if (!sub.isEmpty()) {
         parts.column->addSpacing(2);
-        parts.column->addWidget(kKitText(sub, 11, QFont::Normal, saasarea::kMuted));
+        parts.column->addWidget(
+            kKitText(sub, sales_type::kTileNormalPx2, QFont::Normal, saasarea::kMuted));
     }
     parts.column->addStretch(1);
     return parts.card;
@@ -323,7 +334,8 @@ QWidget *SaasOverviewPanel::legend(const QList<std::pair<QString, QColor>> &entr
         auto *square = new SalesBar(1.0, color);
         square->setFixedSize(8, 8);
         row->addWidget(square, 0, Qt::AlignVCenter);
-        KKitLabel *name = kKitText(caption, 12, QFont::Normal, saasarea::kMuted);
+        KKitLabel *name =
+            kKitText(caption, sales_type::kLegendNameNormalPx, QFont::Normal, saasarea::kMuted);
         name->setWordWrap(false);
         row->addWidget(name);
         flow->addWidget(entry);
@@ -373,8 +385,9 @@ QWidget *SaasOverviewPanel::productCard() const
         if (ok && clients <= 0)
             continue;
         if (!ok) {
-            KKitLabel *line = kKitText(name + QStringLiteral(": ") + l("ao_unavailable"), 13,
-                                       QFont::Normal, saasarea::kWarning);
+            KKitLabel *line =
+                kKitText(name + QStringLiteral(": ") + l("ao_unavailable"),
+                         sales_type::kProductCardLineNormalPx, QFont::Normal, saasarea::kWarning);
             line->setObjectName(QStringLiteral("saas-product-unavailable"));
             parts.column->addWidget(line);
             parts.column->addSpacing(8);
@@ -404,8 +417,9 @@ QWidget *SaasOverviewPanel::productCard() const
         parts.column->addSpacing(8);
     }
     if (!idle.isEmpty()) {
-        KKitLabel *line = kKitText(l("ao_idle") + u' ' + idle.join(QStringLiteral(", ")), 12,
-                                   QFont::Normal, saasarea::kMuted);
+        KKitLabel *line =
+            kKitText(l("ao_idle") + u' ' + idle.join(QStringLiteral(", ")),
+                     sales_type::kProductCardLineNormalPx2, QFont::Normal, saasarea::kMuted);
         line->setObjectName(QStringLiteral("saas-idle"));
         parts.column->addWidget(line);
     }
@@ -449,9 +463,11 @@ QWidget *SaasOverviewPanel::evolutionCard() const
     ends->setContentsMargins(0, 0, 0, 0);
     const QString first = count > 0 ? periods.first().period : QString();
     const QString last = count > 0 ? periods.last().period : QString();
-    KKitLabel *firstLabel = kKitText(first, 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *firstLabel = kKitText(first, sales_type::kEvolutionCardFirstLabelNormalPx,
+                                     QFont::Normal, saasarea::kMuted);
     firstLabel->setObjectName(QStringLiteral("saas-period-first"));
-    KKitLabel *lastLabel = kKitText(last, 11, QFont::Normal, saasarea::kMuted);
+    KKitLabel *lastLabel = kKitText(last, sales_type::kEvolutionCardLastLabelNormalPx,
+                                    QFont::Normal, saasarea::kMuted);
     lastLabel->setObjectName(QStringLiteral("saas-period-last"));
     lastLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ends->addWidget(firstLabel);
@@ -475,7 +491,8 @@ QWidget *SaasOverviewPanel::evolutionCard() const
     listColumn->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceXs, 0, 0);
     listColumn->setSpacing(2);
     for (const QString &line : lines)
-        listColumn->addWidget(kKitText(line, 12, QFont::Normal, saasarea::kInk));
+        listColumn->addWidget(
+            kKitText(line, sales_type::kEvolutionCardNormalPx, QFont::Normal, saasarea::kInk));
     list->hide();
     parts.column->addWidget(list);
     QObject::connect(toggle, &QToolButton::toggled, list, [toggle, list](bool open) {
@@ -490,7 +507,8 @@ QWidget *SaasOverviewPanel::revenueCard() const
 {
     sp::CardParts parts = sp::card(l("ao_mrr_rows"), QStringLiteral("saas_revenue"));
     if (m_overview.paying == 0) {
-        KKitLabel *none = kKitText(l("ao_mrr_none"), 13, QFont::Normal, saasarea::kMuted);
+        KKitLabel *none = kKitText(l("ao_mrr_none"), sales_type::kRevenueCardNoneNormalPx,
+                                   QFont::Normal, saasarea::kMuted);
         none->setObjectName(QStringLiteral("saas-mrr-none"));
         parts.column->addWidget(none);
         parts.column->addSpacing(8);
@@ -535,14 +553,16 @@ QWidget *SaasOverviewPanel::recentCard() const
     sp::CardParts parts = sp::card(l("ao_recent"), QStringLiteral("saas_recent"));
     const QList<QStringList> &entries = m_overview.recent;
     if (entries.isEmpty()) {
-        KKitLabel *empty = kKitText(l("empty"), 13, QFont::Normal, saasarea::kMuted);
+        KKitLabel *empty = kKitText(l("empty"), sales_type::kRecentCardEmptyNormalPx, QFont::Normal,
+                                    saasarea::kMuted);
         empty->setObjectName(QStringLiteral("saas-recent-empty"));
         parts.column->addWidget(empty);
     }
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const QStringList &fields = entries.at(i);
         KKitLabel *line =
-            kKitText(fields.join(QStringLiteral(" · ")), 13, QFont::Normal, saasarea::kInk);
+            kKitText(fields.join(QStringLiteral(" · ")), sales_type::kRecentCardLineNormalPx,
+                     QFont::Normal, saasarea::kInk);
         line->setObjectName(QStringLiteral("saas-recent-line"));
         if (i > 0)
             parts.column->addSpacing(6);

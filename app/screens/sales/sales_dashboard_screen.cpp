@@ -10,6 +10,7 @@
 #include "screens/sales/model/endpoints.h"
 #include "screens/sales/model/sales_dashboard_page.h"
 #include "screens/sales/sales_palette.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -53,7 +54,8 @@ QWidget *emptyNote(const QString &text)
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 24, 0, 24);
-    KKitLabel *note = kKitText(text, 13, QFont::Normal, salesdash::kMuted);
+    KKitLabel *note =
+        kKitText(text, sales_type::kEmptyNoteNormalPx, QFont::Normal, salesdash::kMuted);
     note->setAlignment(Qt::AlignCenter);
     note->setObjectName(QStringLiteral("sales-empty-note"));
     column->addWidget(note);
@@ -86,7 +88,8 @@ QWidget *activeChip(const QString &text)
     chip->setObjectName(QStringLiteral("sales-nav-active"));
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
-    row->addWidget(kKitText(text, 13, QFont::DemiBold, salesdash::kPrimary));
+    row->addWidget(
+        kKitText(text, sales_type::kActiveChipDemiBoldPx, QFont::DemiBold, salesdash::kPrimary));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
@@ -567,8 +570,9 @@ QWidget *SalesDashboardScreen::filterBlock()
     auto *periodColumn = new QVBoxLayout(period);
     periodColumn->setContentsMargins(0, 0, 0, 0);
     periodColumn->setSpacing(KTheme::kSpaceXs);
-    periodColumn->addWidget(
-        kKitText(t(QStringLiteral("period_label")), 12, QFont::DemiBold, salesdash::kMuted));
+    periodColumn->addWidget(kKitText(t(QStringLiteral("period_label")),
+                                     sales_type::kFilterBlockDemiBoldPx, QFont::DemiBold,
+                                     salesdash::kMuted));
     auto *periodRow = new QHBoxLayout;
     periodRow->setSpacing(KTheme::kSpaceXs);
     periodRow->addWidget(prev);
@@ -582,8 +586,9 @@ QWidget *SalesDashboardScreen::filterBlock()
     auto *peopleColumn = new QVBoxLayout(people);
     peopleColumn->setContentsMargins(0, 0, 0, 0);
     peopleColumn->setSpacing(KTheme::kSpaceXs);
-    peopleColumn->addWidget(
-        kKitText(t(QStringLiteral("responsible")), 12, QFont::DemiBold, salesdash::kMuted));
+    peopleColumn->addWidget(kKitText(t(QStringLiteral("responsible")),
+                                     sales_type::kFilterBlockDemiBoldPx, QFont::DemiBold,
+                                     salesdash::kMuted));
     auto *combo = whileIdle(new QComboBox);
     combo->setObjectName(QStringLiteral("sales-user-") + m_user);
     combo->setMinimumHeight(40);
@@ -656,19 +661,22 @@ QWidget *SalesDashboardScreen::kpiBlock()
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(KTheme::kSpaceXs);
-        column->addWidget(kKitText(kpi.value, 20, QFont::Bold, tone(kpi.tone)));
-        column->addWidget(kKitText(kpi.label, 12, QFont::Normal, salesdash::kMuted));
+        column->addWidget(
+            kKitText(kpi.value, sales_type::kKpiBlockBoldPx, QFont::Bold, tone(kpi.tone)));
+        column->addWidget(
+            kKitText(kpi.label, sales_type::kKpiBlockNormalPx, QFont::Normal, salesdash::kMuted));
         if (hasGoal && kpi.key == u"actual_revenue") {
             auto *bar = new SalesBar(m_page->achievement / 100.0, salesdash::kPrimary);
             bar->setObjectName(QStringLiteral("sales-goal-bar"));
             column->addWidget(bar);
             column->addWidget(
-                kKitText(t(QStringLiteral("goal_target")) + QStringLiteral(": ") + m_page->goal, 11,
-                         QFont::Normal, salesdash::kMuted));
+                kKitText(t(QStringLiteral("goal_target")) + QStringLiteral(": ") + m_page->goal,
+                         sales_type::kKpiBlockNormalPx2, QFont::Normal, salesdash::kMuted));
         }
         const QString &hint = kpi.hint;
         if (!hint.isEmpty())
-            column->addWidget(kKitText(hint, 11, QFont::Normal, salesdash::kMuted));
+            column->addWidget(
+                kKitText(hint, sales_type::kKpiBlockNormalPx2, QFont::Normal, salesdash::kMuted));
         column->addStretch(1);
         QWidget *tile = salesdashscreen::card(QStringLiteral("sales-kpi-") + kpi.key, content);
         tiles->add(tile);
@@ -682,7 +690,7 @@ QWidget *SalesDashboardScreen::panel(const QString &title, QWidget *content, con
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(kKitText(title, 15, QFont::Bold, salesdash::kInk));
+    column->addWidget(kKitText(title, sales_type::kPanelBoldPx, QFont::Bold, salesdash::kInk));
     column->addWidget(content);
     column->addStretch(1);
     return salesdashscreen::card(name, box);
@@ -721,14 +729,16 @@ QWidget *SalesDashboardScreen::funnelContent()
         row->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(kKitText(step.label, 13, QFont::Bold, salesdash::kInk));
+        texts->addWidget(
+            kKitText(step.label, sales_type::kFunnelContentBoldPx, QFont::Bold, salesdash::kInk));
         const QString &rate = step.rate;
         if (!rate.isEmpty())
             texts->addWidget(
-                kKitText(t(QStringLiteral("conversion_rate")) + QStringLiteral(": ") + rate, 11,
-                         QFont::Normal, salesdash::kMuted));
+                kKitText(t(QStringLiteral("conversion_rate")) + QStringLiteral(": ") + rate,
+                         sales_type::kFunnelContentNormalPx, QFont::Normal, salesdash::kMuted));
         row->addLayout(texts, 1);
-        auto *value = new KKitLabel(step.value, 18, QFont::Bold, salesdash::kFunnelValue);
+        auto *value = new KKitLabel(step.value, sales_type::kFunnelContentBoldPx2, QFont::Bold,
+                                    salesdash::kFunnelValue);
         row->addWidget(value);
         column->addWidget(stepBox);
     }
@@ -749,8 +759,11 @@ QWidget *SalesDashboardScreen::phasesContent()
     column->setSpacing(KTheme::kSpaceXs);
     for (const SalesDashboardStep &phase : phases) {
         auto *row = new QHBoxLayout;
-        row->addWidget(kKitText(phase.label, 13, QFont::Normal, salesdash::kInk), 1);
-        row->addWidget(new KKitLabel(phase.value, 13, QFont::Bold, salesdash::kInk));
+        row->addWidget(kKitText(phase.label, sales_type::kPhasesContentNormalPx, QFont::Normal,
+                                salesdash::kInk),
+                       1);
+        row->addWidget(new KKitLabel(phase.value, sales_type::kPhasesContentBoldPx, QFont::Bold,
+                                     salesdash::kInk));
         column->addLayout(row);
         auto *bar = new SalesBar(phase.amount / scale, phaseColor(phase.color));
         bar->setObjectName(QStringLiteral("sales-phase-bar"));
@@ -774,12 +787,20 @@ QWidget *SalesDashboardScreen::rankingContent()
     const QStringList heads{QStringLiteral("#"), t(QStringLiteral("responsible")),
                             t(QStringLiteral("kpi_orders"))};
     for (int c = 0; c < heads.size(); ++c)
-        grid->addWidget(kKitText(heads.at(c), 12, QFont::Bold, salesdash::kMuted), 0, c);
+        grid->addWidget(kKitText(heads.at(c), sales_type::kRankingContentBoldPx, QFont::Bold,
+                                 salesdash::kMuted),
+                        0, c);
     int r = 1;
     for (const SalesDashboardRank &item : m_page->ranking) {
-        grid->addWidget(kKitText(item.rank, 13, QFont::Normal, salesdash::kInk), r, 0);
-        grid->addWidget(kKitText(item.name, 13, QFont::Normal, salesdash::kInk), r, 1);
-        grid->addWidget(kKitText(item.value, 13, QFont::Bold, salesdash::kInk), r, 2);
+        grid->addWidget(kKitText(item.rank, sales_type::kRankingContentNormalPx, QFont::Normal,
+                                 salesdash::kInk),
+                        r, 0);
+        grid->addWidget(kKitText(item.name, sales_type::kRankingContentNormalPx, QFont::Normal,
+                                 salesdash::kInk),
+                        r, 1);
+        grid->addWidget(
+            kKitText(item.value, sales_type::kRankingContentBoldPx2, QFont::Bold, salesdash::kInk),
+            r, 2);
         ++r;
     }
     return box;
@@ -797,8 +818,10 @@ QWidget *SalesDashboardScreen::alertsBlock()
         auto *texts = new QVBoxLayout(content);
         texts->setContentsMargins(0, 0, 0, 0);
         texts->setSpacing(2);
-        texts->addWidget(kKitText(alert.title, 13, QFont::Bold, salesdash::kInk));
-        texts->addWidget(kKitText(alert.message, 12, QFont::Normal, salesdash::kMuted));
+        texts->addWidget(
+            kKitText(alert.title, sales_type::kAlertsBlockBoldPx, QFont::Bold, salesdash::kInk));
+        texts->addWidget(kKitText(alert.message, sales_type::kAlertsBlockNormalPx, QFont::Normal,
+                                  salesdash::kMuted));
         texts->addWidget(linkButton(t(QStringLiteral("view")), alert.link,
                                     QStringLiteral("sales-alert-%1").arg(index++)));
         auto *card = new KAccentCard(content, tone(alert.level), QMargins(12, 10, 12, 10));
@@ -835,7 +858,9 @@ QWidget *SalesDashboardScreen::stalledBlock()
                                 QString()};
         for (int c = 0; c < heads.size(); ++c) {
             grid->setColumnMinimumWidth(c, salesdashscreen::kStalledCell);
-            grid->addWidget(kKitText(heads.at(c), 12, QFont::Bold, salesdash::kMuted), 0, c);
+            grid->addWidget(kKitText(heads.at(c), sales_type::kStalledBlockBoldPx, QFont::Bold,
+                                     salesdash::kMuted),
+                            0, c);
         }
         int r = 1;
         for (const SalesDashboardStalled &item : items) {
@@ -843,7 +868,8 @@ QWidget *SalesDashboardScreen::stalledBlock()
             int c = 0;
             for (const QString &text :
                  {item.company, item.title, item.status, item.value, item.days, item.nextAction}) {
-                KKitLabel *cell = kKitText(text, 13, QFont::Normal, salesdash::kInk);
+                KKitLabel *cell = kKitText(text, sales_type::kStalledBlockCellNormalPx,
+                                           QFont::Normal, salesdash::kInk);
                 cell->setFixedWidth(salesdashscreen::kStalledCell);
                 grid->addWidget(cell, r, c++);
             }
@@ -870,13 +896,17 @@ QWidget *SalesDashboardScreen::stalledBlock()
             auto *texts = new QVBoxLayout(inner);
             texts->setContentsMargins(0, 0, 0, 0);
             texts->setSpacing(2);
-            texts->addWidget(kKitText(item.company, 13, QFont::Bold, salesdash::kInk));
-            texts->addWidget(kKitText(item.title, 13, QFont::Normal, salesdash::kInk));
-            texts->addWidget(kKitText(item.status + QStringLiteral(" · ") + item.value, 12,
-                                      QFont::Normal, salesdash::kMuted));
+            texts->addWidget(kKitText(item.company, sales_type::kStalledBlockBoldPx2, QFont::Bold,
+                                      salesdash::kInk));
+            texts->addWidget(kKitText(item.title, sales_type::kStalledBlockNormalPx, QFont::Normal,
+                                      salesdash::kInk));
+            texts->addWidget(kKitText(item.status + QStringLiteral(" · ") + item.value,
+                                      sales_type::kStalledBlockNormalPx2, QFont::Normal,
+                                      salesdash::kMuted));
             texts->addWidget(kKitText(item.days + QLatin1Char(' ') + t(QStringLiteral("days")) +
                                           QStringLiteral(" · ") + item.nextAction,
-                                      12, QFont::Normal, salesdash::kMuted));
+                                      sales_type::kStalledBlockNormalPx2, QFont::Normal,
+                                      salesdash::kMuted));
             texts->addWidget(linkButton(t(QStringLiteral("open")), item.link,
                                         QStringLiteral("sales-stalled-%1").arg(index++)));
             const QColor stripe = item.stalledDays >= 14 ? salesdash::kDanger : salesdash::kWarning;

@@ -2,6 +2,7 @@
 
 #include "screens/sales/sales_palette.h"
 #include "screens/sales/sales_revenue_parts.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
@@ -83,7 +84,7 @@ SalesForm::SalesForm(SalesFormInput input, QWidget *parent)
         auto *hint =
             new KKitLabel(t(QStringLiteral("individual_priority")) + QStringLiteral("。") +
                               t(QStringLiteral("staff_switch_hint")) + QStringLiteral("。"),
-                          12, QFont::Normal, salesrev::kMuted);
+                          sales_type::kSalesFormHintNormalPx, QFont::Normal, salesrev::kMuted);
         hint->setObjectName(QStringLiteral("sales-staff-hint"));
         hint->setWordWrap(true);
         m_controls.append({hint, false});
@@ -151,8 +152,9 @@ QWidget *SalesForm::addField(const QString &key, const QString &label, bool date
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    auto *caption = new KKitLabel(required ? label + QStringLiteral(" *") : label, 12,
-                                  QFont::DemiBold, salesrev::kMuted);
+    auto *caption =
+        new KKitLabel(required ? label + QStringLiteral(" *") : label,
+                      sales_type::kAddFieldCaptionDemiBoldPx, QFont::DemiBold, salesrev::kMuted);
     column->addWidget(caption);
     Field field;
     field.key = key;
@@ -213,7 +215,8 @@ QWidget *SalesForm::addField(const QString &key, const QString &label, bool date
         }
         column->addLayout(row);
     }
-    field.error = new KKitLabel(QString(), 12, QFont::Normal, salesrev::kError);
+    field.error = new KKitLabel(QString(), sales_type::kAddFieldErrorNormalPx, QFont::Normal,
+                                salesrev::kError);
     field.error->setObjectName(prefix + key + QStringLiteral("-error"));
     field.error->hide();
     column->addWidget(field.error);
@@ -227,7 +230,8 @@ QComboBox *SalesForm::addSelect(const QString &key, const QString &label)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    column->addWidget(new KKitLabel(label, 12, QFont::DemiBold, salesrev::kMuted));
+    column->addWidget(
+        new KKitLabel(label, sales_type::kAddSelectDemiBoldPx, QFont::DemiBold, salesrev::kMuted));
     auto *combo = new QComboBox;
     combo->setMinimumHeight(40);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/sales/sales_type.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
@@ -29,7 +30,7 @@ inline constexpr QColor kInk = KRole::kText;
 /// The leads pane's tab chip: icon, label, two spaces and the count in 13-pixel bold, 34 high,
 /// 14 pixels of padding, the small radius, outlined; slate on white, the icon a shade lighter.
 inline constexpr KChipStyle kLeadTab =
-    kChip.withFont(13, QFont::Bold)
+    kChip.withFont(sales_type::kSalesPaletteKLeadTabBoldPx, QFont::Bold)
         .withHeight(34)
         .withPadding(QMargins(14, 0, 14, 0))
         .withIcon(16, 6)
@@ -45,7 +46,7 @@ inline constexpr KChipStyle kLeadTabChosen =
 /// 35 %.
 [[nodiscard]] inline KChipStyle leadFilterChip()
 {
-    return kChip.withFont(12, QFont::DemiBold)
+    return kChip.withFont(sales_type::kLeadFilterChipDemiBoldPx, QFont::DemiBold)
         .withHeight(28)
         .withPadding(QMargins(12, 0, 10, 0))
         .withTrailingIcon(14, 6)
@@ -67,7 +68,7 @@ inline constexpr int kLeadBadgeIcon = 12;
 inline constexpr int kLeadBadgeLeast = 2 * kLeadBadgePadX + kLeadBadgeIcon + 28;
 inline constexpr KChipStyle kLeadBadge =
     kChip.withPadding({kLeadBadgePadX, kLeadBadgePadY, kLeadBadgePadX, kLeadBadgePadY})
-        .withFont(11.5, QFont::Bold)
+        .withFont(sales_type::kSalesPaletteKLeadBadgeBoldPx, QFont::Bold)
         .withIcon(kLeadBadgeIcon, 4)
         .withExactIcon()
         .withRoundUp()

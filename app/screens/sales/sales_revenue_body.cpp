@@ -242,8 +242,9 @@ void SalesRevenueScreen::render()
     auto *bannerBox = new QVBoxLayout(banner);
     bannerBox->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM,
                                   KTheme::kSpaceS);
-    auto *bannerText =
-        new KKitLabel(t(QStringLiteral("internal_info")), 13, QFont::Bold, salesrev::kBanner.fg);
+    auto *bannerText = new KKitLabel(t(QStringLiteral("internal_info")),
+                                     sales_type::kSalesRevenueScreenBannerTextBoldPx, QFont::Bold,
+                                     salesrev::kBanner.fg);
     bannerText->setWordWrap(true);
     bannerBox->addWidget(bannerText);
     blocks.append(banner);
@@ -327,8 +328,11 @@ QWidget *SalesRevenueScreen::periodBlock()
         combo->setFixedWidth(width);
         combo->setMinimumHeight(40);
         combo->setAccessibleName(label);
-        QWidget *box = salesrevbody::column(
-            {new KKitLabel(label, 12, QFont::DemiBold, salesrev::kMuted), combo}, KTheme::kSpaceXs);
+        QWidget *box =
+            salesrevbody::column({new KKitLabel(label, sales_type::kPeriodBlockBoxDemiBoldPx,
+                                                QFont::DemiBold, salesrev::kMuted),
+                                  combo},
+                                 KTheme::kSpaceXs);
         flow->addWidget(box);
         return whileIdle(combo);
     };
@@ -358,7 +362,9 @@ QWidget *SalesRevenueScreen::periodBlock()
                                    }));
     // The button stands on the selects' line, under their captions.
     QWidget *searchBox = salesrevbody::column(
-        {new KKitLabel(QStringLiteral(" "), 12, QFont::DemiBold, salesrev::kMuted), search},
+        {new KKitLabel(QStringLiteral(" "), sales_type::kPeriodBlockSearchBoxDemiBoldPx,
+                       QFont::DemiBold, salesrev::kMuted),
+         search},
         KTheme::kSpaceXs);
     flow->addWidget(searchBox);
     return row;
@@ -372,7 +378,7 @@ QWidget *SalesRevenueScreen::summaryBox(const SalesRevenueTotals &totals, const 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM, KTheme::kSpaceS);
     column->setSpacing(KTheme::kSpaceXs);
-    auto *heading = new KKitLabel(title, 14, QFont::Bold, color);
+    auto *heading = new KKitLabel(title, sales_type::kSummaryBoxHeadingBoldPx, QFont::Bold, color);
     column->addWidget(heading);
     auto *row = new QWidget;
     auto *flow = new KFlowLayout(row, KTheme::kSpaceL, KTheme::kSpaceXs);
@@ -383,7 +389,8 @@ QWidget *SalesRevenueScreen::summaryBox(const SalesRevenueTotals &totals, const 
         S::f(QStringLiteral("sales_rows_count"), {{QStringLiteral("n"), totals.rowsText}}),
     };
     for (const QString &part : parts)
-        flow->addWidget(new KKitLabel(part, 13, QFont::DemiBold, salesrev::kToneInk));
+        flow->addWidget(new KKitLabel(part, sales_type::kSummaryBoxDemiBoldPx, QFont::DemiBold,
+                                      salesrev::kToneInk));
     column->addWidget(row);
     return box;
 }

@@ -14,6 +14,7 @@
 #include "screens/sales/sales_form.h"
 #include "screens/sales/sales_palette.h"
 #include "screens/sales/sales_revenue_parts.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -54,10 +55,12 @@ QCoro::Task<bool> askDeactivate(QWidget *anyInWindow, QString title, QString con
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    auto *heading = new KKitLabel(title, 17, QFont::Bold, salesrev::kToneInk);
+    auto *heading = new KKitLabel(title, sales_type::kAskDeactivateHeadingBoldPx, QFont::Bold,
+                                  salesrev::kToneInk);
     heading->setWordWrap(true);
     column->addWidget(heading);
-    auto *text = new KKitLabel(content, 14, QFont::Normal, salesrev::kMuted);
+    auto *text = new KKitLabel(content, sales_type::kAskDeactivateTextNormalPx, QFont::Normal,
+                               salesrev::kMuted);
     text->setWordWrap(true);
     column->addWidget(text);
     auto *buttons = new QHBoxLayout;

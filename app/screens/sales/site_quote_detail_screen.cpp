@@ -7,6 +7,7 @@
 #include "screens/sales/lead_kit.h"
 #include "screens/sales/model/endpoints.h"
 #include "screens/sales/model/site_quote_page.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -67,7 +68,7 @@ QLabel *label(const QString &text, qreal px, QFont::Weight weight, const QColor 
 
 QLabel *selectable(const QString &text)
 {
-    QLabel *shown = label(text, 13.5, QFont::Normal, kInk);
+    QLabel *shown = label(text, sales_type::kSelectableShownNormalPx, QFont::Normal, kInk);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return shown;
 }
@@ -398,7 +399,8 @@ QWidget *SiteQuoteDetailScreen::section(const QString &name, const QString &icon
     auto *heading = new QHBoxLayout;
     heading->setSpacing(6);
     heading->addWidget(iconLabel(icon, kMuted, 16));
-    QLabel *caption = label(title.toUpper(), 11.5, QFont::Bold, kMuted);
+    QLabel *caption =
+        label(title.toUpper(), sales_type::kSectionCaptionBoldPx, QFont::Bold, kMuted);
     QFont font = caption->font();
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
     caption->setFont(font);
@@ -446,8 +448,8 @@ QWidget *SiteQuoteDetailScreen::contact()
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         h->addWidget(iconLabel(QString::fromLatin1(row.icon), kMuted, 16));
-        QLabel *value = label(row.value.isEmpty() ? QStringLiteral("-") : row.value, 13.5,
-                              QFont::Normal, row.run ? kLink : kInk);
+        QLabel *value = label(row.value.isEmpty() ? QStringLiteral("-") : row.value,
+                              sales_type::kContactNormalPx, QFont::Normal, row.run ? kLink : kInk);
         value->setObjectName(QStringLiteral("site_quote_contact_") + QLatin1String(row.name));
         h->addWidget(value, 1);
         if (row.run) {
@@ -475,13 +477,13 @@ QWidget *SiteQuoteDetailScreen::request()
     const QList<SiteQuoteField> &fields = m_page->fields;
     for (const SiteQuoteField &field : fields) {
         QWidget *entry = column(2);
-        add(entry, label(field.label, 11.5, QFont::Bold, kMuted));
+        add(entry, label(field.label, sales_type::kRequestBoldPx, QFont::Bold, kMuted));
         add(entry, selectable(field.value));
         add(rows, entry);
     }
     if (fields.isEmpty()) {
-        QLabel *empty = label(t(QStringLiteral("commercial_sales_site_quotes_empty")), 13,
-                              QFont::Normal, kFaint);
+        QLabel *empty = label(t(QStringLiteral("commercial_sales_site_quotes_empty")),
+                              sales_type::kRequestEmptyNormalPx, QFont::Normal, kFaint);
         empty->setObjectName(QStringLiteral("site_quote_request_empty"));
         add(rows, empty);
     }
@@ -500,18 +502,21 @@ QWidget *SiteQuoteDetailScreen::parts()
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        QLabel *num = label(part.num, 13, QFont::Bold, kMuted);
+        QLabel *num = label(part.num, sales_type::kPartsNumBoldPx, QFont::Bold, kMuted);
         num->setFixedWidth(kNumberWidth);
         h->addWidget(num);
-        h->addWidget(
-            label(part.shape + QStringLiteral("  ") + part.dims, 13.5, QFont::DemiBold, kInk), 1);
+        h->addWidget(label(part.shape + QStringLiteral("  ") + part.dims,
+                           sales_type::kPartsDemiBoldPx, QFont::DemiBold, kInk),
+                     1);
         const QString &linked = part.linked;
         if (!linked.isEmpty()) {
-            QLabel *note = leadkit::plain(linked, 12, QFont::Normal, kMuted);
+            QLabel *note =
+                leadkit::plain(linked, sales_type::kPartsNoteNormalPx, QFont::Normal, kMuted);
             note->setMaximumWidth(160);
             h->addWidget(note);
         }
-        h->addWidget(label(QStringLiteral("× ") + part.qtyText, 13.5, QFont::Bold, kInk));
+        h->addWidget(label(QStringLiteral("× ") + part.qtyText, sales_type::kPartsBoldPx,
+                           QFont::Bold, kInk));
         add(rows, line);
     }
     return section(QStringLiteral("site_quote_parts"), QStringLiteral("view_in_ar"),
@@ -532,17 +537,20 @@ QWidget *SiteQuoteDetailScreen::materials()
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
         QWidget *left = column(2);
-        add(left, label(material.name, 13.5, QFont::Bold, kInk));
+        add(left, label(material.name, sales_type::kMaterialsBoldPx, QFont::Bold, kInk));
         const QStringList &details = material.details;
         if (!details.isEmpty())
-            add(left, label(details.join(QStringLiteral(" · ")), 12, QFont::Normal, kMuted));
+            add(left, label(details.join(QStringLiteral(" · ")), sales_type::kMaterialsNormalPx,
+                            QFont::Normal, kMuted));
         h->addWidget(left, 1);
         QWidget *right = column(2);
-        QLabel *qty = label(QStringLiteral("× ") + material.quantity, 13.5, QFont::Bold, kInk);
+        QLabel *qty = label(QStringLiteral("× ") + material.quantity,
+                            sales_type::kMaterialsQtyBoldPx, QFont::Bold, kInk);
         qty->setAlignment(Qt::AlignRight);
         add(right, qty);
         if (const std::optional<double> price = material.unitPrice) {
-            QLabel *shown = label(kYen(*price), 12, QFont::Normal, kMuted);
+            QLabel *shown =
+                label(kYen(*price), sales_type::kMaterialsShownNormalPx, QFont::Normal, kMuted);
             shown->setAlignment(Qt::AlignRight);
             add(right, shown);
         }
@@ -566,10 +574,10 @@ QWidget *SiteQuoteDetailScreen::scope()
         auto *h = new QHBoxLayout(line);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(8);
-        h->addWidget(label(profile.name, 13.5, QFont::DemiBold, kInk), 1);
+        h->addWidget(label(profile.name, sales_type::kScopeDemiBoldPx, QFont::DemiBold, kInk), 1);
         h->addWidget(label(QStringLiteral("× ") + profile.quantity + QStringLiteral("  ·  ") +
                                profile.minutes + QStringLiteral(" min"),
-                           12.5, QFont::Normal, kMuted));
+                           sales_type::kScopeNormalPx, QFont::Normal, kMuted));
         add(rows, line);
     }
     return section(QStringLiteral("site_quote_scope"), QStringLiteral("work_outline"),
@@ -599,8 +607,9 @@ QWidget *SiteQuoteDetailScreen::preview()
     h->setSpacing(8);
     for (const auto &tile : tiles) {
         QWidget *cell = column(4);
-        add(cell, label(t(QString::fromLatin1(tile.key)), 11, QFont::Bold, kMuted));
-        QLabel *value = label(tile.value, 17, QFont::Bold, kInk);
+        add(cell, label(t(QString::fromLatin1(tile.key)), sales_type::kPreviewBoldPx, QFont::Bold,
+                        kMuted));
+        QLabel *value = label(tile.value, sales_type::kPreviewBoldPx2, QFont::Bold, kInk);
         value->setObjectName(QStringLiteral("site_quote_preview_") + QLatin1String(tile.name));
         add(cell, value);
         h->addWidget(cell, 1, Qt::AlignTop);
@@ -629,8 +638,9 @@ QWidget *SiteQuoteDetailScreen::attachments()
         h->setSpacing(10);
         h->addWidget(iconLabel(icon, kMuted, 22));
         QWidget *texts = column(2);
-        add(texts, label(file.name, 13.5, QFont::DemiBold, kInk));
-        QLabel *bytes = label(file.size, 12, QFont::Normal, kMuted);
+        add(texts, label(file.name, sales_type::kAttachmentsDemiBoldPx, QFont::DemiBold, kInk));
+        QLabel *bytes =
+            label(file.size, sales_type::kAttachmentsBytesNormalPx, QFont::Normal, kMuted);
         bytes->setObjectName(QStringLiteral("site_quote_file_size_%1").arg(index));
         add(texts, bytes);
         h->addWidget(texts, 1);

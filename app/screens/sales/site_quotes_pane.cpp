@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "screens/sales/lead_kit.h"
+#include "screens/sales/sales_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -72,11 +73,13 @@ QWidget *titleBlock(const SiteQuoteItem &item)
     QWidget *box = column();
     const QString title = item.title;
     QLabel *titleLabel =
-        oneLine(title.isEmpty() ? QStringLiteral("-") : title, 14, QFont::Bold, KRole::kText);
+        oneLine(title.isEmpty() ? QStringLiteral("-") : title,
+                sales_type::kTitleBlockTitleLabelBoldPx, QFont::Bold, KRole::kText);
     titleLabel->setObjectName(QStringLiteral("sq_title_") + item.idText);
     columnOf(box)->addWidget(titleLabel);
     if (const QString summary = item.summary; !summary.isEmpty())
-        columnOf(box)->addWidget(oneLine(summary, 12, QFont::Normal, KRole::kTextMuted));
+        columnOf(box)->addWidget(oneLine(summary, sales_type::kTitleBlockSummaryNormalPx,
+                                         QFont::Normal, KRole::kTextMuted));
     const qint64 parts = item.partsCount;
     const qint64 materials = item.materialsCount;
     if (parts > 0)
@@ -143,8 +146,8 @@ QWidget *tableHeader(const LeadsPage &page)
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
     const auto label = [&page](const QString &key) {
-        return leadkit::plain(key == u"#" ? key : page.texts.label(key), 12, QFont::Bold,
-                              KRole::kTextSecondary);
+        return leadkit::plain(key == u"#" ? key : page.texts.label(key),
+                              sales_type::kTableHeaderBoldPx, QFont::Bold, KRole::kTextSecondary);
     };
     QLabel *hash = label(QStringLiteral("#"));
     hash->setFixedWidth(kIdWidth);
@@ -172,7 +175,8 @@ QWidget *dropdown(const QString &icon, const QString &caption, QComboBox *combo)
     row->setSpacing(6);
     row->addWidget(
         new KIconView(KIcons::named(icon, KRole::kTextSecondary), 16, KRole::kTextSecondary));
-    row->addWidget(leadkit::plain(caption, 12, QFont::Bold, KRole::kTextSecondary));
+    row->addWidget(
+        leadkit::plain(caption, sales_type::kDropdownBoldPx, QFont::Bold, KRole::kTextSecondary));
     row->addWidget(combo, 1);
     return box;
 }
@@ -194,7 +198,8 @@ SiteQuoteRow::SiteQuoteRow(const SiteQuoteItem &item, const LeadsPage &page, boo
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(10);
-        QLabel *number = leadkit::plain(id, 13, QFont::Bold, KRole::kTextMuted);
+        QLabel *number = leadkit::plain(id, sales_type::kSiteQuoteRowNumberBoldPx, QFont::Bold,
+                                        KRole::kTextMuted);
         number->setFixedWidth(sitequotes::kIdWidth);
         number->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(number);
@@ -203,13 +208,15 @@ SiteQuoteRow::SiteQuoteRow(const SiteQuoteItem &item, const LeadsPage &page, boo
         row->addWidget(type, 2);
         row->addWidget(sitequotes::titleBlock(item), 3);
         QWidget *contact = sitequotes::column();
+        sitequotes::columnOf(contact)->addWidget(sitequotes::oneLine(
+            item.companyName, sales_type::kSiteQuoteRowBoldPx, QFont::Bold, KRole::kText));
         sitequotes::columnOf(contact)->addWidget(
-            sitequotes::oneLine(item.companyName, 13, QFont::Bold, KRole::kText));
-        sitequotes::columnOf(contact)->addWidget(
-            sitequotes::oneLine(item.requesterName, 12, QFont::Normal, KRole::kTextMuted));
+            sitequotes::oneLine(item.requesterName, sales_type::kSiteQuoteRowNormalPx,
+                                QFont::Normal, KRole::kTextMuted));
         row->addWidget(contact, 2);
         row->addWidget(sitequotes::statusBlock(item), 2);
-        QLabel *date = leadkit::plain(item.createdAt, 12, QFont::Normal, KRole::kTextMuted);
+        QLabel *date = leadkit::plain(item.createdAt, sales_type::kSiteQuoteRowDateNormalPx,
+                                      QFont::Normal, KRole::kTextMuted);
         date->setFixedWidth(sitequotes::kDateWidth);
         date->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         row->addWidget(date);
@@ -231,8 +238,9 @@ SiteQuoteRow::SiteQuoteRow(const SiteQuoteItem &item, const LeadsPage &page, boo
     auto *head = new QWidget;
     auto *flow = new KFlowLayout(head, 8, 6);
     for (QWidget *part :
-         {static_cast<QWidget *>(
-              leadkit::plain(QStringLiteral("#") + id, 13, QFont::Bold, KRole::kTextMuted)),
+         {static_cast<QWidget *>(leadkit::plain(QStringLiteral("#") + id,
+                                                sales_type::kSiteQuoteRowBoldPx, QFont::Bold,
+                                                KRole::kTextMuted)),
           static_cast<QWidget *>(sitequotes::typeBadge(item)), sitequotes::statusBlock(item)}) {
         part->setParent(head);
         part->show();

@@ -16,6 +16,7 @@
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_item_sheet_opener.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tappable.h"
@@ -74,7 +75,9 @@ QWidget *scanChoices(const QList<kjson::Object> &items)
                                  KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = new KKitLabel(kjson::str(item, "name"), 15, QFont::DemiBold, KTheme::kInk);
+        auto *title =
+            new KKitLabel(kjson::str(item, "name"), stock_type::kScanChoicesTitleDemiBoldPx,
+                          QFont::DemiBold, KTheme::kInk);
         title->setTextFormat(Qt::PlainText);
         title->setWordWrap(true);
         texts->addWidget(title);
@@ -85,14 +88,16 @@ QWidget *scanChoices(const QList<kjson::Object> &items)
                 parts.append(part);
         }
         auto *subtitle =
-            new KKitLabel(parts.join(QStringLiteral(" · ")), 13, QFont::Normal, KTheme::kMuted);
+            new KKitLabel(parts.join(QStringLiteral(" · ")),
+                          stock_type::kScanChoicesSubtitleNormalPx, QFont::Normal, KTheme::kMuted);
         subtitle->setObjectName(QStringLiteral("estock-scan-choice-subtitle"));
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setWordWrap(true);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         auto *stockLabel =
-            new KKitLabel(kjson::str(item, "current_stock_label"), 14, QFont::Bold, KTheme::kInk);
+            new KKitLabel(kjson::str(item, "current_stock_label"),
+                          stock_type::kScanChoicesStockLabelBoldPx, QFont::Bold, KTheme::kInk);
         stockLabel->setTextFormat(Qt::PlainText);
         line->addWidget(stockLabel);
         auto *tap = new KTapArea(row);
@@ -260,7 +265,7 @@ QCoro::Task<void> DadiStockCatalogScreen::pickJis()
     barRow->addWidget(close);
     auto *title =
         new KKitLabel(local("Escolher por perfil (JIS)", "JIS形状から選ぶ", "Choose JIS profile"),
-                      18, QFont::DemiBold, KTheme::kText);
+                      stock_type::kPickJisTitleDemiBoldPx, QFont::DemiBold, KTheme::kText);
     title->setTextFormat(Qt::PlainText);
     barRow->addWidget(title, 1);
     outer->addWidget(bar);

@@ -10,6 +10,7 @@
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_item_sheet_opener.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -478,7 +479,8 @@ void DadiStockCatalogScreen::buildFrame()
     searchLine->addWidget(searchButton);
     m_column->addWidget(m_searchRow);
 
-    m_count = new KKitLabel(QString(), 13, QFont::DemiBold, KTheme::kSlate);
+    m_count = new KKitLabel(QString(), stock_type::kBuildFrameCountDemiBoldPx, QFont::DemiBold,
+                            KTheme::kSlate);
     m_count->setObjectName(QStringLiteral("estock-count"));
     m_count->setTextFormat(Qt::PlainText);
     m_column->addWidget(m_count);
@@ -622,7 +624,8 @@ QWidget *DadiStockCatalogScreen::buildFilterBox()
     auto *head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     auto *heading =
-        new KKitLabel(S::t(QStringLiteral("estock_filters")), 14, QFont::Bold, KTheme::kText);
+        new KKitLabel(S::t(QStringLiteral("estock_filters")),
+                      stock_type::kBuildFilterBoxHeadingBoldPx, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("estock-filters-title"));
     head->addWidget(heading, 1);
     if (filtered()) {
@@ -643,7 +646,8 @@ QWidget *DadiStockCatalogScreen::buildFilterBox()
 QWidget *DadiStockCatalogScreen::buildFilterRow(const QString &label, QWidget *control)
 {
     auto *row = new QWidget;
-    auto *caption = new KKitLabel(label, 12, QFont::DemiBold, KTheme::kSlate);
+    auto *caption = new KKitLabel(label, stock_type::kBuildFilterRowCaptionDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kSlate);
     caption->setTextFormat(Qt::PlainText);
     if (m_filterWide) {
         auto *line = new QHBoxLayout(row);

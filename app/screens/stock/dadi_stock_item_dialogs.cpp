@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
@@ -62,16 +63,17 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<DadiStockRe
     column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
     KKitLabel *title =
-        kKitText(S::t(out ? QStringLiteral("estock_out") : QStringLiteral("estock_in")), 19,
-                 QFont::Bold, KTheme::kInk);
+        kKitText(S::t(out ? QStringLiteral("estock_out") : QStringLiteral("estock_in")),
+                 stock_type::kDadiStockMoveDialogTitleBoldPx, QFont::Bold, KTheme::kInk);
     title->setObjectName(QStringLiteral("estock-move-title"));
     column->addWidget(title);
-    KKitLabel *name = kKitText(item.name, 15, QFont::Bold, KTheme::kInk);
+    KKitLabel *name =
+        kKitText(item.name, stock_type::kDadiStockMoveDialogNameBoldPx, QFont::Bold, KTheme::kInk);
     name->setObjectName(QStringLiteral("estock-move-name"));
     column->addWidget(name);
     KKitLabel *stockLine =
-        kKitText(S::t(QStringLiteral("estock_qty")) + QLatin1Char(' ') + item.currentStockLabel, 13,
-                 QFont::Normal, KTheme::kMuted);
+        kKitText(S::t(QStringLiteral("estock_qty")) + QLatin1Char(' ') + item.currentStockLabel,
+                 stock_type::kDadiStockMoveDialogStockLineNormalPx, QFont::Normal, KTheme::kMuted);
     stockLine->setObjectName(QStringLiteral("estock-move-stock"));
     column->addWidget(stockLine);
 
@@ -81,7 +83,8 @@ DadiStockMoveDialog::DadiStockMoveDialog(QString movementType, QList<DadiStockRe
     m_qty->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(m_qty, &QLineEdit::returnPressed, this, &DadiStockMoveDialog::save);
     column->addWidget(m_qty);
-    m_errorLabel = kKitText(QString(), 12, QFont::Medium, KTheme::kError);
+    m_errorLabel = kKitText(QString(), stock_type::kDadiStockMoveDialogErrorLabelMediumPx,
+                            QFont::Medium, KTheme::kError);
     m_errorLabel->setObjectName(QStringLiteral("estock-move-error"));
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
@@ -150,9 +153,11 @@ DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, Q
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    column->addWidget(
-        kKitText(S::t(QStringLiteral("estock_request")), 19, QFont::Bold, KTheme::kInk));
-    KKitLabel *name = kKitText(item.name, 15, QFont::Bold, KTheme::kInk);
+    column->addWidget(kKitText(S::t(QStringLiteral("estock_request")),
+                               stock_type::kDadiStockRequestDialogBoldPx, QFont::Bold,
+                               KTheme::kInk));
+    KKitLabel *name = kKitText(item.name, stock_type::kDadiStockRequestDialogNameBoldPx,
+                               QFont::Bold, KTheme::kInk);
     name->setAlignment(Qt::AlignHCenter);
     column->addWidget(name);
 
@@ -167,7 +172,9 @@ DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, Q
         button->setProperty("kind", QStringLiteral("outlined"));
         button->setFixedSize(52, 48);
     }
-    m_countLabel = kKitText(QStringLiteral("1"), 30, QFont::Black, KTheme::kInk);
+    m_countLabel =
+        kKitText(QStringLiteral("1"), stock_type::kDadiStockRequestDialogCountLabelBlackPx,
+                 QFont::Black, KTheme::kInk);
     m_countLabel->setObjectName(QStringLiteral("estock-request-count"));
     m_countLabel->setWordWrap(false);
     m_countLabel->setAlignment(Qt::AlignCenter);
@@ -180,7 +187,8 @@ DadiStockRequestDialog::DadiStockRequestDialog(const DadiStockSheetItem &item, Q
     stepper->addStretch(1);
     column->addLayout(stepper);
     KKitLabel *hint =
-        kKitText(S::t(QStringLiteral("estock_request_hint")), 12, QFont::Normal, KTheme::kMuted);
+        kKitText(S::t(QStringLiteral("estock_request_hint")),
+                 stock_type::kDadiStockRequestDialogHintNormalPx, QFont::Normal, KTheme::kMuted);
     hint->setAlignment(Qt::AlignHCenter);
     column->addWidget(hint);
 

@@ -14,6 +14,7 @@
 #include "screens/stock/model/stock_args.h"
 #include "screens/stock/stock_catalog_card.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/flow_layout.h"
@@ -178,7 +179,7 @@ QWidget *sectionHead(const QString &icon, const QString &title)
     row->setContentsMargins(0, KTheme::kSpaceL, 0, KTheme::kSpaceXs);
     row->setSpacing(KTheme::kSpaceS);
     row->addWidget(new KIconView(KIcons::named(icon, KTheme::kNavy), 18, KTheme::kNavy));
-    row->addWidget(plain(title, 15, QFont::Bold, KTheme::kInk), 1);
+    row->addWidget(plain(title, stock_type::kSectionHeadBoldPx, QFont::Bold, KTheme::kInk), 1);
     return head;
 }
 
@@ -227,11 +228,12 @@ void DadiStockFigureGrid::addTile(const QString &label, const QString &value)
     auto *column = new QVBoxLayout(tile);
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(2);
-    KKitLabel *caption = plain(label.toUpper(), 11, QFont::Bold, KTheme::kHint);
+    KKitLabel *caption =
+        plain(label.toUpper(), stock_type::kAddTileCaptionBoldPx, QFont::Bold, KTheme::kHint);
     caption->setObjectName(QStringLiteral("estock-sheet-figure-label"));
     column->addWidget(caption);
-    KKitLabel *shown =
-        plain(value.isEmpty() ? QStringLiteral("—") : value, 15, QFont::DemiBold, KTheme::kInk);
+    KKitLabel *shown = plain(value.isEmpty() ? QStringLiteral("—") : value,
+                             stock_type::kAddTileShownDemiBoldPx, QFont::DemiBold, KTheme::kInk);
     shown->setObjectName(QStringLiteral("estock-sheet-figure-value"));
     column->addWidget(shown);
     column->addStretch(1);
@@ -324,7 +326,8 @@ DadiStockItemSheet::DadiStockItemSheet(kjson::Object item, bool canManage, bool 
         outer->setContentsMargins(0, KTheme::kSpaceS, 0, KTheme::kSpaceM);
         auto *head = new QHBoxLayout;
         head->setContentsMargins(KTheme::kSpaceXl, 0, KTheme::kSpaceS, 0);
-        m_title = plain(QString(), 17, QFont::Bold, KTheme::kInk);
+        m_title =
+            plain(QString(), stock_type::kDadiStockItemSheetTitleBoldPx, QFont::Bold, KTheme::kInk);
         m_title->setObjectName(QStringLiteral("estock-sheet-title"));
         head->addWidget(m_title, 1);
         auto *close = new QToolButton;
@@ -513,7 +516,7 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceM);
     column->setSpacing(KTheme::kSpaceM);
-    KKitLabel *title = plain(it.name, 17, QFont::Bold, KTheme::kInk);
+    KKitLabel *title = plain(it.name, stock_type::kShowQrTitleBoldPx, QFont::Bold, KTheme::kInk);
     title->setObjectName(QStringLiteral("estock-sheet-qr-title"));
     title->setFixedWidth(kQrColumn);
     // At most two lines.
@@ -535,12 +538,14 @@ QCoro::Task<void> DadiStockItemSheet::showQr()
     column->addWidget(holder, 0, Qt::AlignHCenter);
     const QString &shortCode = it.code;
     if (!shortCode.isEmpty()) {
-        KKitLabel *codeText = plain(shortCode, 15, QFont::Bold, KTheme::kInk);
+        KKitLabel *codeText =
+            plain(shortCode, stock_type::kShowQrCodeTextBoldPx, QFont::Bold, KTheme::kInk);
         codeText->setObjectName(QStringLiteral("estock-sheet-qr-text"));
         codeText->setAlignment(Qt::AlignHCenter);
         column->addWidget(codeText);
     }
-    KKitLabel *token = plain(it.qrToken, 12, QFont::Normal, KTheme::kMuted);
+    KKitLabel *token =
+        plain(it.qrToken, stock_type::kShowQrTokenNormalPx, QFont::Normal, KTheme::kMuted);
     token->setObjectName(QStringLiteral("estock-sheet-qr-token"));
     token->setAlignment(Qt::AlignHCenter);
     column->addWidget(token);
@@ -617,7 +622,8 @@ void DadiStockItemSheet::render()
                              KStockLook::kNotesLine);
         auto *boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(12, 10, 12, 10);
-        boxColumn->addWidget(plain(notes, 14, QFont::Normal, KStockLook::kNotesText));
+        boxColumn->addWidget(plain(notes, stock_type::kDadiStockItemSheetNormalPx, QFont::Normal,
+                                   KStockLook::kNotesText));
         column->addWidget(box);
     }
     if (m_busy) {
@@ -680,7 +686,8 @@ void DadiStockItemSheet::buildHeader(QVBoxLayout *column, const DadiStockSheetIt
     texts->addWidget(name);
     const QString &code = it.code;
     KKitLabel *codeLine =
-        plain(code.isEmpty() ? QStringLiteral("—") : code, 14, QFont::Medium, KTheme::kMuted);
+        plain(code.isEmpty() ? QStringLiteral("—") : code, stock_type::kBuildHeaderCodeLineMediumPx,
+              QFont::Medium, KTheme::kMuted);
     codeLine->setObjectName(QStringLiteral("estock-sheet-code"));
     texts->addWidget(codeLine);
     auto *badges = new QHBoxLayout;
@@ -820,15 +827,16 @@ void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
             row->addWidget(photo(place.photoUrl, 40));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(plain(place.location.isEmpty() ? QStringLiteral("—") : place.location, 14,
-                               QFont::Bold, KTheme::kInk));
+        texts->addWidget(plain(place.location.isEmpty() ? QStringLiteral("—") : place.location,
+                               stock_type::kBuildPlacesBoldPx, QFont::Bold, KTheme::kInk));
         auto *name = new ElidedLabel(place.name);
         name->setStyleSheet(
             QStringLiteral("color: %1; font-size: 12px;").arg(hexOf(KTheme::kMuted)));
         texts->addWidget(name);
         row->addLayout(texts, 1);
-        KKitLabel *stockLabel = plain(place.stockLabel, 18, QFont::ExtraBold,
-                                      stockSheet::levelColor(place.stockLevel), false);
+        KKitLabel *stockLabel =
+            plain(place.stockLabel, stock_type::kBuildPlacesStockLabelExtraBoldPx, QFont::ExtraBold,
+                  stockSheet::levelColor(place.stockLevel), false);
         stockLabel->setObjectName(QStringLiteral("estock-sheet-place-stock"));
         row->addWidget(stockLabel);
         rows->addWidget(frame);
@@ -855,7 +863,8 @@ void DadiStockItemSheet::buildSuppliers(QVBoxLayout *column)
         auto *chipColumn = new QVBoxLayout(chip);
         chipColumn->setContentsMargins(12, 8, 12, 8);
         chipColumn->setSpacing(2);
-        chipColumn->addWidget(plain(supplier.name, 14, QFont::Bold, KTheme::kInk, false));
+        chipColumn->addWidget(plain(supplier.name, stock_type::kBuildSuppliersBoldPx, QFont::Bold,
+                                    KTheme::kInk, false));
         const double purchases = supplier.purchases;
         const QString &last = supplier.last;
         QStringList parts;
@@ -865,7 +874,8 @@ void DadiStockItemSheet::buildSuppliers(QVBoxLayout *column)
             parts.append(serverText("last_purchase") + QLatin1Char(' ') + last);
         if (!parts.isEmpty()) {
             KKitLabel *line =
-                plain(parts.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted, false);
+                plain(parts.join(QStringLiteral(" · ")), stock_type::kBuildSuppliersLineNormalPx,
+                      QFont::Normal, KTheme::kMuted, false);
             line->setObjectName(QStringLiteral("estock-sheet-supplier-line"));
             chipColumn->addWidget(line);
         }
@@ -887,8 +897,9 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
     const QList<DadiStockItemMovement> movements =
         m_detail ? m_detail->movements : QList<DadiStockItemMovement>();
     if (movements.isEmpty()) {
-        KKitLabel *none = plain(serverText("no_movements", QStringLiteral("—")), 14, QFont::Normal,
-                                KTheme::kMuted);
+        KKitLabel *none =
+            plain(serverText("no_movements", QStringLiteral("—")),
+                  stock_type::kBuildMovementsNoneNormalPx, QFont::Normal, KTheme::kMuted);
         none->setObjectName(QStringLiteral("estock-sheet-no-movements"));
         rows->addWidget(none);
     }
@@ -912,30 +923,35 @@ void DadiStockItemSheet::buildMovements(QVBoxLayout *column)
         flow->setContentsMargins(0, 0, 0, 0);
         const QString amount =
             (out ? QStringLiteral("\u2212") : QStringLiteral("+")) + movement.qty;
-        KKitLabel *amountLabel = plain(amount, 14, QFont::Bold, tone, false);
+        KKitLabel *amountLabel =
+            plain(amount, stock_type::kBuildMovementsAmountLabelBoldPx, QFont::Bold, tone, false);
         amountLabel->setObjectName(QStringLiteral("estock-sheet-amount"));
         amountLabel->setProperty("tone", tone);
         flow->addWidget(amountLabel);
         const QString &before = movement.before;
         const QString &after = movement.after;
         if (!before.isEmpty() || !after.isEmpty())
-            flow->addWidget(plain(before + QStringLiteral(" → ") + after, 14, QFont::Normal,
-                                  KTheme::kText, false));
+            flow->addWidget(plain(before + QStringLiteral(" → ") + after,
+                                  stock_type::kBuildMovementsNormalPx, QFont::Normal, KTheme::kText,
+                                  false));
         const QString &who = movement.who;
         if (!who.isEmpty())
-            flow->addWidget(plain(who, 14, QFont::Medium, KTheme::kText, false));
+            flow->addWidget(plain(who, stock_type::kBuildMovementsMediumPx, QFont::Medium,
+                                  KTheme::kText, false));
         texts->addWidget(line);
         const QString &notes = movement.notes;
         if (!notes.isEmpty())
-            texts->addWidget(plain(notes, 13, QFont::Normal, KTheme::kText));
+            texts->addWidget(
+                plain(notes, stock_type::kBuildMovementsNormalPx2, QFont::Normal, KTheme::kText));
         QStringList stamp;
         for (const QString &part : {movement.when, movement.source}) {
             if (!part.isEmpty())
                 stamp.append(part);
         }
         if (!stamp.isEmpty())
-            texts->addWidget(
-                plain(stamp.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted));
+            texts->addWidget(plain(stamp.join(QStringLiteral(" · ")),
+                                   stock_type::kBuildMovementsNormalPx3, QFont::Normal,
+                                   KTheme::kMuted));
         row->addLayout(texts, 1);
         rows->addWidget(frame);
     }

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/lang.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -126,7 +127,8 @@ QWidget *StockAssetCards::buildEmpty()
                                KTheme::kOutline, empty);
     icon->setObjectName(QStringLiteral("estock-asset-icon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *sentence = new KKitLabel(text(m_lang, QStringLiteral("empty")), 14, QFont::Normal,
+    auto *sentence = new KKitLabel(text(m_lang, QStringLiteral("empty")),
+                                   stock_type::kBuildEmptySentenceNormalPx, QFont::Normal,
                                    KTheme::kMuted, empty);
     sentence->setObjectName(QStringLiteral("estock-assets-empty-text"));
     sentence->setAlignment(Qt::AlignCenter);
@@ -189,19 +191,22 @@ QWidget *StockAssetCards::buildRow(const DadiStockAsset &asset)
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(2);
-    auto *name = new KKitLabel(asset.name, 15, QFont::Bold, KTheme::kText);
+    auto *name =
+        new KKitLabel(asset.name, stock_type::kBuildRowNameBoldPx, QFont::Bold, KTheme::kText);
     name->setObjectName(QStringLiteral("estock-asset-name"));
     capLines(name, 2);
     texts->addWidget(name);
     const QString &meta = asset.meta;
-    auto *metaLine = new KKitLabel(meta, 12.5, QFont::Normal, KTheme::kMuted);
+    auto *metaLine =
+        new KKitLabel(meta, stock_type::kBuildRowMetaLineNormalPx, QFont::Normal, KTheme::kMuted);
     metaLine->setObjectName(QStringLiteral("estock-asset-meta"));
     capLines(metaLine, 2);
     metaLine->setVisible(!meta.isEmpty());
     texts->addWidget(metaLine);
     const QString &status = asset.statusLabel;
     if (!status.isEmpty()) {
-        auto *statusLine = new KKitLabel(status, 12, QFont::DemiBold, KTheme::kText);
+        auto *statusLine = new KKitLabel(status, stock_type::kBuildRowStatusLineDemiBoldPx,
+                                         QFont::DemiBold, KTheme::kText);
         statusLine->setObjectName(QStringLiteral("estock-asset-status"));
         texts->addWidget(statusLine);
     }
@@ -237,7 +242,8 @@ QCoro::Task<void> StockAssetCards::openAsset(DadiStockAsset asset)
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(KTheme::kSpaceM);
-    auto *title = new KKitLabel(asset.name, 18, QFont::Bold, KTheme::kText, body);
+    auto *title = new KKitLabel(asset.name, stock_type::kOpenAssetTitleBoldPx, QFont::Bold,
+                                KTheme::kText, body);
     title->setObjectName(QStringLiteral("estock-asset-title"));
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -251,11 +257,13 @@ QCoro::Task<void> StockAssetCards::openAsset(DadiStockAsset asset)
     for (const auto &[use, shown] : lines) {
         auto *line = new QVBoxLayout;
         line->setSpacing(2);
-        auto *caption = new KKitLabel(text(m_lang, QString::fromLatin1(use)), 12, QFont::DemiBold,
+        auto *caption = new KKitLabel(text(m_lang, QString::fromLatin1(use)),
+                                      stock_type::kOpenAssetCaptionDemiBoldPx, QFont::DemiBold,
                                       KTheme::kMuted, body);
         line->addWidget(caption);
         auto *valueLabel =
-            new KKitLabel(shown.isEmpty() ? dash : shown, 15, QFont::Normal, KTheme::kText, body);
+            new KKitLabel(shown.isEmpty() ? dash : shown, stock_type::kOpenAssetValueLabelNormalPx,
+                          QFont::Normal, KTheme::kText, body);
         valueLabel->setObjectName(QStringLiteral("estock-asset-value-") + QString::fromLatin1(use));
         valueLabel->setWordWrap(true);
         valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -3,6 +3,7 @@
 
 #include "l10n/s.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/image/image.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
@@ -76,10 +77,10 @@ QFont catalogFont(qreal px, QFont::Weight weight)
 /// The card's type roles and their measures, made again when the application's font changes.
 struct CatalogCardFonts {
     QFont base;
-    QFont name = catalogFont(13, QFont::Bold);
-    QFont size = catalogFont(12, QFont::DemiBold);
-    QFont caption = catalogFont(11, QFont::DemiBold);
-    QFont value = catalogFont(18, QFont::Bold);
+    QFont name = catalogFont(stock_type::kStockCatalogCardNameBoldPx, QFont::Bold);
+    QFont size = catalogFont(stock_type::kStockCatalogCardSizeDemiBoldPx, QFont::DemiBold);
+    QFont caption = catalogFont(stock_type::kStockCatalogCardCaptionDemiBoldPx, QFont::DemiBold);
+    QFont value = catalogFont(stock_type::kStockCatalogCardBoldPx, QFont::Bold);
     QFontMetricsF nameMetrics{name};
     QFontMetricsF sizeMetrics{size};
     int stockHeight =
@@ -201,7 +202,7 @@ void StockInitialsTile::paintEvent(QPaintEvent *)
     clip.addRoundedRect(QRectF(rect()), kPictureRadius, kPictureRadius);
     p.fillPath(clip, ground);
     p.setPen(look::kInitials);
-    p.setFont(catalogFont(22, QFont::Bold));
+    p.setFont(catalogFont(stock_type::kStockInitialsTileBoldPx, QFont::Bold));
     p.drawText(rect(), Qt::AlignCenter, m_text);
 }
 
@@ -428,7 +429,7 @@ void StockCard::paintEvent(QPaintEvent *)
         p.setPen(Qt::NoPen);
         p.setBrush(look::kNoteGround);
         p.drawRoundedRect(QRectF(l.note), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
-        const QFont font = catalogFont(12, QFont::DemiBold);
+        const QFont font = catalogFont(stock_type::kStockCardDemiBoldPx, QFont::DemiBold);
         const QFontMetricsF metrics(font);
         const int icon = 14;
         const qreal room = l.note.width() - 16 - icon - 4;
@@ -511,13 +512,13 @@ int StockFilterChipBox::badgeWidth() const
 {
     if (m_count.isEmpty())
         return 0;
-    const QFontMetrics metrics(catalogFont(11, QFont::Bold));
+    const QFontMetrics metrics(catalogFont(stock_type::kBadgeWidthBoldPx, QFont::Bold));
     return std::max(20, metrics.horizontalAdvance(m_count) + 2 * kChipBadgePad);
 }
 
 QSize StockFilterChipBox::sizeHint() const
 {
-    const QFontMetrics metrics(catalogFont(13, QFont::Bold));
+    const QFontMetrics metrics(catalogFont(stock_type::kStockFilterChipBoxBoldPx, QFont::Bold));
     int width = kChipPadLeft + metrics.horizontalAdvance(text()) + 2 + rightPadding();
     if (!m_count.isEmpty())
         width += kChipBadgeGap + badgeWidth();
@@ -534,7 +535,7 @@ QSize StockFilterChipBox::minimumSizeHint() const
 
 QString StockFilterChipBox::shownLabel() const
 {
-    const QFontMetrics metrics(catalogFont(13, QFont::Bold));
+    const QFontMetrics metrics(catalogFont(stock_type::kShownLabelBoldPx, QFont::Bold));
     if (!hasIcon())
         return text();
     int room = width() - kChipPadLeft - rightPadding() - kChipIcon - 4;
@@ -554,7 +555,7 @@ void StockFilterChipBox::paintEvent(QPaintEvent *)
     p.setBrush(m_selected ? look::kChipNavy : QColor(Qt::white));
     p.drawRoundedRect(pill, radius, radius);
 
-    const QFont font = catalogFont(13, QFont::Bold);
+    const QFont font = catalogFont(stock_type::kStockFilterChipBoxBoldPx, QFont::Bold);
     const QFontMetrics metrics(font);
     int x = kChipPadLeft;
     const QString label = shownLabel();
@@ -569,7 +570,9 @@ void StockFilterChipBox::paintEvent(QPaintEvent *)
         const QRectF badge(x, (height() - 20) / 2.0, w, 20);
         const QColor ground = m_selected ? kCssColor(KCSS_WHITE, 56) : look::kBadgeGround;
         const QColor figure = m_selected ? QColor(Qt::white) : look::kBadgeText;
-        kPaintChip(p, badge, countBadgeStyle(catalogFont(11, QFont::Bold), ground, figure),
+        kPaintChip(p, badge,
+                   countBadgeStyle(catalogFont(stock_type::kStockFilterChipBoxBoldPx2, QFont::Bold),
+                                   ground, figure),
                    m_count);
         x += w;
     }

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "l10n/s.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
@@ -78,7 +79,8 @@ QWidget *catalogField(const QString &label, QComboBox *combo)
     auto *column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    column->addWidget(new KKitLabel(label, 12, QFont::DemiBold, KTheme::kMuted, cell));
+    column->addWidget(new KKitLabel(label, stock_type::kCatalogFieldDemiBoldPx, QFont::DemiBold,
+                                    KTheme::kMuted, cell));
     combo->setParent(cell);
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(6);
@@ -235,12 +237,14 @@ void StockCatalogSelector::rebuild()
     auto *column = static_cast<QVBoxLayout *>(m_body->layout());
     column->setSpacing(KTheme::kSpaceS);
 
-    auto *title = new KKitLabel(t(QStringLiteral("title")) + QStringLiteral("   · Table List"), 15,
-                                QFont::Bold, KTheme::kText, m_body);
+    auto *title = new KKitLabel(t(QStringLiteral("title")) + QStringLiteral("   · Table List"),
+                                stock_type::kStockCatalogSelectorTitleBoldPx, QFont::Bold,
+                                KTheme::kText, m_body);
     title->setObjectName(QStringLiteral("scatalog-title"));
     column->addWidget(title);
     auto *hint =
-        new KKitLabel(t(QStringLiteral("hint")), 12, QFont::Normal, KTheme::kMuted, m_body);
+        new KKitLabel(t(QStringLiteral("hint")), stock_type::kStockCatalogSelectorHintNormalPx,
+                      QFont::Normal, KTheme::kMuted, m_body);
     hint->setWordWrap(true);
     column->addWidget(hint);
 
@@ -267,7 +271,8 @@ void StockCatalogSelector::rebuild()
     column->addWidget(chips);
 
     if (m_source == u"manual") {
-        auto *manual = new KKitLabel(t(QStringLiteral("manual_hint")), 13, QFont::Normal,
+        auto *manual = new KKitLabel(t(QStringLiteral("manual_hint")),
+                                     stock_type::kStockCatalogSelectorManualNormalPx, QFont::Normal,
                                      KTheme::kMuted, m_body);
         manual->setObjectName(QStringLiteral("scatalog-manual-hint"));
         manual->setWordWrap(true);
@@ -279,8 +284,8 @@ void StockCatalogSelector::rebuild()
             column->addWidget(busy, 0, Qt::AlignHCenter);
         }
         if (m_error) {
-            auto *error =
-                new KKitLabel(*m_error, 13, QFont::DemiBold, KStockLook::kFloorError, m_body);
+            auto *error = new KKitLabel(*m_error, stock_type::kStockCatalogSelectorErrorDemiBoldPx,
+                                        QFont::DemiBold, KStockLook::kFloorError, m_body);
             error->setObjectName(QStringLiteral("scatalog-error"));
             error->setWordWrap(true);
             column->addWidget(error);
@@ -321,7 +326,8 @@ void StockCatalogSelector::rebuild()
             auto *match = new KKitLabel(n > 0 ? t(QStringLiteral("match")) + QStringLiteral(": ") +
                                                     QString::number(n)
                                               : t(QStringLiteral("empty")),
-                                        13, QFont::Normal, KTheme::kMuted, m_body);
+                                        stock_type::kStockCatalogSelectorMatchNormalPx,
+                                        QFont::Normal, KTheme::kMuted, m_body);
             match->setObjectName(QStringLiteral("scatalog-match"));
             match->setWordWrap(true);
             column->addWidget(match);

@@ -134,7 +134,8 @@ StockEditPicker::StockEditPicker(qint64 id, QString kind, QString title, QString
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
-    auto *heading = new KKitLabel(title, 18, QFont::DemiBold, KTheme::kText);
+    auto *heading = new KKitLabel(title, stock_type::kStockEditPickerHeadingDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kText);
     heading->setObjectName(QStringLiteral("stock-picker-title"));
     heading->setTextFormat(Qt::PlainText);
     column->addWidget(heading);

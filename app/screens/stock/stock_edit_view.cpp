@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "screens/stock/stock_catalog_selector.h"
 #include "screens/stock/stock_form_parts.h"
+#include "screens/stock/stock_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -238,8 +239,9 @@ QWidget *StockEditScreen::mainSection()
 
     if (shows("show_master_picker")) {
         children.append(new KFieldLabel(t(QStringLiteral("catalog"))));
-        auto *linked = kKitText(m_catalogLabel.isEmpty() ? QStringLiteral("—") : m_catalogLabel, 14,
-                                QFont::Medium, KTheme::kText);
+        auto *linked =
+            kKitText(m_catalogLabel.isEmpty() ? QStringLiteral("—") : m_catalogLabel,
+                     stock_type::kMainSectionLinkedMediumPx, QFont::Medium, KTheme::kText);
         linked->setObjectName(QStringLiteral("stock-edit-catalog-label"));
         children.append(linked);
         auto *picker =
@@ -490,13 +492,14 @@ QWidget *StockEditScreen::sideColumn()
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 8, 0, 8);
         lines->setSpacing(2);
-        lines->addWidget(kKitText(type + QLatin1Char(' ') + row.quantity + QStringLiteral("   ") +
-                                      row.previousStock + QStringLiteral(" → ") +
-                                      row.resultingStock,
-                                  14, QFont::DemiBold, KTheme::kText));
-        lines->addWidget(kKitText(row.performedBy + QStringLiteral(" · ") + row.createdAt, 11,
-                                  QFont::Normal, KTheme::kMuted));
-        lines->addWidget(kKitText(row.notes, 13, QFont::Normal, KTheme::kText));
+        lines->addWidget(
+            kKitText(type + QLatin1Char(' ') + row.quantity + QStringLiteral("   ") +
+                         row.previousStock + QStringLiteral(" → ") + row.resultingStock,
+                     stock_type::kSideColumnDemiBoldPx, QFont::DemiBold, KTheme::kText));
+        lines->addWidget(kKitText(row.performedBy + QStringLiteral(" · ") + row.createdAt,
+                                  stock_type::kSideColumnNormalPx, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(
+            kKitText(row.notes, stock_type::kSideColumnNormalPx2, QFont::Normal, KTheme::kText));
         moves.append(entry);
     }
     auto *history =
@@ -511,11 +514,13 @@ QWidget *StockEditScreen::sideColumn()
         auto *lines = new QVBoxLayout(entry);
         lines->setContentsMargins(0, 6, 0, 6);
         lines->setSpacing(2);
-        lines->addWidget(kKitText(row.orderRef, 14, QFont::Bold, KTheme::kText));
+        lines->addWidget(
+            kKitText(row.orderRef, stock_type::kSideColumnBoldPx, QFont::Bold, KTheme::kText));
         lines->addWidget(kKitText(row.supplier + QStringLiteral(" · ") + row.quantity +
                                       QLatin1Char(' ') + row.unit,
-                                  13, QFont::Normal, KTheme::kText));
-        lines->addWidget(kKitText(row.orderDate, 13, QFont::Normal, KTheme::kMuted));
+                                  stock_type::kSideColumnNormalPx2, QFont::Normal, KTheme::kText));
+        lines->addWidget(kKitText(row.orderDate, stock_type::kSideColumnNormalPx2, QFont::Normal,
+                                  KTheme::kMuted));
         purchases.append(entry);
     }
     auto *bought =

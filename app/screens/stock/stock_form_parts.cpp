@@ -1,5 +1,6 @@
 #include "screens/stock/stock_form_parts.h"
 
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/theme.h"
@@ -200,7 +201,8 @@ StockFormSection::StockFormSection(const QString &title, const QColor &accent,
     column->setContentsMargins(kStockSectionPadding, kStockSectionPadding + kStockSectionRule,
                                kStockSectionPadding, kStockSectionPadding);
     column->setSpacing(10);
-    auto *heading = new KKitLabel(title, 15, QFont::ExtraBold, accent);
+    auto *heading = new KKitLabel(title, stock_type::kStockFormSectionHeadingExtraBoldPx,
+                                  QFont::ExtraBold, accent);
     heading->setObjectName(QStringLiteral("stock-section-title"));
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);

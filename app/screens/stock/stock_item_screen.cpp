@@ -14,6 +14,7 @@
 #include "screens/stock/model/endpoints.h"
 #include "screens/stock/model/stock_args.h"
 #include "screens/stock/stock_move_sheet.h"
+#include "screens/stock/stock_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -329,7 +330,7 @@ QCoro::Task<void> StockItemScreen::showQr(QString name, QString url)
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 12);
     column->setSpacing(14);
-    auto *title = new KKitLabel(name, 17, QFont::Bold, KTheme::kText);
+    auto *title = new KKitLabel(name, stock_type::kShowQrTitleBoldPx, QFont::Bold, KTheme::kText);
     title->setObjectName(QStringLiteral("stock-item-qr-title"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);

@@ -8,6 +8,7 @@
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "screens/stock/model/endpoints.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -44,7 +45,8 @@ StockMoveSheet::StockMoveSheet(qint64 itemId, const StockLabels &labels,
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(KTheme::kSpaceS);
 
-    auto *title = new KKitLabel(labels("move_title"), 17, QFont::ExtraBold, KStockLook::kInk);
+    auto *title = new KKitLabel(labels("move_title"), stock_type::kStockMoveSheetTitleExtraBoldPx,
+                                QFont::ExtraBold, KStockLook::kInk);
     title->setObjectName(QStringLiteral("stock-move-title"));
     title->setTextFormat(Qt::PlainText);
     column->addWidget(title);

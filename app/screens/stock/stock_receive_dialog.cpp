@@ -11,6 +11,7 @@
 #include "dadi/model/dadi_model.h"
 #include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
@@ -101,10 +102,12 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     column->setSpacing(KTheme::kSpaceS);
 
     // Head: the title, the line's name and its order, work order and supplier.
-    QLabel *title = kKitText(t("confirm_title"), 17, QFont::Bold, KStockLook::kReceive);
+    QLabel *title = kKitText(t("confirm_title"), stock_type::kStockReceiveDialogTitleBoldPx,
+                             QFont::Bold, KStockLook::kReceive);
     title->setObjectName(QStringLiteral("stock-receive-title"));
     column->addWidget(title);
-    QLabel *name = kKitText(m_line.name, 15, QFont::DemiBold, KTheme::kInk);
+    QLabel *name = kKitText(m_line.name, stock_type::kStockReceiveDialogNameDemiBoldPx,
+                            QFont::DemiBold, KTheme::kInk);
     name->setObjectName(QStringLiteral("stock-receive-name"));
     column->addWidget(name);
     QStringList meta;
@@ -113,7 +116,8 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
             meta.append(value);
     }
     QLabel *metaLine =
-        kKitText(meta.join(QStringLiteral(" · ")), 13, QFont::Normal, KTheme::kMuted);
+        kKitText(meta.join(QStringLiteral(" · ")), stock_type::kStockReceiveDialogMetaLineNormalPx,
+                 QFont::Normal, KTheme::kMuted);
     metaLine->setObjectName(QStringLiteral("stock-receive-meta"));
     column->addWidget(metaLine);
     column->addSpacing(KTheme::kSpaceS);
@@ -127,12 +131,15 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     m_qty->setReadOnly(!partial);
     column->addWidget(m_qty);
     if (!partial) {
-        QLabel *hint = kKitText(t("partial_hint"), 12, QFont::Normal, KTheme::kHint);
+        QLabel *hint = kKitText(t("partial_hint"), stock_type::kStockReceiveDialogHintNormalPx,
+                                QFont::Normal, KTheme::kHint);
         hint->setObjectName(QStringLiteral("stock-receive-partial-hint"));
         column->addWidget(hint);
     }
     if (classification) {
-        QLabel *reason = kKitText(classification->reason, 13, QFont::DemiBold, KTheme::kWarning);
+        QLabel *reason =
+            kKitText(classification->reason, stock_type::kStockReceiveDialogReasonDemiBoldPx,
+                     QFont::DemiBold, KTheme::kWarning);
         reason->setObjectName(QStringLiteral("stock-receive-reason"));
         column->addWidget(reason);
     }
@@ -147,10 +154,12 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     m_kindRow->addStretch(1);
     column->addWidget(chips);
 
-    m_stockInfo = kKitText(QString(), 13, QFont::Normal, KTheme::kSlate);
+    m_stockInfo = kKitText(QString(), stock_type::kStockReceiveDialogStockInfoNormalPx,
+                           QFont::Normal, KTheme::kSlate);
     m_stockInfo->setObjectName(QStringLiteral("stock-receive-stock-info"));
     column->addWidget(m_stockInfo);
-    m_ticket = kKitText(QString(), 13, QFont::DemiBold, KTheme::kSlate);
+    m_ticket = kKitText(QString(), stock_type::kStockReceiveDialogTicketDemiBoldPx, QFont::DemiBold,
+                        KTheme::kSlate);
     m_ticket->setObjectName(QStringLiteral("stock-receive-ticket"));
     column->addWidget(m_ticket);
 
@@ -182,7 +191,8 @@ StockReceiveDialog::StockReceiveDialog(StockReceivingLine line, const StockRecei
     docRow->addWidget(m_docButton);
     docRow->addStretch(1);
     column->addLayout(docRow);
-    m_docLabel = kKitText(QString(), 13, QFont::Normal, KTheme::kSlate);
+    m_docLabel = kKitText(QString(), stock_type::kStockReceiveDialogDocLabelNormalPx, QFont::Normal,
+                          KTheme::kSlate);
     m_docLabel->setObjectName(QStringLiteral("stock-receive-doc-name"));
     m_docLabel->hide();
     column->addWidget(m_docLabel);

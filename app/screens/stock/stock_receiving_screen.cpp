@@ -13,6 +13,7 @@
 #include "screens/stock/stock_receive_dialog.h"
 #include "screens/stock/stock_receiving_table.h"
 #include "screens/stock/stock_thumb.h"
+#include "screens/stock/stock_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/chips.h"
@@ -187,7 +188,8 @@ void StockReceivingScreen::buildFrame()
     m_search->setText(m_filter.search);
     connect(m_search, &KSearchField::changed, this, &StockReceivingScreen::setSearchText);
     connect(m_search, &KSearchField::submitted, this, &StockReceivingScreen::setSearchText);
-    m_searchLabel = new KKitLabel(QString(), 12, QFont::DemiBold, KTheme::kMuted);
+    m_searchLabel = new KKitLabel(QString(), stock_type::kBuildFrameSearchLabelDemiBoldPx,
+                                  QFont::DemiBold, KTheme::kMuted);
     m_searchCell = receivingFilterCell(m_searchLabel, m_search);
     flow->addWidget(m_searchCell);
     m_dest = new QComboBox;
@@ -195,7 +197,8 @@ void StockReceivingScreen::buildFrame()
     connect(m_dest, &QComboBox::activated, this, [this](int index) {
         setDestination(index < 0 ? QString() : m_dest->itemData(index).toString());
     });
-    m_destLabel = new KKitLabel(QString(), 12, QFont::DemiBold, KTheme::kMuted);
+    m_destLabel = new KKitLabel(QString(), stock_type::kBuildFrameDestLabelDemiBoldPx,
+                                QFont::DemiBold, KTheme::kMuted);
     m_destCell = receivingFilterCell(m_destLabel, m_dest);
     flow->addWidget(m_destCell);
     m_chipsHost = new QWidget;

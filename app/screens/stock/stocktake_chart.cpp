@@ -1,6 +1,7 @@
 #include "screens/stock/stocktake_chart.h"
 #include "screens/stock/stock_thumb.h"
 
+#include "screens/stock/stock_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/roles.h"
@@ -148,7 +149,8 @@ KStocktakeChart::KStocktakeChart(const StocktakeChartData &chart, bool donut,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     if (labels.isEmpty() || !(top > 0)) {
-        auto *empty = new KKitLabel(emptyText, 13, QFont::Normal, KTheme::kMuted);
+        auto *empty = new KKitLabel(emptyText, stock_type::kKStocktakeChartEmptyNormalPx,
+                                    QFont::Normal, KTheme::kMuted);
         empty->setObjectName(QStringLiteral("stocktake-chart-empty"));
         empty->setTextFormat(Qt::PlainText);
         empty->setAlignment(Qt::AlignCenter);
@@ -186,10 +188,12 @@ KStocktakeChart::KStocktakeChart(const StocktakeChartData &chart, bool donut,
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(KTheme::kSpaceXs);
         auto *head = new QHBoxLayout;
-        auto *name = new KKitLabel(labels.at(i), 12, QFont::Normal, KTheme::kText);
+        auto *name = new KKitLabel(labels.at(i), stock_type::kKStocktakeChartNameNormalPx,
+                                   QFont::Normal, KTheme::kText);
         name->setTextFormat(Qt::PlainText);
         head->addWidget(name, 1);
-        auto *value = new KKitLabel(shown, 12, QFont::Bold, KTheme::kInk);
+        auto *value =
+            new KKitLabel(shown, stock_type::kKStocktakeChartBoldPx, QFont::Bold, KTheme::kInk);
         value->setTextFormat(Qt::PlainText);
         head->addWidget(value);
         lines->addLayout(head);

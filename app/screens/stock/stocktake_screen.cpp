@@ -14,6 +14,7 @@
 #include "screens/common/common.h"
 #include "screens/stock/model/endpoints.h"
 #include "screens/stock/stock_list.h"
+#include "screens/stock/stock_type.h"
 #include "screens/stock/stocktake_chart.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
@@ -75,9 +76,11 @@ QWidget *stocktakePanel(const QString &title, const QString &subtitle, QWidget *
     QVBoxLayout *column = stocktakeColumn(inner, 10);
     auto *head = new QWidget;
     QVBoxLayout *headColumn = stocktakeColumn(head, 2);
-    headColumn->addWidget(kKitText(title, 15, QFont::DemiBold, KTheme::kInk));
+    headColumn->addWidget(
+        kKitText(title, stock_type::kStocktakePanelDemiBoldPx, QFont::DemiBold, KTheme::kInk));
     if (!subtitle.isEmpty())
-        headColumn->addWidget(kKitText(subtitle, 12, QFont::Normal, KTheme::kMuted));
+        headColumn->addWidget(
+            kKitText(subtitle, stock_type::kStocktakePanelNormalPx, QFont::Normal, KTheme::kMuted));
     column->addWidget(head);
     column->addWidget(body);
     KPanelParams params;
@@ -111,12 +114,16 @@ QWidget *stocktakeBoxedRow(const QString &leftBold, const QString &left, const Q
     box->setContentsMargins(12, 10, 12, 10);
     auto *leftSide = new QWidget;
     QVBoxLayout *leftColumn = stocktakeColumn(leftSide, 2);
-    leftColumn->addWidget(kKitText(leftBold, 13, QFont::Bold, KTheme::kInk));
-    leftColumn->addWidget(kKitText(left, 12, QFont::Normal, KTheme::kMuted));
+    leftColumn->addWidget(
+        kKitText(leftBold, stock_type::kStocktakeBoxedRowBoldPx, QFont::Bold, KTheme::kInk));
+    leftColumn->addWidget(
+        kKitText(left, stock_type::kStocktakeBoxedRowNormalPx, QFont::Normal, KTheme::kMuted));
     auto *rightSide = new QWidget;
     QVBoxLayout *rightColumn = stocktakeColumn(rightSide, 2);
-    QLabel *rb = kKitText(rightBold, 13, QFont::Bold, KTheme::kInk);
-    QLabel *rl = kKitText(right, 12, QFont::Normal, KTheme::kMuted);
+    QLabel *rb =
+        kKitText(rightBold, stock_type::kStocktakeBoxedRowRbBoldPx, QFont::Bold, KTheme::kInk);
+    QLabel *rl =
+        kKitText(right, stock_type::kStocktakeBoxedRowRlNormalPx, QFont::Normal, KTheme::kMuted);
     if (across) {
         rb->setAlignment(Qt::AlignRight);
         rl->setAlignment(Qt::AlignRight);
@@ -478,8 +485,8 @@ QWidget *StocktakeScreen::makeHero()
     const StocktakePage &page = *m_page;
     auto *bottom = new QWidget;
     QVBoxLayout *column = stocktakeColumn(bottom, 8);
-    column->addWidget(
-        kKitText(label("tanaoroshi_japan_fiscal_note"), 12, QFont::Normal, KTheme::kMuted));
+    column->addWidget(kKitText(label("tanaoroshi_japan_fiscal_note"), stock_type::kMakeHeroNormalPx,
+                               QFont::Normal, KTheme::kMuted));
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 8, 6);
     const QString total = page.kpis.isEmpty() ? QString() : page.kpis.first().value;
@@ -532,7 +539,8 @@ QWidget *StocktakeScreen::makeFilterPanel()
     const auto cell = [flow](const QString &caption, QWidget *control, int width) {
         auto *host = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(host, 4);
-        lines->addWidget(kKitText(caption, 12, QFont::DemiBold, KTheme::kMuted));
+        lines->addWidget(kKitText(caption, stock_type::kMakeFilterPanelDemiBoldPx, QFont::DemiBold,
+                                  KTheme::kMuted));
         lines->addWidget(control);
         host->setFixedWidth(qMax(80, width));
         flow->addWidget(host);
@@ -646,9 +654,12 @@ QWidget *StocktakeScreen::makeTiles()
                                                  : KStockLook::kStocktake;
         auto *inner = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(inner, 4);
-        lines->addWidget(kKitText(kpi.label, 12, QFont::Normal, KTheme::kMuted));
-        lines->addWidget(kKitText(kpi.value, 20, QFont::Bold, KTheme::kInk));
-        lines->addWidget(kKitText(kpi.note, 12, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(
+            kKitText(kpi.label, stock_type::kMakeTilesNormalPx, QFont::Normal, KTheme::kMuted));
+        lines->addWidget(
+            kKitText(kpi.value, stock_type::kMakeTilesBoldPx, QFont::Bold, KTheme::kInk));
+        lines->addWidget(
+            kKitText(kpi.note, stock_type::kMakeTilesNormalPx, QFont::Normal, KTheme::kMuted));
         auto *tile = new KAccentCard(inner, stripe, QMargins(12, 12, 12, 12));
         tile->setObjectName(QStringLiteral("stocktake-kpi-%1").arg(i));
         tile->setProperty("stripe", stripe);
@@ -680,8 +691,9 @@ QWidget *StocktakeScreen::makeSummaries()
     QVBoxLayout *summaryRows = stocktakeColumn(summary, 8);
     const QList<StocktakeSummaryLine> &entries = m_page->summary;
     if (entries.isEmpty())
-        summaryRows->addWidget(
-            kKitText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted));
+        summaryRows->addWidget(kKitText(label("no_records_found"),
+                                        stock_type::kMakeSummariesNormalPx, QFont::Normal,
+                                        KTheme::kMuted));
     for (const StocktakeSummaryLine &entry : entries)
         summaryRows->addWidget(stocktakeBoxedRow(entry.label, entry.activeLabel, entry.valueLabel,
                                                  entry.unitsLabel, rowWidth));
@@ -716,29 +728,34 @@ QWidget *StocktakeScreen::makeMaterials()
     const auto materialBlock = [this](const StocktakeRow &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        lines->addWidget(kKitText(row.itemName, 13, QFont::Bold, KTheme::kInk));
+        lines->addWidget(
+            kKitText(row.itemName, stock_type::kMakeMaterialsBoldPx, QFont::Bold, KTheme::kInk));
         const QString &spec = row.specification;
         if (!spec.isEmpty())
-            lines->addWidget(kKitText(spec, 12, QFont::Normal, KTheme::kMuted));
+            lines->addWidget(
+                kKitText(spec, stock_type::kMakeMaterialsNormalPx, QFont::Normal, KTheme::kMuted));
         const QString &sku = row.sku;
         if (!sku.isEmpty())
-            lines->addWidget(kKitText(label("reference") + QStringLiteral(": ") + sku, 12,
-                                      QFont::Normal, KTheme::kMuted));
+            lines->addWidget(kKitText(label("reference") + QStringLiteral(": ") + sku,
+                                      stock_type::kMakeMaterialsNormalPx, QFont::Normal,
+                                      KTheme::kMuted));
         const QString &moved = row.lastMovementAt;
         if (!moved.isEmpty())
             lines->addWidget(
-                kKitText(label("stock_label_movement_date") + QStringLiteral(": ") + moved, 12,
-                         QFont::Normal, KTheme::kMuted));
+                kKitText(label("stock_label_movement_date") + QStringLiteral(": ") + moved,
+                         stock_type::kMakeMaterialsNormalPx, QFont::Normal, KTheme::kMuted));
         return block;
     };
     const auto flow = [](const StocktakeRow &row) {
         auto *block = new QWidget;
         QVBoxLayout *lines = stocktakeColumn(block, 2);
-        QLabel *in = kKitText(QStringLiteral("+ ") + row.inboundLabel, 13, QFont::DemiBold,
+        QLabel *in = kKitText(QStringLiteral("+ ") + row.inboundLabel,
+                              stock_type::kMakeMaterialsInDemiBoldPx, QFont::DemiBold,
                               KStockLook::kCountedValue);
         in->setObjectName(QStringLiteral("stocktake-in"));
-        QLabel *out = kKitText(QStringLiteral("− ") + row.outboundLabel, 13, QFont::DemiBold,
-                               KStockLook::kShortfall);
+        QLabel *out =
+            kKitText(QStringLiteral("− ") + row.outboundLabel, stock_type::kMakeMaterialsDemiBoldPx,
+                     QFont::DemiBold, KStockLook::kShortfall);
         out->setObjectName(QStringLiteral("stocktake-out"));
         in->setAlignment(Qt::AlignRight);
         out->setAlignment(Qt::AlignRight);
@@ -765,7 +782,8 @@ QWidget *StocktakeScreen::makeMaterials()
     const auto stockText = [](const StocktakeRow &row) { return row.stockText; };
 
     if (rows.isEmpty()) {
-        QLabel *none = kKitText(label("no_records_found"), 13, QFont::Normal, KTheme::kMuted);
+        QLabel *none = kKitText(label("no_records_found"), stock_type::kMakeMaterialsNoneNormalPx,
+                                QFont::Normal, KTheme::kMuted);
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
     } else if (columnWidth() >= 900 && window()->width() >= 900) {
@@ -786,7 +804,8 @@ QWidget *StocktakeScreen::makeMaterials()
             "stock_label_unit_cost",         "tanaoroshi_table_period_value",
             "ai_record_button_title"};
         for (int c = 0; c < 7; ++c) {
-            QLabel *head = kKitText(label(heads[c]), 12, QFont::DemiBold, KTheme::kSlate);
+            QLabel *head = kKitText(label(heads[c]), stock_type::kMakeMaterialsHeadDemiBoldPx,
+                                    QFont::DemiBold, KTheme::kSlate);
             head->setMinimumHeight(36);
             grid->addWidget(head, 0, c);
         }
@@ -796,13 +815,19 @@ QWidget *StocktakeScreen::makeMaterials()
             material->setFixedWidth(240);
             grid->setRowMinimumHeight(r, 80);
             grid->addWidget(material, r, 0, Qt::AlignVCenter);
-            QLabel *type = kKitText(row.stockTypeLabel, 13, QFont::Normal, KTheme::kText);
+            QLabel *type = kKitText(row.stockTypeLabel, stock_type::kMakeMaterialsTypeNormalPx,
+                                    QFont::Normal, KTheme::kText);
             type->setFixedWidth(140);
             grid->addWidget(type, r, 1);
-            grid->addWidget(kKitText(stockText(row), 13, QFont::Normal, KTheme::kText), r, 2);
+            grid->addWidget(kKitText(stockText(row), stock_type::kMakeMaterialsNormalPx2,
+                                     QFont::Normal, KTheme::kText),
+                            r, 2);
             grid->addWidget(flow(row), r, 3, Qt::AlignVCenter);
-            grid->addWidget(kKitText(row.costLabel, 13, QFont::Normal, KTheme::kText), r, 4);
-            QLabel *value = kKitText(row.valueLabel, 13, QFont::Bold, KTheme::kInk);
+            grid->addWidget(kKitText(row.costLabel, stock_type::kMakeMaterialsNormalPx2,
+                                     QFont::Normal, KTheme::kText),
+                            r, 4);
+            QLabel *value = kKitText(row.valueLabel, stock_type::kMakeMaterialsBoldPx, QFont::Bold,
+                                     KTheme::kInk);
             value->setObjectName(QStringLiteral("stocktake-value-") + row.id);
             grid->addWidget(value, r, 5);
             grid->addWidget(assistant(row), r, 6);
@@ -821,7 +846,8 @@ QWidget *StocktakeScreen::makeMaterials()
             auto *inner = new QWidget;
             QVBoxLayout *lines = stocktakeColumn(inner, 6);
             lines->addWidget(materialBlock(row));
-            lines->addWidget(kKitText(row.stockTypeLabel, 12, QFont::Normal, KTheme::kMuted));
+            lines->addWidget(kKitText(row.stockTypeLabel, stock_type::kMakeMaterialsNormalPx,
+                                      QFont::Normal, KTheme::kMuted));
             const std::pair<const char *, QString> pairs[] = {
                 {"tanaoroshi_table_period_stock", stockText(row)},
                 {"stock_label_unit_cost", row.costLabel},
@@ -829,8 +855,11 @@ QWidget *StocktakeScreen::makeMaterials()
             };
             for (const auto &[key, text] : pairs) {
                 auto *line = new QHBoxLayout;
-                line->addWidget(kKitText(label(key), 12, QFont::Normal, KTheme::kMuted), 1);
-                QLabel *value = kKitText(text, 13, QFont::DemiBold, KTheme::kInk);
+                line->addWidget(kKitText(label(key), stock_type::kMakeMaterialsNormalPx,
+                                         QFont::Normal, KTheme::kMuted),
+                                1);
+                QLabel *value = kKitText(text, stock_type::kMakeMaterialsDemiBoldPx,
+                                         QFont::DemiBold, KTheme::kInk);
                 if (std::string_view(key) == "tanaoroshi_table_period_value")
                     value->setObjectName(QStringLiteral("stocktake-value-") + row.id);
                 line->addWidget(value);
@@ -844,7 +873,8 @@ QWidget *StocktakeScreen::makeMaterials()
         }
         column->addWidget(cards);
     }
-    column->addWidget(kKitText(pageRead.pageLabel, 12, QFont::Normal, KTheme::kMuted));
+    column->addWidget(kKitText(pageRead.pageLabel, stock_type::kMakeMaterialsNormalPx,
+                               QFont::Normal, KTheme::kMuted));
 
     // The pager needs numbers; without them it is left out.
     const std::optional<double> current = pageRead.currentPage;

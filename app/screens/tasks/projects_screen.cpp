@@ -12,6 +12,7 @@
 #include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
+#include "screens/tasks/tasks_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
@@ -159,8 +160,8 @@ QWidget *ProjectsScreen::card(const tasks::ProjectsItem &project)
     icon->setPixmap(KIcons::pixmap(QStringLiteral("construction"), 16, taskspal::kProjectLink,
                                    devicePixelRatioF()));
     top->addWidget(icon);
-    top->addWidget(
-        projects_screen::text(project.code, 13.5, QFont::Bold, taskspal::kProjectLink, false));
+    top->addWidget(projects_screen::text(project.code, tasks_type::kProjectsScreenBoldPx,
+                                         QFont::Bold, taskspal::kProjectLink, false));
     top->addStretch(1);
     auto *chip =
         kStatusChip(project.statusLabel,
@@ -168,10 +169,12 @@ QWidget *ProjectsScreen::card(const tasks::ProjectsItem &project)
     chip->setObjectName(QStringLiteral("projects_status"));
     top->addWidget(chip);
     column->addLayout(top);
-    column->addWidget(projects_screen::text(project.title, 15, QFont::DemiBold, taskspal::kDark));
+    column->addWidget(projects_screen::text(project.title, tasks_type::kProjectsScreenDemiBoldPx,
+                                            QFont::DemiBold, taskspal::kDark));
     const QString &client = project.client;
     if (!client.isEmpty())
-        column->addWidget(projects_screen::text(client, 13, QFont::Normal, taskspal::kMuted));
+        column->addWidget(projects_screen::text(client, tasks_type::kProjectsScreenNormalPx,
+                                                QFont::Normal, taskspal::kMuted));
     const qint64 done = project.stagesDone;
     const qint64 total = project.stagesTotal;
     if (total > 0) {
@@ -184,7 +187,8 @@ QWidget *ProjectsScreen::card(const tasks::ProjectsItem &project)
         if (!due.isEmpty())
             line += QStringLiteral("  ·  ") + S::t(QStringLiteral("f_due_date")) +
                     QStringLiteral(" ") + due;
-        column->addWidget(projects_screen::text(line, 12, QFont::Normal, taskspal::kMuted));
+        column->addWidget(projects_screen::text(line, tasks_type::kProjectsScreenNormalPx2,
+                                                QFont::Normal, taskspal::kMuted));
     }
     const QString &address = project.address;
     if (!address.isEmpty()) {
@@ -196,11 +200,12 @@ QWidget *ProjectsScreen::card(const tasks::ProjectsItem &project)
                                       devicePixelRatioF()));
         pin->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(pin);
-        auto *where =
-            projects_screen::text(address, 13, QFont::Normal, taskspal::kProjectLink, false);
+        auto *where = projects_screen::text(address, tasks_type::kProjectsScreenWhereNormalPx,
+                                            QFont::Normal, taskspal::kProjectLink, false);
         where->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(where, 1);
-        row->addWidget(projects_screen::text(S::t(QStringLiteral("common_map")), 13, QFont::Bold,
+        row->addWidget(projects_screen::text(S::t(QStringLiteral("common_map")),
+                                             tasks_type::kProjectsScreenBoldPx2, QFont::Bold,
                                              taskspal::kProjectLink, false));
         auto *tap = new KTapArea(line);
         tap->setObjectName(QStringLiteral("projects_map"));

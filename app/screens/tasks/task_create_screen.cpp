@@ -38,8 +38,8 @@ namespace task_create {
 
 KKitLabel *captionLabel(const QString &text, bool required = false)
 {
-    auto *l = new KKitLabel(text + (required ? QStringLiteral(" *") : QString()), 13,
-                            QFont::DemiBold, taskspal::kDark);
+    auto *l = new KKitLabel(text + (required ? QStringLiteral(" *") : QString()),
+                            tasks_type::kCaptionLabelDemiBoldPx, QFont::DemiBold, taskspal::kDark);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     return l;
@@ -47,7 +47,7 @@ KKitLabel *captionLabel(const QString &text, bool required = false)
 
 KKitLabel *hint(const QString &text)
 {
-    auto *l = new KKitLabel(text, 12, QFont::Normal, taskspal::kMuted);
+    auto *l = new KKitLabel(text, tasks_type::kHintNormalPx, QFont::Normal, taskspal::kMuted);
     l->setTextFormat(Qt::PlainText);
     l->setWordWrap(true);
     return l;

@@ -17,6 +17,7 @@
 #include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
+#include "screens/tasks/tasks_type.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -155,9 +156,9 @@ QWidget *fact(const QString &caption, const QString &value, std::optional<QColor
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(2);
-    layout->addWidget(text(caption, 12, QFont::Normal, taskspal::kMuted));
-    auto *v = text(value.isEmpty() ? QStringLiteral("-") : value, 14, QFont::Bold,
-                   colour.value_or(taskspal::kDark));
+    layout->addWidget(text(caption, tasks_type::kFactNormalPx, QFont::Normal, taskspal::kMuted));
+    auto *v = text(value.isEmpty() ? QStringLiteral("-") : value, tasks_type::kFactBoldPx,
+                   QFont::Bold, colour.value_or(taskspal::kDark));
     v->setObjectName(QStringLiteral("task_fact_value"));
     layout->addWidget(v);
     layout->addStretch(1);
@@ -310,9 +311,11 @@ QWidget *TaskDetailScreen::hero(const tasks::TaskRecord &task)
          scopeColour});
     scope->setObjectName(QStringLiteral("task_scope_chip"));
     params.bottom = task_detail::row(
-        {task_detail::text(label("eyebrow"), 12.5, QFont::DemiBold, taskspal::kMuted, false), scope,
-         task_detail::text(QStringLiteral("#") + task.id, 12.5, QFont::Normal, taskspal::kMuted,
-                           false)});
+        {task_detail::text(label("eyebrow"), tasks_type::kHeroBottomDemiBoldPx, QFont::DemiBold,
+                           taskspal::kMuted, false),
+         scope,
+         task_detail::text(QStringLiteral("#") + task.id, tasks_type::kHeroBottomNormalPx,
+                           QFont::Normal, taskspal::kMuted, false)});
     if (task.hasOriginal())
         params.actions.append({S::t(m_original ? QStringLiteral("reader_show_translation")
                                                : QStringLiteral("reader_show_original")),
@@ -368,9 +371,11 @@ QWidget *TaskDetailScreen::personChip(const tasks::TaskPerson &person)
     layout->addWidget(avatar(person.photo, person.name, 30));
     const QString &sub = person.sub;
     layout->addWidget(task_detail::column(
-        {task_detail::text(person.name, 13, QFont::Bold, taskspal::kDark, false),
+        {task_detail::text(person.name, tasks_type::kPersonChipBoldPx, QFont::Bold, taskspal::kDark,
+                           false),
          sub.isEmpty() ? nullptr
-                       : task_detail::text(sub, 11.5, QFont::Normal, taskspal::kMuted, false)},
+                       : task_detail::text(sub, tasks_type::kPersonChipNormalPx, QFont::Normal,
+                                           taskspal::kMuted, false)},
         0));
     return chip;
 }
@@ -381,11 +386,12 @@ QWidget *TaskDetailScreen::people(const tasks::TaskRecord &task)
     if (task.assignee)
         parts.append(task_detail::row({personChip(*task.assignee)}));
     else
-        parts.append(task_detail::text(QStringLiteral("-"), 14, QFont::Normal, taskspal::kMuted));
+        parts.append(task_detail::text(QStringLiteral("-"), tasks_type::kPeopleNormalPx,
+                                       QFont::Normal, taskspal::kMuted));
     const QList<tasks::TaskPerson> &secondary = task.secondary;
     if (!secondary.isEmpty()) {
-        parts.append(
-            task_detail::text(label("secondary"), 12.5, QFont::DemiBold, taskspal::kMuted));
+        parts.append(task_detail::text(label("secondary"), tasks_type::kPeopleDemiBoldPx,
+                                       QFont::DemiBold, taskspal::kMuted));
         auto *host = new QWidget;
         auto *flow = new KFlowLayout(host, 8, 8);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -470,20 +476,23 @@ QWidget *TaskDetailScreen::description(const tasks::TaskRecord &task)
     const QString &body = task.description.text(m_original);
     QWidget *shown =
         body.isEmpty()
-            ? static_cast<QWidget *>(
-                  task_detail::text(label("no_description"), 13.5, QFont::Normal, taskspal::kMuted))
-            : static_cast<QWidget *>(task_detail::text(body, 14, QFont::Normal, KRole::kTextBody));
+            ? static_cast<QWidget *>(task_detail::text(label("no_description"),
+                                                       tasks_type::kDescriptionShownNormalPx,
+                                                       QFont::Normal, taskspal::kMuted))
+            : static_cast<QWidget *>(task_detail::text(body, tasks_type::kDescriptionShownNormalPx2,
+                                                       QFont::Normal, KRole::kTextBody));
     if (body.isEmpty()) {
         QFont f = shown->font();
         f.setItalic(true);
         shown->setFont(f);
     }
     shown->setObjectName(QStringLiteral("task_description"));
-    return task_detail::panel(
-        QStringLiteral("task_what"), label("what"), QStringLiteral("checklist"),
-        task_detail::column(
-            {task_detail::text(task.title.text(m_original), 15, QFont::Bold, taskspal::kDark),
-             shown}));
+    return task_detail::panel(QStringLiteral("task_what"), label("what"),
+                              QStringLiteral("checklist"),
+                              task_detail::column({task_detail::text(task.title.text(m_original),
+                                                                     tasks_type::kDescriptionBoldPx,
+                                                                     QFont::Bold, taskspal::kDark),
+                                                   shown}));
 }
 
 QWidget *TaskDetailScreen::commentBubble(const tasks::TaskComment &comment)
@@ -501,13 +510,15 @@ QWidget *TaskDetailScreen::commentBubble(const tasks::TaskComment &comment)
     inner->setContentsMargins(12, 10, 12, 10);
     inner->setSpacing(4);
     auto *head = new QHBoxLayout;
-    head->addWidget(task_detail::text(comment.author, 13, QFont::Bold, taskspal::kDark, false));
+    head->addWidget(task_detail::text(comment.author, tasks_type::kCommentBubbleBoldPx, QFont::Bold,
+                                      taskspal::kDark, false));
     head->addStretch(1);
-    head->addWidget(
-        task_detail::text(comment.createdAt, 11.5, QFont::Normal, taskspal::kMuted, false));
+    head->addWidget(task_detail::text(comment.createdAt, tasks_type::kCommentBubbleNormalPx,
+                                      QFont::Normal, taskspal::kMuted, false));
     inner->addLayout(head);
-    inner->addWidget(
-        task_detail::text(comment.body.text(original), 13.5, QFont::Normal, KRole::kTextBody));
+    inner->addWidget(task_detail::text(comment.body.text(original),
+                                       tasks_type::kCommentBubbleNormalPx2, QFont::Normal,
+                                       KRole::kTextBody));
     if (comment.body.differs()) {
         auto *toggle = new QPushButton(S::t(original ? QStringLiteral("reader_show_translation")
                                                      : QStringLiteral("reader_show_original")));
@@ -523,8 +534,9 @@ QWidget *TaskDetailScreen::commentBubble(const tasks::TaskComment &comment)
     }
     const qint64 files = comment.attachments;
     if (files > 0) {
-        auto *clip = task_detail::text(QStringLiteral("📎 ") + QString::number(files), 12,
-                                       QFont::Normal, taskspal::kMuted, false);
+        auto *clip = task_detail::text(QStringLiteral("📎 ") + QString::number(files),
+                                       tasks_type::kCommentBubbleClipNormalPx, QFont::Normal,
+                                       taskspal::kMuted, false);
         clip->setObjectName(QStringLiteral("task_comment_files"));
         inner->addWidget(clip);
     }
@@ -552,26 +564,29 @@ QWidget *TaskDetailScreen::commentsPanel()
     QList<QWidget *> parts{strip};
     if (m_attachmentsTab) {
         if (files.isEmpty())
-            parts.append(
-                task_detail::text(QStringLiteral("-"), 14, QFont::Normal, taskspal::kMuted));
+            parts.append(task_detail::text(QStringLiteral("-"), tasks_type::kCommentsPanelNormalPx,
+                                           QFont::Normal, taskspal::kMuted));
         for (const tasks::TaskFile &file : files)
             parts.append(task_detail::row(
-                {new QLabel,
-                 task_detail::column(
-                     {task_detail::text(file.name, 13.5, QFont::DemiBold, taskspal::kDark),
-                      task_detail::text(file.by, 12, QFont::Normal, taskspal::kMuted)},
-                     0)}));
+                {new QLabel, task_detail::column(
+                                 {task_detail::text(file.name, tasks_type::kCommentsPanelDemiBoldPx,
+                                                    QFont::DemiBold, taskspal::kDark),
+                                  task_detail::text(file.by, tasks_type::kCommentsPanelNormalPx2,
+                                                    QFont::Normal, taskspal::kMuted)},
+                                 0)}));
         parts.append(new KOpenWebButton(m_page->webUrl));
     } else {
         if (comments.isEmpty())
-            parts.append(
-                task_detail::text(label("no_comments"), 13.5, QFont::Normal, taskspal::kMuted));
+            parts.append(task_detail::text(label("no_comments"),
+                                           tasks_type::kCommentsPanelNormalPx3, QFont::Normal,
+                                           taskspal::kMuted));
         for (const tasks::TaskComment &comment : comments)
             parts.append(commentBubble(comment));
         auto *divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         parts.append(divider);
-        parts.append(task_detail::text(label("comment"), 13, QFont::Bold, taskspal::kDark));
+        parts.append(task_detail::text(label("comment"), tasks_type::kCommentsPanelBoldPx,
+                                       QFont::Bold, taskspal::kDark));
         m_comment->setPlaceholderText(label("comment_placeholder"));
         m_comment->setMinimumHeight(3 * fontMetrics().lineSpacing() + 16);
         m_comment->setMaximumHeight(6 * fontMetrics().lineSpacing() + 16);
@@ -614,10 +629,11 @@ QWidget *TaskDetailScreen::viewers()
         auto *layout = new QHBoxLayout(line);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(avatar(viewer.photo, viewer.name, 26, false));
-        layout->addWidget(task_detail::text(viewer.name, 13, QFont::Bold, taskspal::kDark, false),
+        layout->addWidget(task_detail::text(viewer.name, tasks_type::kViewersBoldPx, QFont::Bold,
+                                            taskspal::kDark, false),
                           1);
-        layout->addWidget(
-            task_detail::text(viewer.at, 11.5, QFont::Normal, taskspal::kMuted, false));
+        layout->addWidget(task_detail::text(viewer.at, tasks_type::kViewersNormalPx, QFont::Normal,
+                                            taskspal::kMuted, false));
         lines.append(line);
     }
     return task_detail::panel(QStringLiteral("task_viewers"), label("viewers"),
@@ -630,17 +646,19 @@ QWidget *TaskDetailScreen::history()
     const QList<tasks::TaskHistoryEntry> &entries = m_page->history;
     QList<QWidget *> lines;
     if (entries.isEmpty())
-        lines.append(
-            task_detail::text(label("history_empty"), 13.5, QFont::Normal, taskspal::kMuted));
+        lines.append(task_detail::text(label("history_empty"), tasks_type::kHistoryNormalPx,
+                                       QFont::Normal, taskspal::kMuted));
     for (const tasks::TaskHistoryEntry &entry : entries) {
         auto *dot = new QLabel(QStringLiteral("●"));
         dot->setStyleSheet(
             QStringLiteral("color:%1;font-size:9px;").arg(taskspal::kOfficial.name()));
         lines.append(task_detail::row(
             {dot,
-             task_detail::column({task_detail::text(entry.label, 13, QFont::Bold, taskspal::kDark),
+             task_detail::column({task_detail::text(entry.label, tasks_type::kHistoryBoldPx,
+                                                    QFont::Bold, taskspal::kDark),
                                   task_detail::text(entry.actor + QStringLiteral(" · ") + entry.at,
-                                                    11.5, QFont::Normal, taskspal::kMuted)},
+                                                    tasks_type::kHistoryNormalPx2, QFont::Normal,
+                                                    taskspal::kMuted)},
                                  0)}));
     }
     return task_detail::panel(QStringLiteral("task_history"), label("history"),
@@ -652,7 +670,8 @@ QWidget *TaskDetailScreen::next()
     const QList<tasks::TaskNext> &tasksNext = m_page->next;
     QWidget *child = nullptr;
     if (tasksNext.isEmpty()) {
-        child = task_detail::text(label("next_empty"), 13.5, QFont::Normal, taskspal::kMuted);
+        child = task_detail::text(label("next_empty"), tasks_type::kNextChildNormalPx,
+                                  QFont::Normal, taskspal::kMuted);
     } else {
         QList<KRecordRowData> rows;
         for (const tasks::TaskNext &task : tasksNext) {
@@ -799,18 +818,21 @@ QCoro::Task<std::optional<QString>> TaskDetailScreen::askMinutes()
     auto *title = new QLabel;
     title->setPixmap(KIcons::pixmap(QStringLiteral("check_circle"), 22, taskspal::kSuccess,
                                     devicePixelRatioF()));
-    layout->addWidget(task_detail::row(
-        {title, task_detail::text(label("complete"), 17, QFont::Bold, taskspal::kDark, false)}));
     layout->addWidget(
-        task_detail::text(label("complete_body"), 13.5, QFont::Normal, taskspal::kMuted));
-    layout->addWidget(
-        task_detail::text(label("complete_time"), 13.5, QFont::Bold, taskspal::kDark));
+        task_detail::row({title, task_detail::text(label("complete"), tasks_type::kAskMinutesBoldPx,
+                                                   QFont::Bold, taskspal::kDark, false)}));
+    layout->addWidget(task_detail::text(label("complete_body"), tasks_type::kAskMinutesNormalPx,
+                                        QFont::Normal, taskspal::kMuted));
+    layout->addWidget(task_detail::text(label("complete_time"), tasks_type::kAskMinutesBoldPx2,
+                                        QFont::Bold, taskspal::kDark));
     auto *input = new QLineEdit(prefill);
     input->setObjectName(QStringLiteral("task_complete_minutes"));
     layout->addWidget(task_detail::row(
-        {input, task_detail::text(label("minutes"), 13, QFont::Normal, taskspal::kMuted, false)}));
-    layout->addWidget(
-        task_detail::text(label("complete_time_hint"), 12, QFont::Normal, taskspal::kMuted));
+        {input, task_detail::text(label("minutes"), tasks_type::kAskMinutesNormalPx2, QFont::Normal,
+                                  taskspal::kMuted, false)}));
+    layout->addWidget(task_detail::text(label("complete_time_hint"),
+                                        tasks_type::kAskMinutesNormalPx3, QFont::Normal,
+                                        taskspal::kMuted));
     auto *cancel = new QPushButton(S::t(QStringLiteral("common_cancel")));
     cancel->setObjectName(QStringLiteral("task_complete_cancel"));
     cancel->setProperty("kind", "text");

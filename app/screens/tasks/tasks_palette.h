@@ -3,6 +3,7 @@
 // The tasks screens' meanings on the theme's tones: one name per meaning, shared by the list,
 // its cards, table and key figures, and the creation form.
 
+#include "screens/tasks/tasks_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -15,11 +16,12 @@ namespace taskspal {
 
 /// The task page's state pills (status, priority, overdue): 28 high, a 14-pixel icon 10 from
 /// the left and 6 before the bold 12.5 text, 10 after it, 2 pixels to spare.
-inline constexpr KChipStyle kPill = kChip.withFont(12.5, QFont::Bold)
-                                        .withPadding(QMargins(10, 0, 10, 0))
-                                        .withIcon(14, 6)
-                                        .withHeight(28)
-                                        .withSlack(2);
+inline constexpr KChipStyle kPill =
+    kChip.withFont(tasks_type::kTasksPaletteKPillBoldPx, QFont::Bold)
+        .withPadding(QMargins(10, 0, 10, 0))
+        .withIcon(14, 6)
+        .withHeight(28)
+        .withSlack(2);
 
 /// The header card, its icon tile and the default key-figure tone.
 inline constexpr QColor kNavy = KTone::kNavy;

@@ -3,6 +3,7 @@
 #include "core/media.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/tasks_palette.h"
+#include "screens/tasks/tasks_type.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
@@ -88,7 +89,7 @@ int textWidth(const QString &s, const QFont &f)
 int pill(QPainter *p, QPoint at, int height, const QString &label, QColor ink, qreal fill,
          qreal border, int maxWidth)
 {
-    const QFont f = font(11.5, QFont::Bold);
+    const QFont f = font(tasks_type::kPillBoldPx, QFont::Bold);
     const int w = std::min(maxWidth, textWidth(label, f) + 18);
     if (p && w > 0) {
         const QRectF r(at.x(), at.y(), w, height);
@@ -181,7 +182,11 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
     const QString &status = task.statusLabel;
     const QFont small = font(12);
     const int statusW =
-        status.isEmpty() ? 0 : std::min(inner / 2, textWidth(status, font(11.5, QFont::Bold)) + 18);
+        status.isEmpty()
+            ? 0
+            : std::min(inner / 2, textWidth(status, font(tasks_type::kTasksRowsCardStatusWBoldPx,
+                                                         QFont::Bold)) +
+                                      18);
     int cx = x + chip(p, QPoint(x, y), scope, inner / 2) + 8;
     text(p, QRect(cx, y, std::max(0, x + inner - statusW - 8 - cx), 22),
          QStringLiteral("#") + task.idText, small, taskspal::kMuted);
@@ -190,7 +195,7 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
              taskspal::statusColour(task.statusColor), 0.12, 0.35, statusW);
     y += 22 + 8;
     // 2: title (two lines), excerpt, translation switch.
-    const QFont titleFont = font(15, QFont::Bold);
+    const QFont titleFont = font(tasks_type::kTasksRowsCardTitleBoldPx, QFont::Bold);
     const QStringList title = lines(task.title.text(c.original), titleFont, inner, 2);
     const int lineH = QFontMetrics(titleFont).height();
     for (const QString &line : title) {
@@ -205,7 +210,7 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
     }
     if (task.cardTranslated()) {
         const QString label = c.original ? c.texts->showTranslation : c.texts->showOriginal;
-        const QFont f = font(12, QFont::DemiBold);
+        const QFont f = font(tasks_type::kTasksRowsCardDemiBoldPx, QFont::DemiBold);
         const QRect tr(x, y + 4, std::min(inner, textWidth(label, f) + 22), 20);
         icon(p, QRect(tr.left(), tr.top() + 3, 14, 14), QStringLiteral("translate"),
              taskspal::kOfficial);
@@ -222,7 +227,7 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
         int px = x;
         if (!name.isEmpty()) {
             avatar(p, c.pictures, QRect(px, y + 1, 24, 24), task.assignedPhoto, name, c.dpr);
-            const QFont f = font(13, QFont::Bold);
+            const QFont f = font(tasks_type::kTasksRowsCardBoldPx, QFont::Bold);
             const int w = std::min(textWidth(name, f) + 2, inner / 2);
             text(p, QRect(px + 30, y, w, 26), name, f, taskspal::kDark);
             px += 30 + w + 10;
@@ -246,7 +251,7 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
         if (!due.isEmpty()) {
             const QColor colour = taskspal::bucketColour(bucket, taskspal::kMuted);
             icon(p, QRect(px, y + 3, 16, 16), QStringLiteral("schedule"), colour);
-            const QFont f = font(12.5, QFont::DemiBold);
+            const QFont f = font(tasks_type::kTasksRowsCardDemiBoldPx2, QFont::DemiBold);
             const int w = std::min(textWidth(due, f) + 2, inner / 2);
             text(p, QRect(px + 20, y, w, 22), due, f, colour);
             px += 20 + w + 8;
@@ -308,14 +313,14 @@ void tableRow(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, Q
         tx += 18;
     }
     text(p, QRect(tx, top, c1.right() - tx, 20), task.title.text(c.original),
-         font(13.5, QFont::Bold), taskspal::kDark);
+         font(tasks_type::kTableRowBoldPx, QFont::Bold), taskspal::kDark);
     const QFont small = font(12);
     const QString id = QStringLiteral("#") + task.idText;
     const int idW = textWidth(id, small) + 2;
     text(p, QRect(c1.left(), top + 21, idW, 18), id, small, taskspal::kMuted);
     if (task.title.differs()) {
         const QString label = c.original ? c.texts->showTranslation : c.texts->showOriginal;
-        const QFont f = font(11.5, QFont::DemiBold);
+        const QFont f = font(tasks_type::kTableRowDemiBoldPx, QFont::DemiBold);
         const QRect tr(c1.left() + idW + 10, top + 21,
                        std::min(c1.width() - idW - 10, textWidth(label, f) + 20), 18);
         icon(p, QRect(tr.left(), tr.top() + 2, 14, 14), QStringLiteral("translate"),
@@ -587,7 +592,8 @@ QRect TasksRowsModel::paintRow(QPainter *p, int row, const QRect &rect, qreal dp
             tasksCells(rect.adjusted(tasks_rows::kPad, 0, -tasks_rows::kPad, 0));
         for (int i = 0; i < 6 && i < m_texts.header.size(); ++i)
             tasks_rows::text(p, cells[i], m_texts.header[i].toUpper(),
-                             tasks_rows::font(11.5, QFont::Bold), taskspal::kMuted);
+                             tasks_rows::font(tasks_type::kPaintRowBoldPx, QFont::Bold),
+                             taskspal::kMuted);
         return toggle;
     }
     case Kind::Section:

@@ -15,6 +15,7 @@
 #include "screens/tasks/tasks_kpi.h"
 #include "screens/tasks/tasks_palette.h"
 #include "screens/tasks/tasks_rows.h"
+#include "screens/tasks/tasks_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/kit_label.h"
@@ -313,7 +314,8 @@ QWidget *TasksScreen::header()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(KTheme::kSpaceM);
     layout->addWidget(new tasks_screen::IconTile);
-    auto *title = tasks_screen::label(page.title, 18, QFont::Bold, taskspal::kDark);
+    auto *title = tasks_screen::label(page.title, tasks_type::kHeaderTitleBoldPx, QFont::Bold,
+                                      taskspal::kDark);
     title->setObjectName(QStringLiteral("tasks_title"));
     title->setWordWrap(true);
     layout->addWidget(title, 1);
@@ -369,7 +371,8 @@ QWidget *TasksScreen::periodRow()
     icon->setPixmap(
         KIcons::pixmap(QStringLiteral("date_range"), 18, taskspal::kMuted, devicePixelRatioF()));
     layout->addWidget(icon, 0, Qt::AlignVCenter);
-    layout->addWidget(tasks_screen::label(page.periodLabel, 13, QFont::DemiBold, taskspal::kSlate),
+    layout->addWidget(tasks_screen::label(page.periodLabel, tasks_type::kPeriodRowDemiBoldPx,
+                                          QFont::DemiBold, taskspal::kSlate),
                       0, Qt::AlignVCenter);
     QList<KSegmented::Segment> segments;
     for (const tasks::TasksPeriod &period : page.periods)
@@ -418,11 +421,13 @@ QWidget *TasksScreen::searchRow()
     m_search->show();
     layout->addWidget(m_search, 1);
     auto *total =
-        tasks_screen::label(page.total + QStringLiteral(" "), 15, QFont::Bold, taskspal::kDark);
+        tasks_screen::label(page.total + QStringLiteral(" "), tasks_type::kSearchRowTotalBoldPx,
+                            QFont::Bold, taskspal::kDark);
     total->setObjectName(QStringLiteral("tasks_total"));
     layout->addWidget(total, 0, Qt::AlignVCenter);
-    layout->addWidget(tasks_screen::label(page.totalLabel, 12, QFont::Normal, taskspal::kMuted), 0,
-                      Qt::AlignVCenter);
+    layout->addWidget(tasks_screen::label(page.totalLabel, tasks_type::kSearchRowNormalPx,
+                                          QFont::Normal, taskspal::kMuted),
+                      0, Qt::AlignVCenter);
     return row;
 }
 
@@ -473,7 +478,8 @@ void TasksScreen::rebuild()
     }
 
     if (m_rows->rowsModel()->tasks().isEmpty()) {
-        auto *empty = tasks_screen::label(page.empty, 14, QFont::Normal, taskspal::kMuted);
+        auto *empty = tasks_screen::label(page.empty, tasks_type::kTasksScreenEmptyNormalPx,
+                                          QFont::Normal, taskspal::kMuted);
         empty->setObjectName(QStringLiteral("tasks_empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);

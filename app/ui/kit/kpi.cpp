@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -154,17 +155,26 @@ void KKpiTile::paintStack(QPainter &p) const
 {
     const KKpiStack &stack = *m_stack;
     p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body =
+        stack.line.isValid() ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
     if (stack.line.isValid()) {
         p.setPen(QPen(stack.line, 1));
         p.setBrush(stack.ground);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), stack.radius,
-                          stack.radius);
+        p.drawRoundedRect(body, stack.radius, stack.radius);
     } else if (stack.radius > 0) {
         p.setPen(Qt::NoPen);
         p.setBrush(stack.ground);
         p.drawRoundedRect(QRectF(rect()), stack.radius, stack.radius);
     } else {
         p.fillRect(rect(), stack.ground);
+    }
+    if (stack.stripe > 0) {
+        p.save();
+        p.setClipRect(QRectF(0, 0, stack.stripe, height()));
+        p.setPen(Qt::NoPen);
+        p.setBrush(stack.stripeColor);
+        p.drawRoundedRect(body, stack.radius, stack.radius);
+        p.restore();
     }
     if (!stack.marker.isEmpty()) {
         p.setPen(Qt::NoPen);
@@ -202,34 +212,69 @@ void KKpiTile::paintStack(QPainter &p) const
     const auto heightOf = [](const KKpiLine &line) {
         return line.height > 0 ? line.height : QFontMetrics(line.font).height();
     };
-    // Each line's shown texts: one, or its wrapped lines.
+    const qsizetype count = stack.lines.size();
+    const auto sharesNext = [&stack, count](qsizetype i) {
+        return i + 1 < count && stack.lines[i + 1].beside;
+    };
+    // Each line's room on its row (from the left of the texts, and wide), then its shown texts:
+    // one, or its wrapped lines.
+    QList<QPair<int, int>> room(count, {0, inner});
+    for (qsizetype i = 1; i < count; ++i) {
+        if (!stack.lines[i].beside)
+            continue;
+        const KKpiLine &first = stack.lines[i - 1];
+        const KKpiLine &second = stack.lines[i];
+        const int own = QFontMetrics(second.font).horizontalAdvance(second.text) + 2;
+        const int firstWidth =
+            std::max(0, std::min(QFontMetrics(first.font).horizontalAdvance(first.text) + 2,
+                                 std::max(inner / 3, inner - own)));
+        room[i - 1] = {0, firstWidth};
+        room[i] = {firstWidth, inner - firstWidth};
+    }
     QList<QStringList> shown;
-    for (const KKpiLine &line : stack.lines) {
-        if (line.maxLines > 1)
-            shown.append(KRecordRowPaint::elidedLines(line.text, line.font, inner, line.maxLines));
-        else if (line.whole)
+    for (qsizetype i = 0; i < count; ++i) {
+        const KKpiLine &line = stack.lines[i];
+        const bool paired = line.beside || sharesNext(i);
+        const int width = room[i].second;
+        if (line.maxLines > 1 && !paired)
+            shown.append(KRecordRowPaint::elidedLines(line.text, line.font, width, line.maxLines));
+        else if (line.whole && !paired)
             shown.append({line.text});
         else
-            shown.append({QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, inner)});
+            shown.append({QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, width)});
     }
     int y = stack.badge && stack.badgeTop ? badgeTop + *stack.badgeTop : stack.top;
     if (y < 0 && !(stack.badge && stack.badgeTop)) {
         int block = 0;
-        for (qsizetype i = 0; i < stack.lines.size(); ++i)
-            block += heightOf(stack.lines[i]) * int(shown[i].size()) +
-                     (i + 1 < stack.lines.size() ? stack.lines[i].gapBelow : 0);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (!stack.lines[i].beside)
+                block += heightOf(stack.lines[i]) * int(shown[i].size());
+            if (i + 1 < count && !sharesNext(i))
+                block += stack.lines[i].gapBelow;
+        }
         y = (height() - block) / 2;
     }
-    for (qsizetype i = 0; i < stack.lines.size(); ++i) {
+    int rowTop = y;
+    for (qsizetype i = 0; i < count; ++i) {
         const KKpiLine &line = stack.lines[i];
+        if (line.beside)
+            y = rowTop;
+        else
+            rowTop = y;
         const int lineHeight = heightOf(line);
-        p.setFont(line.fitMinPx > 0 ? fittedFont(line.font, line.text, inner, line.fitMinPx)
-                                    : line.font);
+        const Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+        const int flags =
+            line.beside || sharesNext(i) ? int(align) | Qt::TextSingleLine : int(align);
+        p.setFont(line.fitMinPx > 0
+                      ? fittedFont(line.font, line.text, room[i].second, line.fitMinPx)
+                      : line.font);
         p.setPen(line.color);
         for (const QString &text : std::as_const(shown[i])) {
-            p.drawText(QRect(left, y, inner, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+            p.drawText(QRect(left + room[i].first, y, room[i].second, lineHeight), flags, text);
             y += lineHeight;
         }
+        if (sharesNext(i))
+            continue; // the next line stands on this row
         y += line.gapBelow;
     }
     paintFeedback(p);

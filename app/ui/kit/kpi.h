@@ -16,6 +16,9 @@
 /// overlap). Cut with "…" to the card's inner width unless `whole`. With `fitMinPx` > 0 a
 /// pixel-sized font shrinks, not below that size, until the text fits the inner width. With
 /// `maxLines` > 1 the text wraps into at most that many lines of `height` each, the last cut.
+/// A line `beside` the one before stands on its row, right after it: the line before takes its
+/// text's width and 2 pixels (at most what leaves this one its own and 2, at least a third of
+/// the row), this one the rest; both keep to one line, cut, and the row is as high as the first.
 struct KKpiLine {
     QString text;
     QFont font;
@@ -25,6 +28,7 @@ struct KKpiLine {
     bool whole = false;
     int fitMinPx = 0;
     int maxLines = 1;
+    bool beside = false;
 };
 
 /// The icon badge of a stacked tile: a `size` square `left` pixels in from the card's left
@@ -52,8 +56,10 @@ struct KKpiBadge {
 /// card is `width / aspect` high when `aspect` > 0, else as high as `size` says. With a
 /// `badge` the lines stand right of it, up to `pad` pixels from the right edge (at least
 /// `minInner` wide), and `badgeTop`, when given, puts their top that many pixels below the
-/// badge's top. A ground without `line` is filled square when `radius` is 0. The tile answers
-/// a tap when `tappable`; its accessible name is `accessibleName` when given.
+/// badge's top. A ground without `line` is filled square when `radius` is 0. A `stripe` of
+/// `stripeColor` runs along the card's left edge: the rounded ground in that colour, cut
+/// `stripe` pixels in. The tile answers a tap when `tappable`; its accessible name is
+/// `accessibleName` when given.
 struct KKpiStack {
     QList<KKpiLine> lines;
     QColor ground;
@@ -64,6 +70,8 @@ struct KKpiStack {
     QSize marker;
     qreal markerRadius = 0;
     QColor markerColor;
+    int stripe = 0;
+    QColor stripeColor;
     double aspect = 0;
     QSize size{160, 0};
     QSize minimum{80, 0};
@@ -79,7 +87,8 @@ struct KKpiStack {
 /// cut) above the figure (bold 20, one line, scaled down to fit). Variants: a stripe of `color`
 /// along the card's left edge (`setStripe`, the floor's figures); the stacked tile of lines
 /// (`KKpiStack`: the daily report's day totals, the finance overview's figures; with an icon
-/// badge, the directors' dashboards' figures and the tasks list's figure strip). Tappable when
+/// badge, the directors' dashboards' figures and the tasks list's figure strip; with a stripe
+/// and the figure beside its label, the receivables ledger's figures). Tappable when
 /// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT

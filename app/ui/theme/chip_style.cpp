@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <unordered_set>
 
 KChipStyle KChipStyle::tinted(const QColor &color, qreal groundAlpha) const
 {
@@ -629,6 +631,34 @@ KChipStyle KChipStyle::withFamilies(const QStringList &list) const
         found = kept.insert(kept.end(), list);
     KChipStyle style = *this;
     style.families = &*found;
+    return style;
+}
+
+namespace {
+
+// Fonts equal in what they ask and in which of those they set, so a kept copy paints as the
+// caller's font would, whatever the painter's own font fills in.
+struct KeptFontHash {
+    size_t operator()(const QFont &font) const { return qHash(font) ^ font.resolveMask(); }
+};
+struct KeptFontEqual {
+    bool operator()(const QFont &a, const QFont &b) const
+    {
+        return a == b && a.resolveMask() == b.resolveMask();
+    }
+};
+
+} // namespace
+
+KChipStyle KChipStyle::withOwnFont(const QFont &font) const
+{
+    // A style is a value copied freely, beyond the paint it was made for: it points at one kept
+    // copy of each font (a set's elements stay where they are as it grows).
+    static QBasicMutex guard;
+    static std::unordered_set<QFont, KeptFontHash, KeptFontEqual> kept;
+    const QMutexLocker lock(&guard);
+    KChipStyle style = *this;
+    style.ownFont = &*kept.insert(font).first;
     return style;
 }
 

@@ -298,13 +298,12 @@ struct KChipStyle {
     [[nodiscard]] QFont familiesFont(QFont::Weight w) const;
     /// A font of the caller's own (any font: a point size, a family), for a chip drawn in the
     /// font of the text around it: the text and the lead in it, whatever `fontPx`, the weights
-    /// and `families` say. The caller keeps the font alive while the style is in use (a style
-    /// made for one paint). Null: as those say.
+    /// and `families` say. Null: as those say.
     const QFont *ownFont = nullptr;
-    [[nodiscard]] constexpr KChipStyle withOwnFont(const QFont &font) const
-    {
-        return with(&KChipStyle::ownFont, &font);
-    }
+    /// The text in a copy of `font`: the style points at one kept copy of each distinct font
+    /// (kept for the program's life, as `withFamilies` keeps its lists), so the style stays
+    /// valid after the caller's font is gone. Any thread.
+    [[nodiscard]] KChipStyle withOwnFont(const QFont &font) const;
     /// A second icon after the text (a chosen person's remove mark beside a leading icon):
     /// `endIconSize` wide at the end of the padding, `endIconGap` after the text, centred to
     /// the fraction of a pixel and tinted in `endIconInk` (invalid: the text's colour); 0: none.

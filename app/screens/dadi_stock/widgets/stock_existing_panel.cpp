@@ -3,6 +3,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/model/jis_catalog.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
@@ -37,7 +38,8 @@ QFrame *existingBox(const QString &key, const char *fill, const char *border, in
 
 QLabel *existingBadge(const QString &text, const char *fill, const char *ink, QWidget *parent)
 {
-    QLabel *badge = dadiDeviceLabel(text, 11, QFont::Bold, QColor(QLatin1String(ink)), parent);
+    QLabel *badge = dadiDeviceLabel(text, dadi_stock_type::kExistingBadgeBoldPx, QFont::Bold,
+                                    QColor(QLatin1String(ink)), parent);
     badge->setWordWrap(false);
     badge->setStyleSheet(QStringLiteral("background:%1;border-radius:8px;padding:1px 7px;")
                              .arg(QLatin1String(fill)));
@@ -145,8 +147,9 @@ void StockExistingPanel::rebuild()
         QString pattern = caption("error");
         if (pattern.isEmpty())
             pattern = QStringLiteral("%s");
-        QLabel *text = dadiDeviceLabel(stockExistingFmt(pattern, {*v.error}), 13, QFont::DemiBold,
-                                       KRole::kAttentionDeep, box);
+        QLabel *text = dadiDeviceLabel(stockExistingFmt(pattern, {*v.error}),
+                                       dadi_stock_type::kStockExistingPanelTextDemiBoldPx,
+                                       QFont::DemiBold, KRole::kAttentionDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-existing-error-text"));
         row->addWidget(text);
         column->addWidget(box);
@@ -171,7 +174,8 @@ void StockExistingPanel::rebuild()
         row->setSpacing(KTheme::kSpaceS);
         row->addWidget(new KFaIcon(QStringLiteral("fa-check"), 14, KRole::kSuccessStrong, box));
         QLabel *text =
-            dadiDeviceLabel(caption("none"), 13, QFont::DemiBold, KRole::kSuccessDeep, box);
+            dadiDeviceLabel(caption("none"), dadi_stock_type::kStockExistingPanelTextDemiBoldPx,
+                            QFont::DemiBold, KRole::kSuccessDeep, box);
         text->setObjectName(QStringLiteral("dadi-stock-existing-none-text"));
         row->addWidget(text, 1);
         column->addWidget(box);
@@ -200,7 +204,9 @@ void StockExistingPanel::rebuild()
     auto *headFlow = new KFlowLayout(head, 8, 6);
     headFlow->setContentsMargins(0, 0, 0, 0);
     headFlow->addWidget(new KFaIcon(QStringLiteral("fa-layer-group"), 15, kExistingBlue, head));
-    headFlow->addWidget(dadiDeviceLabel(caption("title"), 14, QFont::Bold, kExistingInk, head));
+    headFlow->addWidget(dadiDeviceLabel(caption("title"),
+                                        dadi_stock_type::kStockExistingPanelBoldPx, QFont::Bold,
+                                        kExistingInk, head));
     QLabel *count = existingBadge(QString::number(filtered ? inType : total), KCSS_ACCENT_STRONG,
                                   KCSS_SURFACE, head);
     count->setObjectName(QStringLiteral("dadi-stock-existing-count"));
@@ -237,8 +243,9 @@ void StockExistingPanel::rebuild()
     inside->addWidget(head);
 
     if (!filtered || inType != 0) {
-        inside->addWidget(
-            dadiDeviceLabel(caption("subtitle"), 12, QFont::Normal, kExistingGrey, box));
+        inside->addWidget(dadiDeviceLabel(caption("subtitle"),
+                                          dadi_stock_type::kStockExistingPanelNormalPx,
+                                          QFont::Normal, kExistingGrey, box));
         const QList<DadiStockExistingItem> exact = answer.exactItems(v.stockType);
         if (!exact.isEmpty()) {
             const DadiStockExistingItem &first = exact.first();
@@ -250,16 +257,19 @@ void StockExistingPanel::rebuild()
             auto *title = new QHBoxLayout;
             title->addWidget(new KFaIcon(QStringLiteral("fa-triangle-exclamation"), 14,
                                          kExistingOrange, warning));
-            title->addWidget(
-                dadiDeviceLabel(caption("size_exists"), 13, QFont::Bold, kExistingOrange, warning),
-                1);
+            title->addWidget(dadiDeviceLabel(caption("size_exists"),
+                                             dadi_stock_type::kStockExistingPanelBoldPx2,
+                                             QFont::Bold, kExistingOrange, warning),
+                             1);
             warningColumn->addLayout(title);
             warningColumn->addWidget(dadiDeviceLabel(
                 first.name + QStringLiteral(" · ") + first.spec + QStringLiteral(" · ") +
                     caption("col_stock") + QLatin1Char(' ') + first.currentStockLabel,
-                13, QFont::DemiBold, kExistingInk, warning));
-            warningColumn->addWidget(dadiDeviceLabel(caption("size_exists_hint"), 12, QFont::Normal,
-                                                     kExistingGrey, warning));
+                dadi_stock_type::kStockExistingPanelDemiBoldPx, QFont::DemiBold, kExistingInk,
+                warning));
+            warningColumn->addWidget(dadiDeviceLabel(caption("size_exists_hint"),
+                                                     dadi_stock_type::kStockExistingPanelNormalPx,
+                                                     QFont::Normal, kExistingGrey, warning));
             warningColumn->addWidget(actions(first));
             inside->addWidget(warning);
         }
@@ -267,9 +277,9 @@ void StockExistingPanel::rebuild()
         for (int i = 0; i < groups.size(); ++i)
             inside->addWidget(groupCard(groups.at(i), i, int(groups.size())));
     } else {
-        QLabel *none =
-            dadiDeviceLabel(stockExistingFmt(caption("none_in_type"), {QString::number(total)}), 13,
-                            QFont::Normal, kExistingGrey, box);
+        QLabel *none = dadiDeviceLabel(
+            stockExistingFmt(caption("none_in_type"), {QString::number(total)}),
+            dadi_stock_type::kStockExistingPanelNoneNormalPx, QFont::Normal, kExistingGrey, box);
         none->setObjectName(QStringLiteral("dadi-stock-existing-none-in-type"));
         inside->addWidget(none);
     }
@@ -299,11 +309,13 @@ QWidget *StockExistingPanel::groupCard(const DadiStockExistingGroup &group, int 
     head->addWidget(existingPhoto(groupPhoto, 44, card));
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(dadiDeviceLabel(group.name, 14, QFont::Bold, kExistingInk, card));
+    names->addWidget(dadiDeviceLabel(group.name, dadi_stock_type::kGroupCardBoldPx, QFont::Bold,
+                                     kExistingInk, card));
     auto *line = new QHBoxLayout;
     line->setSpacing(6);
     line->addWidget(dadiDeviceLabel(stockExistingFmt(caption("sizes"), {QString::number(count)}),
-                                    12, QFont::DemiBold, kExistingBlue, card));
+                                    dadi_stock_type::kGroupCardDemiBoldPx, QFont::DemiBold,
+                                    kExistingBlue, card));
     if (m_values.result) {
         for (const QString &type : group.stockTypes) {
             QString label = type;
@@ -352,8 +364,8 @@ QWidget *StockExistingPanel::groupCard(const DadiStockExistingGroup &group, int 
         column->addWidget(more);
     } else if (count > items.size()) {
         QLabel *hidden = dadiDeviceLabel(
-            stockExistingFmt(caption("more_hidden"), {QString::number(count - items.size())}), 12,
-            QFont::Normal, kExistingGrey, card);
+            stockExistingFmt(caption("more_hidden"), {QString::number(count - items.size())}),
+            dadi_stock_type::kGroupCardHiddenNormalPx, QFont::Normal, kExistingGrey, card);
         hidden->setObjectName(QStringLiteral("dadi-stock-existing-more-hidden"));
         column->addWidget(hidden);
     }
@@ -383,9 +395,11 @@ QWidget *StockExistingPanel::itemRow(const DadiStockExistingItem &item, const QS
     auto *specLine = new QHBoxLayout;
     specLine->setSpacing(6);
     const QString &spec = item.spec;
-    specLine->addWidget(spec.isEmpty() ? dadiDeviceLabel(caption("no_size"), 13, QFont::Normal,
-                                                         KRole::kTextFaint, row)
-                                       : dadiDeviceLabel(spec, 13, QFont::Bold, kExistingInk, row));
+    specLine->addWidget(spec.isEmpty()
+                            ? dadiDeviceLabel(caption("no_size"), dadi_stock_type::kItemRowNormalPx,
+                                              QFont::Normal, KRole::kTextFaint, row)
+                            : dadiDeviceLabel(spec, dadi_stock_type::kItemRowBoldPx, QFont::Bold,
+                                              kExistingInk, row));
     if (exact)
         specLine->addWidget(
             existingBadge(caption("same_size_badge"), KCSS_ORANGE_500, KCSS_SURFACE, row));
@@ -401,22 +415,25 @@ QWidget *StockExistingPanel::itemRow(const DadiStockExistingItem &item, const QS
     for (const QString *text : {&item.model, &item.location, &item.code}) {
         const QString &note = *text;
         if (!note.isEmpty())
-            flow->addWidget(dadiDeviceLabel(note, 11, QFont::Normal, kExistingGrey, badges));
+            flow->addWidget(dadiDeviceLabel(note, dadi_stock_type::kItemRowNormalPx2, QFont::Normal,
+                                            kExistingGrey, badges));
     }
     middle->addWidget(badges);
     middle->addWidget(actions(item));
     line->addLayout(middle, 1);
     auto *stock = new QVBoxLayout;
     stock->setSpacing(0);
-    stock->addWidget(dadiDeviceLabel(caption("col_stock"), 10, QFont::Normal, kExistingGrey, row),
+    stock->addWidget(dadiDeviceLabel(caption("col_stock"), dadi_stock_type::kItemRowNormalPx3,
+                                     QFont::Normal, kExistingGrey, row),
                      0, Qt::AlignRight);
-    stock->addWidget(dadiDeviceLabel(item.currentStockLabel, 14, QFont::Bold,
+    stock->addWidget(dadiDeviceLabel(item.currentStockLabel, dadi_stock_type::kItemRowBoldPx2,
+                                     QFont::Bold,
                                      zero ? KRole::kDangerStrong : DadiTokens::kRoutine.fg, row),
                      0, Qt::AlignRight);
     if (zero)
-        stock->addWidget(
-            dadiDeviceLabel(caption("zero"), 10, QFont::Normal, KRole::kDangerStrong, row), 0,
-            Qt::AlignRight);
+        stock->addWidget(dadiDeviceLabel(caption("zero"), dadi_stock_type::kItemRowNormalPx3,
+                                         QFont::Normal, KRole::kDangerStrong, row),
+                         0, Qt::AlignRight);
     stock->addStretch(1);
     line->addLayout(stock);
     return row;

@@ -11,6 +11,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/dadi_stock/dadi_stock_qr.h"
+#include "screens/dadi_stock/dadi_stock_type.h"
 #include "screens/dadi_stock/model/dadi_stock_args.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
@@ -475,7 +476,8 @@ void StockJisPicker::rebuild()
 void StockJisPicker::buildFamilies()
 {
     auto *column = static_cast<QVBoxLayout *>(m_content->layout());
-    QLabel *heading = jisPlainLabel(ui("pick_family"), kPickerInk, 16, QFont::Bold);
+    QLabel *heading = jisPlainLabel(ui("pick_family"), kPickerInk,
+                                    dadi_stock_type::kBuildFamiliesHeadingBoldPx, QFont::Bold);
     heading->setObjectName(QStringLiteral("dadi-stock-jis-heading"));
     column->addWidget(heading);
     column->addSpacing(KTheme::kSpaceM);
@@ -508,7 +510,8 @@ QWidget *StockJisPicker::familyTile(const JisFamily &family)
     column->setContentsMargins(10, 12, 10, 12);
     column->setSpacing(KTheme::kSpaceXs);
     column->addWidget(new JisShapeIcon(family.shape, 112), 0, Qt::AlignHCenter);
-    QLabel *title = jisPlainLabel(family.title(DadiApi::lang()), kPickerInk, 14, QFont::DemiBold);
+    QLabel *title = jisPlainLabel(family.title(DadiApi::lang()), kPickerInk,
+                                  dadi_stock_type::kFamilyTileTitleDemiBoldPx, QFont::DemiBold);
     title->setAlignment(Qt::AlignHCenter);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     column->addWidget(title);
@@ -517,9 +520,9 @@ QWidget *StockJisPicker::familyTile(const JisFamily &family)
     second->setWordWrap(false);
     second->setAlignment(Qt::AlignHCenter);
     column->addWidget(second);
-    QLabel *stock =
-        jisPlainLabel(jisStockLabel(m_page.ui, family.stock, true),
-                      family.stock.units > 0 ? kPickerGreen : kPickerGrey, 13, QFont::DemiBold);
+    QLabel *stock = jisPlainLabel(jisStockLabel(m_page.ui, family.stock, true),
+                                  family.stock.units > 0 ? kPickerGreen : kPickerGrey,
+                                  dadi_stock_type::kFamilyTileStockDemiBoldPx, QFont::DemiBold);
     stock->setAlignment(Qt::AlignHCenter);
     column->addWidget(stock);
     QLabel *count = jisPlainLabel(jisFmt(ui("sizes", "%d"), {family.sizesText}), kPickerGrey, 12);
@@ -581,11 +584,12 @@ void StockJisPicker::buildFamily(const JisFamily &family)
     header->addWidget(new JisShapeIcon(family.shape, 72));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(jisPlainLabel(family.title(DadiApi::lang()), kPickerInk, 18, QFont::Bold));
+    titles->addWidget(jisPlainLabel(family.title(DadiApi::lang()), kPickerInk,
+                                    dadi_stock_type::kBuildFamilyBoldPx, QFont::Bold));
     if (const QString jp = family.labelJp; !jp.isEmpty())
         titles->addWidget(jisPlainLabel(jp, kPickerGrey, 13));
-    titles->addWidget(jisPlainLabel(jisStockLabel(m_page.ui, family.stock, true), kPickerGreen, 14,
-                                    QFont::DemiBold));
+    titles->addWidget(jisPlainLabel(jisStockLabel(m_page.ui, family.stock, true), kPickerGreen,
+                                    dadi_stock_type::kBuildFamilyDemiBoldPx, QFont::DemiBold));
     header->addLayout(titles, 1);
     column->addLayout(header);
     if (QWidget *notice = mismatchNotice(family, false))
@@ -650,7 +654,8 @@ QWidget *StockJisPicker::groupCard(const JisFamily &family, const JisSizesPage &
     row->addWidget(new JisShapeIcon(family.shape, 44));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(jisPlainLabel(key, kPickerInk, 15, QFont::DemiBold));
+    titles->addWidget(
+        jisPlainLabel(key, kPickerInk, dadi_stock_type::kGroupCardDemiBoldPx2, QFont::DemiBold));
     JisStock sum;
     for (const JisSize &size : sizes) {
         sum.units += size.stock.units;
@@ -714,7 +719,8 @@ QWidget *StockJisPicker::sizeRow(const JisFamily &family, const JisSizesPage &an
     line->addWidget(new JisShapeIcon(family.shape, 34));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(1);
-    titles->addWidget(jisPlainLabel(size.label, kPickerInk, 14, QFont::DemiBold));
+    titles->addWidget(jisPlainLabel(size.label, kPickerInk, dadi_stock_type::kSizeRowDemiBoldPx,
+                                    QFont::DemiBold));
     if (const QString stock = jisStockLabel(m_page.ui, size.stock); !stock.isEmpty())
         titles->addWidget(jisPlainLabel(stock, kPickerGreen, 12.5));
     line->addLayout(titles, 1);
@@ -723,7 +729,8 @@ QWidget *StockJisPicker::sizeRow(const JisFamily &family, const JisSizesPage &an
     if (!material.isEmpty() && !mass.isEmpty()) {
         auto *right = new QVBoxLayout;
         right->setSpacing(1);
-        QLabel *top = jisPlainLabel(material, kPickerInk, 12.5, QFont::DemiBold);
+        QLabel *top = jisPlainLabel(material, kPickerInk, dadi_stock_type::kSizeRowTopDemiBoldPx,
+                                    QFont::DemiBold);
         top->setAlignment(Qt::AlignRight);
         QLabel *bottom = jisPlainLabel(mass, kPickerGrey, 12);
         bottom->setAlignment(Qt::AlignRight);
@@ -780,7 +787,8 @@ QWidget *StockJisPicker::sizeRow(const JisFamily &family, const JisSizesPage &an
                                           current.value_or(0.0) > 0 ? kPickerInk : kPickerGrey, 13),
                             1);
         entryRow->addWidget(jisPlainLabel(jisFmt(ui("pieces", "%s"), {item.currentStockText}),
-                                          kPickerInk, 13, QFont::DemiBold));
+                                          kPickerInk, dadi_stock_type::kSizeRowDemiBoldPx2,
+                                          QFont::DemiBold));
         passClicks(entry);
         const JisStockItem record = item;
         connect(entry, &QPushButton::clicked, this, [this, record] {
