@@ -117,9 +117,26 @@ struct ChromeHash {
         return qHashMulti(0, k.size.width(), k.size.height(), k.flags, k.stripe, k.ground, k.ratio);
     }
 };
+struct BoxKey {
+    QSize size;
+    qreal radius;
+    QRgb fill, line;
+    bool outlined;
+    int ratio;
+    int hints;
+    bool operator==(const BoxKey &) const = default;
+};
+struct BoxHash {
+    size_t operator()(const BoxKey &k) const
+    {
+        return qHashMulti(0, k.size.width(), k.size.height(), k.radius, k.fill, k.line, k.outlined,
+                          k.ratio, k.hints);
+    }
+};
 struct PaintedParts {
     std::unordered_map<LinesKey, QStringList, LinesHash> lines;
     std::unordered_map<ChromeKey, QImage, ChromeHash> chrome;
+    std::unordered_map<BoxKey, QImage, BoxHash> boxes;
     qsizetype chromeBytes = 0;
 };
 constexpr std::size_t kKeptLines = 32768;
@@ -238,6 +255,7 @@ const QImage *cardChrome(const CardLook &look, int ratio)
         return nullptr;
     if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
         kept.chrome.clear();
+        kept.boxes.clear();
         kept.chromeBytes = 0;
     }
     image.setDevicePixelRatio(ratio);
@@ -268,6 +286,57 @@ bool drawCardChrome(QPainter &p, QPoint at, const CardLook &look, qreal ratio)
     if (!chrome)
         return false;
     p.drawImage(corner, *chrome);
+    return true;
+}
+
+/// A rounded box (a pill, a button, a badge), painted once per size, radius, colours and
+/// pixel ratio with a pixel around it and kept within the chrome's budget: a scroll step copies
+/// the boxes of the rows on screen instead of rasterising their anti-aliased edges again.
+/// False (nothing drawn) when the box does not land on whole device pixels at a whole ratio.
+bool drawKeptBox(QPainter &p, const QRectF &r, qreal radius, const QColor &fill,
+                 std::optional<QColor> line, qreal ratio)
+{
+    const int whole = qRound(ratio);
+    const QTransform device = p.deviceTransform();
+    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
+        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
+        return false;
+    const QRect aligned = r.toRect();
+    if (QRectF(aligned) != r || aligned.isEmpty())
+        return false;
+    const QPointF corner = r.topLeft() - QPointF(kChromeMargin, kChromeMargin);
+    const QPointF mapped = device.map(corner);
+    if (std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
+        std::abs(mapped.y() - std::round(mapped.y())) > 1e-6)
+        return false;
+    PaintedParts &kept = painted();
+    const BoxKey key{aligned.size(),   radius, fill.rgba(),         line ? line->rgba() : 0,
+                     line.has_value(), whole,  int(p.renderHints())};
+    auto found = kept.boxes.find(key);
+    if (found == kept.boxes.end()) {
+        const QSize side = aligned.size() + QSize(2 * kChromeMargin, 2 * kChromeMargin);
+        QImage image(side * whole, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+            return false;
+        if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
+            kept.chrome.clear();
+            kept.boxes.clear();
+            kept.chromeBytes = 0;
+        }
+        image.setDevicePixelRatio(whole);
+        image.fill(Qt::transparent);
+        {
+            QPainter onto(&image);
+            onto.setRenderHints(p.renderHints());
+            const QRectF at(QPointF(kChromeMargin, kChromeMargin), r.size());
+            onto.setPen(line ? QPen(*line, 1) : Qt::NoPen);
+            onto.setBrush(fill);
+            onto.drawRoundedRect(line ? at.adjusted(0.5, 0.5, -0.5, -0.5) : at, radius, radius);
+        }
+        kept.chromeBytes += image.sizeInBytes();
+        found = kept.boxes.emplace(key, std::move(image)).first;
+    }
+    p.drawImage(corner, found->second);
     return true;
 }
 
@@ -339,7 +408,7 @@ private:
     }
     void box(const QRectF &r, qreal radius, const QColor &fill, std::optional<QColor> line = {})
     {
-        if (!m_p)
+        if (!m_p || drawKeptBox(*m_p, r, radius, fill, line, m_ratio))
             return;
         m_p->setPen(line ? QPen(*line, 1) : Qt::NoPen);
         m_p->setBrush(fill);
@@ -997,6 +1066,7 @@ void ReceiptsListView::forgetPaintedParts()
     rl::PaintedParts &kept = rl::painted();
     kept.lines.clear();
     kept.chrome.clear();
+    kept.boxes.clear();
     kept.chromeBytes = 0;
 }
 
