@@ -636,6 +636,66 @@ private Q_SLOTS:
         QCOMPARE(glbFailure(past.glb()), QStringLiteral("index_range"));
     }
 
+    void storedPointsBoxedAndColoured_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("bad");
+        QTest::addColumn<float>("badValue");
+        const float inf = std::numeric_limits<float>::infinity();
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        QTest::newRow("four, all finite") << 4 << -1 << 0.0f;
+        QTest::newRow("seven, all finite") << 7 << -1 << 0.0f;
+        QTest::newRow("twelve, first point infinite") << 12 << 0 << inf;
+        QTest::newRow("thirteen, sixth point not a number") << 13 << 5 << nan;
+        QTest::newRow("thirteen, last point below every number") << 13 << 12 << -inf;
+        QTest::newRow("sixteen, eighth point not a number") << 16 << 7 << nan;
+    }
+
+    void storedPointsBoxedAndColoured()
+    {
+        // Points under a node without a transform, some lists long enough to be read several
+        // points at a time: each comes back as written (a zero without its sign), one with a
+        // coordinate that is not finite has none finite and stays out of the box, and every
+        // vertex takes the material's colour.
+        QFETCH(int, count);
+        QFETCH(int, bad);
+        QFETCH(float, badValue);
+        std::vector<float> points;
+        for (int i = 0; i < count; ++i) {
+            const float x = i % 3 == 0 ? -0.0f : float(i) * 1.5f - 7.25f;
+            points.insert(points.end(), {x, -0.0f, float((i * 7) % 5) - 2.0f});
+        }
+        if (bad >= 0)
+            points[3 * std::size_t(bad) + 1] = badValue;
+        GlbBuilder builder;
+        const int pos =
+            builder.addAccessor(builder.addView(ksamples::packed(points)), 5126, count, "VEC3");
+        const int material = builder.addMaterial(0.25, 0.5, 0.75);
+        builder.addNode({{"mesh", builder.addMesh(pos, -1, -1, material)}});
+        const Vadu3dModel model = stored(builder.glb());
+        QCOMPARE(model.vertexCount(), std::size_t(count));
+        std::array<double, 3> low{1e9, 1e9, 1e9};
+        std::array<double, 3> high{-1e9, -1e9, -1e9};
+        for (int i = 0; i < count; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const float read = model.positions[3 * std::size_t(i) + std::size_t(j)];
+                const float given = points[3 * std::size_t(i) + std::size_t(j)];
+                if (i == bad) {
+                    QVERIFY(!std::isfinite(read));
+                    continue;
+                }
+                QVERIFY(!std::signbit(read) || read != 0);
+                QCOMPARE(read, given);
+                low[j] = std::min(low[j], double(given));
+                high[j] = std::max(high[j], double(given));
+            }
+            QCOMPARE(vertex(model.colors, std::size_t(i)),
+                     (std::array<double, 3>{0.25, 0.5, 0.75}));
+        }
+        QCOMPARE(model.min, low);
+        QCOMPARE(model.max, high);
+    }
+
     void sharedOutAsOnOneThread_data()
     {
         QTest::addColumn<QByteArray>("file");

@@ -15,6 +15,10 @@
 
 #include <boost/json.hpp>
 
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -756,6 +760,25 @@ std::pair<std::size_t, std::size_t> glbShareOf(std::size_t unit, std::size_t uni
     return {count * unit / units, count * (unit + 1) / units};
 }
 
+/// Maps in at once the whole pages of `bytes` bytes at `at` that a pass is about to write, so
+/// that a large list's fresh pages come in one call rather than a fault each. Only a hint: the
+/// numbers there are left as they are, and a system without the call faults them in as usual.
+void glbMapIn(void *at, std::size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t page = 4096;
+    if (bytes < 16 * page)
+        return;
+    const auto start = (reinterpret_cast<std::uintptr_t>(at) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(page - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)at;
+    (void)bytes;
+#endif
+}
+
 /// Triangles per block of the index pass; each block notes the lowest and highest vertex it
 /// names, so that a pass over a range of vertices visits only the blocks that reach it.
 constexpr std::size_t kGlbBlock = 8192;
@@ -1138,6 +1161,10 @@ void GlbGltf::writeVertices(Vadu3dModel &model, std::size_t firstValue, std::siz
     const bool copyPositions = stored != nullptr;
     float *const V = model.positions.data() + firstValue;
     float *v = V + 3 * from;
+    glbMapIn(v, 3 * (to - from) * sizeof(float));
+    glbMapIn(model.colors.data() + firstValue + 3 * from, 3 * (to - from) * sizeof(float));
+    if (normals)
+        glbMapIn(model.normals.data() + firstValue + 3 * from, 3 * (to - from) * sizeof(float));
     if (copyPositions) {
         // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are
         // finite; otherwise the sum as written, which leaves the point out of
@@ -1145,7 +1172,7 @@ void GlbGltf::writeVertices(Vadu3dModel &model, std::size_t firstValue, std::siz
         std::array<float, 3> low{float(inf), float(inf), float(inf)};
         std::array<float, 3> high{-float(inf), -float(inf), -float(inf)};
         const float *s = stored + 3 * from;
-        for (std::size_t i = from; i < to; ++i, v += 3, s += 3) {
+        const auto copyOne = [&] {
             if (std::isfinite(s[0]) && std::isfinite(s[1]) && std::isfinite(s[2])) {
                 for (int j = 0; j < 3; ++j) {
                     v[j] = s[j] + 0.0f;
@@ -1158,7 +1185,64 @@ void GlbGltf::writeVertices(Vadu3dModel &model, std::size_t firstValue, std::siz
                 for (int j = 0; j < 3; ++j)
                     v[j] = float(out[j]);
             }
+        };
+        std::size_t i = from;
+#if defined(__SSE2__)
+        // Four points at once, as three registers of x y z x | y z x y | z x y z: the same
+        // sums, and the box in lanes. A group holding a point that is not finite goes point by
+        // point as below. Every value boxed is finite and no zero has its sign, so the lanes'
+        // extremes are those of one pass to the bit.
+        const __m128i exponent = _mm_set1_epi32(0x7f800000);
+        const __m128 zero = _mm_setzero_ps();
+        __m128 low0 = _mm_set1_ps(float(inf)), low1 = low0, low2 = low0;
+        __m128 high0 = _mm_set1_ps(-float(inf)), high1 = high0, high2 = high0;
+        const auto infOrNan = [&exponent](__m128 r) {
+            return _mm_cmpeq_epi32(_mm_and_si128(_mm_castps_si128(r), exponent), exponent);
+        };
+        for (; i + 4 <= to; i += 4) {
+            const __m128 r0 = _mm_loadu_ps(s);
+            const __m128 r1 = _mm_loadu_ps(s + 4);
+            const __m128 r2 = _mm_loadu_ps(s + 8);
+            const __m128i notFinite =
+                _mm_or_si128(_mm_or_si128(infOrNan(r0), infOrNan(r1)), infOrNan(r2));
+            if (_mm_movemask_epi8(notFinite) != 0) {
+                for (int k = 0; k < 4; ++k, v += 3, s += 3)
+                    copyOne();
+                continue;
+            }
+            const __m128 w0 = _mm_add_ps(r0, zero);
+            const __m128 w1 = _mm_add_ps(r1, zero);
+            const __m128 w2 = _mm_add_ps(r2, zero);
+            _mm_storeu_ps(v, w0);
+            _mm_storeu_ps(v + 4, w1);
+            _mm_storeu_ps(v + 8, w2);
+            low0 = _mm_min_ps(low0, w0);
+            low1 = _mm_min_ps(low1, w1);
+            low2 = _mm_min_ps(low2, w2);
+            high0 = _mm_max_ps(high0, w0);
+            high1 = _mm_max_ps(high1, w1);
+            high2 = _mm_max_ps(high2, w2);
+            v += 12;
+            s += 12;
         }
+        alignas(16) float lanes[6][4];
+        _mm_store_ps(lanes[0], low0);
+        _mm_store_ps(lanes[1], low1);
+        _mm_store_ps(lanes[2], low2);
+        _mm_store_ps(lanes[3], high0);
+        _mm_store_ps(lanes[4], high1);
+        _mm_store_ps(lanes[5], high2);
+        // Lane k of register r holds component (4 r + k) mod 3.
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 4; ++k) {
+                const int j = (4 * r + k) % 3;
+                low[j] = std::min(low[j], lanes[r][k]);
+                high[j] = std::max(high[j], lanes[3 + r][k]);
+            }
+        }
+#endif
+        for (; i < to; ++i, v += 3, s += 3)
+            copyOne();
         for (int j = 0; j < 3; ++j) {
             box.low[j] = low[j];
             box.high[j] = high[j];
@@ -1180,7 +1264,19 @@ void GlbGltf::writeVertices(Vadu3dModel &model, std::size_t firstValue, std::siz
         }
     }
     float *outC = model.colors.data() + firstValue + 3 * from;
-    for (std::size_t i = from; i < to; ++i, outC += 3)
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Four vertices' colours a time: r g b r | g b r g | b r g b.
+    const __m128 c0 = _mm_setr_ps(colour[0], colour[1], colour[2], colour[0]);
+    const __m128 c1 = _mm_setr_ps(colour[1], colour[2], colour[0], colour[1]);
+    const __m128 c2 = _mm_setr_ps(colour[2], colour[0], colour[1], colour[2]);
+    for (; i + 4 <= to; i += 4, outC += 12) {
+        _mm_storeu_ps(outC, c0);
+        _mm_storeu_ps(outC + 4, c1);
+        _mm_storeu_ps(outC + 8, c2);
+    }
+#endif
+    for (; i < to; ++i, outC += 3)
         std::copy(colour.begin(), colour.end(), outC);
     if (normals) {
         float *outN = model.normals.data() + firstValue;
@@ -1279,6 +1375,7 @@ void GlbGltf::appendPrimitive(Vadu3dModel &model, const bjson::object *primitive
         std::uint32_t *const outI = model.indices.data() + firstIndex;
         const std::size_t from = 3 * kGlbBlock * block;
         const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
+        glbMapIn(outI + from, (to - from) * sizeof(std::uint32_t));
         std::fill(model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + from / 3),
                   model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + to / 3), sided);
         // Copied and moved past the earlier primitives' vertices at once, with the block's
@@ -1325,6 +1422,7 @@ void GlbGltf::appendPrimitive(Vadu3dModel &model, const bjson::object *primitive
         const auto [from, to] = glbShareOf(range, ranges, n);
         const auto first = std::uint32_t(base + from);
         const auto span = std::uint32_t(to - from);
+        glbMapIn(N + 3 * std::size_t(first), 3 * std::size_t(span) * sizeof(float));
         std::fill(N + 3 * std::size_t(first), N + 3 * (std::size_t(first) + span), 0.0f);
         double longest = 0;
         for (std::size_t block = 0; block < blocks; ++block) {
