@@ -6,6 +6,7 @@
 
 #include "core/detach.h"
 #include "core/json_read.h"
+#include "core/wall_clock.h"
 #include "kits/tv_factory/factory_format.h"
 #include "kits/tv_factory/factory_v2_live.h"
 #include "kits/tv_factory/factory_v2_view.h"
@@ -16,11 +17,14 @@
 #include "ui/theme/motion.h"
 
 #include <QComboBox>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include <cmath>
@@ -1102,6 +1106,115 @@ private Q_SLOTS:
         QCOMPARE(picker->count(), 3);
         QCOMPARE(picker->itemText(2), QStringLiteral("Dobra"));
         QCOMPARE(picker->itemData(2).toString(), QStringLiteral("bend"));
+    }
+
+    void aSearchLaysOutTheBoardAloneAsAFreshBoardShows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("builds");
+        // `kept`: the order whose line stays on show and keeps its item.
+        QTest::newRow("a narrower search") << "" << 0 << "op-1"
+                                           << "OP-1" << 0;
+        QTest::newRow("a wider search") << "op-12" << 0 << "op-1"
+                                        << "OP-12" << 0;
+        QTest::newRow("nothing found") << "op-1" << 0 << "zz"
+                                       << "" << 0;
+        QTest::newRow("the search cleared") << "op-2" << 0 << ""
+                                            << "" << 0;
+        QTest::newRow("from the board's second page") << "" << 1 << "op-2"
+                                                      << "" << 0;
+        QTest::newRow("a side block on its second page") << "" << -1 << "op-2"
+                                                         << "" << 1;
+    }
+    void aSearchLaysOutTheBoardAloneAsAFreshBoardShows()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, startPage);
+        QFETCH(QString, after);
+        QFETCH(QString, kept);
+        QFETCH(int, builds);
+        // The header clock shows seconds: both pictures are taken at one time.
+        KWallClock::standAt(
+            QDateTime::fromString(QStringLiteral("2027-01-02T03:04:05Z"), Qt::ISODate)
+                .toMSecsSinceEpoch());
+        const auto systemClock = qScopeGuard([] { KWallClock::standAt(0); });
+        // 30 orders (10 late) over several pages; 12 people at work fill two pages of "now".
+        kjson::Object answer = page(5000, 30, 10);
+        {
+            kjson::Object payload = kjson::object(kjson::at(answer, "payload"));
+            boost::json::array working = payload["now_working"].as_array();
+            while (working.size() < 12)
+                working.push_back(working.at(working.size() % 3));
+            payload["now_working"] = working;
+            answer["payload"] = payload;
+        }
+        // The board as painted: the picker and the search box, the same widgets whatever is
+        // built around them (with the box's own fading clear button), are left out.
+        const auto grab = [](FactoryV2View &view) {
+            for (QGraphicsItem *item : view.frame()->scene()->items()) {
+                if (dynamic_cast<QGraphicsProxyWidget *>(item))
+                    item->hide();
+            }
+            return view.frame()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto lineOf = [](FactoryV2View &view, const QString &code) -> QGraphicsItem * {
+            for (V2Row *row :
+                 itemsUnder<V2Row>(view.frame()->root(), QStringLiteral("fv2-order-line"))) {
+                for (V2Text *text : itemsUnder<V2Text>(row)) {
+                    if (text->text() == code + QStringLiteral(" Guarda-corpo"))
+                        return row;
+                }
+            }
+            return nullptr;
+        };
+        QImage searched;
+        {
+            Rig rig(answer);
+            rig.view->searchBox()->setText(before);
+            rig.view->flush();
+            if (startPage > 0) {
+                rig.view->pageBy(startPage);
+                rig.view->flush();
+                QCOMPARE(rig.ordersPage(), startPage);
+            } else if (startPage < 0) {
+                QVERIFY(rig.view->findBlock(FactoryV2View::kNow)->pageCount() >= 2);
+                rig.view->block(FactoryV2View::kNow).page = 1;
+                rig.view->rebuild();
+                rig.view->flush();
+            }
+            QGraphicsItem *keptLine = kept.isEmpty() ? nullptr : lineOf(*rig.view, kept);
+            QVERIFY(kept.isEmpty() || keptLine);
+            const QList<V2Item *> tiles =
+                itemsUnder<V2Item>(rig.view->frame()->root(), QStringLiteral("fv2-kpis"));
+            QCOMPARE(tiles.size(), 1);
+            const int built = rig.view->frame()->buildCount();
+            grab(*rig.view);
+            rig.view->searchBox()->setText(after);
+            rig.view->flush();
+            QCOMPARE(rig.view->frame()->buildCount(), built + builds);
+            QCOMPARE(rig.ordersPage(), 0);
+            if (builds == 0) {
+                // The rest of the screen stands as it was built.
+                QCOMPARE(itemsUnder<V2Item>(rig.view->frame()->root(), QStringLiteral("fv2-kpis")),
+                         tiles);
+            }
+            if (keptLine)
+                QCOMPARE(lineOf(*rig.view, kept), keptLine);
+            searched = grab(*rig.view);
+        }
+        Rig fresh(answer);
+        {
+            const QSignalBlocker quiet(fresh.view->searchBox());
+            fresh.view->searchBox()->setText(after);
+        }
+        fresh.view->refreshLines();
+        fresh.view->flush();
+        const QImage shown = grab(*fresh.view);
+        QCOMPARE(searched.size(), shown.size());
+        QVERIFY(searched == shown);
     }
 
     void escapeOnlyLeavesTheSearchBox()

@@ -353,11 +353,20 @@ QString FactoryV2View::pageLabel() const
 
 V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot)
 {
-    // The filters run once a build; the lines point into the page's orders.
+    V2BlockParts parts = ordersParts(m, searchSlot, pickerSlot);
+    return v2Block(m, parts.count, t(QStringLiteral("empty")), VaduIcon{0xF0CB}, kOrders,
+                   std::move(parts.lines), t(QStringLiteral("h_orders")), QColor(kBoardNavy),
+                   std::move(parts.options));
+}
+
+V2BlockParts FactoryV2View::ordersParts(const VaduMetrics &m, V2Item *&searchSlot,
+                                        V2Item *&pickerSlot)
+{
+    // The filters run once a layout; the lines point into the page's orders.
     const std::shared_ptr<const QList<Order>> all = orderList();
-    QList<std::shared_ptr<const Order>> shown;
+    QList<std::pair<qsizetype, std::shared_ptr<const Order>>> shown;
     for (const qsizetype i : shownIndexes(searchText().toLower()))
-        shown.append(std::shared_ptr<const Order>(all, &all->at(i)));
+        shown.append({i, std::shared_ptr<const Order>(all, &all->at(i))});
     const QString count = countOf(shown.size(), all->size());
     QList<V2Item *> tail;
     const QString summary = filterSummary();
@@ -444,23 +453,30 @@ V2Item *FactoryV2View::orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item 
     options.above = {strip};
     options.emptyIcon = VaduIcon{0xF275};
     options.topWidth = 5;
-    return v2Block(
-        m, count, t(QStringLiteral("empty")), VaduIcon{0xF0CB}, kOrders,
-        [this, m, shown](qreal) {
-            QList<V2Line> lines;
-            const Cols widths = cols(m);
-            for (const std::shared_ptr<const Order> &order : shown)
-                lines.append(orderLine(m, widths, order));
-            return lines;
-        },
-        t(QStringLiteral("h_orders")), QColor(kBoardNavy), options);
+    V2BlockParts parts;
+    parts.count = count;
+    parts.lines = [this, m, shown](qreal) {
+        QList<V2Line> lines;
+        const Cols widths = cols(m);
+        for (const auto &[index, order] : shown)
+            lines.append(orderLine(m, widths, order, index));
+        return lines;
+    };
+    parts.options = std::move(options);
+    return parts;
 }
 
 V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
-                                std::shared_ptr<const Order> shared)
+                                std::shared_ptr<const Order> shared, qsizetype index)
 {
     const qint64 id = shared->card.id;
     V2Line line;
+    // An order of the same page draws the same line: the page's count and the order's index
+    // name all the line reads besides the texts and the frame's size, which keyed lines keep.
+    V2PaintKey key;
+    key.add(m_pageSerial);
+    key.add(index);
+    line.key = key.bytes();
     line.height = m.row() * 0.82 + queueH(m) + 3 + (m.tall() ? 8 : 6);
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, c, shared, id](std::optional<int> cell, QSizeF size,

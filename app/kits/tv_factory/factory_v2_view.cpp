@@ -41,7 +41,7 @@ FactoryV2View::FactoryV2View(TvV2Source *source, QString lang, VaduHost host,
     m_search->setClearButtonEnabled(true);
     m_search->setFixedWidth(kSearchWidth);
     m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, this, [this] { filtersChanged(); });
+    connect(m_search, &QLineEdit::textChanged, this, [this] { searchChanged(); });
     m_searchProxy = frame()->scene()->addWidget(m_search);
     m_searchProxy->setObjectName(QStringLiteral("fv2-search-proxy"));
     m_searchProxy->setVisible(false);
@@ -102,6 +102,34 @@ void FactoryV2View::filtersChanged()
     touch();
     resetPages();
     refreshLines();
+}
+
+void FactoryV2View::searchChanged()
+{
+    touch();
+    bool sidesFirst = true;
+    for (const QString &id : {kNow, kAttention}) {
+        if (const V2Block *side = findBlock(id); side && side->page != 0)
+            sidesFirst = false;
+    }
+    resetPages();
+    if (!sidesFirst || !relayOrders())
+        refreshLines();
+}
+
+bool FactoryV2View::relayOrders()
+{
+    V2Item *searchSlot = nullptr;
+    V2Item *pickerSlot = nullptr;
+    const bool relaid = relayBlock(kOrders, [this, &searchSlot, &pickerSlot](const VaduMetrics &m) {
+        return ordersParts(m, searchSlot, pickerSlot);
+    });
+    if (!relaid)
+        return false;
+    QGraphicsItem *root = frame()->root();
+    placeProxy(m_pickerProxy, root, pickerSlot);
+    placeProxy(m_searchProxy, root, searchSlot);
+    return true;
 }
 
 QString FactoryV2View::searchText() const
@@ -166,6 +194,7 @@ void FactoryV2View::onData()
     // A new page: read once, orders and all.
     m_page = factory_v2::FactoryV2Page::fromJson(p());
     m_orderList.reset();
+    ++m_pageSerial;
 }
 
 QList<Order> FactoryV2View::shownCards() const

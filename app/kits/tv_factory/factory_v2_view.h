@@ -124,6 +124,12 @@ private:
     /// lower-cased), by their index there.
     [[nodiscard]] QList<qsizetype> shownIndexes(const QString &needle) const;
     void filtersChanged();
+    /// The search text changed: only the orders board shows it, so that board alone is laid
+    /// out again while the side blocks stand on their first pages (a whole build otherwise).
+    void searchChanged();
+    /// Lays the orders board out again in place for the filters in force; false when the
+    /// frame asks for a whole build.
+    bool relayOrders();
     void placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *parent, const V2Item *slot);
     void fillPicker();
 
@@ -135,9 +141,14 @@ private:
                               std::function<void()> onTap);
     [[nodiscard]] V2Item *notice(const VaduMetrics &m, const factory_v2::Notice &notice);
     [[nodiscard]] V2Item *orders(const VaduMetrics &m, V2Item *&searchSlot, V2Item *&pickerSlot);
+    /// The orders board's count, lines and header tail (with the slots of the picker and the
+    /// search box) for the filters in force.
+    [[nodiscard]] V2BlockParts ordersParts(const VaduMetrics &m, V2Item *&searchSlot,
+                                           V2Item *&pickerSlot);
     [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
+    /// The line of the page's order at `index`.
     [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
-                                   std::shared_ptr<const factory_v2::Order> order);
+                                   std::shared_ptr<const factory_v2::Order> order, qsizetype index);
     /// The page's orders, held once a page: the lines of every build share them.
     [[nodiscard]] std::shared_ptr<const QList<factory_v2::Order>> orderList() const;
     [[nodiscard]] V2Item *nowBlock(const VaduMetrics &m);
@@ -156,6 +167,8 @@ private:
     // The shown page, read once when it arrived.
     factory_v2::FactoryV2Page m_page;
     mutable std::shared_ptr<const QList<factory_v2::Order>> m_orderList;
+    // Counts the pages read: an order line's content key is its page's count and its index there.
+    quint64 m_pageSerial = 0;
 };
 
 /// The cells of an order line and the order modal's parts, shared by the board and the side

@@ -198,12 +198,7 @@ public:
           m_id(std::move(id)), m_lines(std::move(lines)), m_title(std::move(title)),
           m_accent(accent), m_options(std::move(options))
     {
-        fill = m_options.bodyFill ? *m_options.bodyFill
-               : m_options.look   ? m_options.look->surface
-                                  : QColor(Qt::white);
-        border = m_options.frame  ? *m_options.frame
-                 : m_options.look ? m_options.look->line
-                                  : QColor::fromRgba(kRule);
+        takeLook();
         borderWidth = 1;
         radius = 12;
         setClip(true);
@@ -211,6 +206,33 @@ public:
         setGraphicsEffect(new CardShot(view, m_id, this));
         for (V2Item *item : kept())
             item->setParentItem(this);
+    }
+
+    [[nodiscard]] const QString &id() const { return m_id; }
+
+    /// Takes new parts and lays the card out again at its size (see `V2View::relayBlock`): the
+    /// former optional parts go, and lines on show with a content key are handed to the view,
+    /// which gives them back to the new lines of the same key, cell and box.
+    void relay(V2BlockParts parts)
+    {
+        const QList<V2Item *> former = kept();
+        for (V2Item *item : former)
+            item->setParentItem(this);
+        m_count = std::move(parts.count);
+        m_lines = std::move(parts.lines);
+        m_options = std::move(parts.options);
+        const QList<V2Item *> now = kept();
+        for (V2Item *item : former) {
+            if (!now.contains(item))
+                delete item;
+        }
+        for (V2Item *item : now)
+            item->setParentItem(this);
+        takeLook();
+        handOver(true);
+        m_relaying = true;
+        const auto done = qScopeGuard([this] { m_relaying = false; });
+        resize(size());
     }
 
     /// Puts a view's own header in place of the standard one.
@@ -290,7 +312,9 @@ public:
         V2Block &block = m_view->block(m_id);
         const qreal areaHeight = std::max<qreal>(0, size.height() - y - inset);
         QList<V2Line> lines = m_lines ? m_lines(w - 2 * inset) : QList<V2Line>{};
-        if (block.layout(std::move(lines), areaHeight))
+        // A view's own header was made before this layout: a new page count needs a build. So
+        // does any part of a build that shows it, except where the card alone is laid out again.
+        if (block.layout(std::move(lines), areaHeight) && (!m_relaying || own))
             m_view->rebuild();
         if (own)
             placeOwnHeader(own, w - 2 * inset, headerTop, inset);
@@ -441,8 +465,6 @@ public:
         return true;
     }
 
-    [[nodiscard]] const QString &id() const { return m_id; }
-
     /// Whether `lines` can take the place of the block's lines without a layout: the card is
     /// laid out and still, and the lines keep their number, heights and cells (so every page
     /// starts where it did).
@@ -509,6 +531,16 @@ public:
 private:
     [[nodiscard]] bool wantsPicture() const { return !holdsSelfRepainting(this); }
 
+    void takeLook()
+    {
+        fill = m_options.bodyFill ? *m_options.bodyFill
+               : m_options.look   ? m_options.look->surface
+                                  : QColor(Qt::white);
+        border = m_options.frame  ? *m_options.frame
+                 : m_options.look ? m_options.look->line
+                                  : QColor::fromRgba(kRule);
+    }
+
     [[nodiscard]] QList<V2Item *> kept() const
     {
         QList<V2Item *> out = m_options.above + m_options.head + m_options.headExtra;
@@ -539,6 +571,8 @@ private:
     QList<Shown> m_shown;
     // The lines column of the last layout (none while the block shows its empty view).
     V2Item *m_column = nullptr;
+    // While `relay` lays the card out again.
+    bool m_relaying = false;
 };
 
 bool V2View::replaceLines(QList<std::pair<QString, QList<V2Line>>> blocks)
@@ -584,6 +618,30 @@ V2Item *V2View::v2Block(const VaduMetrics &m, const QString &count, const QStrin
     m_cards.append(card);
     flashBlock(id, flash, card);
     return card;
+}
+
+bool V2View::relayBlock(const QString &id,
+                        const std::function<V2BlockParts(const VaduMetrics &m)> &make)
+{
+    const VaduMetrics m = m_frame->metrics();
+    // Only over what the last build showed: a build that is due (another size, what lines show
+    // changed since) would lay every card out anyway.
+    if (!m_loop->hasPage() || QSizeF(m.w, m.h) != m_builtSize || m_builtAge != m_linesAge ||
+        m_builtAllAge != m_allLinesAge)
+        return false;
+    for (const QPointer<BlockCard> &card : std::as_const(m_cards)) {
+        if (!card || card->id() != id)
+            continue;
+        V2BlockParts parts = make(m);
+        const int flash = parts.options.flash;
+        // The lines handed over wait under the keeper while the card takes them back.
+        m_building = true;
+        card->relay(std::move(parts));
+        dropKeptLines();
+        flashBlock(id, flash, card);
+        return true;
+    }
+    return false;
 }
 
 void V2View::flashBlock(const QString &id, int flash, V2Box *card)

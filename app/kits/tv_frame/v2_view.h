@@ -82,6 +82,14 @@ struct V2BlockOptions {
     std::optional<QColor> bodyFill;
 };
 
+/// What a block card is made of besides its id, title, icon, accent and empty note: the count
+/// in its header, its lines and its options (see `V2View::v2Block`).
+struct V2BlockParts {
+    QString count;
+    std::function<QList<V2Line>(qreal width)> lines;
+    V2BlockOptions options;
+};
+
 /// A picture fitted inside its box, loaded without credentials (logo links are public);
 /// nothing while it loads or when it fails.
 class V2Picture final : public V2Item {
@@ -200,6 +208,16 @@ public:
     V2Item *v2Block(const VaduMetrics &m, const QString &count, const QString &empty, VaduIcon icon,
                     const QString &id, std::function<QList<V2Line>(qreal width)> lines,
                     const QString &title, QColor accent, V2BlockOptions options = {});
+    /// Lays the block card `id` of the last build out again in place from the parts `make`
+    /// answers, the rest of the screen staying as built: for a change that only this card
+    /// shows (a search among its lines). Lines on show whose content key comes again keep their
+    /// items. The card's page count may change without a rebuild: a part outside the card that
+    /// shows it must read it when painted, and a view's own header (`V2BlockOptions::header`)
+    /// asks for the rebuild as in a build. Answers false without making anything when no such
+    /// card is on show or a build is due (another size, a change of what lines show): a
+    /// rebuild is the way then.
+    bool relayBlock(const QString &id,
+                    const std::function<V2BlockParts(const VaduMetrics &m)> &make);
     [[nodiscard]] static V2Item *v2PageNo(const VaduMetrics &m, const V2Block &block);
     [[nodiscard]] static V2Item *
     v2Count(const VaduMetrics &m, const QString &text,
