@@ -321,24 +321,15 @@ QVariant AttRecordModel::data(const QModelIndex &index, int role) const
 
 // ---- AttRecordDelegate
 
-AttRecordDelegate::AttRecordDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
-
 void AttRecordDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
     const auto *model = static_cast<const AttRecordModel *>(index.model());
-    const auto *view = static_cast<const AttRecordView *>(m_view);
+    const auto *view = static_cast<const AttRecordView *>(listView());
     painter->save();
     AttRecordPaint::paint(*painter, option.rect, model->card(index.row()),
                           view->tappable() && (option.state & QStyle::State_MouseOver));
     painter->restore();
-}
-
-QSize AttRecordDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
-{
-    const auto *model = static_cast<const AttRecordModel *>(index.model());
-    const int width = m_view->viewport()->width();
-    return {width, model->rowHeight(index.row(), width)};
 }
 
 // ---- AttRecordView

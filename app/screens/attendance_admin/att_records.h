@@ -64,17 +64,12 @@ void paint(QPainter &p, const QRect &r, const AttRecordCard &card, bool hovered)
 } // namespace AttRecordPaint
 
 /// The painting delegate of AttRecordView.
-class AttRecordDelegate final : public QStyledItemDelegate {
+class AttRecordDelegate final : public KFittedCardDelegate {
     Q_OBJECT
 public:
-    explicit AttRecordDelegate(QListView *view);
+    using KFittedCardDelegate::KFittedCardDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-
-private:
-    QListView *m_view;
 };
 
 /// The records as painted cards with an accent stripe in the status colour, at their full

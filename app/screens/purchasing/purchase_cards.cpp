@@ -444,11 +444,6 @@ QVariant PurchaseCardModel::data(const QModelIndex &index, int role) const
 
 // ---- PurchaseCardDelegate
 
-PurchaseCardDelegate::PurchaseCardDelegate(QListView *view)
-    : QStyledItemDelegate(view), m_view(view)
-{
-}
-
 void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
@@ -461,7 +456,7 @@ void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         PurchaseCardPaint::paintHead(*painter, option.rect, e.section, e.missing);
     } else {
         const PurchaseCard &card = model->card(e.purchase);
-        const auto *view = static_cast<const PurchaseCardView *>(m_view);
+        const auto *view = static_cast<const PurchaseCardView *>(listView());
         const qreal ratio = painter->device()->devicePixelRatioF();
         QPixmap picture;
         bool failed = false;
@@ -477,13 +472,6 @@ void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                                      buttonHovered);
     }
     painter->restore();
-}
-
-QSize PurchaseCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
-{
-    const auto *model = static_cast<const PurchaseCardModel *>(index.model());
-    const int width = m_view->viewport()->width();
-    return {width, model->rowHeight(index.row(), width)};
 }
 
 // ---- PurchaseCardView

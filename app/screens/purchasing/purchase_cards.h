@@ -81,17 +81,12 @@ void paintEmptyTile(QPainter &p, const QRect &r, bool failed);
 } // namespace PurchaseCardPaint
 
 /// The painting delegate of PurchaseCardView.
-class PurchaseCardDelegate final : public QStyledItemDelegate {
+class PurchaseCardDelegate final : public KFittedCardDelegate {
     Q_OBJECT
 public:
-    explicit PurchaseCardDelegate(QListView *view);
+    using KFittedCardDelegate::KFittedCardDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-
-private:
-    QListView *m_view;
 };
 
 /// The board's purchases as painted cards under their price sections: a list view over

@@ -383,6 +383,12 @@ void KFittedListView::resizeEvent(QResizeEvent *event)
         setFixedHeight(height);
 }
 
+QSize KFittedCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const int width = m_view->viewport()->width();
+    return {width, m_view->rowHeightAt(index.row(), width)};
+}
+
 // ---- KRecordListView
 
 void KRecordListView::repaintRowsShowing(const QString &address)

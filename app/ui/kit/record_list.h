@@ -36,10 +36,10 @@ public:
     [[nodiscard]] int contentHeight() const;
     /// Fixes the view's height to its content.
     void fitHeight();
-
-protected:
     /// The height of `row` at `width`.
     [[nodiscard]] virtual int rowHeightAt(int row, int width) const = 0;
+
+protected:
     /// Forgets the measured heights (the text scale changed).
     virtual void forgetHeights() = 0;
     /// Enter or Return on `current` (which may be invalid).
@@ -47,6 +47,22 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+};
+
+/// The painting delegate of a KFittedListView: each row the viewport's width wide at the
+/// view's height for it. Subclasses paint the rows.
+class KFittedCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit KFittedCardDelegate(KFittedListView *view) : QStyledItemDelegate(view), m_view(view) {}
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const override;
+
+protected:
+    [[nodiscard]] KFittedListView *listView() const { return m_view; }
+
+private:
+    KFittedListView *m_view;
 };
 
 /// A short list of record rows (up to about fifty) on the kit's card, rows clipped to its
