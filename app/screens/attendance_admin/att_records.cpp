@@ -10,9 +10,7 @@
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
-#include <QKeyEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace att_records {
 
@@ -48,26 +46,6 @@ QSize pillSize(const QString &label)
 {
     const QFontMetrics fm(pillFont());
     return {fm.horizontalAdvance(label) + 16, fm.height() + 6};
-}
-
-int flow(const QList<QSize> &sizes, int width, QList<QRect> *places)
-{
-    int x = 0;
-    int y = 0;
-    int lineH = 0;
-    for (const QSize &size : sizes) {
-        const int w = std::min(size.width(), width);
-        if (x > 0 && x + w > width) {
-            x = 0;
-            y += lineH + kFlowGap;
-            lineH = 0;
-        }
-        if (places)
-            places->append(QRect(x, y, w, size.height()));
-        x += w + kFlowGap;
-        lineH = std::max(lineH, size.height());
-    }
-    return sizes.isEmpty() ? 0 : y + lineH;
 }
 
 QList<QSize> chipSizes(const AttRecordCard &card, int width)
@@ -119,7 +97,7 @@ Layout layOut(const AttRecordCard &card, int width)
     if (!card.statusLabel.isEmpty() || !card.punch.isEmpty())
         out.line2 = std::max(card.statusLabel.isEmpty() ? 0 : pillSize(card.statusLabel).height(),
                              QFontMetrics(punchFont()).height());
-    out.chips = flow(chipSizes(card, out.inner), out.inner, nullptr);
+    out.chips = kFlowSizes(chipSizes(card, out.inner), out.inner, kFlowGap, nullptr);
     out.notes = noteLines(card.notes, out.inner);
     int h = kPadY + out.line1;
     if (out.line2 > 0)
@@ -207,16 +185,8 @@ void AttRecordPaint::paint(QPainter &p, const QRect &whole, const AttRecordCard 
     using namespace att_records;
     const QRect r = whole.adjusted(0, 0, 0, -kGap);
     const Layout layout = layOut(card, r.width());
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    p.setPen(QPen(aapal::kLine, 1));
-    p.setBrush(hovered ? KRole::kSurfaceSubtle : aapal::kSurface);
-    p.drawPath(shape);
-    p.save();
-    p.setClipPath(shape);
-    p.fillRect(QRect(r.left(), r.top(), kStripe, r.height()), card.accent);
-    p.restore();
+    kPaintStripedCard(p, r, kRadius, aapal::kLine,
+                      hovered ? KRole::kSurfaceSubtle : aapal::kSurface, card.accent, kStripe);
 
     const int left = r.left() + kStripe + kPadX;
     const int width = layout.inner;
@@ -267,7 +237,7 @@ void AttRecordPaint::paint(QPainter &p, const QRect &whole, const AttRecordCard 
     if (layout.chips > 0) {
         y += kLineGap;
         QList<QRect> places;
-        flow(chipSizes(card, width), width, &places);
+        kFlowSizes(chipSizes(card, width), width, kFlowGap, &places);
         for (int i = 0; i < card.chips.size(); ++i)
             KMetaChipPaint::paint(p, places.value(i).translated(left, y), card.chips.at(i));
         y += layout.chips;
@@ -351,52 +321,27 @@ QVariant AttRecordModel::data(const QModelIndex &index, int role) const
 
 // ---- AttRecordDelegate
 
-AttRecordDelegate::AttRecordDelegate(QListView *view) : QStyledItemDelegate(view), m_view(view) {}
-
 void AttRecordDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const
 {
     const auto *model = static_cast<const AttRecordModel *>(index.model());
-    const auto *view = static_cast<const AttRecordView *>(m_view);
+    const auto *view = static_cast<const AttRecordView *>(listView());
     painter->save();
     AttRecordPaint::paint(*painter, option.rect, model->card(index.row()),
                           view->tappable() && (option.state & QStyle::State_MouseOver));
     painter->restore();
 }
 
-QSize AttRecordDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
-{
-    const auto *model = static_cast<const AttRecordModel *>(index.model());
-    const int width = m_view->viewport()->width();
-    return {width, model->rowHeight(index.row(), width)};
-}
-
 // ---- AttRecordView
 
-AttRecordView::AttRecordView(QWidget *parent) : QListView(parent), m_model(new AttRecordModel(this))
+AttRecordView::AttRecordView(QWidget *parent)
+    : KFittedListView(parent), m_model(new AttRecordModel(this))
 {
     setObjectName(QStringLiteral("attendance-control-records"));
     setModel(m_model);
     setItemDelegate(new AttRecordDelegate(this));
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_Hover);
-    setAutoFillBackground(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex &index) { press(index.row()); });
-    KKitStyle::followTextScale(this, [this] {
-        m_model->invalidateHeights();
-        scheduleDelayedItemsLayout();
-        fitHeight();
-    });
 }
 
 void AttRecordView::setTappable(bool tappable)
@@ -406,39 +351,18 @@ void AttRecordView::setTappable(bool tappable)
     viewport()->update();
 }
 
-int AttRecordView::contentHeight() const
+int AttRecordView::rowHeightAt(int row, int width) const
 {
-    const int width = viewport()->width();
-    int total = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        total += m_model->rowHeight(i, width);
-    return total;
+    return m_model->rowHeight(row, width);
 }
 
-void AttRecordView::fitHeight()
+void AttRecordView::forgetHeights()
 {
-    setFixedHeight(std::max(0, contentHeight()));
+    m_model->invalidateHeights();
 }
 
 void AttRecordView::press(int row)
 {
     if (m_tappable && row >= 0 && row < m_model->rowCount())
         emit activated(row);
-}
-
-void AttRecordView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        press(currentIndex().row());
-        return;
-    }
-    QListView::keyPressEvent(event);
-}
-
-void AttRecordView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    const int height = std::max(0, contentHeight());
-    if (height != this->height())
-        setFixedHeight(height);
 }

@@ -4,6 +4,7 @@
 #include "screens/attendance_admin/model/attendance_control_page.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/painted_rows_accessible.h"
+#include "ui/kit/record_list.h"
 #include "ui/kit/width_cache.h"
 
 #include <QAbstractListModel>
@@ -63,31 +64,24 @@ void paint(QPainter &p, const QRect &r, const AttRecordCard &card, bool hovered)
 } // namespace AttRecordPaint
 
 /// The painting delegate of AttRecordView.
-class AttRecordDelegate final : public QStyledItemDelegate {
+class AttRecordDelegate final : public KFittedCardDelegate {
     Q_OBJECT
 public:
-    explicit AttRecordDelegate(QListView *view);
+    using KFittedCardDelegate::KFittedCardDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-
-private:
-    QListView *m_view;
 };
 
 /// The records as painted cards with an accent stripe in the status colour, at their full
 /// height (the page around scrolls). While tappable a click, Enter or a screen reader's press
 /// emits activated(row); otherwise the cards do nothing. Owned by its screen; UI thread.
-class AttRecordView final : public QListView, public KPaintedRowsAccess {
+class AttRecordView final : public KFittedListView, public KPaintedRowsAccess {
     Q_OBJECT
 public:
     explicit AttRecordView(QWidget *parent = nullptr);
     [[nodiscard]] AttRecordModel *recordModel() const { return m_model; }
     void setTappable(bool tappable);
     [[nodiscard]] bool tappable() const { return m_tappable; }
-    [[nodiscard]] int contentHeight() const;
-    void fitHeight();
     /// Acts as a click on the card at `row` would.
     void press(int row);
 
@@ -103,8 +97,9 @@ signals:
     void activated(int row);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
+    [[nodiscard]] int rowHeightAt(int row, int width) const override;
+    void forgetHeights() override;
+    void pressCurrent(const QModelIndex &current) override { press(current.row()); }
 
 private:
     AttRecordModel *m_model;

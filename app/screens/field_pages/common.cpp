@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -250,6 +251,64 @@ QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name, QMargi
     auto *card = new KCard(inner, padding);
     card->setObjectName(name);
     return card;
+}
+
+FieldListView::FieldListView(const QString &name, Qt::FocusPolicy focus, QWidget *parent)
+    : QListView(parent)
+{
+    setObjectName(name);
+    setAccessibleName(name);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setUniformItemSizes(false);
+    setMouseTracking(true);
+    setFocusPolicy(focus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+int FieldListView::heightForWidth(int width) const
+{
+    const int rows = model()->rowCount();
+    int height = 0;
+    for (int i = 0; i < rows; ++i)
+        height += rowHeightAt(i, width);
+    return height;
+}
+
+void FieldListView::fitToRows()
+{
+    setFixedHeight(contentHeight());
+    updateGeometry();
+}
+
+QSize FieldListView::sizeHint() const
+{
+    return {viewport()->width(), contentHeight()};
+}
+
+void FieldListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    clickedAt(index.row(), event->position().toPoint() - visualRect(index).topLeft());
+}
+
+void FieldListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    const int height = contentHeight();
+    if (height != this->height())
+        setFixedHeight(height);
+    scheduleDelayedItemsLayout();
 }
 
 } // namespace area::field_pages

@@ -5,6 +5,7 @@
 #include "ui/runtime/screen_frame.h"
 
 #include <QList>
+#include <QListView>
 #include <QMargins>
 #include <QString>
 #include <QWidget>
@@ -73,5 +74,31 @@ inline constexpr int kPageSpacing = 8;
 /// The rows in one card named `name`, a thin divider between two.
 [[nodiscard]] QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name,
                                      QMargins padding = QMargins(0, 4, 0, 4));
+
+/// A list view of painted rows that shows every row and leaves the scrolling to the page: no
+/// frame, selection or scroll bars, a transparent ground, named `name` for tests and screen
+/// readers; its height follows its rows at the view's width (`rowHeightAt`, which subclasses
+/// give) when the rows change (`fitToRows`) and at each resize; a click goes to `clickedAt`.
+/// UI thread.
+class FieldListView : public QListView {
+    Q_OBJECT
+public:
+    /// The height of every row at the view's width.
+    [[nodiscard]] int contentHeight() const { return heightForWidth(viewport()->width()); }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    FieldListView(const QString &name, Qt::FocusPolicy focus, QWidget *parent);
+    /// The height of `row` at `width`.
+    [[nodiscard]] virtual int rowHeightAt(int row, int width) const = 0;
+    /// Fixes the height to the rows shown now (after the model changed them).
+    void fitToRows();
+    /// A left click released on `row` at `inRow` (in the row's coordinates).
+    virtual void clickedAt(int row, const QPoint &inRow) = 0;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
 
 } // namespace area::field_pages

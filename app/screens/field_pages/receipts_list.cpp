@@ -1145,24 +1145,11 @@ QSize ReceiptsRowDelegate::sizeHint(const QStyleOptionViewItem &option,
 // ---- view
 
 ReceiptsListView::ReceiptsListView(QWidget *parent)
-    : QListView(parent), m_model(new ReceiptsListModel(this)),
-      m_pictures(new KRecordPictures(viewport()))
+    : FieldListView(QStringLiteral("receipts-list"), Qt::NoFocus, parent),
+      m_model(new ReceiptsListModel(this)), m_pictures(new KRecordPictures(viewport()))
 {
-    setObjectName(QStringLiteral("receipts-list"));
-    setAccessibleName(QStringLiteral("receipts-list"));
     setModel(m_model);
     setItemDelegate(new ReceiptsRowDelegate(this));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setUniformItemSizes(false);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::NoFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     // Pictures of the workspace's own origin go with its credentials, others without.
     m_pictures->setHeaders(
         [](const QString &address) { return kview::authFor(KMedia::absolute(address)); });
@@ -1171,39 +1158,12 @@ ReceiptsListView::ReceiptsListView(QWidget *parent)
 void ReceiptsListView::setRows(std::vector<ReceiptRow> rows, ReceiptsListContext context)
 {
     m_model->setRows(std::move(rows), std::move(context));
-    setFixedHeight(contentHeight());
-    updateGeometry();
+    fitToRows();
 }
 
-int ReceiptsListView::contentHeight() const
+int ReceiptsListView::rowHeightAt(int row, int width) const
 {
-    const int width = viewport()->width();
-    int height = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        height += m_model->rowHeight(i, width);
-    return height;
-}
-
-int ReceiptsListView::heightForWidth(int width) const
-{
-    int height = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        height += m_model->rowHeight(i, width);
-    return height;
-}
-
-QSize ReceiptsListView::sizeHint() const
-{
-    return {viewport()->width(), contentHeight()};
-}
-
-void ReceiptsListView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    const int height = contentHeight();
-    if (height != this->height())
-        setFixedHeight(height);
-    scheduleDelayedItemsLayout();
+    return m_model->rowHeight(row, width);
 }
 
 int ReceiptsListView::rowOfItem(qint64 id) const
@@ -1251,19 +1211,11 @@ void ReceiptsListView::press(int row, const ReceiptRowPart &part)
     }
 }
 
-void ReceiptsListView::mouseReleaseEvent(QMouseEvent *event)
+void ReceiptsListView::clickedAt(int row, const QPoint &inRow)
 {
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid())
-        return;
-    const QRect rect = visualRect(index);
-    const QPoint inRow = event->position().toPoint() - rect.topLeft();
-    for (const ReceiptRowPart &part : parts(index.row())) {
+    for (const ReceiptRowPart &part : parts(row)) {
         if (part.rect.contains(inRow)) {
-            press(index.row(), part);
+            press(row, part);
             return;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/model/receipts_page.h"
 #include "ui/kit/painted_rows_accessible.h"
 
@@ -94,25 +95,19 @@ private:
 /// The list view: every row laid out at the view's width (the page scrolls, the list shows
 /// all its rows); clicks on a row's buttons emit the row's actions. A screen reader finds one
 /// item per row, named by its title, with its buttons inside.
-class ReceiptsListView final : public QListView, public KPaintedRowsAccess {
+class ReceiptsListView final : public FieldListView, public KPaintedRowsAccess {
     Q_OBJECT
 public:
     explicit ReceiptsListView(QWidget *parent = nullptr);
     void setRows(std::vector<ReceiptRow> rows, ReceiptsListContext context);
     [[nodiscard]] ReceiptsListModel *rows() const { return m_model; }
     [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
-    /// The height of every row at the view's width.
-    [[nodiscard]] int contentHeight() const;
     /// The row of the item with that part id, or -1.
     [[nodiscard]] int rowOfItem(qint64 id) const;
     /// The parts of row `row`, in row coordinates.
     [[nodiscard]] QList<ReceiptRowPart> parts(int row) const;
     /// Presses a part of a row as a click would.
     void press(int row, const ReceiptRowPart &part);
-
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
 
     [[nodiscard]] QAbstractItemView *accessibleView() const override
     {
@@ -132,9 +127,9 @@ signals:
     void printLabels(const QString &url, const QString &title);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    [[nodiscard]] int rowHeightAt(int row, int width) const override;
+    void clickedAt(int row, const QPoint &inRow) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ReceiptsListModel *m_model;

@@ -264,43 +264,22 @@ QSize ShippingCardDelegate::sizeHint(const QStyleOptionViewItem &option,
 // ---- view
 
 ShippingQueueView::ShippingQueueView(QWidget *parent)
-    : QListView(parent), m_model(new ShippingQueueModel(this))
+    : FieldListView(QStringLiteral("shipping-queue"), Qt::StrongFocus, parent),
+      m_model(new ShippingQueueModel(this))
 {
-    setObjectName(QStringLiteral("shipping-queue"));
-    setAccessibleName(QStringLiteral("shipping-queue"));
     setModel(m_model);
     setItemDelegate(new ShippingCardDelegate(this));
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setUniformItemSizes(false);
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
 }
 
 void ShippingQueueView::setRows(QList<ShippingRow> rows, QString deadlineLabel)
 {
     m_model->setRows(std::move(rows), std::move(deadlineLabel));
-    setFixedHeight(contentHeight());
-    updateGeometry();
+    fitToRows();
 }
 
-int ShippingQueueView::heightForWidth(int width) const
+int ShippingQueueView::rowHeightAt(int row, int width) const
 {
-    int height = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        height += m_model->rowHeight(i, width, font());
-    return height;
-}
-
-int ShippingQueueView::contentHeight() const
-{
-    return heightForWidth(viewport()->width());
+    return m_model->rowHeight(row, width, font());
 }
 
 ShippingCardLayout ShippingQueueView::cardOf(int row) const
@@ -309,32 +288,11 @@ ShippingCardLayout ShippingQueueView::cardOf(int row) const
                               row + 1 == m_model->rowCount());
 }
 
-QSize ShippingQueueView::sizeHint() const
+void ShippingQueueView::clickedAt(int row, const QPoint &inRow)
 {
-    return {viewport()->width(), contentHeight()};
-}
-
-void ShippingQueueView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    const int height = contentHeight();
-    if (height != this->height())
-        setFixedHeight(height);
-    scheduleDelayedItemsLayout();
-}
-
-void ShippingQueueView::mouseReleaseEvent(QMouseEvent *event)
-{
-    QListView::mouseReleaseEvent(event);
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QModelIndex index = indexAt(event->position().toPoint());
-    if (!index.isValid())
-        return;
     // The gap under a card is no part of it.
-    const QPoint inRow = event->position().toPoint() - visualRect(index).topLeft();
-    if (cardOf(index.row()).card.contains(inRow))
-        emit opened(index.row());
+    if (cardOf(row).card.contains(inRow))
+        emit opened(row);
 }
 
 void ShippingQueueView::mouseMoveEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/field_pages/common.h"
 #include "screens/field_pages/model/field_pages_model.h"
 #include "ui/kit/painted_rows_accessible.h"
 #include "ui/kit/width_cache.h"
@@ -67,20 +68,14 @@ private:
 /// The painted queue: every card laid out at the view's width (the page scrolls, the view shows
 /// all its rows). A click on a card, Enter on the current one or a screen reader's press emits
 /// `opened(row)`. Owned by the queue body; UI thread.
-class ShippingQueueView final : public QListView, public KPaintedRowsAccess {
+class ShippingQueueView final : public FieldListView, public KPaintedRowsAccess {
     Q_OBJECT
 public:
     explicit ShippingQueueView(QWidget *parent = nullptr);
     void setRows(QList<ShippingRow> rows, QString deadlineLabel);
     [[nodiscard]] ShippingQueueModel *rows() const { return m_model; }
-    /// The height of every card at the view's width.
-    [[nodiscard]] int contentHeight() const;
     /// The pieces of a row's card at the view's width.
     [[nodiscard]] ShippingCardLayout cardOf(int row) const;
-
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
 
     [[nodiscard]] QAbstractItemView *accessibleView() const override
     {
@@ -93,10 +88,10 @@ signals:
     void opened(int row);
 
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    [[nodiscard]] int rowHeightAt(int row, int width) const override;
+    void clickedAt(int row, const QPoint &inRow) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     ShippingQueueModel *m_model;

@@ -53,27 +53,6 @@ QFont buttonFont()
     return KKitStyle::font(purchasing_type::kButtonFontPx, QFont::DemiBold);
 }
 
-/// Rectangles of `sizes` flowing in rows `width` wide from 0,0; returns the height.
-int flow(const QList<QSize> &sizes, int width, QList<QRect> *places)
-{
-    int x = 0;
-    int y = 0;
-    int lineH = 0;
-    for (const QSize &size : sizes) {
-        const int w = std::min(size.width(), width);
-        if (x > 0 && x + w > width) {
-            x = 0;
-            y += lineH + kFlowGap;
-            lineH = 0;
-        }
-        if (places)
-            places->append(QRect(x, y, w, size.height()));
-        x += w + kFlowGap;
-        lineH = std::max(lineH, size.height());
-    }
-    return sizes.isEmpty() ? 0 : y + lineH;
-}
-
 int buttonWidth(const PurchaseCard &card)
 {
     if (card.sentOrderPart <= 0)
@@ -127,13 +106,13 @@ Layout layOut(const PurchaseCard &card, const QRect &r)
     const int mw = std::max(40, width - mx - kColumnGap - rw - kPad);
     out.thumb = QRect(r.left() + kPad, r.top() + kPad, PurchaseCardPaint::kThumb,
                       PurchaseCardPaint::kThumb);
-    out.firstLine = flow(firstLineSizes(card, mw), mw, nullptr);
+    out.firstLine = kFlowSizes(firstLineSizes(card, mw), mw, kFlowGap, nullptr);
     out.nameLines = KRecordRowPaint::elidedLines(card.name, nameFont(), mw, 2);
     int middle = out.firstLine + kLineGap +
                  int(out.nameLines.size()) * QFontMetrics(nameFont()).lineSpacing();
     if (!card.caseLine.isEmpty())
         middle += kLineGap + QFontMetrics(caseFont()).lineSpacing();
-    out.metaHeight = flow(metaSizes(card, mw), mw, nullptr);
+    out.metaHeight = kFlowSizes(metaSizes(card, mw), mw, kFlowGap, nullptr);
     if (out.metaHeight > 0)
         middle += kLineGap + 2 + out.metaHeight;
     int right =
@@ -260,16 +239,8 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
 {
     using namespace purchase_cards;
     const Layout layout = layOut(card, r);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-    p.setPen(QPen(KRole::kBorder, 1));
-    p.setBrush(hovered ? KRole::kSurfaceSubtle : KRole::kSurface);
-    p.drawPath(shape);
-    p.save();
-    p.setClipPath(shape);
-    p.fillRect(QRect(r.left(), r.top(), kAccentWidth, r.height()), card.accent);
-    p.restore();
+    kPaintStripedCard(p, r, kRadius, KRole::kBorder,
+                      hovered ? KRole::kSurfaceSubtle : KRole::kSurface, card.accent, kAccentWidth);
 
     // Thumbnail.
     QPainterPath tile;
@@ -283,7 +254,7 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
     // Middle column.
     const QRect m = layout.middle;
     QList<QRect> places;
-    flow(firstLineSizes(card, m.width()), m.width(), &places);
+    kFlowSizes(firstLineSizes(card, m.width()), m.width(), kFlowGap, &places);
     p.setFont(refFont());
     p.setPen(pupal::kRef);
     const QRect refRect = places.value(0).translated(m.topLeft());
@@ -312,7 +283,7 @@ void PurchaseCardPaint::paintCard(QPainter &p, const QRect &r, const PurchaseCar
     if (layout.metaHeight > 0) {
         y += kLineGap + 2;
         QList<QRect> metaPlaces;
-        flow(metaSizes(card, m.width()), m.width(), &metaPlaces);
+        kFlowSizes(metaSizes(card, m.width()), m.width(), kFlowGap, &metaPlaces);
         for (int i = 0; i < card.meta.size(); ++i)
             KMetaChipPaint::paint(p, metaPlaces.value(i).translated(m.left(), y), card.meta.at(i));
     }
@@ -473,11 +444,6 @@ QVariant PurchaseCardModel::data(const QModelIndex &index, int role) const
 
 // ---- PurchaseCardDelegate
 
-PurchaseCardDelegate::PurchaseCardDelegate(QListView *view)
-    : QStyledItemDelegate(view), m_view(view)
-{
-}
-
 void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                  const QModelIndex &index) const
 {
@@ -490,7 +456,7 @@ void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         PurchaseCardPaint::paintHead(*painter, option.rect, e.section, e.missing);
     } else {
         const PurchaseCard &card = model->card(e.purchase);
-        const auto *view = static_cast<const PurchaseCardView *>(m_view);
+        const auto *view = static_cast<const PurchaseCardView *>(listView());
         const qreal ratio = painter->device()->devicePixelRatioF();
         QPixmap picture;
         bool failed = false;
@@ -508,61 +474,33 @@ void PurchaseCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->restore();
 }
 
-QSize PurchaseCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
-{
-    const auto *model = static_cast<const PurchaseCardModel *>(index.model());
-    const int width = m_view->viewport()->width();
-    return {width, model->rowHeight(index.row(), width)};
-}
-
 // ---- PurchaseCardView
 
 PurchaseCardView::PurchaseCardView(QWidget *parent)
-    : QListView(parent), m_model(new PurchaseCardModel(this)),
+    : KFittedListView(parent), m_model(new PurchaseCardModel(this)),
       m_pictures(new KRecordPictures(viewport()))
 {
     setObjectName(QStringLiteral("purchases-list"));
     setModel(m_model);
     setItemDelegate(new PurchaseCardDelegate(this));
-    setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_Hover);
-    setAutoFillBackground(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
     setLayoutMode(QListView::Batched);
     setBatchSize(200);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Pictures of the workspace's own origin go with its credentials, others without.
     m_pictures->setHeaders(
         [](const QString &address) { return kview::authFor(KMedia::absolute(address)); });
     connect(this, &QAbstractItemView::clicked, this, &PurchaseCardView::activate);
-    KKitStyle::followTextScale(this, [this] {
-        m_model->invalidateHeights();
-        scheduleDelayedItemsLayout();
-        fitHeight();
-    });
 }
 
-int PurchaseCardView::contentHeight() const
+int PurchaseCardView::rowHeightAt(int row, int width) const
 {
-    const int width = viewport()->width();
-    int total = 0;
-    for (int i = 0; i < m_model->rowCount(); ++i)
-        total += m_model->rowHeight(i, width);
-    return total;
+    return m_model->rowHeight(row, width);
 }
 
-void PurchaseCardView::fitHeight()
+void PurchaseCardView::forgetHeights()
 {
-    setFixedHeight(std::max(0, contentHeight()));
+    m_model->invalidateHeights();
 }
 
 int PurchaseCardView::rowOfPurchase(int purchase) const
@@ -618,23 +556,6 @@ void PurchaseCardView::mouseMoveEvent(QMouseEvent *event)
         viewport()->update();
     }
     QListView::mouseMoveEvent(event);
-}
-
-void PurchaseCardView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        activate(currentIndex());
-        return;
-    }
-    QListView::keyPressEvent(event);
-}
-
-void PurchaseCardView::resizeEvent(QResizeEvent *event)
-{
-    QListView::resizeEvent(event);
-    const int height = std::max(0, contentHeight());
-    if (height != this->height())
-        setFixedHeight(height);
 }
 
 bool PurchaseCardView::viewportEvent(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "screens/purchasing/model/purchases_model.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/record_list.h"
 #include "ui/kit/row_button_press.h"
 
 #include <QAbstractListModel>
@@ -80,17 +81,12 @@ void paintEmptyTile(QPainter &p, const QRect &r, bool failed);
 } // namespace PurchaseCardPaint
 
 /// The painting delegate of PurchaseCardView.
-class PurchaseCardDelegate final : public QStyledItemDelegate {
+class PurchaseCardDelegate final : public KFittedCardDelegate {
     Q_OBJECT
 public:
-    explicit PurchaseCardDelegate(QListView *view);
+    using KFittedCardDelegate::KFittedCardDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
-    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const override;
-
-private:
-    QListView *m_view;
 };
 
 /// The board's purchases as painted cards under their price sections: a list view over
@@ -99,15 +95,12 @@ private:
 /// the workspace's credentials for its own origin. A click on a card emits activated(purchase);
 /// a click on its sent-order button emits sentOrderPressed(purchase) only. Owned by its
 /// screen; UI thread.
-class PurchaseCardView final : public QListView {
+class PurchaseCardView final : public KFittedListView {
     Q_OBJECT
 public:
     explicit PurchaseCardView(QWidget *parent = nullptr);
     [[nodiscard]] PurchaseCardModel *cardModel() const { return m_model; }
     [[nodiscard]] KRecordPictures *pictures() const { return m_pictures; }
-    [[nodiscard]] int contentHeight() const;
-    /// Fixes the view's height to its content.
-    void fitHeight();
     [[nodiscard]] int buttonHoverRow() const { return m_buttonHover; }
     /// The entry row of a purchase's card, or -1.
     [[nodiscard]] int rowOfPurchase(int purchase) const;
@@ -122,9 +115,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    [[nodiscard]] int rowHeightAt(int row, int width) const override;
+    void forgetHeights() override;
+    void pressCurrent(const QModelIndex &current) override { activate(current); }
 
 private:
     [[nodiscard]] int buttonRowAt(const QPoint &pos) const;

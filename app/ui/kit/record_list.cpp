@@ -291,6 +291,104 @@ int KRecordRowDelegate::rowHeight(const QModelIndex &index, int width) const
     return model->rowHeight(index.row(), width);
 }
 
+// ---- painted cards
+
+int kFlowSizes(const QList<QSize> &sizes, int width, int gap, QList<QRect> *places)
+{
+    int x = 0;
+    int y = 0;
+    int lineH = 0;
+    for (const QSize &size : sizes) {
+        const int w = std::min(size.width(), width);
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += lineH + gap;
+            lineH = 0;
+        }
+        if (places)
+            places->append(QRect(x, y, w, size.height()));
+        x += w + gap;
+        lineH = std::max(lineH, size.height());
+    }
+    return sizes.isEmpty() ? 0 : y + lineH;
+}
+
+void kPaintStripedCard(QPainter &p, const QRect &r, int radius, const QColor &border,
+                       const QColor &ground, const QColor &accent, int stripeWidth)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.setPen(QPen(border, 1));
+    p.setBrush(ground);
+    p.drawPath(shape);
+    p.save();
+    p.setClipPath(shape);
+    p.fillRect(QRect(r.left(), r.top(), stripeWidth, r.height()), accent);
+    p.restore();
+}
+
+// ---- KFittedListView
+
+KFittedListView::KFittedListView(QWidget *parent) : QListView(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_Hover);
+    setAutoFillBackground(false);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setUniformItemSizes(false);
+    setResizeMode(QListView::Adjust);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    KKitStyle::followTextScale(this, [this] {
+        forgetHeights();
+        scheduleDelayedItemsLayout();
+        fitHeight();
+    });
+}
+
+int KFittedListView::contentHeight() const
+{
+    const int width = viewport()->width();
+    const int rows = model()->rowCount();
+    int total = 0;
+    for (int i = 0; i < rows; ++i)
+        total += rowHeightAt(i, width);
+    return total;
+}
+
+void KFittedListView::fitHeight()
+{
+    setFixedHeight(std::max(0, contentHeight()));
+}
+
+void KFittedListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        pressCurrent(currentIndex());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void KFittedListView::resizeEvent(QResizeEvent *event)
+{
+    QListView::resizeEvent(event);
+    const int height = std::max(0, contentHeight());
+    if (height != this->height())
+        setFixedHeight(height);
+}
+
+QSize KFittedCardDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    const int width = m_view->viewport()->width();
+    return {width, m_view->rowHeightAt(index.row(), width)};
+}
+
 // ---- KRecordListView
 
 void KRecordListView::repaintRowsShowing(const QString &address)

@@ -15,6 +15,56 @@
 
 class QVBoxLayout;
 
+/// Places `sizes` in rows `width` wide from 0,0, `gap` apart across and down; a size wider
+/// than a row is cut to it. Appends the rectangles to `places` (when given); returns the height.
+int kFlowSizes(const QList<QSize> &sizes, int width, int gap, QList<QRect> *places);
+
+/// The ground of a painted card: `ground` inside a 1-pixel `border` rounded by `radius`, with an
+/// `accent` stripe `stripeWidth` wide down its left edge, clipped to the corners.
+void kPaintStripedCard(QPainter &p, const QRect &r, int radius, const QColor &border,
+                       const QColor &ground, const QColor &accent, int stripeWidth);
+
+/// A list view of painted cards that shows every row and leaves the scrolling to the page
+/// around it: no frame, selection, edit or scroll bars; its height follows its rows at a resize,
+/// a text-scale change and `fitHeight`; Enter or Return presses the current row. Subclasses give
+/// the row heights and what a press does. UI thread.
+class KFittedListView : public QListView {
+    Q_OBJECT
+public:
+    explicit KFittedListView(QWidget *parent = nullptr);
+    /// The height of every row at the viewport's width.
+    [[nodiscard]] int contentHeight() const;
+    /// Fixes the view's height to its content.
+    void fitHeight();
+    /// The height of `row` at `width`.
+    [[nodiscard]] virtual int rowHeightAt(int row, int width) const = 0;
+
+protected:
+    /// Forgets the measured heights (the text scale changed).
+    virtual void forgetHeights() = 0;
+    /// Enter or Return on `current` (which may be invalid).
+    virtual void pressCurrent(const QModelIndex &current) = 0;
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+};
+
+/// The painting delegate of a KFittedListView: each row the viewport's width wide at the
+/// view's height for it. Subclasses paint the rows.
+class KFittedCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit KFittedCardDelegate(KFittedListView *view) : QStyledItemDelegate(view), m_view(view) {}
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem &option,
+                                 const QModelIndex &index) const override;
+
+protected:
+    [[nodiscard]] KFittedListView *listView() const { return m_view; }
+
+private:
+    KFittedListView *m_view;
+};
+
 /// A short list of record rows (up to about fifty) on the kit's card, rows clipped to its
 /// corners with a 1-pixel divider between two rows. Tappable rows are focusable buttons;
 /// clicking one emits activated(key); a row's trailing button emits trailingPressed(key).
