@@ -15,10 +15,6 @@
 
 #include <boost/json.hpp>
 
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -760,25 +756,6 @@ std::pair<std::size_t, std::size_t> glbShareOf(std::size_t unit, std::size_t uni
     return {count * unit / units, count * (unit + 1) / units};
 }
 
-/// Maps in at once the whole pages of `bytes` bytes at `at` that a pass is about to write, so
-/// that a large list's fresh pages come in one call rather than a fault each. Only a hint: the
-/// numbers there are left as they are, and a system without the call faults them in as usual.
-void glbMapIn(void *at, std::size_t bytes)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
-    constexpr std::uintptr_t page = 4096;
-    if (bytes < 16 * page)
-        return;
-    const auto start = (reinterpret_cast<std::uintptr_t>(at) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(page - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE);
-#else
-    (void)at;
-    (void)bytes;
-#endif
-}
-
 /// Triangles per block of the index pass; each block notes the lowest and highest vertex it
 /// names, so that a pass over a range of vertices visits only the blocks that reach it.
 constexpr std::size_t kGlbBlock = 8192;
@@ -1161,10 +1138,6 @@ void GlbGltf::writeVertices(Vadu3dModel &model, std::size_t firstValue, std::siz
     const bool copyPositions = stored != nullptr;
     float *const V = model.positions.data() + firstValue;
     float *v = V + 3 * from;
-    glbMapIn(v, 3 * (to - from) * sizeof(float));
-    glbMapIn(model.colors.data() + firstValue + 3 * from, 3 * (to - from) * sizeof(float));
-    if (normals)
-        glbMapIn(model.normals.data() + firstValue + 3 * from, 3 * (to - from) * sizeof(float));
     if (copyPositions) {
         // 1·x + 0·y + 0·z + 0 is x (a zero without its sign) while all three are
         // finite; otherwise the sum as written, which leaves the point out of
@@ -1375,7 +1348,6 @@ void GlbGltf::appendPrimitive(Vadu3dModel &model, const bjson::object *primitive
         std::uint32_t *const outI = model.indices.data() + firstIndex;
         const std::size_t from = 3 * kGlbBlock * block;
         const std::size_t to = std::min(corners, from + 3 * kGlbBlock);
-        glbMapIn(outI + from, (to - from) * sizeof(std::uint32_t));
         std::fill(model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + from / 3),
                   model.doubleSided.begin() + std::ptrdiff_t(firstTriangle + to / 3), sided);
         // Copied and moved past the earlier primitives' vertices at once, with the block's
@@ -1422,7 +1394,6 @@ void GlbGltf::appendPrimitive(Vadu3dModel &model, const bjson::object *primitive
         const auto [from, to] = glbShareOf(range, ranges, n);
         const auto first = std::uint32_t(base + from);
         const auto span = std::uint32_t(to - from);
-        glbMapIn(N + 3 * std::size_t(first), 3 * std::size_t(span) * sizeof(float));
         std::fill(N + 3 * std::size_t(first), N + 3 * (std::size_t(first) + span), 0.0f);
         double longest = 0;
         for (std::size_t block = 0; block < blocks; ++block) {
