@@ -376,16 +376,12 @@ QCoro::Task<void> ScheduleDialog::pickDateTime()
     options.maximum = now.date().addDays(365);
     options.initial = m_selected < now ? now.date() : m_selected.date();
     options.objectName = QStringLiteral("velmail-sch-date");
-    QCoro::Task<std::optional<KDatePick>> picking = KDatePicker::pick(this, options);
-    const std::optional<KDatePick> day = co_await std::move(picking);
-    if (!self || !day)
+    QCoro::Task<std::optional<QDateTime>> asked =
+        kPickMoment(this, std::move(options), m_selected.time());
+    const std::optional<QDateTime> moment = co_await std::move(asked);
+    if (!self || !moment)
         co_return;
-    QCoro::Task<std::optional<QTime>> timing =
-        kPickTime(this, QTime(m_selected.time().hour(), m_selected.time().minute()));
-    const std::optional<QTime> time = co_await std::move(timing);
-    if (!self || !time)
-        co_return;
-    select(QDateTime(day->date, QTime(time->hour(), time->minute(), 0)));
+    select(*moment);
 }
 
 void ScheduleDialog::confirm()

@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
@@ -620,16 +621,12 @@ QCoro::Task<void> CalendarEventCreateScreen::pick(bool startField)
     options.minimum = QDate::currentDate().addDays(-365);
     options.maximum = QDate::currentDate().addDays(730);
     options.objectName = QStringLiteral("cal-date-picker");
-    QCoro::Task<std::optional<KDatePick>> askedDay = KDatePicker::pick(this, std::move(options));
-    const std::optional<KDatePick> day = co_await std::move(askedDay);
-    if (!guard || !day || !day->date.isValid())
+    QCoro::Task<std::optional<QDateTime>> asked =
+        kPickMoment(this, std::move(options), from.time());
+    const std::optional<QDateTime> moment = co_await std::move(asked);
+    if (!guard || !moment)
         co_return;
-    QCoro::Task<std::optional<QTime>> askedTime =
-        kPickTime(this, QTime(from.time().hour(), from.time().minute()));
-    const std::optional<QTime> time = co_await std::move(askedTime);
-    if (!guard || !time || !time->isValid())
-        co_return;
-    (startField ? m_start : m_end) = calendarPickedMoment(day->date, *time);
+    (startField ? m_start : m_end) = calendarPickedMoment(moment->date(), moment->time());
     refreshMoments();
 }
 
@@ -669,26 +666,16 @@ QCoro::Task<void> CalendarEventCreateScreen::save()
     setSaving(true);
     const QString url = area::calendar::endpoints::kCalendarPage.url();
     kjson::Value posted(body());
-    std::optional<kjson::Object> answer;
-    std::optional<KApiError> refusal;
-    bool failed = false;
-    try {
-        QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(posted));
-        answer = co_await std::move(pending);
-    } catch (const KApiError &error) {
-        refusal = error;
-    } catch (...) {
-        failed = true;
-    }
+    QCoro::Task<kjson::Object> pending = KApi::instance().post(url, std::move(posted));
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(pending));
     if (!guard)
         co_return;
     setSaving(false);
-    if (failed) {
-        KSnackBar::show(this, S::t(QStringLiteral("common_error")), calpal::kFailure);
-        co_return;
-    }
-    if (refusal) {
-        refuse(refusal->message(), CalendarEventAnswer::fromJson(refusal->body()).field);
+    if (!answer) {
+        if (const KApiError *refusal = answer.failureAs<KApiError>())
+            refuse(refusal->message(), CalendarEventAnswer::fromJson(refusal->body()).field);
+        else
+            KSnackBar::show(this, S::t(QStringLiteral("common_error")), calpal::kFailure);
         co_return;
     }
     const CalendarEventAnswer saved = CalendarEventAnswer::fromJson(*answer);

@@ -1,6 +1,7 @@
 #include "screens/tasks/task_create_screen.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/media.h"
@@ -441,16 +442,12 @@ QCoro::Task<void> TaskCreateScreen::pickDateTime(bool due)
     // A value outside the range opens on the nearest allowed day.
     options.initial = std::clamp(from.date(), options.minimum, options.maximum);
     options.objectName = QStringLiteral("task-date-picker");
-    QCoro::Task<std::optional<KDatePick>> askedDay = KDatePicker::pick(this, std::move(options));
-    const std::optional<KDatePick> day = co_await std::move(askedDay);
-    if (!guard || !day || !day->date.isValid())
+    QCoro::Task<std::optional<QDateTime>> asked =
+        kPickMoment(this, std::move(options), from.time());
+    const std::optional<QDateTime> moment = co_await std::move(asked);
+    if (!guard || !moment)
         co_return;
-    QCoro::Task<std::optional<QTime>> askedTime =
-        kPickTime(this, QTime(from.time().hour(), from.time().minute()));
-    const std::optional<QTime> time = co_await std::move(askedTime);
-    if (!guard || !time || !time->isValid())
-        co_return;
-    (due ? m_input.due : m_input.start) = tasks::taskDateValue(day->date, *time);
+    (due ? m_input.due : m_input.start) = tasks::taskDateValue(moment->date(), moment->time());
     rebuild();
 }
 
@@ -535,27 +532,16 @@ QCoro::Task<void> TaskCreateScreen::submit()
     m_input.estimatedMinutes = m_estimate->text();
     setSaving(true);
     kjson::Value body(tasks::taskCreateBody(m_input));
-    std::optional<kjson::Object> answer;
-    std::optional<KApiError> refusal;
-    bool failed = false;
-    try {
-        QCoro::Task<kjson::Object> pending =
-            KApi::instance().post(area::tasks::endpoints::kTaskCreate.url(), body);
-        answer = co_await std::move(pending);
-    } catch (const KApiError &error) {
-        refusal = error;
-    } catch (...) {
-        failed = true;
-    }
+    QCoro::Task<kjson::Object> pending =
+        KApi::instance().post(area::tasks::endpoints::kTaskCreate.url(), body);
+    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(pending));
     if (!guard)
         co_return;
     setSaving(false);
-    if (failed) {
-        KSnackBar::show(this, S::t(QStringLiteral("common_error")), taskspal::kFailure);
-        co_return;
-    }
-    if (refusal) {
-        KSnackBar::show(this, refusal->message(), taskspal::kFailure);
+    if (!answer) {
+        const KApiError *refusal = answer.failureAs<KApiError>();
+        KSnackBar::show(this, refusal ? refusal->message() : S::t(QStringLiteral("common_error")),
+                        taskspal::kFailure);
         co_return;
     }
     BriselWorkHabits::instance().collector().action(HabitAction::saveTask, HabitPage::taskForm);

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextCharFormat>
@@ -257,6 +258,24 @@ QCoro::Task<std::optional<QTime>> kPickTime(QWidget *anyInWindow, QTime initial)
         KOverlayHost::of(anyInWindow)->showDialog(box, options);
     const std::optional<QTime> picked = co_await kOverlayAs<QTime>(std::move(shown));
     co_return picked;
+}
+
+QCoro::Task<std::optional<QDateTime>> kPickMoment(QWidget *anyInWindow, KDatePickerOptions options,
+                                                  QTime initialTime)
+{
+    QPointer<QWidget> guard(anyInWindow);
+    if (!guard)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<KDatePick>> askedDay = KDatePicker::pick(guard, std::move(options));
+    const std::optional<KDatePick> day = co_await std::move(askedDay);
+    if (!guard || !day || !day->date.isValid())
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QTime>> askedTime =
+        kPickTime(guard, QTime(initialTime.hour(), initialTime.minute()));
+    const std::optional<QTime> time = co_await std::move(askedTime);
+    if (!guard || !time || !time->isValid())
+        co_return std::nullopt;
+    co_return QDateTime(day->date, QTime(time->hour(), time->minute()));
 }
 
 QDate KDatePicker::clamp(QDate date) const

@@ -141,3 +141,10 @@ private:
 /// "time-picker-dialog", "time-picker", "time-picker-edit", "time-picker-ok",
 /// "time-picker-cancel". UI thread.
 QCoro::Task<std::optional<QTime>> kPickTime(QWidget *anyInWindow, QTime initial);
+
+/// A day and then a time of day, asked one after the other in `anyInWindow`'s window: the
+/// day picker with `options`, then `kPickTime` opening at `initialTime` to the minute.
+/// Completes with the day at that time (seconds zero), or nullopt when either was cancelled,
+/// gave an invalid value, or `anyInWindow` went away meanwhile. UI thread.
+QCoro::Task<std::optional<QDateTime>> kPickMoment(QWidget *anyInWindow, KDatePickerOptions options,
+                                                  QTime initialTime);
