@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/media.h"
@@ -888,18 +889,9 @@ QCoro::Task<void> TaskDetailScreen::edit()
     setBusy(true);
     kjson::Object query;
     query["id"] = m_id;
-    std::optional<kjson::Object> form;
-    std::optional<KApiError> refusal;
-    bool failed = false;
-    try {
-        QCoro::Task<kjson::Object> call =
-            KApi::instance().get(area::tasks::endpoints::kTaskEditorPage.url(), query);
-        form = co_await std::move(call);
-    } catch (const KApiError &error) {
-        refusal = error;
-    } catch (...) {
-        failed = true;
-    }
+    QCoro::Task<kjson::Object> call =
+        KApi::instance().get(area::tasks::endpoints::kTaskEditorPage.url(), query);
+    const KOutcome<kjson::Object> form = co_await kAttempt(std::move(call));
     if (!guard)
         co_return;
     if (form) {
@@ -914,7 +906,7 @@ QCoro::Task<void> TaskDetailScreen::edit()
             QCoro::Task<void> reloading = reloadAndWait();
             co_await std::move(reloading);
         }
-    } else if (refusal) {
+    } else if (const KApiError *refusal = form.failureAs<KApiError>()) {
         // The server names a task it has no native editor for in the answer's "code".
         const bool unsupported = refusal->code() == u"unsupported_task" ||
                                  kjson::str(refusal->body(), "code") == u"unsupported_task";
@@ -924,7 +916,7 @@ QCoro::Task<void> TaskDetailScreen::edit()
             KSnackBar::show(this, S::t(QStringLiteral("common_forbidden")));
         else
             KSnackBar::show(this, S::t(QStringLiteral("common_error")));
-    } else if (failed) {
+    } else {
         KSnackBar::show(this, S::t(QStringLiteral("common_error")));
     }
     if (guard)
