@@ -2,6 +2,7 @@
 
 #include "kits/tv_ai/ai_kit.h"
 #include "kits/tv_ai/ai_style.h"
+#include "ui/kit/painted_part_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -26,65 +27,38 @@ constexpr double kMinScale = 0.5;
 constexpr double kMaxScale = 1.6;
 
 /// One hit area for screen readers: a push button named by its tooltip.
-class HitAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class HitAccessible final : public KPaintedPartAccessible {
 public:
-    HitAccessible(AiViewSurface *surface, int index) : m_surface(surface), m_index(index) {}
+    HitAccessible(AiViewSurface *surface, int index) : KPaintedPartAccessible(surface, index) {}
 
     [[nodiscard]] bool isValid() const override
     {
-        return m_surface && m_index < m_surface->hitAreas().size();
+        const AiViewSurface *shown = surface();
+        return shown && index() < shown->hitAreas().size();
     }
-    [[nodiscard]] QObject *object() const override { return nullptr; }
-    [[nodiscard]] QWindow *window() const override
-    {
-        return m_surface ? m_surface->window()->windowHandle() : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface *parent() const override
-    {
-        return m_surface ? QAccessible::queryAccessibleInterface(m_surface) : nullptr;
-    }
-    [[nodiscard]] QAccessibleInterface *child(int) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    [[nodiscard]] QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     [[nodiscard]] QString text(QAccessible::Text kind) const override
     {
         if (!isValid() || kind != QAccessible::Name)
             return {};
-        return m_surface->hitAreas().at(m_index).tooltip;
-    }
-    void setText(QAccessible::Text, const QString &) override {}
-    [[nodiscard]] QRect rect() const override
-    {
-        if (!isValid())
-            return {};
-        const QRect local = m_surface->hitAreas().at(m_index).rect.toAlignedRect();
-        return {m_surface->mapToGlobal(local.topLeft()), local.size()};
+        return surface()->hitAreas().at(index()).tooltip;
     }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::Button; }
     [[nodiscard]] QAccessible::State state() const override
     {
         QAccessible::State state;
-        state.invisible = !m_surface || !m_surface->isVisible();
+        state.invisible = !surface() || !surface()->isVisible();
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
+
+protected:
+    [[nodiscard]] QRect partRect() const override
     {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
+        return surface()->hitAreas().at(index()).rect.toAlignedRect();
     }
-    [[nodiscard]] QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid())
-            m_surface->press(m_index);
-    }
-    [[nodiscard]] QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    void pressPart() override { surface()->press(index()); }
 
 private:
-    QPointer<AiViewSurface> m_surface;
-    int m_index;
+    [[nodiscard]] AiViewSurface *surface() const { return static_cast<AiViewSurface *>(owner()); }
 };
 
 class SurfaceAccessible final : public QAccessibleWidget {
