@@ -89,7 +89,8 @@ void BM_PeopleSearchKeystroke(benchmark::State &state)
     kjson::Object people;
     people["me"] = 7;
     people["options"] = options;
-    KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{}, people, {});
+    KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{},
+                          CalendarPeopleFilter::fromJson(people), {});
     sheet.resize(420, 800);
     sheet.togglePicking();
     sheet.show();

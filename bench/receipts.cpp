@@ -124,7 +124,7 @@ void BM_RecordList500(benchmark::State &state)
         shown.title = kjson::str(row, "store_name");
         shown.subtitle =
             kjson::str(row, "receipt_date") + QStringLiteral("  ") + kjson::str(row, "category");
-        shown.trailing = receipts::money(kjson::at(row, "amount"));
+        shown.trailing = receipts::money(receipts::number(row, "amount"));
         data.append(shown);
     }
     Page page;

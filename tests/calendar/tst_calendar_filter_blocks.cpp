@@ -46,10 +46,11 @@ private Q_SLOTS:
 
     void readsTheTools()
     {
-        const QList<CalendarTool> tools = CalendarTool::listOf(
-            {answerOf(R"({"key":"guide","label":"Guia","route":"wiki_topic","route_id":"12",
-                "web_url":"https:\u002F\u002Fw"})"),
-             answerOf(R"({"key":3,"route_id":[1]})"), answerOf("{}")});
+        const QList<CalendarTool> tools{
+            CalendarTool::fromJson(answerOf(R"({"key":"guide","label":"Guia","route":"wiki_topic",
+                "route_id":"12","web_url":"https:\u002F\u002Fw"})")),
+            CalendarTool::fromJson(answerOf(R"({"key":3,"route_id":[1]})")),
+            CalendarTool::fromJson(answerOf("{}"))};
         QStringList seen;
         for (const CalendarTool &t : tools)
             seen << t.key + u':' + t.label + u':' + t.route + u':' + QString::number(t.routeId) +

@@ -205,6 +205,12 @@ QString describeCalendar(const CalendarPage &page)
     const auto block = [](const std::optional<kjson::Object> &value) {
         return value ? QString::fromUtf8(kjson::serialize(*value)) : QStringLiteral("~");
     };
+    // The people filter as "me<id>/<people>", "~" for none.
+    const auto people = [](const std::optional<CalendarPeopleFilter> &filter) {
+        return filter ? QStringLiteral("me") + QString::number(filter->me) + u'/' +
+                            QString::number(filter->people.size())
+                      : QStringLiteral("~");
+    };
     const auto mark = [&flag](const CalendarHoliday &holiday) {
         return holiday.name + u'/' + flag(holiday.holiday) + u'/' + holiday.color;
     };
@@ -228,14 +234,16 @@ QString describeCalendar(const CalendarPage &page)
         counts << it.key() + u'=' + QString::number(it.value());
     counts.sort();
     QStringList tools;
-    for (const kjson::Object &tool : page.tools)
-        tools << QString::fromUtf8(kjson::serialize(tool));
+    for (const CalendarTool &tool : page.tools)
+        tools << tool.key + u':' + tool.label + u':' + tool.route + u':' +
+                     QString::number(tool.routeId) + u':' + tool.webUrl;
     return QStringList{page.focus,
                        flag(page.reviewFixture) + flag(page.canCreate) + u':' + page.notice,
                        page.webUrl,
                        page.live ? page.live->from + u'~' + page.live->to + u'@' + page.live->stamp
                                  : QStringLiteral("~"),
-                       block(page.form) + u' ' + block(page.peopleFilter) + u' ' + tools.join(u','),
+                       block(page.form) + u' ' + people(page.peopleFilter) + u' ' +
+                           tools.join(u','),
                        days.join(u','),
                        year.join(u','),
                        counts.join(u',')}
@@ -504,7 +512,7 @@ private Q_SLOTS:
             "year":{"holidays":{"2024-05-03":{"name":"Constituição"},"2024-05-06":"x"},
                 "counts":{"2024-05-01":4.9,"2024-05-02":"3","2024-05-03":null}}})")
             << QStringLiteral("2024-05-01 | yy:Demo | /cal | 2024-04-28~2024-05-04@s1 | "
-                              "{\"calendars\":[]} {\"me\":7} {\"key\":\"guide\"} | "
+                              "{\"calendars\":[]} me7/0 guide:::0: | "
                               "2024-05-01(Feriado/y/red){event#3:Reunião[meeting]y9:00>"
                               "2024-05-02 blue i n Reunião · Sala team 2;task_x#null:"
                               "[task]n>   n   0},2024-05-02(Empresa/n/){} | "

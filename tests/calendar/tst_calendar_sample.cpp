@@ -68,9 +68,10 @@ private Q_SLOTS:
         }
         QVERIFY(kinds.contains("event") && kinds.contains("ticket") && kinds.contains("absence"));
         QVERIFY(shown.marks.value(kcalpage::ymd(sunday.addDays(5))).holiday);
-        const kjson::Object people = screen->page()->peopleFilter.value_or(kjson::Object());
-        QCOMPARE(kjson::integer(people, "me"), 7);
-        QVERIFY(kjson::objects(kjson::at(people, "options")).size() >= 30);
+        const std::optional<CalendarPeopleFilter> &people = screen->page()->peopleFilter;
+        QVERIFY(people);
+        QCOMPARE(people->me, 7);
+        QVERIFY(people->people.size() >= 30);
         QVERIFY(screen->page()->canCreate);
     }
 

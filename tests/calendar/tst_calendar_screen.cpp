@@ -287,7 +287,8 @@ private Q_SLOTS:
         QFETCH(QStringList, selected);
         KCalFilters filters;
         filters.people = people;
-        KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(),
+        KCalFilterSheet sheet(QStringLiteral("en"), filters,
+                              CalendarPeopleFilter::fromJson(kjson::parse(kPeople)->as_object()),
                               {});
         QStringList shown;
         for (const char *key : {"cal-people-all", "cal-people-me", "cal-people-choose"})
@@ -304,7 +305,8 @@ private Q_SLOTS:
         QCOMPARE(none.applyText(), QStringLiteral("Apply"));
         kjson::Object noMe = kjson::parse(kPeople)->as_object();
         noMe["me"] = 0;
-        KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{}, noMe, {});
+        KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{},
+                              CalendarPeopleFilter::fromJson(noMe), {});
         QVERIFY(pill(&sheet, "cal-people-all"));
         QVERIFY(pill(&sheet, "cal-people-choose"));
         QVERIFY(!pill(&sheet, "cal-people-me"));
@@ -327,7 +329,8 @@ private Q_SLOTS:
         QFETCH(QString, query);
         QFETCH(QStringList, keys);
         KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{},
-                              kjson::parse(kPeople)->as_object(), {});
+                              CalendarPeopleFilter::fromJson(kjson::parse(kPeople)->as_object()),
+                              {});
         sheet.togglePicking();
         auto *search = sheet.findChild<KSearchField *>("cal-people-search");
         search->setText(query);
@@ -350,7 +353,8 @@ private Q_SLOTS:
             options.push_back(option);
         }
         people["options"] = options;
-        KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{}, people, {});
+        KCalFilterSheet sheet(QStringLiteral("en"), KCalFilters{},
+                              CalendarPeopleFilter::fromJson(people), {});
         sheet.togglePicking();
         for (const QString &query : {QString(), QStringLiteral("person"), QStringLiteral("  ")}) {
             sheet.setSearch(query);
@@ -364,7 +368,8 @@ private Q_SLOTS:
     {
         KCalFilters filters;
         filters.people = {99, 12};
-        KCalFilterSheet sheet(QStringLiteral("en"), filters, kjson::parse(kPeople)->as_object(),
+        KCalFilterSheet sheet(QStringLiteral("en"), filters,
+                              CalendarPeopleFilter::fromJson(kjson::parse(kPeople)->as_object()),
                               {});
         auto *chip = sheet.findChild<KChipButton *>("cal-chosen-99");
         QVERIFY(chip);

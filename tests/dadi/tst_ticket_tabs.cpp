@@ -456,7 +456,7 @@ private Q_SLOTS:
                                                            {R"({"id":true})", 0}};
         for (const auto &[json, id] : cases) {
             const kjson::Object file = parsed(json);
-            QVERIFY2(dadiFileId(kjson::at(file, "id")) == id, json);
+            QVERIFY2(DadiTicketFile::fromJson(file).id == id, json);
         }
     }
 

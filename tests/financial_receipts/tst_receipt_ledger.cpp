@@ -75,7 +75,7 @@ private Q_SLOTS:
         const kjson::Value value = parsed(json);
         QCOMPARE(kjson::str(&value), text);
         QCOMPARE(receipts::number(&value), number);
-        QCOMPARE(receipts::money(&value), money);
+        QCOMPARE(receipts::money(receipts::number(&value)), money);
         QCOMPARE(kjson::str(nullptr), QString());
         QCOMPARE(receipts::number(nullptr), 0.0);
     }

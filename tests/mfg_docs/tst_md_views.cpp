@@ -23,6 +23,13 @@ boost::json::value json(const char *text)
     return kjson::parse(QByteArray(text)).value_or(boost::json::value());
 }
 
+/// A customer-access block as the pages read it (anything but a map is not there).
+MdCustomerAccess accessOf(const char *text)
+{
+    const boost::json::value value = json(text);
+    return MdCustomerAccess::fromJson(kjson::object(&value));
+}
+
 /// True when some pixel of `area` lies within `tolerance` (per channel) of `color`.
 bool hasNear(const QImage &image, const QRect &area, const QColor &color, int tolerance)
 {
@@ -401,7 +408,7 @@ private slots:
     void accessEmptyMapShowsDash()
     {
         for (const char *text : {"{}", "null", "[1]", "\"read\""}) {
-            MdInvoiceAccess view(json(text), false);
+            MdInvoiceAccess view(accessOf(text), false);
             QCOMPARE(view.lines(), QStringList{QStringLiteral("—")});
             QVERIFY(view.toolTip().isEmpty());
             QCOMPARE(view.state(), QString());
@@ -472,7 +479,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, tone);
         QFETCH(QStringList, lines);
-        MdInvoiceAccess view(json(access.toUtf8().constData()), detailed);
+        MdInvoiceAccess view(accessOf(access.toUtf8().constData()), detailed);
         QCOMPARE(view.state(), state);
         QCOMPARE(view.toneColor(), QColor(tone));
         QCOMPARE(view.lines(), lines);
@@ -496,13 +503,14 @@ private slots:
         QVERIFY(S::tIn(QStringLiteral("ja"), QStringLiteral("mia_read")) !=
                 S::tIn(QStringLiteral("en"), QStringLiteral("mia_read")));
         // The view takes the language it is given.
-        MdInvoiceAccess view(json("{\"state\":\"read\"}"), false, nullptr, QStringLiteral("ja"));
+        MdInvoiceAccess view(accessOf("{\"state\":\"read\"}"), false, nullptr,
+                             QStringLiteral("ja"));
         QCOMPARE(view.lines().first(), S::tIn(QStringLiteral("ja"), QStringLiteral("mia_read")));
     }
 
     void accessReaderIsPlainText()
     {
-        MdInvoiceAccess view(json("{\"state\":\"read\",\"reader\":\"<b>x</b>\"}"), true);
+        MdInvoiceAccess view(accessOf("{\"state\":\"read\",\"reader\":\"<b>x</b>\"}"), true);
         QVERIFY(view.lines().contains(QStringLiteral("<b>x</b>")));
         for (const QLabel *label : view.findChildren<QLabel *>())
             QCOMPARE(label->textFormat(), Qt::PlainText);

@@ -10,6 +10,18 @@
 
 namespace {
 
+/// A customer-access block as state/first read/last read/read count/reader/days, "" when it is
+/// not there.
+QString describe(const MdCustomerAccess &access)
+{
+    if (!access.present)
+        return {};
+    return QStringList{access.state,      access.firstReadAt,
+                       access.lastReadAt, QString::number(access.readCount),
+                       access.reader,     QString::number(access.days)}
+        .join(u'/');
+}
+
 QString describe(const MdTemplateFile &file)
 {
     return QStringLiteral("%1#%2(%3) %4 %5%6")
@@ -53,10 +65,6 @@ QString describe(const MdTemplatesPage &page)
 /// the canceled tools, C for may cancel, and the customer access block's keys.
 QString describe(const MfgDocsRow &row)
 {
-    QStringList access;
-    for (const auto &entry : row.customerAccess)
-        access << kjson::qstr(entry.key());
-    access.sort();
     return QStringList{QString::number(row.id),
                        row.code + u'/' + row.number,
                        row.group + u'/' + row.status,
@@ -71,7 +79,7 @@ QString describe(const MfgDocsRow &row)
                        u'n' + QString::number(row.dnCount),
                        u'=' + QString::number(row.total),
                        QString(row.canceledTools ? u'T' : u'-') + (row.canCancel ? u'C' : u'-'),
-                       u'[' + access.join(u',') + u']'}
+                       u'[' + describe(row.customerAccess) + u']'}
         .join(u' ');
 }
 
@@ -165,11 +173,7 @@ QString describe(const MdDocumentPage &doc)
                     flags(
                         {{a.needsReason, u'R'}, {a.needsDirector, u'D'}, {a.needsSection1, u'S'}});
     parts << list.join(u',') << step(doc.restore) << step(doc.reopen);
-    list.clear();
-    for (const auto &entry : doc.customerAccess)
-        list << kjson::qstr(entry.key());
-    list.sort();
-    parts << u'[' + list.join(u',') + u']';
+    parts << u'[' + describe(doc.customerAccess) + u']';
     list.clear();
     for (const MdDocumentSeal &s : doc.seals)
         list << QStringList{s.state, s.label, s.seal, s.who, s.at}.join(u'/');
@@ -190,6 +194,40 @@ QString describe(const MdDocumentPage &doc)
 class TstMfgDocsPages : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    /// The customer-access block both pages carry: texts as `str`, counts as `integer` (0 when
+    /// they do not read, past 64 bits included); a block that is no map, or an empty one, is not
+    /// there.
+    void customerAccessReads_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("read")
+            << QByteArray(R"({"customer_access":{"state":"read","first_read_at":"2026-03-02",
+                "last_read_at":"2026-03-05","read_count":3,"reader":"<b>Sato</b>","days":"4"}})")
+            << QStringLiteral("read/2026-03-02/2026-03-05/3/<b>Sato</b>/4");
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"customer_access":{"state":5,"first_read_at":null,
+                "last_read_at":["x"],"read_count":"many","reader":true,"days":2.9}})")
+            << QStringLiteral("5///0/true/2");
+        QTest::newRow("beyond 64 bits") << QByteArray(R"({"customer_access":{"read_count":1e30,
+                "days":"99999999999999999999"}})")
+                                        << QStringLiteral("///0//0");
+        QTest::newRow("an unknown member alone")
+            << QByteArray(R"({"customer_access":{"opened_at":null}})") << QStringLiteral("///0//0");
+        QTest::newRow("empty") << QByteArray(R"({"customer_access":{}})") << QString();
+        QTest::newRow("no map") << QByteArray(R"({"customer_access":"read"})") << QString();
+        QTest::newRow("missing") << QByteArray("{}") << QString();
+    }
+    void customerAccessReads()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(MdDocumentPage::fromJson(answerOf(json)).customerAccess), expected);
+        const QByteArray list = "{\"rows\":[" + json + "]}";
+        QCOMPARE(describe(MfgDocsPage::fromJson(answerOf(list)).rows.value(0).customerAccess),
+                 expected);
+    }
+
     void templatesReadTheAnswer_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -257,7 +295,7 @@ private Q_SLOTS:
             << QStringLiteral("-T | sent/done/unread/03-05/INV-7//Ichi/2026-03/末日/// | "
                               "//////T1/a/b/3/d1//d2/fax | 1000//100/-50/n/-50/1050.5 | "
                               "d/DN-1/N//1//1000/1000/1000 | 4:DN-4/d/0/ | 5:DN-5//2/INV-2 | "
-                              " | approved! | ~ | [days,state] |  |  | ~");
+                              " | approved! | ~ | [read///0//2] |  |  | ~");
         QTest::newRow("empty answer")
             << QByteArray("{}")
             << QStringLiteral("-- | /////////// | /////////0//// | 0//0/0///0 |  |  |  |  | ~ | "
@@ -358,7 +396,7 @@ private Q_SLOTS:
             "customer_access":{"state":"unread","opened_at":null}}]})")
             << QStringLiteral("E |  w/s | 0 | - ~ | ;2026-03; | 25  4!1 2 | "
                               "7 /INV-7 / () #0    2026-03 d1 d2 n3 =-1000 TC "
-                              "[opened_at,state]");
+                              "[unread///0//0]");
         QTest::newRow("empty answer")
             << QByteArray("{}") << QStringLiteral("- |   | 0 | - ~ | ;; | 0  ~ 0 | ");
         QTest::newRow("broken answer: members of another kind")

@@ -24,9 +24,7 @@ QString describe(const DrivePage &page)
         list << QStringList{s.key, s.label, s.url, s.native ? QStringLiteral("native") : QString()}
                     .join(u',');
     parts << list.join(u';');
-    QStringList keys;
-    for (auto it = page.labels.begin(); it != page.labels.end(); ++it)
-        keys << QString::fromUtf8(it->key().data(), qsizetype(it->key().size()));
+    QStringList keys = page.labels.keys();
     keys.sort();
     parts << keys.join(u',');
     return parts.join(u" | ");

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screen_test_env.h"
 
 #include "core/detach.h"
@@ -31,6 +32,13 @@ kjson::Object obj(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
+/// A label table as the drive's page reads its `labels`.
+area::pages::DriveLabels textsOf(const QByteArray &json)
+{
+    const kjson::Value labels = *kjson::parse(json);
+    return kjson::textMap(&labels);
+}
+
 using area::pages::DriveLogFile;
 
 /// A file of the filing log as its page reads it.
@@ -39,9 +47,10 @@ DriveLogFile fileOf(const kjson::Object &file)
     return area::pages::DriveLogPage::fileFromJson(file);
 }
 
-const kjson::Object &labels()
+const area::pages::DriveLabels &labels()
 {
-    static const kjson::Object kLabels = obj(R"({"velmar_drive_reason_dup":"Duplicate",
+    static const area::pages::DriveLabels kLabels =
+        textsOf(R"({"velmar_drive_reason_dup":"Duplicate",
         "velmar_drive_kpi_filed":"Filed","velmar_drive_log_links":"Links",
         "velmar_drive_st_linked":"Linked","velmar_drive_by_human":"By a person",
         "velmar_drive_by_ai":"By the assistant","velmar_drive_files":"files",
@@ -168,7 +177,7 @@ private Q_SLOTS:
     {
         const KRecordRowData row = DriveFileCard::fileRow(
             fileOf(obj(R"({"original_name":"a <b>.pdf","status":"filed","ai_doc_class":"x"})")),
-            kjson::Object());
+            area::pages::DriveLabels());
         QCOMPARE(chipTexts(row), QStringList{QStringLiteral("x")});
         QCOMPARE(row.title, QStringLiteral("a <b>.pdf"));
     }
@@ -190,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(rows[1].subtitle, QStringLiteral("order"));
         QCOMPARE(chipTexts(rows[1]), (QStringList{"weird", "By the assistant", "x"}));
         // Without the assistant's label the chip is empty.
-        QCOMPARE(chipTexts(DriveFileCard::linkRows(file, kjson::Object())[1]),
+        QCOMPARE(chipTexts(DriveFileCard::linkRows(file, area::pages::DriveLabels())[1]),
                  (QStringList{"weird", "", "x"}));
 
         DriveFileCard card(file, labels());

@@ -1,3 +1,4 @@
+#include "core/json_read.h"
 #include "screen_test_env.h"
 
 #include "core/api_error.h"
@@ -32,6 +33,13 @@ const QString kAction = QStringLiteral("/api/mobile/brisel/v1/drive_action.php")
 kjson::Object obj(const QByteArray &json)
 {
     return kjson::parse(json)->as_object();
+}
+
+/// A label table as the drive's page reads its `labels`.
+area::pages::DriveLabels textsOf(const QByteArray &json)
+{
+    const kjson::Value labels = *kjson::parse(json);
+    return kjson::textMap(&labels);
 }
 
 /// A day's filing log as its page reads it.
@@ -246,7 +254,7 @@ private Q_SLOTS:
 
     void writeErrors()
     {
-        const kjson::Object labels = obj(kLabels);
+        const area::pages::DriveLabels labels = textsOf(kLabels);
         const auto text = [&](std::exception_ptr error) {
             return drv::writeError(error, labels, 0);
         };
@@ -622,7 +630,7 @@ private Q_SLOTS:
 
     void logTotalsAndRuns()
     {
-        const kjson::Object labels = obj("{\"velmar_drive_res_filed\":\"filed\"}");
+        const area::pages::DriveLabels labels = textsOf("{\"velmar_drive_res_filed\":\"filed\"}");
         const auto values = [&](const QByteArray &log) {
             QStringList out;
             for (const KStat &stat : DriveLogScreen::logTotals(logOf(obj(log)), labels))

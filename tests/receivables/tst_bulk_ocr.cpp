@@ -325,8 +325,7 @@ private Q_SLOTS:
                 .badge("Dup"),
             QStringLiteral("Dup #AP-5"));
         QCOMPARE(bulkocr::saveFeedback("{count} ok", "{count} bad:", 1,
-                                       {::object("{\"index\":1,\"message\":\"Valor\"}"),
-                                        ::object("{\"message\":\"Sem\"}")}),
+                                       {{1, QStringLiteral("Valor")}, {0, QStringLiteral("Sem")}}),
                  QStringLiteral("1 ok\n2 bad:\n#2: Valor\n#1: Sem"));
         QCOMPARE(bulkocr::progress("{done}/{total} {done}", 2, 5), QStringLiteral("2/5 2"));
         const QString a = bulkocr::token();
@@ -374,6 +373,37 @@ private Q_SLOTS:
                              created.join(u','), QString::number(saved.failed.size())})
                     .join(u' '),
             expected);
+    }
+
+    /// The refused entries of a save as its feedback lists them: the position by the area's
+    /// whole-number rule (digits, else a number's whole part, else 0), the message as its text.
+    void failedEntriesRead_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a number and a text")
+            << QByteArray(
+                   R"({"failed":[{"index":2,"message":"Valor"},{"index":" 4 ","message":7}]})")
+            << QStringLiteral("ok\n2 bad:\n#3: Valor\n#5: 7");
+        QTest::newRow("reals") << QByteArray(
+                                      R"({"failed":[{"index":2.9},{"index":"1.5"},{"index":-3}]})")
+                               << QStringLiteral("ok\n3 bad:\n#3: \n#2: \n#-2: ");
+        QTest::newRow("missing, null and other kinds")
+            << QByteArray(R"({"failed":[{},{"index":null,"message":null},
+                {"index":[1],"message":{"a":1}},{"index":true,"message":false}]})")
+            << QStringLiteral("ok\n4 bad:\n#1: \n#1: \n#1: \n#1: false");
+        QTest::newRow("entries that are no maps")
+            << QByteArray(R"({"failed":["x",5,{"index":0,"message":"m"}]})")
+            << QStringLiteral("ok\n1 bad:\n#1: m");
+        QTest::newRow("no list") << QByteArray(R"({"failed":{"index":1}})") << QStringLiteral("ok");
+    }
+    void failedEntriesRead()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const bulkocr::BulkOcrSaved saved =
+            bulkocr::BulkOcrSaved::fromJson(::object(json.constData()));
+        QCOMPARE(bulkocr::saveFeedback("ok", "{count} bad:", 0, saved.failed), expected);
     }
 
     void choosingFiles()

@@ -101,7 +101,7 @@ QString describe(const ReportDetailPage &page)
                        page.label(QStringLiteral("history")) + u'/' +
                            page.label(QStringLiteral("tab_report")),
                        kjson::str(page.report, "subject"),
-                       page.allows("confirm") ? QStringLiteral("confirm") : QStringLiteral("-"),
+                       page.can.confirm ? QStringLiteral("confirm") : QStringLiteral("-"),
                        QString::number(page.historyCount),
                        idsOf(page.timeline),
                        idsOf(page.linkedTasks),
@@ -145,6 +145,43 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(ReportDetailPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// Each right is the JSON literal true alone: a text, a number, null or a missing member
+    /// allows nothing, and so does a `can` that is no map.
+    void readsWhatTheUserMayDo_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every right")
+            << QByteArray(R"({"can":{"confirm":true,"confirm_on_behalf":true,"reopen":true,
+                "manage":true,"approve_triage":true,"edit_minutes":true}})")
+            << QStringLiteral("confirm,behalf,reopen,manage,triage,minutes");
+        QTest::newRow("some rights")
+            << QByteArray(R"({"can":{"reopen":true,"edit_minutes":true,"view":true}})")
+            << QStringLiteral("reopen,minutes");
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"can":{"confirm":"true","confirm_on_behalf":1,"reopen":null,
+                "manage":[true],"approve_triage":{"x":true},"edit_minutes":"1"}})")
+            << QString();
+        QTest::newRow("no map") << QByteArray(R"({"can":[true]})") << QString();
+        QTest::newRow("a flag") << QByteArray(R"({"can":true})") << QString();
+        QTest::newRow("missing") << QByteArray("{}") << QString();
+    }
+    void readsWhatTheUserMayDo()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const ReportDetailRights can = ReportDetailPage::fromJson(answerOf(json)).can;
+        QStringList allowed;
+        for (const auto &[flag, name] :
+             {std::pair{can.confirm, "confirm"}, std::pair{can.confirmOnBehalf, "behalf"},
+              std::pair{can.reopen, "reopen"}, std::pair{can.manage, "manage"},
+              std::pair{can.approveTriage, "triage"}, std::pair{can.editMinutes, "minutes"}}) {
+            if (flag)
+                allowed << QLatin1String(name);
+        }
+        QCOMPARE(allowed.join(u','), expected);
     }
 
     void readsTheRecords_data()

@@ -36,8 +36,8 @@ QString describe(const QByteArray &json)
                               QString::number(r.reporterId)};
         for (const ReportPanelMessage &m : page.messages) {
             QStringList files;
-            for (const kjson::Object &attachment : m.attachments)
-                files << kjson::str(attachment, "name");
+            for (const ReportAttachment &attachment : m.attachments)
+                files << attachment.name;
             parts << QStringList{QString::number(m.id),
                                  QString::number(m.userId),
                                  m.userName,

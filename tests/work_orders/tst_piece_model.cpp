@@ -37,7 +37,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
         const kjson::Value v = *kjson::parse(json);
-        QCOMPARE(pieces::millimetres(&v), text);
+        QCOMPARE(pieces::millimetres(kjson::finiteNum(&v)), text);
     }
 
     void sortsNumberedPiecesFirstAndKeepsTheRestInOrder()

@@ -508,8 +508,8 @@ QCoro::Task<void> CalendarScreen::openAvailability(QString screenClass)
 QCoro::Task<void> CalendarScreen::openFilters()
 {
     QPointer<CalendarScreen> self(this);
-    std::optional<kjson::Object> peopleFilter;
-    QList<kjson::Object> tools;
+    std::optional<CalendarPeopleFilter> peopleFilter;
+    QList<CalendarTool> tools;
     if (m_page) {
         peopleFilter = m_page->peopleFilter;
         tools = m_page->tools;

@@ -301,15 +301,14 @@ void KCalPeopleList::keyPressEvent(QKeyEvent *event)
 // ---- the sheet
 
 KCalFilterSheet::KCalFilterSheet(const QString &lang, KCalFilters filters,
-                                 std::optional<kjson::Object> peopleFilter,
-                                 QList<kjson::Object> tools, QWidget *parent)
-    : QWidget(parent), m_lang(lang), m_f(std::move(filters)), m_tools(CalendarTool::listOf(tools))
+                                 std::optional<CalendarPeopleFilter> peopleFilter,
+                                 QList<CalendarTool> tools, QWidget *parent)
+    : QWidget(parent), m_lang(lang), m_f(std::move(filters)),
+      m_peopleFilter(std::move(peopleFilter)), m_tools(std::move(tools))
 {
     setObjectName(QStringLiteral("cal-filter-sheet"));
-    if (peopleFilter) {
-        m_peopleFilter = CalendarPeopleFilter::fromJson(*peopleFilter);
+    if (m_peopleFilter)
         m_people = m_peopleFilter->people;
-    }
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -627,7 +626,7 @@ void KCalFilterSheet::setSearch(const QString &text)
 QCoro::Task<std::optional<KCalFilters>>
 showCalendarFilterSheet(QWidget *context, KCalFilters filters, QString lang,
                         std::function<void(CalendarTool)> onTool,
-                        std::optional<kjson::Object> peopleFilter, QList<kjson::Object> tools)
+                        std::optional<CalendarPeopleFilter> peopleFilter, QList<CalendarTool> tools)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)

@@ -117,7 +117,7 @@ class KCalFilterSheet final : public QWidget {
     Q_OBJECT
 public:
     KCalFilterSheet(const QString &lang, KCalFilters filters,
-                    std::optional<kjson::Object> peopleFilter, QList<kjson::Object> tools,
+                    std::optional<CalendarPeopleFilter> peopleFilter, QList<CalendarTool> tools,
                     QWidget *parent = nullptr);
 
     [[nodiscard]] const KCalFilters &filters() const { return m_f; }
@@ -183,7 +183,6 @@ private:
 /// applied filters, or nothing when the sheet was closed or dismissed. Picking a tool closes
 /// the sheet without a result and then calls `onTool` with the tool's map (a page the tool
 /// pushes would otherwise open beneath the sheet).
-QCoro::Task<std::optional<KCalFilters>>
-showCalendarFilterSheet(QWidget *context, KCalFilters filters, QString lang,
-                        std::function<void(CalendarTool)> onTool,
-                        std::optional<kjson::Object> peopleFilter, QList<kjson::Object> tools);
+QCoro::Task<std::optional<KCalFilters>> showCalendarFilterSheet(
+    QWidget *context, KCalFilters filters, QString lang, std::function<void(CalendarTool)> onTool,
+    std::optional<CalendarPeopleFilter> peopleFilter, QList<CalendarTool> tools);

@@ -476,9 +476,9 @@ void MdDetailPage::buildInvoiceBody(QWidget *host, const MdDocumentPage &doc)
     column->addWidget(head(doc, number, mddetail::customerLine(doc, S::lang())));
     if (QWidget *note = mdblocks::returnNote(doc.lastReturned))
         column->addWidget(note);
-    if (!doc.customerAccess.empty()) {
+    if (doc.customerAccess.present) {
         column->addWidget(mdblocks::section(S::t(QStringLiteral("mia_title"))));
-        auto *view = new MdInvoiceAccess(kjson::Value(doc.customerAccess), true);
+        auto *view = new MdInvoiceAccess(doc.customerAccess, true);
         view->setObjectName(QStringLiteral("md-access"));
         column->addWidget(view);
     }

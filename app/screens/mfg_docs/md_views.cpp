@@ -515,20 +515,19 @@ QString MdInvoiceAccess::mappedState(const QString &state)
     return known.contains(state) ? state : QStringLiteral("untracked");
 }
 
-MdInvoiceAccess::MdInvoiceAccess(const boost::json::value &access, bool detailed, QWidget *parent,
+MdInvoiceAccess::MdInvoiceAccess(const MdCustomerAccess &access, bool detailed, QWidget *parent,
                                  const QString &lang)
     : QWidget(parent)
 {
     const QString language = lang.isEmpty() ? S::lang() : lang;
     const auto tr = [&language](const QString &key) { return S::tIn(language, key); };
-    const kjson::Object map = kjson::object(&access);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
-    if (map.empty()) {
+    if (!access.present) {
         m_tone = mdpal::kAccessMuted;
         auto *dash = new KKitLabel(QStringLiteral("—"), mfg_docs_type::kMdInvoiceAccessDashNormalPx,
                                    QFont::Normal, m_tone, this);
@@ -537,7 +536,7 @@ MdInvoiceAccess::MdInvoiceAccess(const boost::json::value &access, bool detailed
         return;
     }
 
-    m_state = mappedState(kjson::str(map, "state"));
+    m_state = mappedState(access.state);
     const mdv::AccessLook look = mdv::accessLook(m_state);
     m_tone = look.tone;
     const QString hint = tr(QStringLiteral("mia_hint_") + m_state);
@@ -558,22 +557,18 @@ MdInvoiceAccess::MdInvoiceAccess(const boost::json::value &access, bool detailed
     column->addWidget(head);
 
     const auto days = [&] {
-        return S::fill(tr(QStringLiteral("mia_days")),
-                       {{QStringLiteral("n"), kjson::integer(map, "days")}});
+        return S::fill(tr(QStringLiteral("mia_days")), {{QStringLiteral("n"), access.days}});
     };
     if (m_state == QLatin1String("read")) {
-        column->addWidget(mdv::mutedLine(tr(QStringLiteral("mia_first")) + QStringLiteral(": ") +
-                                             kjson::str(map, "first_read_at"),
-                                         this));
+        column->addWidget(mdv::mutedLine(
+            tr(QStringLiteral("mia_first")) + QStringLiteral(": ") + access.firstReadAt, this));
         if (detailed) {
-            column->addWidget(mdv::mutedLine(tr(QStringLiteral("mia_last")) + QStringLiteral(": ") +
-                                                 kjson::str(map, "last_read_at"),
-                                             this));
-            column->addWidget(
-                mdv::mutedLine(S::fill(tr(QStringLiteral("mia_times")),
-                                       {{QStringLiteral("n"), kjson::integer(map, "read_count")}}),
-                               this));
-            const QString reader = kjson::str(map, "reader");
+            column->addWidget(mdv::mutedLine(
+                tr(QStringLiteral("mia_last")) + QStringLiteral(": ") + access.lastReadAt, this));
+            column->addWidget(mdv::mutedLine(
+                S::fill(tr(QStringLiteral("mia_times")), {{QStringLiteral("n"), access.readCount}}),
+                this));
+            const QString &reader = access.reader;
             if (!reader.isEmpty())
                 column->addWidget(mdv::mutedLine(reader, this));
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/mfg_docs/model/md_customer_access.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/tone_map.h"
 
@@ -134,13 +135,13 @@ private:
 class MdInvoiceAccess final : public QWidget {
     Q_OBJECT
 public:
-    /// `access` is read tolerantly (anything but an object is empty); texts in `lang` (the
-    /// current language when empty).
-    MdInvoiceAccess(const boost::json::value &access, bool detailed, QWidget *parent = nullptr,
+    /// A block that is not there shows a dash; texts in `lang` (the current language when
+    /// empty).
+    MdInvoiceAccess(const MdCustomerAccess &access, bool detailed, QWidget *parent = nullptr,
                     const QString &lang = QString());
 
     /// The state after mapping ("read", "unread", "overdue", "no_account" or "untracked"), or
-    /// empty for an empty map.
+    /// empty for a block that is not there.
     [[nodiscard]] QString state() const { return m_state; }
     /// The texts of the lines, top to bottom (the dash alone for an empty map).
     [[nodiscard]] QStringList lines() const;

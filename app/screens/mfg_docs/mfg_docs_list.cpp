@@ -703,7 +703,7 @@ QWidget *MfgDocsScreen::buildTable()
                      plain(mdkit::yen(row.total), mfg_docs_type::kBuildTableCellsBoldPx,
                            QFont::Bold, mdpal::kInk, 1),
                      badge,
-                     new MdInvoiceAccess(kjson::Value(row.customerAccess), false)};
+                     new MdInvoiceAccess(row.customerAccess, false)};
             if (edit)
                 cells.append(invRowOps(row));
             cells.append(pdfButton(row));
@@ -777,8 +777,8 @@ QWidget *MfgDocsScreen::invCard(const MfgDocsRow &row, bool canEdit)
     QWidget *card = cardFrame(row, row.number, column);
     column->addWidget(
         plain(row.client, mfg_docs_type::kInvCardDemiBoldPx, QFont::DemiBold, mdpal::kInk));
-    if (!row.customerAccess.empty())
-        column->addWidget(new MdInvoiceAccess(kjson::Value(row.customerAccess), false));
+    if (row.customerAccess.present)
+        column->addWidget(new MdInvoiceAccess(row.customerAccess, false));
     const QString lang = S::lang();
     column->addWidget(plain(S::t(QStringLiteral("md_c_period")) + u' ' + row.periodMonth +
                                 QStringLiteral(" · ") + S::t(QStringLiteral("md_c_issue")) + u' ' +

@@ -66,7 +66,8 @@ QString driveStorageText(const kjson::Value *value)
 
 // ---- file cards
 
-KRecordRowData DriveFileCard::fileRow(const DriveLogFile &file, const kjson::Object &labels)
+KRecordRowData DriveFileCard::fileRow(const DriveLogFile &file,
+                                      const area::pages::DriveLabels &labels)
 {
     using namespace drive_log_screen;
     const QString &reason = file.reviewReason;
@@ -104,7 +105,8 @@ KRecordRowData DriveFileCard::fileRow(const DriveLogFile &file, const kjson::Obj
     return row;
 }
 
-QList<KRecordRowData> DriveFileCard::linkRows(const DriveLogFile &file, const kjson::Object &labels)
+QList<KRecordRowData> DriveFileCard::linkRows(const DriveLogFile &file,
+                                              const area::pages::DriveLabels &labels)
 {
     using namespace drive_log_screen;
     QList<KRecordRowData> rows;
@@ -128,7 +130,7 @@ QList<KRecordRowData> DriveFileCard::linkRows(const DriveLogFile &file, const kj
     return rows;
 }
 
-QString DriveFileCard::linksTitle(const DriveLogFile &file, const kjson::Object &labels)
+QString DriveFileCard::linksTitle(const DriveLogFile &file, const area::pages::DriveLabels &labels)
 {
     const qsizetype count = file.links.size();
     if (count == 0)
@@ -136,7 +138,8 @@ QString DriveFileCard::linksTitle(const DriveLogFile &file, const kjson::Object 
     return driveLabel(labels, QStringLiteral("log_links")) + QStringLiteral(" (%1)").arg(count);
 }
 
-DriveFileCard::DriveFileCard(const DriveLogFile &file, const kjson::Object &labels, QWidget *parent)
+DriveFileCard::DriveFileCard(const DriveLogFile &file, const area::pages::DriveLabels &labels,
+                             QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("drive-log-card"));
@@ -174,7 +177,8 @@ bool DriveFileCard::linksOpen() const
 
 // ---- the day's totals and runs
 
-QList<KStat> DriveLogScreen::logTotals(const DriveLogPage &log, const kjson::Object &labels)
+QList<KStat> DriveLogScreen::logTotals(const DriveLogPage &log,
+                                       const area::pages::DriveLabels &labels)
 {
     const area::pages::DriveLogTotals &totals = log.totals;
     const bool received = totals.originalBytes > 0;
@@ -199,7 +203,8 @@ QList<KStat> DriveLogScreen::logTotals(const DriveLogPage &log, const kjson::Obj
     return out;
 }
 
-QList<KRecordRowData> DriveLogScreen::runRows(const DriveLogPage &log, const kjson::Object &labels)
+QList<KRecordRowData> DriveLogScreen::runRows(const DriveLogPage &log,
+                                              const area::pages::DriveLabels &labels)
 {
     QList<KRecordRowData> out;
     for (int i = 0; i < log.runs.size(); ++i) {
@@ -226,7 +231,7 @@ QList<KRecordRowData> DriveLogScreen::runRows(const DriveLogPage &log, const kjs
 
 // ---- the screen
 
-DriveLogScreen::DriveLogScreen(kjson::Object labels, QString webUrl, QWidget *parent)
+DriveLogScreen::DriveLogScreen(area::pages::DriveLabels labels, QString webUrl, QWidget *parent)
     : KScreen(parent), m_labels(std::move(labels)), m_webUrl(std::move(webUrl))
 {
     setObjectName(QStringLiteral("DriveLogScreen"));

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/pages/model/drive_log_page.h"
+#include "screens/pages/model/drive_page.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/record_row.h"
 #include "ui/runtime/screen.h"
@@ -33,18 +34,18 @@ class QVBoxLayout;
 class DriveFileCard final : public QWidget {
     Q_OBJECT
 public:
-    DriveFileCard(const area::pages::DriveLogFile &file, const kjson::Object &labels,
+    DriveFileCard(const area::pages::DriveLogFile &file, const area::pages::DriveLabels &labels,
                   QWidget *parent = nullptr);
 
     /// The file's row.
     [[nodiscard]] static KRecordRowData fileRow(const area::pages::DriveLogFile &file,
-                                                const kjson::Object &labels);
+                                                const area::pages::DriveLabels &labels);
     /// The rows of the file's links, in order.
     [[nodiscard]] static QList<KRecordRowData> linkRows(const area::pages::DriveLogFile &file,
-                                                        const kjson::Object &labels);
+                                                        const area::pages::DriveLabels &labels);
     /// The title of the links section ("" without links).
     [[nodiscard]] static QString linksTitle(const area::pages::DriveLogFile &file,
-                                            const kjson::Object &labels);
+                                            const area::pages::DriveLabels &labels);
 
     [[nodiscard]] KRecordList *fileList() const { return m_file; }
     /// The links' list, or null without links.
@@ -71,15 +72,15 @@ private:
 class DriveLogScreen final : public KScreen {
     Q_OBJECT
 public:
-    DriveLogScreen(kjson::Object labels, QString webUrl, QWidget *parent = nullptr);
+    DriveLogScreen(area::pages::DriveLabels labels, QString webUrl, QWidget *parent = nullptr);
 
     /// The day's totals as stat chips: files, bytes received, bytes kept ("—" for both and the
     /// saving when nothing was received; "0 B" when nothing was kept) and the saving in %.
     [[nodiscard]] static QList<KStat> logTotals(const area::pages::DriveLogPage &log,
-                                                const kjson::Object &labels);
+                                                const area::pages::DriveLabels &labels);
     /// One row per processing run of the day: its type, start and four counts.
     [[nodiscard]] static QList<KRecordRowData> runRows(const area::pages::DriveLogPage &log,
-                                                       const kjson::Object &labels);
+                                                       const area::pages::DriveLabels &labels);
 
     [[nodiscard]] const std::optional<QString> &selectedFolder() const { return m_selected; }
     [[nodiscard]] QComboBox *folderPick() const { return m_pick; }
@@ -100,7 +101,7 @@ private:
     void dropLogContent();
     [[nodiscard]] QString label(const QString &key, const QString &fallback = {}) const;
 
-    kjson::Object m_labels;
+    area::pages::DriveLabels m_labels;
     QString m_webUrl;
     KAppBar *m_bar;
     QToolButton *m_web;

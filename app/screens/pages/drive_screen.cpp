@@ -273,7 +273,7 @@ std::optional<qint64> drv::uploadCap(const kjson::Object *ui)
     return ui ? area::pages::DrivePage::uploadCapOf(*ui) : kMaxUpload;
 }
 
-QString drv::writeError(std::exception_ptr error, const kjson::Object &labels,
+QString drv::writeError(std::exception_ptr error, const area::pages::DriveLabels &labels,
                         std::optional<qint64> cap)
 {
     try {
@@ -962,7 +962,7 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
     m_state->uploadDone = 0;
     m_state->uploadTotal = int(files.size());
     m_state->notify();
-    const kjson::Object labels = m_state->labels();
+    const area::pages::DriveLabels labels = m_state->labels();
     const std::optional<qint64> cap = m_state->uploadCap();
     QList<std::pair<QString, QList<kjson::Object>>> byFolder;
     int storedCount = 0;
@@ -1106,7 +1106,7 @@ QCoro::Task<void> DriveScreen::edit(QString action, std::optional<kjson::Object>
         name = given->trimmed();
     }
     setBusy(true);
-    const kjson::Object labels = m_state->labels();
+    const area::pages::DriveLabels labels = m_state->labels();
     try {
         kjson::Object body;
         body["workspace"] = kjson::jstr(m_state->workspace());

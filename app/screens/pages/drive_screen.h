@@ -68,7 +68,7 @@ private:
 /// The message of a failed write: the limit text for "file_too_large"; for a server error the
 /// label its code word (the body's `error`, else the code) selects, when not empty; else the
 /// "fs_failed" label; else "common_error". A server's own message is never shown.
-[[nodiscard]] QString writeError(std::exception_ptr error, const kjson::Object &labels,
+[[nodiscard]] QString writeError(std::exception_ptr error, const area::pages::DriveLabels &labels,
                                  std::optional<qint64> cap);
 /// The rows an upload leaves: the stored files of one folder (and `path` becomes that folder),
 /// or one row per folder when they went to several (and `path` becomes "INBOX"); each with

@@ -8,9 +8,9 @@ DriveState::DriveState(QString workspace, QString startPath, QObject *parent)
 {
 }
 
-kjson::Object DriveState::labels() const
+area::pages::DriveLabels DriveState::labels() const
 {
-    return ui ? ui->labels : kjson::Object();
+    return ui ? ui->labels : area::pages::DriveLabels();
 }
 
 void DriveState::beginLoad()
@@ -26,9 +26,9 @@ void DriveState::close(const QWidget *screen)
         KFileDrop::instance().remove(screen);
 }
 
-QString driveLabel(const kjson::Object &labels, const QString &key, const QString &fallback)
+QString driveLabel(const area::pages::DriveLabels &labels, const QString &key,
+                   const QString &fallback)
 {
-    const QString text =
-        kjson::str(kjson::at(labels, (QStringLiteral("velmar_drive_") + key).toStdString()));
+    const QString text = labels.value(QStringLiteral("velmar_drive_") + key);
     return text.isEmpty() ? fallback : text;
 }

@@ -40,7 +40,7 @@ public:
     bool ascending = true;
 
     /// The drive's display labels (the page model's `labels`; empty without one).
-    [[nodiscard]] kjson::Object labels() const;
+    [[nodiscard]] area::pages::DriveLabels labels() const;
     /// The upload limit of the page model (`area::pages::kDriveMaxUpload` without one).
     [[nodiscard]] std::optional<qint64> uploadCap() const
     {
@@ -63,5 +63,5 @@ private:
 
 /// The drive label "velmar_drive_<key>" of `labels` as plain text, or `fallback` when it is
 /// missing or empty.
-[[nodiscard]] QString driveLabel(const kjson::Object &labels, const QString &key,
+[[nodiscard]] QString driveLabel(const area::pages::DriveLabels &labels, const QString &key,
                                  const QString &fallback = {});

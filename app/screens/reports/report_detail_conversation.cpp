@@ -205,8 +205,8 @@ QWidget *ReportDetailScreen::commentBubble(const ReportDetailEntry &item, bool l
 
     const QString lang = KSession::instance().lang();
     ReportCardActions *actions = nullptr;
-    const bool confirmFlag = canDo("confirm");
-    const bool reopenFlag = canDo("reopen");
+    const bool confirmFlag = can().confirm;
+    const bool reopenFlag = can().reopen;
     if (latest && m_page->facts.awaiting && (confirmFlag || reopenFlag)) {
         QPointer<ReportDetailScreen> self(this);
         ReportCardActions::ConfirmFn onConfirm;

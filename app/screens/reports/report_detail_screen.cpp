@@ -183,14 +183,9 @@ kjson::Object ReportDetailScreen::report() const
     return m_page ? m_page->report : kjson::Object();
 }
 
-kjson::Object ReportDetailScreen::can() const
+ReportDetailRights ReportDetailScreen::can() const
 {
-    return m_page ? m_page->can : kjson::Object();
-}
-
-bool ReportDetailScreen::canDo(const char *flag) const
-{
-    return m_page && m_page->allows(flag);
+    return m_page ? m_page->can : ReportDetailRights();
 }
 
 QString ReportDetailScreen::barTitle() const

@@ -150,8 +150,8 @@ private:
 
     void rebuild();
     [[nodiscard]] kjson::Object report() const;
-    [[nodiscard]] kjson::Object can() const;
-    [[nodiscard]] bool canDo(const char *flag) const;
+    /// What the user may do with the report (nothing before the page has loaded).
+    [[nodiscard]] ReportDetailRights can() const;
     [[nodiscard]] QWidget *hero();
     [[nodiscard]] QWidget *mainColumn();
     [[nodiscard]] QWidget *reportPane();

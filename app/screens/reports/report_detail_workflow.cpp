@@ -216,9 +216,9 @@ QWidget *ReportDetailScreen::workflowCard()
 {
     const ReportDetailFacts &facts = m_page->facts;
     const bool awaiting = facts.awaiting;
-    const bool confirmFlag = canDo("confirm");
-    const bool onBehalf = canDo("confirm_on_behalf");
-    const bool manage = canDo("manage");
+    const bool confirmFlag = can().confirm;
+    const bool onBehalf = can().confirmOnBehalf;
+    const bool manage = can().manage;
     QPointer<ReportDetailScreen> self(this);
     const auto track = [this](QPushButton *button) {
         m_busyControls.append(button);
@@ -255,7 +255,7 @@ QWidget *ReportDetailScreen::workflowCard()
         });
         column->addWidget(button);
     }
-    if (canDo("reopen")) {
+    if (can().reopen) {
         QPushButton *button =
             track(rdetButton(l(QStringLiteral("reopen")), QStringLiteral("replay"),
                              reportspal::kProblem, false, QStringLiteral("report-detail-reopen")));
@@ -265,7 +265,7 @@ QWidget *ReportDetailScreen::workflowCard()
         });
         column->addWidget(button);
     }
-    if (canDo("approve_triage")) {
+    if (can().approveTriage) {
         column->addWidget(new KAlert(l(QStringLiteral("approve_hint")), reportspal::kWaiting,
                                      KIcons::named(QStringLiteral("rule"), reportspal::kWaiting)));
         auto *row = new QHBoxLayout;
@@ -346,7 +346,7 @@ QWidget *ReportDetailScreen::workflowCard()
         notice->setWordWrap(true);
         column->addWidget(notice);
     }
-    if (canDo("edit_minutes")) {
+    if (can().editMinutes) {
         QPushButton *button =
             track(rdetButton(l(QStringLiteral("minutes")), QStringLiteral("edit_note"),
                              reportspal::kSlate, false, QStringLiteral("report-detail-minutes")));

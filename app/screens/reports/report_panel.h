@@ -209,7 +209,7 @@ private:
     void prependMessages(int build);
     QWidget *bubble(const ReportPanelMessage &message, bool latestCard);
     QWidget *nameLine(const ReportPanelMessage &message, int kind, qint64 id);
-    QWidget *attachmentRow(const kjson::Object &attachment, const QColor &colour);
+    QWidget *attachmentRow(const ReportAttachment &attachment, const QColor &colour);
     QWidget *avatar(const QString &name, const QString &photo, int size);
     QWidget *pellixAvatar(int radius);
     /// The controls under the latest reply card of a report that awaits me: the quick reopen.

@@ -558,9 +558,9 @@ QWidget *ReportPanelHome::nameLine(const ReportPanelMessage &message, int kind, 
     return line;
 }
 
-QWidget *ReportPanelHome::attachmentRow(const kjson::Object &attachment, const QColor &colour)
+QWidget *ReportPanelHome::attachmentRow(const ReportAttachment &attachment, const QColor &colour)
 {
-    return new RpanelAttachmentRow(ReportAttachment::fromJson(attachment), colour);
+    return new RpanelAttachmentRow(attachment, colour);
 }
 
 QWidget *ReportPanelHome::avatar(const QString &name, const QString &photo, int size)
@@ -582,7 +582,7 @@ QWidget *ReportPanelHome::bubble(const ReportPanelMessage &message, bool latestC
     const qint64 id = message.id;
     const std::optional<ReportCard> &card = message.card;
     const QString text = reportPanelClean(message.text);
-    const QList<kjson::Object> &attachments = message.attachments;
+    const QList<ReportAttachment> &attachments = message.attachments;
 
     auto *item = new QWidget;
     auto *column = new QVBoxLayout(item);
@@ -622,7 +622,7 @@ QWidget *ReportPanelHome::bubble(const ReportPanelMessage &message, bool latestC
             new ReportReplyCard(*card, KSession::instance().lang(), actions, pal.brightness());
         view->setObjectName(QStringLiteral("rcard-") + QString::number(id));
         cardLayout->addWidget(view);
-        for (const kjson::Object &attachment : attachments)
+        for (const ReportAttachment &attachment : attachments)
             cardLayout->addWidget(attachmentRow(attachment, reportspal::kPanelAccent));
         row->addWidget(cardColumn, 1);
         face = cardColumn;
@@ -650,7 +650,7 @@ QWidget *ReportPanelHome::bubble(const ReportPanelMessage &message, bool latestC
             rpanelSelectableOnHover(label);
             inner->addWidget(label);
         }
-        for (const kjson::Object &attachment : attachments)
+        for (const ReportAttachment &attachment : attachments)
             inner->addWidget(
                 attachmentRow(attachment, isMine ? QColor(Qt::white) : reportspal::kPanelAccent));
         if (isMine)

@@ -25,15 +25,10 @@ CalendarPeopleFilter CalendarPeopleFilter::fromJson(const kjson::Object &filter)
 
 CalendarTool CalendarTool::fromJson(const kjson::Object &tool)
 {
-    return {kjson::str(tool, "key"), kjson::str(tool, "label"), kjson::str(tool, "route"),
-            kjson::integer(tool, "route_id"), kjson::str(tool, "web_url")};
-}
-
-QList<CalendarTool> CalendarTool::listOf(const QList<kjson::Object> &tools)
-{
-    QList<CalendarTool> out;
-    out.reserve(tools.size());
-    for (const kjson::Object &tool : tools)
-        out.append(fromJson(tool));
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::text(&CalendarTool::key, "key"),
+                                               kfield::text(&CalendarTool::label, "label"),
+                                               kfield::text(&CalendarTool::route, "route"),
+                                               kfield::integer(&CalendarTool::routeId, "route_id"),
+                                               kfield::text(&CalendarTool::webUrl, "web_url")};
+    return kfield::read<CalendarTool>(tool, kFields);
 }

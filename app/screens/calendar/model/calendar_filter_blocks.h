@@ -39,6 +39,4 @@ struct CalendarTool {
     QString webUrl;
 
     [[nodiscard]] static CalendarTool fromJson(const kjson::Object &tool);
-    /// The tools of a list of maps, in order.
-    [[nodiscard]] static QList<CalendarTool> listOf(const QList<kjson::Object> &tools);
 };

@@ -89,7 +89,7 @@ CalendarPage CalendarPage::fromJson(const kjson::Object &answer)
                    kfield::isTrue(&CalendarPage::reviewFixture, "review_fixture"),
                    kfield::isTrue(&CalendarPage::canCreate, "can_create"),
                    kfield::text(&CalendarPage::webUrl, "web_url"),
-                   kfield::objects(&CalendarPage::tools, "tools")};
+                   kfield::records(&CalendarPage::tools, "tools")};
     CalendarPage page = kfield::read<CalendarPage>(answer, kFields);
     if (const kjson::Object *live = kjson::obj(kjson::at(answer, "live")))
         page.live = CalendarLiveRange{kjson::str(*live, "from"), kjson::str(*live, "to"),
@@ -97,7 +97,7 @@ CalendarPage CalendarPage::fromJson(const kjson::Object &answer)
     if (const kjson::Object *form = kjson::obj(kjson::at(answer, "form")))
         page.form = *form;
     if (const kjson::Object *people = kjson::obj(kjson::at(answer, "people_filter")))
-        page.peopleFilter = *people;
+        page.peopleFilter = CalendarPeopleFilter::fromJson(*people);
     for (const kjson::Object &day : kjson::objects(answer, "days")) {
         CalendarPageDay read;
         read.date = kjson::str(day, "date");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/calendar/model/calendar_filter_blocks.h"
 
 #include <QHash>
 #include <QList>
@@ -63,10 +64,10 @@ struct CalendarLiveRange {
 /// true, an item's `explicit_time` and `closed` likewise; `days` keeps its map entries and a
 /// day's `items` the maps among them (other kinds read as none); a mark is there only when it
 /// is a map, and so is `live`. `year.counts` reads each member as a JSON number's whole part
-/// (anything else 0). Three blocks stay as the server sent them, for the screens that read
-/// them: `form` (the new-event form the form screen draws), `people_filter` and `tools` (what
-/// the filter sheet offers); `form` and `people_filter` are none when they are no maps.
-/// Value type.
+/// (anything else 0). `form` (the new-event form the form screen draws) stays as the server
+/// sent it; `people_filter` and `tools` (what the filter sheet offers) read as
+/// `CalendarPeopleFilter` and `CalendarTool`s. `form` and `people_filter` are none when they are
+/// no maps. Value type.
 struct CalendarPage {
     QString focus;
     QString notice;
@@ -75,8 +76,8 @@ struct CalendarPage {
     QString webUrl;
     std::optional<CalendarLiveRange> live;
     std::optional<kjson::Object> form;
-    std::optional<kjson::Object> peopleFilter;
-    QList<kjson::Object> tools;
+    std::optional<CalendarPeopleFilter> peopleFilter;
+    QList<CalendarTool> tools;
     QList<CalendarPageDay> days;
     /// The year's holidays by date, in the answer's order (a later one wins).
     QList<std::pair<QString, CalendarHoliday>> yearHolidays;

@@ -177,7 +177,11 @@ qint64 dadiTicketLookupId(const kjson::Object &reply)
     return 0;
 }
 
-qint64 dadiFileId(const kjson::Value *id)
+namespace {
+
+/// A file's attachment id: its text form read as a decimal integer of 1 or more; anything else
+/// ("", "3.0", " 9", "-2", a value that does not fit) is 0 and is not viewable.
+qint64 attachmentId(const kjson::Value *id)
 {
     const QString text = kjson::str(id);
     if (text.isEmpty())
@@ -191,10 +195,13 @@ qint64 dadiFileId(const kjson::Value *id)
     return ok && number >= 1 ? number : 0;
 }
 
+} // namespace
+
 DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
 {
     static constexpr auto kFields =
         std::tuple{kfield::text(&DadiTicketFile::idText, "id"),
+                   kfield::rule(&DadiTicketFile::id, "id", attachmentId),
                    kfield::text(&DadiTicketFile::name, "name"),
                    kfield::text(&DadiTicketFile::label, "label"),
                    kfield::text(&DadiTicketFile::preview, "preview"),
@@ -207,7 +214,6 @@ DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
                    kfield::text(&DadiTicketFile::downloadUrl, "download_url"),
                    kfield::text(&DadiTicketFile::url, "url")};
     DadiTicketFile out = kfield::read<DadiTicketFile>(file, kFields);
-    out.id = dadiFileId(kjson::at(file, "id"));
     out.size = kjson::wholeText(kjson::at(file, "size"));
     return out;
 }

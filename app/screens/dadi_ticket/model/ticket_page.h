@@ -207,14 +207,11 @@ struct DadiTicketMaterialFilter {
 /// not name one); else 0.
 [[nodiscard]] qint64 dadiTicketLookupId(const kjson::Object &reply);
 
-/// A file's attachment id: its text form read as a decimal integer of 1 or more; anything
-/// else ("", "3.0", "-2", a value that does not fit) is 0 and is not viewable.
-[[nodiscard]] qint64 dadiFileId(const kjson::Value *id);
-
 /// A file of the order (an entry of `files`, or a business-case drawing as its card shows it):
-/// its `id` as text and as an attachment id (`dadiFileId`), names, kind (`preview`), type,
-/// extension, size (a whole number in its text form, else 0) and its label, date,
-/// description and group, and the addresses the viewer falls back to.
+/// its `id` as text and as an attachment id (its text a decimal integer of 1 or more, else 0: not
+/// viewable), names, kind (`preview`), type, extension, size (a whole number in its text form,
+/// else 0) and its label, date, description and group, and the addresses the viewer falls back
+/// to.
 struct DadiTicketFile {
     QString idText;
     qint64 id = 0;

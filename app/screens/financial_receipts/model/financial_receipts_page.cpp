@@ -34,7 +34,7 @@ FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answe
     for (const kjson::Object &window : receipts::rows(answer, "windows"))
         page.windows.append(CardWindow::fromJson(window));
     const kjson::Object sums = kjson::object(answer, "sums");
-    page.sumAmount = money(kjson::at(sums, "amount"));
+    page.sumAmount = money(number(sums, "amount"));
     page.sumCount = kjson::str(sums, "count");
     for (const auto &entry : kjson::object(answer, "departments"))
         page.departments.append({kjson::qstr(entry.key()), kjson::str(&entry.value())});

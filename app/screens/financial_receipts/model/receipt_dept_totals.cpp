@@ -20,8 +20,8 @@ CardWindow CardWindow::fromJson(const kjson::Object &window, std::string_view la
 {
     CardWindow out;
     out.label = kjson::str(window, labelKey);
-    out.start = cardDay(kjson::at(window, "start"));
-    out.end = cardDay(kjson::at(window, "end"));
+    out.start = cardDay(kjson::str(window, "start"));
+    out.end = cardDay(kjson::str(window, "end"));
     out.unset = kjson::isTrue(kjson::at(window, "unset"));
     out.closeDayText = kjson::str(window, "close_day");
     out.closeDay = number(window, "close_day");

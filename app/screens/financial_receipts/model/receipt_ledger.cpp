@@ -186,11 +186,6 @@ QString money(double amount)
     return grouped;
 }
 
-QString money(const kjson::Value *value)
-{
-    return money(number(value));
-}
-
 QString cardDay(const QString &date)
 {
     const QStringList parts = date.split(QLatin1Char('-'));
@@ -202,11 +197,6 @@ QString cardDay(const QString &date)
         return ok ? QString::number(value) : part;
     };
     return shown(parts.at(1)) + QLatin1Char('/') + shown(parts.at(2));
-}
-
-QString cardDay(const kjson::Value *value)
-{
-    return cardDay(kjson::str(value));
 }
 
 QString monthOf(QDate date)

@@ -27,12 +27,10 @@ namespace receipts {
 /// rounded half away from zero, trailing zeros and a lone point dropped, "-" before a negative
 /// amount, no currency sign. A value that is no finite number gives "0".
 [[nodiscard]] QString money(double amount);
-[[nodiscard]] QString money(const kjson::Value *value);
 /// A year-month-day text as month/day without leading zeros ("2025-04-07" → "4/7"); a text
 /// that does not split into three parts at "-" comes back unchanged, a part that is no integer
 /// stays as it is.
 [[nodiscard]] QString cardDay(const QString &date);
-[[nodiscard]] QString cardDay(const kjson::Value *value);
 
 /// The first and the last day of a month, "YYYY-MM-DD".
 struct Period {

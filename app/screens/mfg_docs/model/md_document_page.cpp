@@ -40,7 +40,7 @@ MdDocumentPage MdDocumentPage::fromJson(const kjson::Object &answer)
                    kfield::text(&MdDocumentPage::remarks, "remarks"),
                    kfield::text(&MdDocumentPage::section1Names, "section1_names"),
                    kfield::flag(&MdDocumentPage::canceledTools, "canceled_tools"),
-                   kfield::map(&MdDocumentPage::customerAccess, "customer_access")};
+                   kfield::record(&MdDocumentPage::customerAccess, "customer_access")};
     MdDocumentPage page = kfield::read<MdDocumentPage>(answer, kFields);
 
     const kjson::Object fields = kjson::object(answer, "fields");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_docs/model/md_customer_access.h"
 
 #include <QList>
 #include <QString>
@@ -113,8 +114,8 @@ struct MdDocumentTotals {
 /// `totals` that are no map read as empty; lists that are no list read as none and their entries
 /// that are not maps are skipped (`items`, `dns`, `addable_dns`, `actions`, `hanko`, `history`).
 /// `restore`, `reopen` and `last_returned` are there only as a map with at least one member.
-/// `customerAccess` is the invoice's customer-access block as the server sends it (a map, else
-/// empty): the shared access view reads it, as on the list. Value type.
+/// `customerAccess` is the invoice's customer-access block (`MdCustomerAccess`; one that is no
+/// map is not there), which the shared access view draws, as on the list. Value type.
 struct MdDocumentPage {
     QString webUrl;
     bool editable = false;
@@ -141,7 +142,7 @@ struct MdDocumentPage {
     QList<MdDocumentAction> actions;
     std::optional<MdDocumentStep> restore;
     std::optional<MdDocumentStep> reopen;
-    kjson::Object customerAccess;
+    MdCustomerAccess customerAccess;
     QList<MdDocumentSeal> seals;
     QList<MdDocumentEvent> history;
     std::optional<MdDocumentReturn> lastReturned;

@@ -37,7 +37,7 @@ MfgDocsRow rowOf(const kjson::Object &row)
                    kfield::integer(&MfgDocsRow::dnCount, "dn_count"),
                    kfield::flag(&MfgDocsRow::canceledTools, "canceled_tools"),
                    kfield::flag(&MfgDocsRow::canCancel, "can_cancel"),
-                   kfield::map(&MfgDocsRow::customerAccess, "customer_access")};
+                   kfield::record(&MfgDocsRow::customerAccess, "customer_access")};
     MfgDocsRow out = kfield::read<MfgDocsRow>(row, kMfgDocsRowFields);
     out.total = kjson::finiteNum(kjson::at(row, "total")).value_or(0.0);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/mfg_docs/model/md_customer_access.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,9 @@ struct MfgDocsGroup {
 /// One delivery note or invoice of the list. Texts as the server writes them (a number as its
 /// digits, anything else ""), ids and counts as whole numbers, the total as a finite number
 /// (its text parsed as a decimal; else 0), flags by the loose flag (true, 1 or "1").
-/// `customerAccess` is the invoice's customer-access block as the server sends it (a map, else
-/// empty): the shared access view reads it, on this list and on the document page alike.
+/// `customerAccess` is the invoice's customer-access block (`MdCustomerAccess`; one that is no
+/// map is not there), which the shared access view draws, on this list and on the document page
+/// alike.
 struct MfgDocsRow {
     qint64 id = 0;
     QString code;   ///< a delivery note's number
@@ -39,7 +41,7 @@ struct MfgDocsRow {
     double total = 0.0;
     bool canceledTools = false;
     bool canCancel = false;
-    kjson::Object customerAccess;
+    MdCustomerAccess customerAccess;
 };
 
 /// The answer of a documents list (`mfg_docs_page.php?op=list`). No answer fails the load

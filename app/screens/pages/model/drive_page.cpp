@@ -1,5 +1,7 @@
 #include "screens/pages/model/drive_page.h"
 
+#include "core/json_read.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -61,7 +63,7 @@ DrivePage DrivePage::fromJson(const kjson::Object &answer)
         page.sections.append(
             {driveText(kjson::at(section, "key")), driveText(kjson::at(section, "label")),
              driveText(kjson::at(section, "url")), kjson::isTrue(kjson::at(section, "native"))});
-    page.labels = kjson::object(answer, "labels");
+    page.labels = kjson::textMap(kjson::at(answer, "labels"));
     return page;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,10 @@ inline constexpr qint64 kDriveMaxUpload = 67108864;
 /// and doubles without a fraction in decimal digits ("12" for 12.0), other doubles in up to 17
 /// significant digits, lists and maps as their compact JSON.
 [[nodiscard]] QString driveText(const kjson::Value *value);
+
+/// The drive's label table: every member of the page's `labels` as its text (`kjson::str`: a
+/// number as its digits, an empty text kept), by the server's key ("velmar_drive_<key>").
+using DriveLabels = QHash<QString, QString>;
 
 /// A section of the drive's page: a tab that opens the section's page on the web, or for a
 /// `native` one the client's own screen.
@@ -32,8 +37,8 @@ struct DriveSection {
 /// as `kjson::isTrue`, a `sections` that is no list as none (entries that are not maps
 /// skipped), a `labels` that is no map as an empty one. `upload_max_bytes` none or null allows
 /// `kDriveMaxUpload`, a number its whole part within 0 and `kDriveMaxUpload`, anything else
-/// (a text, NaN) none at all. The labels stay the server's map of "velmar_drive_<key>" texts,
-/// read by `driveLabel` with its fallbacks. Value type.
+/// (a text, NaN) none at all. The labels are `DriveLabels`, read by `driveLabel` with its
+/// fallbacks. Value type.
 struct DrivePage {
     /// The bar's title; none when the answer has none (or null).
     std::optional<QString> title;
@@ -41,7 +46,7 @@ struct DrivePage {
     /// The upload limit in bytes; none when the answer's value is not a number.
     std::optional<qint64> uploadCap = kDriveMaxUpload;
     QList<DriveSection> sections;
-    kjson::Object labels;
+    DriveLabels labels;
 
     /// The section of `key`, or none.
     [[nodiscard]] const DriveSection *section(const QString &key) const;

@@ -162,17 +162,23 @@ BulkOcrDuplicate BulkOcrDuplicate::fromJson(const kjson::Object &duplicate)
     return {account.isEmpty() ? kjson::str(duplicate, "id") : account};
 }
 
+BulkOcrFailure BulkOcrFailure::fromJson(const kjson::Object &entry)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&BulkOcrFailure::index, "index", wholeNumber),
+                   kfield::text(&BulkOcrFailure::message, "message")};
+    return kfield::read<BulkOcrFailure>(entry, kFields);
+}
+
 QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,
-                     const QList<kjson::Object> &failed)
+                     const QList<BulkOcrFailure> &failed)
 {
     QString out = QString(savedOk).replace(QStringLiteral("{count}"), QString::number(created));
     if (failed.isEmpty())
         return out;
     QStringList lines;
-    for (const kjson::Object &entry : failed)
-        lines << QStringLiteral("#%1: %2")
-                     .arg(wholeNumber(kjson::at(entry, "index")) + 1)
-                     .arg(kjson::str(entry, "message"));
+    for (const BulkOcrFailure &entry : failed)
+        lines << QStringLiteral("#%1: %2").arg(entry.index + 1).arg(entry.message);
     out += u'\n' +
            QString(savedFail).replace(QStringLiteral("{count}"), QString::number(failed.size())) +
            u'\n' + lines.join(u'\n');
@@ -193,7 +199,7 @@ BulkOcrSaved BulkOcrSaved::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields = std::tuple{kfield::isTrue(&BulkOcrSaved::ok, "ok"),
                                                kfield::text(&BulkOcrSaved::error, "error"),
-                                               kfield::objects(&BulkOcrSaved::failed, "failed")};
+                                               kfield::records(&BulkOcrSaved::failed, "failed")};
     BulkOcrSaved out = kfield::read<BulkOcrSaved>(answer, kFields);
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "created"))) {
         const kjson::Value *index = kjson::at(entry, "index");

@@ -61,10 +61,19 @@ struct BulkOcrDuplicate {
 /// an object's members keyed by decimal positions, only those that are objects.
 [[nodiscard]] QHash<int, BulkOcrDuplicate> duplicates(const kjson::Value *answer);
 
+/// An entry the save refused: its position in the sent list (`index`: a whole number in its
+/// digits, else a number's whole part, else 0) and the server's `message`. Value type.
+struct BulkOcrFailure {
+    qint64 index = 0;
+    QString message;
+
+    [[nodiscard]] static BulkOcrFailure fromJson(const kjson::Object &entry);
+};
+
 /// The feedback of a save: the created count in `savedOk`, then for failures `savedFail` with
 /// their count and one line "#<index + 1>: <message>" each.
 [[nodiscard]] QString saveFeedback(const QString &savedOk, const QString &savedFail, int created,
-                                   const QList<kjson::Object> &failed);
+                                   const QList<BulkOcrFailure> &failed);
 
 /// The answer of a document's reading ("extract") or of a draft file's upload: `ok` only for
 /// the JSON literal true, the server's `error` text, what it read (`data`, free-form: the
@@ -81,13 +90,13 @@ struct BulkOcrReading {
 
 /// The answer of "bulk_save": `ok` only for the JSON literal true, the server's `error` when it
 /// refused the whole save, the positions of the created rows (each `created` entry's `index` by
-/// the tolerant number, -1 without one) and the failed entries as they came (`saveFeedback`
-/// reads them). Lists of another kind read as none, their entries that are not maps skipped.
+/// the tolerant number, -1 without one) and the failed entries (`BulkOcrFailure`). Lists of
+/// another kind read as none, their entries that are not maps skipped.
 struct BulkOcrSaved {
     bool ok = false;
     QString error;
     QList<double> created;
-    QList<kjson::Object> failed;
+    QList<BulkOcrFailure> failed;
 
     [[nodiscard]] static BulkOcrSaved fromJson(const kjson::Object &answer);
 };

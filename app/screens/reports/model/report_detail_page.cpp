@@ -138,9 +138,16 @@ QString ReportDetailPage::label(const QString &key) const
     return labels.value(key);
 }
 
-bool ReportDetailPage::allows(std::string_view flag) const
+ReportDetailRights ReportDetailRights::fromJson(const kjson::Object &can)
 {
-    return kjson::isTrue(kjson::at(can, flag));
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&ReportDetailRights::confirm, "confirm"),
+                   kfield::isTrue(&ReportDetailRights::confirmOnBehalf, "confirm_on_behalf"),
+                   kfield::isTrue(&ReportDetailRights::reopen, "reopen"),
+                   kfield::isTrue(&ReportDetailRights::manage, "manage"),
+                   kfield::isTrue(&ReportDetailRights::approveTriage, "approve_triage"),
+                   kfield::isTrue(&ReportDetailRights::editMinutes, "edit_minutes")};
+    return kfield::read<ReportDetailRights>(can, kFields);
 }
 
 ReportDetailPage ReportDetailPage::fromJson(const kjson::Object &answer)
@@ -149,7 +156,7 @@ ReportDetailPage ReportDetailPage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::text(&ReportDetailPage::webUrl, "web_url"),
                    kfield::texts(&ReportDetailPage::labels, "labels"),
                    kfield::map(&ReportDetailPage::report, "report"),
-                   kfield::map(&ReportDetailPage::can, "can"),
+                   kfield::record(&ReportDetailPage::can, "can"),
                    kfield::integer(&ReportDetailPage::historyCount, "history_count")};
     ReportDetailPage page = kfield::read<ReportDetailPage>(answer, kFields);
     page.facts = ReportDetailFacts::fromJson(page.report);

@@ -154,9 +154,23 @@ struct ReportDetailFacts {
     [[nodiscard]] static ReportDetailFacts fromJson(const kjson::Object &report);
 };
 
+/// What the user may do with a report (the page's `can`): confirm it (for themselves or on
+/// another's behalf), reopen it, manage it, approve its triage and edit its minutes. Each flag
+/// is true only for the JSON literal true; a `can` that is no map allows nothing. Value type.
+struct ReportDetailRights {
+    bool confirm = false;
+    bool confirmOnBehalf = false;
+    bool reopen = false;
+    bool manage = false;
+    bool approveTriage = false;
+    bool editMinutes = false;
+
+    [[nodiscard]] static ReportDetailRights fromJson(const kjson::Object &can);
+};
+
 /// The answer of report_view_page.php for one report: its web address, the texts map the page
-/// draws with, the report itself and the flags of what the user may do (both handed on as they
-/// came for the hero, the workflow panel and the conversation, which read their members), the
+/// draws with, the report itself (handed on as it came for the hero, the workflow panel and the
+/// conversation, which read its texts with their translations), what the user may do (`can`), the
 /// report's facts read once (`facts`), the history count of the tab, the linked tasks and status
 /// history, the workflow's status moves and the conversation as records. No answer
 /// fails the load: texts read as `str` ("" for none), the count as `integer` (0 for none), a map
@@ -166,7 +180,7 @@ struct ReportDetailPage {
     QString webUrl;
     QHash<QString, QString> labels;
     kjson::Object report;
-    kjson::Object can;
+    ReportDetailRights can;
     ReportDetailFacts facts;
     qint64 historyCount = 0;
     QList<ReportDetailEntry> timeline;
@@ -176,8 +190,6 @@ struct ReportDetailPage {
 
     /// The `labels` entry `key` (`str`); "" when it has none.
     [[nodiscard]] QString label(const QString &key) const;
-    /// True only when the `can` entry `flag` is the JSON literal true.
-    [[nodiscard]] bool allows(std::string_view flag) const;
 
     [[nodiscard]] static ReportDetailPage fromJson(const kjson::Object &answer);
 };

@@ -89,7 +89,8 @@ ReportPanelMessage ReportPanelMessage::fromJson(const kjson::Object &message)
     const kjson::Value *uid = kjson::at(message, "user_id");
     out.userId = uid ? kjson::integer(uid, -1) : -1;
     out.card = reportCardOf(message);
-    out.attachments = reportCardOtherAttachments(message);
+    for (const kjson::Object &attachment : reportCardOtherAttachments(message))
+        out.attachments.append(ReportAttachment::fromJson(attachment));
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/reports/model/report_attachment.h"
 #include "screens/reports/model/report_card.h"
 
 #include <QHash>
@@ -47,9 +48,8 @@ struct ReportPanelGroup {
 /// One comment of a report's conversation in the panel. `id` is a JSON number's whole part
 /// (0 for anything else); texts read as `str`; the flags are true only for the JSON literal
 /// true; `userId` reads as `integer` (-1 for none that reads); `card` is the reply card
-/// (`reportCardOf`); `attachments` keeps the attachment maps the card's gallery does not show,
-/// handed as they came to the report file views, which read them (a list of another kind reads
-/// as none).
+/// (`reportCardOf`); `attachments` are the attachments the card's gallery does not show
+/// (`reportCardOtherAttachments`, each read as `ReportAttachment`), which the file rows draw.
 struct ReportPanelMessage {
     qint64 id = 0;
     qint64 userId = -1;
@@ -62,7 +62,7 @@ struct ReportPanelMessage {
     bool isPellix = false;
     bool isBot = false;
     std::optional<ReportCard> card;
-    QList<kjson::Object> attachments;
+    QList<ReportAttachment> attachments;
 
     /// The author: the viewer (`is_mine`, or `user_id` equal to a positive `myUid`), the
     /// assistant persona, another automated agent (flags, kind words or `agentUids`), else a

@@ -1,5 +1,6 @@
 #include "screens/work_orders/model/piece_model.h"
 
+#include "core/json_read.h"
 #include "core/lang.h"
 #include "l10n/s.h"
 
@@ -54,12 +55,11 @@ QString groupThousands(const QString &text)
     return out;
 }
 
-QString millimetres(const kjson::Value *value)
+QString millimetres(std::optional<double> length)
 {
-    const std::optional<double> n = kjson::finiteNum(value);
-    if (!n)
+    if (!length)
         return {};
-    const double v = *n;
+    const double v = *length;
     const bool whole = v == std::trunc(v);
     QString text = QString::number(v, 'f', whole ? 0 : 1);
     if (text == QLatin1String("-0") || text == QLatin1String("-0.0"))
@@ -113,10 +113,10 @@ QString offcutText(const kjson::Object &entry, const PieceStrings &strings)
     const QString barNo = kjson::trimmed(kjson::at(entry, "bar_no"));
     if (!barNo.isEmpty())
         bar << QStringLiteral("#") + barNo;
-    const QString standard = millimetres(kjson::at(entry, "standard_length_mm"));
+    const QString standard = millimetres(kjson::finiteNum(entry, "standard_length_mm"));
     if (!standard.isEmpty())
         bar << standard + QStringLiteral(" mm");
-    const QString rest = millimetres(kjson::at(entry, "rest_mm"));
+    const QString rest = millimetres(kjson::finiteNum(entry, "rest_mm"));
     QStringList parts{bar.join(QLatin1Char(' ')),
                       strings.t(QStringLiteral("left")) + QLatin1Char(' ') +
                           (rest.isEmpty() ? QStringLiteral("—") : rest + QStringLiteral(" mm"))};
@@ -141,7 +141,7 @@ QList<Fact> facts(const kjson::Object &piece, const PieceStrings &strings)
                    : quantity + (unit.isEmpty() ? QString() : QLatin1Char(' ') + unit));
     add("size", kjson::trimmed(kjson::at(piece, "size")));
     add("grade", kjson::trimmed(kjson::at(piece, "grade")));
-    const QString cut = millimetres(kjson::at(piece, "cut_length_mm"));
+    const QString cut = millimetres(kjson::finiteNum(piece, "cut_length_mm"));
     add("cut_len", cut.isEmpty() ? QString() : cut + QStringLiteral(" mm"));
     add("drawing_no", kjson::trimmed(kjson::at(piece, "drawing_no")));
     return out;

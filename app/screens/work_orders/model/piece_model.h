@@ -31,9 +31,10 @@ public:
 
 /// Tolerant readers and formats of the piece views. Pure; any thread.
 namespace pieces {
-/// Millimetres: whole numbers without decimals, others with one (rounded), "," between
-/// thousands ("12,500", "1,234.6"); "" when the value is no number.
-[[nodiscard]] QString millimetres(const kjson::Value *value);
+/// A length in millimetres (a value read by `kjson::finiteNum`): whole numbers without
+/// decimals, others with one (rounded), "," between thousands ("12,500", "1,234.6"); "" for
+/// none.
+[[nodiscard]] QString millimetres(std::optional<double> length);
 /// Puts "," between the thousands of every run of digits of `text`.
 [[nodiscard]] QString groupThousands(const QString &text);
 
