@@ -392,6 +392,10 @@ private Q_SLOTS:
             << QByteArray(R"({"failed":[{},{"index":null,"message":null},
                 {"index":[1],"message":{"a":1}},{"index":true,"message":false}]})")
             << QStringLiteral("ok\n4 bad:\n#1: \n#1: \n#1: \n#1: false");
+        QTest::newRow("past 64 bits")
+            << QByteArray(R"({"failed":[{"index":1e30,"message":"m"},{"index":-1e300},
+                {"index":"9223372036854775807"}]})")
+            << QStringLiteral("ok\n3 bad:\n#1: m\n#1: \n#9223372036854775808: ");
         QTest::newRow("entries that are no maps")
             << QByteArray(R"({"failed":["x",5,{"index":0,"message":"m"}]})")
             << QStringLiteral("ok\n1 bad:\n#1: m");

@@ -31,8 +31,17 @@ qint64 wholeNumber(const kjson::Value *value)
     const qint64 out = kjson::trimmed(value).toLongLong(&ok);
     if (ok)
         return out;
-    const double d = kjson::real(value);
-    return std::isfinite(d) ? qint64(d) : 0;
+    // A real past 64 bits has no whole part to keep: it reads as no number at all.
+    const double d = std::trunc(kjson::real(value));
+    if (!std::isfinite(d) || d >= 9.2233720368547758e18 || d < -9.2233720368547758e18)
+        return 0;
+    return qint64(d);
+}
+
+/// The 1-based position a 0-based index names, written out for every index the reader gives.
+QString ordinalOf(qint64 index)
+{
+    return index >= 0 ? QString::number(quint64(index) + 1) : QString::number(index + 1);
 }
 
 } // namespace
@@ -178,7 +187,7 @@ QString saveFeedback(const QString &savedOk, const QString &savedFail, int creat
         return out;
     QStringList lines;
     for (const BulkOcrFailure &entry : failed)
-        lines << QStringLiteral("#%1: %2").arg(entry.index + 1).arg(entry.message);
+        lines << QStringLiteral("#%1: %2").arg(ordinalOf(entry.index), entry.message);
     out += u'\n' +
            QString(savedFail).replace(QStringLiteral("{count}"), QString::number(failed.size())) +
            u'\n' + lines.join(u'\n');
