@@ -180,6 +180,11 @@ BENCHMARK(factoryRebuild)->Unit(benchmark::kMillisecond);
 void factoryAnswer(benchmark::State &state)
 {
     Factory factory;
+    const int built = factory.view->frame()->buildCount();
+    QWidget *viewport = factory.view->frame()->viewport();
+    KPaintedArea painted(viewport);
+    QCoreApplication::processEvents();
+    painted.take();
     for (auto _ : state) {
         factory.source.changeOne();
         // The source answers at once: the load ends without the event loop.
@@ -192,6 +197,9 @@ void factoryAnswer(benchmark::State &state)
         settleScene();
     }
     state.counters["items"] = double(factory.view->frame()->scene()->items().size());
+    state.counters["builds"] = factory.view->frame()->buildCount() - built;
+    state.counters["repaint_pct"] = painted.take() / double(state.iterations()) /
+                                    (double(viewport->width()) * viewport->height()) * 100;
 }
 BENCHMARK(factoryAnswer)->Unit(benchmark::kMillisecond);
 

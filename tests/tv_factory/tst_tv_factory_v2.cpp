@@ -2,6 +2,7 @@
 // shared formats, the order modal with its process tab, the order cells and process cards, the
 // toned chip and the blinking holder. Driven through an in-process source on the manual clock.
 #include "manual_clock.h"
+#include "painted_region.h"
 #include "test_support.h"
 
 #include "core/detach.h"
@@ -1297,14 +1298,40 @@ private Q_SLOTS:
                 dynamic_cast<QGraphicsObject *>(lineOf(*rig.view, QStringLiteral("OP-2")));
             QVERIFY(second);
             const int built = rig.view->frame()->buildCount();
+            kDrainEvents();
+            QWidget *viewport = rig.view->frame()->viewport();
+            const QImage shownBefore = grab(*rig.view);
+            KPaintedRegion painted(viewport);
             rig.source.answer = after;
             kAwait(rig.view->load());
             rig.view->flush();
             kDrainEvents();
             rig.view->flush();
+            kDrainEvents();
             QCOMPARE(rig.view->frame()->buildCount() == built, inPlace);
             QCOMPARE(second && lineOf(*rig.view, QStringLiteral("OP-2")) == second.data(), kept);
+            // What the view repainted (a picture taken of it paints it whole).
+            const QRegion repainted = painted.region;
+            viewport->removeEventFilter(&painted);
             taken = grab(*rig.view);
+            // What the wall shows changes only where the view repainted.
+            QCOMPARE(taken.size(), shownBefore.size());
+            for (int y = 0; y < taken.height(); ++y) {
+                for (int x = 0; x < taken.width(); ++x) {
+                    if (taken.pixel(x, y) != shownBefore.pixel(x, y) && !repainted.contains({x, y}))
+                        QFAIL(
+                            qPrintable(QStringLiteral("(%1, %2) changed unpainted").arg(x).arg(y)));
+                }
+            }
+            if (inPlace) {
+                // An answer taken in place repaints what changed, not the board.
+                const QRect all = viewport->rect();
+                qint64 area = 0;
+                for (const QRect &rect : repainted)
+                    area += qint64(rect.width()) * rect.height();
+                QVERIFY2(area * 5 < qint64(all.width()) * all.height(),
+                         qPrintable(QString::number(area)));
+            }
         }
         Rig fresh(after);
         kDrainEvents();

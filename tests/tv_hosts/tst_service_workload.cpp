@@ -701,17 +701,19 @@ private Q_SLOTS:
             screen->setScreenLang(lang);
         settle();
         QCOMPARE(gets(), 2);
+        // What the view repainted (a picture taken of it paints it whole).
+        const QRegion repainted = painted.region;
+        viewport->removeEventFilter(&painted);
         const QImage after = viewport->grab().toImage();
         // What the wall shows changes only where the view repainted.
         QCOMPARE(after.size(), before.size());
         for (int y = 0; y < after.height(); ++y) {
             for (int x = 0; x < after.width(); ++x) {
-                if (after.pixel(x, y) != before.pixel(x, y) && !painted.region.contains({x, y}))
+                if (after.pixel(x, y) != before.pixel(x, y) && !repainted.contains({x, y}))
                     QFAIL(qPrintable(QStringLiteral("(%1, %2) changed unpainted").arg(x).arg(y)));
             }
         }
         QCOMPARE(bool(range), rangeStays);
-        viewport->removeEventFilter(&painted);
         if (!lang.isEmpty())
             kAwait(KSession::instance().setLang(lang));
         serve({second});
