@@ -2,7 +2,9 @@
 // with people at work), beside the sales-and-design board in the same run:
 // - a rebuild of the whole view (key figures, the orders board's page with its process cards,
 //   the side blocks, the status line) should take at most what the sales-and-design board's
-//   rebuild takes (`salesRebuild`), each followed by the scene's queued work;
+//   rebuild takes (`salesRebuild`), each followed by the scene's queued work; so should a new
+//   answer that comes a second later with one order changed, taken in and shown
+//   (`factoryAnswer`);
 // - one second of the ticker with 40 live texts on the page (running clocks and live hours)
 //   should build nothing (counter `builds`) and repaint at most 3 % of the frame's pixels
 //   (counter `repaint_pct`).
@@ -98,8 +100,22 @@ kjson::Object factoryPage(int orders = kOrders)
 
 class FactorySource final : public TvV2Source {
 public:
-    explicit FactorySource(int orders = kOrders) : m_orders(orders) {}
-    QCoro::Task<kjson::Object> page(QString) override { co_return factoryPage(m_orders); }
+    explicit FactorySource(int orders = kOrders) : m_page(factoryPage(orders)) {}
+    QCoro::Task<kjson::Object> page(QString) override
+    {
+        // A copy: the task's result is moved out of what it returns.
+        kjson::Object answer = m_page;
+        co_return answer;
+    }
+    /// The next answer comes a second later and changes the worked minutes of the first order,
+    /// as a new answer of a working day mostly does.
+    void changeOne()
+    {
+        kjson::Object &payload = m_page["payload"].as_object();
+        payload["now_ms"] = kjson::integer(payload, "now_ms") + 1000;
+        kjson::Object &order = payload["cards"].as_array()[0].as_object();
+        order["worked_minutes"] = kjson::integer(order, "worked_minutes") % 600 + 1;
+    }
     QCoro::Task<QString> sig() override { co_return QStringLiteral("b"); }
     QCoro::Task<std::optional<kjson::Object>> detail(qint64, QString) override
     {
@@ -111,7 +127,7 @@ public:
     QCoro::Task<QByteArray> fileModel(qint64, qint64) override { co_return {}; }
 
 private:
-    int m_orders;
+    kjson::Object m_page;
 };
 
 struct Factory {
@@ -160,6 +176,32 @@ void factoryRebuild(benchmark::State &state)
     state.counters["items"] = double(factory.view->frame()->scene()->items().size());
 }
 BENCHMARK(factoryRebuild)->Unit(benchmark::kMillisecond);
+
+void factoryAnswer(benchmark::State &state)
+{
+    Factory factory;
+    const int built = factory.view->frame()->buildCount();
+    QWidget *viewport = factory.view->frame()->viewport();
+    KPaintedArea painted(viewport);
+    QCoreApplication::processEvents();
+    painted.take();
+    for (auto _ : state) {
+        factory.source.changeOne();
+        // The source answers at once: the load ends without the event loop.
+        const QCoro::Task<> loading = factory.view->load();
+        if (!loading.isReady()) {
+            state.SkipWithError("the answer did not come at once");
+            return;
+        }
+        factory.view->flush();
+        settleScene();
+    }
+    state.counters["items"] = double(factory.view->frame()->scene()->items().size());
+    state.counters["builds"] = factory.view->frame()->buildCount() - built;
+    state.counters["repaint_pct"] = painted.take() / double(state.iterations()) /
+                                    (double(viewport->width()) * viewport->height()) * 100;
+}
+BENCHMARK(factoryAnswer)->Unit(benchmark::kMillisecond);
 
 void factorySearchKey(benchmark::State &state)
 {

@@ -144,6 +144,50 @@ private Q_SLOTS:
         QCOMPARE(page.nowMs, nowMs);
     }
 
+    void readAgainstTheLastPage_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray base = R"({"now_ms":5,"cards":[
+            {"id":1,"code":"A1","title":"Rampa","overdue":true},
+            {"id":2,"code":"A2","title":"Escada","stages":[{"key":"cut","label":"Corte"}]},
+            {"id":3,"code":"A3","title":"Porta"}]})";
+        QTest::newRow("the same answer") << base << base;
+        QByteArray title = base;
+        title.replace("Escada", "Guarda-corpo");
+        QTest::newRow("an order changed") << base << title;
+        QByteArray flag = base;
+        flag.replace("\"overdue\":true", "\"overdue\":false");
+        QTest::newRow("a flag went") << base << flag;
+        QByteArray fewer = base;
+        fewer.replace(R"({"id":1,"code":"A1","title":"Rampa","overdue":true},)", "");
+        QTest::newRow("an order went, the others moved up") << base << fewer;
+        QByteArray more = base;
+        more.replace(R"("cards":[)", R"("cards":["x",{"id":9,"code":"A9"},)");
+        QTest::newRow("an order and a stray entry came first") << base << more;
+        QTest::newRow("from an empty page") << QByteArray("{}") << base;
+        QTest::newRow("to an empty page") << base << QByteArray("{}");
+    }
+    void readAgainstTheLastPage()
+    {
+        // What is taken from the page shown until now reads as the new answer read afresh.
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const FactoryV2Page last = FactoryV2Page::fromJson(answerOf(before));
+        const FactoryV2Page fresh = FactoryV2Page::fromJson(answerOf(after));
+        const FactoryV2Page next = FactoryV2Page::fromJson(answerOf(after), &last);
+        const auto facts = [](const FactoryV2Page &page) {
+            QStringList out;
+            for (const Order &order : page.orders)
+                out << QString::number(order.card.id) + u'/' + order.card.code + u'/' +
+                           order.card.title + u'/' + order.trueMembers.join(u',') + u'/' +
+                           order.searchText + u'/' + QString::fromUtf8(order.source);
+            return out;
+        };
+        QCOMPARE(facts(next), facts(fresh));
+        QCOMPARE(next.nowMs, fresh.nowMs);
+    }
+
     void statusMembers_data()
     {
         QTest::addColumn<QByteArray>("order");

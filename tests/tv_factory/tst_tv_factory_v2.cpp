@@ -2,6 +2,7 @@
 // shared formats, the order modal with its process tab, the order cells and process cards, the
 // toned chip and the blinking holder. Driven through an in-process source on the manual clock.
 #include "manual_clock.h"
+#include "painted_region.h"
 #include "test_support.h"
 
 #include "core/detach.h"
@@ -1215,6 +1216,129 @@ private Q_SLOTS:
         const QImage shown = grab(*fresh.view);
         QCOMPARE(searched.size(), shown.size());
         QVERIFY(searched == shown);
+    }
+
+    void aNewAnswerPaintsAsAFreshBoard_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("inPlace");
+        // `kept`: whether the line of OP-2 (the same in both answers) keeps its item.
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same answer") << "same" << true << true;
+        QTest::newRow("one order changed") << "order" << true << true;
+        QTest::newRow("a minute later, people at work") << "later" << true << true;
+        QTest::newRow("an order added") << "added" << false << true;
+        QTest::newRow("an order removed") << "removed" << false << true;
+        QTest::newRow("a key figure changed") << "kpi" << false << true;
+        QTest::newRow("another text") << "copy" << false << false;
+    }
+    void aNewAnswerPaintsAsAFreshBoard()
+    {
+        // A board that took in a new answer shows what a board built on that answer shows,
+        // pixel for pixel: a line kept for an order that reads the same stands for no changed
+        // order, and its live figures count from the new answer.
+        QFETCH(QString, change);
+        QFETCH(bool, inPlace);
+        QFETCH(bool, kept);
+        KWallClock::standAt(kNow + 600'000);
+        const auto systemClock = qScopeGuard([] { KWallClock::standAt(0); });
+        kjson::Object before = page(5000, 8, 2);
+        {
+            // Two people at work on the third order's running stage.
+            kjson::Object &payload = before["payload"].as_object();
+            payload["kpi"] = obj(R"({"in_progress":8,"overdue":2})");
+            kjson::Object &third = payload["cards"].as_array()[2].as_object();
+            kjson::Object &stage = third["stages"].as_array()[1].as_object();
+            stage["active_people"] = boost::json::array{obj(R"({"name":"Rui","initial":"R"})"),
+                                                        obj(R"({"name":"Ana","initial":"A"})")};
+            stage["active_count"] = 2;
+            stage["run_since_ms"] = kNow - 600'000;
+            stage["worked_minutes"] = 30;
+            stage["planned_minutes"] = 120;
+            third["running_people"] = 2;
+        }
+        kjson::Object after = before;
+        kjson::Object &payload = after["payload"].as_object();
+        boost::json::array &cards = payload["cards"].as_array();
+        if (change == "order") {
+            cards[0].as_object()["worked_minutes"] = 150;
+            cards[0].as_object()["remaining_minutes"] = 90;
+        } else if (change == "later") {
+            payload["now_ms"] = kNow + 60'000;
+        } else if (change == "added") {
+            cards.push_back(order(9));
+        } else if (change == "removed") {
+            cards.erase(cards.begin() + 5);
+        } else if (change == "kpi") {
+            payload["kpi"] = obj(R"({"in_progress":7,"overdue":2})");
+        } else if (change == "copy") {
+            after["copy"].as_object()["c_hours"] = "Tempo";
+        }
+        const auto grab = [](FactoryV2View &view) {
+            for (QGraphicsItem *item : view.frame()->scene()->items()) {
+                if (dynamic_cast<QGraphicsProxyWidget *>(item))
+                    item->hide();
+            }
+            return view.frame()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const auto lineOf = [](FactoryV2View &view, const QString &code) -> QGraphicsItem * {
+            for (V2Row *row :
+                 itemsUnder<V2Row>(view.frame()->root(), QStringLiteral("fv2-order-line"))) {
+                for (V2Text *text : itemsUnder<V2Text>(row)) {
+                    if (text->text() == code + QStringLiteral(" Guarda-corpo"))
+                        return row;
+                }
+            }
+            return nullptr;
+        };
+        QImage taken;
+        {
+            Rig rig(before);
+            const QPointer<QGraphicsObject> second =
+                dynamic_cast<QGraphicsObject *>(lineOf(*rig.view, QStringLiteral("OP-2")));
+            QVERIFY(second);
+            const int built = rig.view->frame()->buildCount();
+            kDrainEvents();
+            QWidget *viewport = rig.view->frame()->viewport();
+            const QImage shownBefore = grab(*rig.view);
+            KPaintedRegion painted(viewport);
+            rig.source.answer = after;
+            kAwait(rig.view->load());
+            rig.view->flush();
+            kDrainEvents();
+            rig.view->flush();
+            kDrainEvents();
+            QCOMPARE(rig.view->frame()->buildCount() == built, inPlace);
+            QCOMPARE(second && lineOf(*rig.view, QStringLiteral("OP-2")) == second.data(), kept);
+            // What the view repainted (a picture taken of it paints it whole).
+            const QRegion repainted = painted.region;
+            viewport->removeEventFilter(&painted);
+            taken = grab(*rig.view);
+            // What the wall shows changes only where the view repainted.
+            QCOMPARE(taken.size(), shownBefore.size());
+            for (int y = 0; y < taken.height(); ++y) {
+                for (int x = 0; x < taken.width(); ++x) {
+                    if (taken.pixel(x, y) != shownBefore.pixel(x, y) && !repainted.contains({x, y}))
+                        QFAIL(
+                            qPrintable(QStringLiteral("(%1, %2) changed unpainted").arg(x).arg(y)));
+                }
+            }
+            if (inPlace) {
+                // An answer taken in place repaints what changed, not the board.
+                const QRect all = viewport->rect();
+                qint64 area = 0;
+                for (const QRect &rect : repainted)
+                    area += qint64(rect.width()) * rect.height();
+                QVERIFY2(area * 5 < qint64(all.width()) * all.height(),
+                         qPrintable(QString::number(area)));
+            }
+        }
+        Rig fresh(after);
+        kDrainEvents();
+        fresh.view->flush();
+        const QImage shown = grab(*fresh.view);
+        QCOMPARE(taken.size(), shown.size());
+        QVERIFY(taken == shown);
     }
 
     void escapeOnlyLeavesTheSearchBox()

@@ -8,6 +8,8 @@
 #include "painted_region.h"
 
 #include "core/detach.h"
+#include "core/session.h"
+#include "core/wall_clock.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_overlays/tv_overlays.h"
 #include "l10n/s.h"
@@ -547,13 +549,18 @@ private Q_SLOTS:
         settle();
         QCOMPARE(screen->item("swl_period_week"), card.data());
         QVERIFY(!screen->textOf("swl_clock").isEmpty());
-        // Another answer, or another period, draws again.
+        // Another answer draws what changed again: the card that draws the same stays, the tab
+        // of the other group is new. Another period draws the week card again (no longer
+        // selected).
+        const QPointer<QGraphicsObject> tab = screen->item("swl_dept_name_1");
+        QVERIFY(tab);
         screen->refresh();
         settle();
-        QVERIFY(!card);
-        const QPointer<QGraphicsObject> again = screen->item("swl_period_week");
+        QVERIFY(!tab);
+        QCOMPARE(screen->textOf("swl_dept_name_1"), QString("B"));
+        QCOMPARE(screen->item("swl_period_week"), card.data());
         tap("swl_period_month");
-        QVERIFY(!again);
+        QVERIFY(!card);
         QVERIFY(item("swl_period_month")->property("selected").toBool());
     }
 
@@ -608,6 +615,125 @@ private Q_SLOTS:
         QCOMPARE(fresh->textOf("swl_group"), QString("Second"));
         QVERIFY(fresh->item(QStringLiteral("swl_clock")));
         QCOMPARE(withoutClock(fresh), shown);
+        delete fresh;
+    }
+
+    void aNewAnswerPaintsAsAFreshDisplay_data()
+    {
+        QTest::addColumn<bool>("production");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("lang");
+        // Whether the week card's range (its text the same in both answers, but not in both
+        // languages) keeps its item.
+        QTest::addColumn<bool>("rangeStays");
+        const QJsonObject top{{"rotate_ms", 600000}, {"refresh_ms", 600000}};
+        const auto answer = [&top](QJsonArray all, QJsonArray more = {}) {
+            QJsonArray groups{
+                group("all", {{"orders", all},
+                              {"metrics", QJsonObject{{"week", QJsonObject{{"total_minutes", 600},
+                                                                           {"worked_minutes", 240},
+                                                                           {"minutes", 360},
+                                                                           {"count", 4}}}}}}),
+                group("a", {{"orders", orders(3, 100)}})};
+            for (const QJsonValue &g : more)
+                groups.append(g);
+            // The week's range reads day/month in Portuguese, month/day in English.
+            return page(
+                groups, top,
+                {{"now_ms", 1736384400000.0},
+                 {"periods", QJsonObject{{"week", QJsonArray{"2025-01-06", "2025-01-12"}}}}});
+        };
+        QJsonArray changed = orders(12);
+        QJsonObject order = changed[1].toObject();
+        order["worked_minutes"] = 90;
+        order["remaining_minutes"] = 30;
+        changed[1] = order;
+        const QByteArray base = answer(orders(12));
+        const QSize wide(1920, 1080);
+        const QSize narrow(420, 860);
+        QTest::newRow("the same answer") << true << wide << base << base << QString() << true;
+        QTest::newRow("one order changed")
+            << true << wide << base << answer(changed) << QString() << true;
+        QTest::newRow("an order added")
+            << true << wide << base << answer(orders(13)) << QString() << true;
+        QTest::newRow("an order removed")
+            << true << wide << base << answer(orders(11)) << QString() << true;
+        QTest::newRow("a group added")
+            << true << wide << base << answer(orders(12), {group("b")}) << QString() << true;
+        QTest::newRow("another language") << true << wide << base << base << "pt" << false;
+        QTest::newRow("narrow, one order changed")
+            << true << narrow << base << answer(changed) << QString() << true;
+        QTest::newRow("service, a group added")
+            << false << QSize(1440, 900) << base << answer(orders(12), {group("b")}) << QString()
+            << true;
+    }
+
+    /// A display that takes a new answer in (keeping what draws the same) shows what a display
+    /// opened on that answer shows, pixel for pixel, and every pixel that changed on the wall was
+    /// repainted.
+    void aNewAnswerPaintsAsAFreshDisplay()
+    {
+        QFETCH(bool, production);
+        QFETCH(QSize, size);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, lang);
+        QFETCH(bool, rangeStays);
+        // The header clock shows the same second in every picture.
+        KWallClock::standAt(1736384400000);
+        const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
+        m_path = production ? kProduction : kService;
+        makeEnv("en", size);
+        serve({first, second});
+        ServiceWorkloadScreen *screen = open(production, size);
+        settle();
+        QVERIFY(screen->hasAnswer());
+        const QPointer<QGraphicsObject> range = screen->item("swl_period_range_week");
+        QVERIFY(range);
+        QWidget *viewport = screen->view()->viewport();
+        const QImage before = viewport->grab().toImage();
+        KPaintedRegion painted(viewport);
+        if (lang.isEmpty())
+            screen->refresh();
+        else
+            screen->setScreenLang(lang);
+        settle();
+        QCOMPARE(gets(), 2);
+        // What the view repainted (a picture taken of it paints it whole).
+        const QRegion repainted = painted.region;
+        viewport->removeEventFilter(&painted);
+        const QImage after = viewport->grab().toImage();
+        // What the wall shows changes only where the view repainted.
+        QCOMPARE(after.size(), before.size());
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (after.pixel(x, y) != before.pixel(x, y) && !repainted.contains({x, y}))
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) changed unpainted").arg(x).arg(y)));
+            }
+        }
+        QCOMPARE(bool(range), rangeStays);
+        if (!lang.isEmpty())
+            kAwait(KSession::instance().setLang(lang));
+        serve({second});
+        ServiceWorkloadScreen *fresh = open(production, size);
+        settle();
+        QCOMPARE(fresh->screenLang(), screen->screenLang());
+        // The rotation bar counts down from each display's own start: left out of both.
+        const auto withoutBar = [](ServiceWorkloadScreen *s, QImage image) {
+            if (const QGraphicsObject *bar = s->item(QStringLiteral("swl_bar"))) {
+                QPainter p(&image);
+                p.fillRect(s->view()
+                               ->mapFromScene(bar->sceneBoundingRect())
+                               .boundingRect()
+                               .adjusted(-2, -2, 2, 2),
+                           Qt::black);
+            }
+            return image;
+        };
+        QCOMPARE(withoutBar(fresh, fresh->view()->viewport()->grab().toImage()),
+                 withoutBar(screen, after));
         delete fresh;
     }
 

@@ -364,9 +364,9 @@ V2BlockParts FactoryV2View::ordersParts(const VaduMetrics &m, V2Item *&searchSlo
 {
     // The filters run once a layout; the lines point into the page's orders.
     const std::shared_ptr<const QList<Order>> all = orderList();
-    QList<std::pair<qsizetype, std::shared_ptr<const Order>>> shown;
+    QList<std::shared_ptr<const Order>> shown;
     for (const qsizetype i : shownIndexes(searchText().toLower()))
-        shown.append({i, std::shared_ptr<const Order>(all, &all->at(i))});
+        shown.append(std::shared_ptr<const Order>(all, &all->at(i)));
     const QString count = countOf(shown.size(), all->size());
     QList<V2Item *> tail;
     const QString summary = filterSummary();
@@ -458,8 +458,8 @@ V2BlockParts FactoryV2View::ordersParts(const VaduMetrics &m, V2Item *&searchSlo
     parts.lines = [this, m, shown](qreal) {
         QList<V2Line> lines;
         const Cols widths = cols(m);
-        for (const auto &[index, order] : shown)
-            lines.append(orderLine(m, widths, order, index));
+        for (const std::shared_ptr<const Order> &order : shown)
+            lines.append(orderLine(m, widths, order));
         return lines;
     };
     parts.options = std::move(options);
@@ -467,16 +467,13 @@ V2BlockParts FactoryV2View::ordersParts(const VaduMetrics &m, V2Item *&searchSlo
 }
 
 V2Line FactoryV2View::orderLine(const VaduMetrics &m, const Cols &c,
-                                std::shared_ptr<const Order> shared, qsizetype index)
+                                std::shared_ptr<const Order> shared)
 {
     const qint64 id = shared->card.id;
     V2Line line;
-    // An order of the same page draws the same line: the page's count and the order's index
-    // name all the line reads besides the texts and the frame's size, which keyed lines keep.
-    V2PaintKey key;
-    key.add(m_pageSerial);
-    key.add(index);
-    line.key = key.bytes();
+    // The order's entry names all the line reads besides the texts, the frame's size and the
+    // live clock, which keyed lines keep: an order that reads the same draws the same line.
+    line.key = shared->source;
     line.height = m.row() * 0.82 + queueH(m) + 3 + (m.tall() ? 8 : 6);
     line.cells = {[this, id] { openOrder(id); }};
     line.builder = [this, m, c, shared, id](std::optional<int> cell, QSizeF size,
@@ -861,4 +858,50 @@ void FactoryV2View::screen(QGraphicsItem *parent, const QRectF &box, const VaduM
     fillPicker();
     placeProxy(m_pickerProxy, parent, pickerSlot);
     placeProxy(m_searchProxy, parent, searchSlot);
+    m_shownShape = shapeOf();
+    if (std::exchange(m_pageToShow, false))
+        liveFromPage();
+}
+
+QByteArray FactoryV2View::shapeOf() const
+{
+    QByteArray shape;
+    for (const auto &member : p()) {
+        if (member.key() == "cards" || member.key() == "now_ms")
+            continue;
+        const std::string text = boost::json::serialize(member.value());
+        shape.append(member.key().data(), qsizetype(member.key().size())).append('\0');
+        shape.append(text.data(), qsizetype(text.size())).append('\0');
+    }
+    shape.append(QByteArray::number(m_page.orders.size()));
+    return shape;
+}
+
+QList<V2Line> FactoryV2View::orderLines(const VaduMetrics &m)
+{
+    const std::shared_ptr<const QList<Order>> all = orderList();
+    const Cols widths = cols(m);
+    QList<V2Line> lines;
+    for (const qsizetype i : shownIndexes(searchText().toLower()))
+        lines.append(orderLine(m, widths, std::shared_ptr<const Order>(all, &all->at(i))));
+    return lines;
+}
+
+bool FactoryV2View::takePageInPlace()
+{
+    if (m_shownShape.isEmpty() || shapeOf() != m_shownShape)
+        return false;
+    if (!replaceLines({{kOrders, orderLines(frame()->metrics())}}))
+        return false;
+    m_pageToShow = false;
+    liveFromPage();
+    return true;
+}
+
+void FactoryV2View::liveFromPage()
+{
+    // Lines kept from the last page count their live figures from this page from now on, as
+    // lines built for it do (after the lines of this turn are placed).
+    QMetaObject::invokeMethod(
+        m_live, [live = m_live] { Q_EMIT live->ticked(live->now()); }, Qt::QueuedConnection);
 }

@@ -192,9 +192,10 @@ std::shared_ptr<const QList<Order>> FactoryV2View::orderList() const
 void FactoryV2View::onData()
 {
     // A new page: read once, orders and all.
-    m_page = factory_v2::FactoryV2Page::fromJson(p());
+    // Orders whose entries read as before are taken over, not read again.
+    m_page = factory_v2::FactoryV2Page::fromJson(p(), &m_page);
     m_orderList.reset();
-    ++m_pageSerial;
+    m_pageToShow = true;
 }
 
 QList<Order> FactoryV2View::shownCards() const

@@ -114,6 +114,9 @@ protected:
     [[nodiscard]] QString nav(const QString &block, VaduKey key) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void beforeClear() override;
+    /// A new page whose orders alone changed (see `shapeOf`) brings the orders board's lines in
+    /// place: only the changed lines on show are built and repaint.
+    bool takePageInPlace() override;
 
 private:
     /// `passes` with the search text already trimmed and lower-cased.
@@ -131,6 +134,13 @@ private:
     /// frame asks for a whole build.
     bool relayOrders();
     void placeProxy(QGraphicsProxyWidget *proxy, QGraphicsItem *parent, const V2Item *slot);
+    /// Everything of the page that the screen shows besides the order lines (the whole payload
+    /// but the orders and its time, with the number of orders).
+    [[nodiscard]] QByteArray shapeOf() const;
+    /// The lines of the orders board for the filters in force.
+    [[nodiscard]] QList<V2Line> orderLines(const VaduMetrics &m);
+    /// Brings the live texts on show to the page just taken.
+    void liveFromPage();
     void fillPicker();
 
     // The frame's parts (factory_v2_frame.cpp).
@@ -146,9 +156,9 @@ private:
     [[nodiscard]] V2BlockParts ordersParts(const VaduMetrics &m, V2Item *&searchSlot,
                                            V2Item *&pickerSlot);
     [[nodiscard]] static QString countOf(qsizetype shown, qsizetype all);
-    /// The line of the page's order at `index`.
+    /// The line of one of the page's orders.
     [[nodiscard]] V2Line orderLine(const VaduMetrics &m, const factory_v2::Cols &c,
-                                   std::shared_ptr<const factory_v2::Order> order, qsizetype index);
+                                   std::shared_ptr<const factory_v2::Order> order);
     /// The page's orders, held once a page: the lines of every build share them.
     [[nodiscard]] std::shared_ptr<const QList<factory_v2::Order>> orderList() const;
     [[nodiscard]] V2Item *nowBlock(const VaduMetrics &m);
@@ -167,8 +177,10 @@ private:
     // The shown page, read once when it arrived.
     factory_v2::FactoryV2Page m_page;
     mutable std::shared_ptr<const QList<factory_v2::Order>> m_orderList;
-    // Counts the pages read: an order line's content key is its page's count and its index there.
-    quint64 m_pageSerial = 0;
+    // `shapeOf` of the screen on show.
+    QByteArray m_shownShape;
+    // A page came that no build has shown yet.
+    bool m_pageToShow = false;
 };
 
 /// The cells of an order line and the order modal's parts, shared by the board and the side

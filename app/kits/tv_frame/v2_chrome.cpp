@@ -521,10 +521,13 @@ public:
         block.lines = std::move(lines);
         if (!changed)
             return;
-        // The card's picture is of the lines it had; a new line may repaint itself.
+        // The card's picture is of the lines it had; a new line may repaint itself. A card that
+        // paints directly repaints the new lines' boxes alone; a picture is taken again whole.
         if (QGraphicsEffect *shot = graphicsEffect()) {
-            shot->setEnabled(wantsPicture());
-            shot->update();
+            const bool picture = wantsPicture();
+            shot->setEnabled(picture);
+            if (picture)
+                shot->update();
         }
     }
 

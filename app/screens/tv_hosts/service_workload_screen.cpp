@@ -47,6 +47,12 @@ public:
     {
         tvb::paintDot(*painter, QPointF(0, 4), m_color);
     }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_color);
+        return true;
+    }
 
 private:
     QColor m_color;
@@ -94,6 +100,15 @@ public:
             painter->setBrush(m_tv.remaining);
             painter->drawRoundedRect(QRectF(x, h - hw - hr, w, hr), 2, 2);
         }
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        for (const double value : {m_worked, m_remaining, m_scale})
+            key.add(value);
+        key.add(m_weekend);
+        key.add(&m_tv);
+        return true;
     }
     [[nodiscard]] double workedHeight() const { return m_worked * m_size.height() / m_scale; }
     [[nodiscard]] double remainingHeight() const { return m_remaining * m_size.height() / m_scale; }
@@ -360,10 +375,13 @@ struct ServiceWorkloadScreen::Build {
     {
         return workload::name(g, [this](QString key) { return s.t(key); });
     }
-    V2Item *root(const QRectF &rect) const
+    /// The top-level items made, in paint order (outside the scene until the build is placed).
+    QList<QGraphicsItem *> roots;
+
+    V2Item *root(const QRectF &rect)
     {
         auto *item = new V2Item();
-        s.scene()->addItem(item);
+        roots.append(item);
         item->setPos(rect.topLeft());
         return item;
     }
@@ -394,7 +412,7 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
     V2Box *frame = box(nullptr, QRectF(pad, y, inner, h), tv.heroFrom, 14, tv.heroLine, 1);
     if (tv.darkHeader)
         frame->gradient = V2Box::Gradient{tv.heroFrom, tv.heroTo, {-1, 0}, {1, 0}};
-    s.scene()->addItem(frame);
+    roots.append(frame);
     named(frame, QStringLiteral("swl_hero"));
     if (!tv.darkHeader)
         box(frame, QRectF(0, 8, 6, h - 16), tv.heroEdge, 3);
@@ -1105,28 +1123,39 @@ void ServiceWorkloadScreen::build()
     m_date.clear();
     m_status.clear();
     m_bar.clear();
-    // Every item goes and new ones come: the view repaints itself whole once, instead of
-    // joining each removed and added item's box into a region. The scene still takes in
-    // each item's change (so later repaints cover what changes only); the view goes back to
-    // repainting what changed once the scene has handed it this build's changes (queued
-    // after them).
-    if (view()->viewportUpdateMode() != QGraphicsView::FullViewportUpdate) {
-        view()->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        QMetaObject::invokeMethod(
-            view(),
-            [view = view()] { view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); },
-            Qt::QueuedConnection);
-    }
-    scene()->clear();
     const QSizeF size = this->size();
     scene()->setSceneRect(QRectF(QPointF(), size));
-    if (!hasAnswer())
+    KeptItems kept;
+    if (!hasAnswer()) {
+        takeBuild({}, kept);
         return;
+    }
     const QList<WorkloadGroup> &groups = m_page.groups;
-    Build b{*this,        st::workloadTv(m_production),
-            groups,       workload::current(groups, m_groupKey),
-            compact(),    wide(),
-            size.width(), screenLang()};
+    Build b{*this,
+            st::workloadTv(m_production),
+            groups,
+            workload::current(groups, m_groupKey),
+            compact(),
+            wide(),
+            size.width(),
+            screenLang(),
+            {}};
+    // The items of this build are made outside the scene; those that draw what is shown
+    // already leave the shown ones standing (the live texts then point at those).
+    const auto place = [this, &b, &kept] {
+        const QGraphicsItem *const made[] = {m_clock, m_date, m_status, m_bar};
+        takeBuild(b.roots, kept);
+        const auto shown = [&kept](const QGraphicsItem *item) -> QGraphicsObject * {
+            if (!item)
+                return nullptr;
+            QGraphicsItem *standing = kept.value(item);
+            return (standing ? standing : const_cast<QGraphicsItem *>(item))->toGraphicsObject();
+        };
+        m_clock = qobject_cast<V2Text *>(shown(made[0]));
+        m_date = qobject_cast<V2Text *>(shown(made[1]));
+        m_status = qobject_cast<V2Text *>(shown(made[2]));
+        m_bar = dynamic_cast<Meter *>(shown(made[3]));
+    };
     const qreal W = size.width();
     const qreal H = size.height();
     const qreal pad = b.wide ? 12 : 10;
@@ -1172,6 +1201,7 @@ void ServiceWorkloadScreen::build()
         b.quality(content, cx, cy, cw);
         V2Item *foot = b.root(QRectF());
         b.footer(foot, QRectF(pad, H - pad - kWlFooter, W - 2 * pad, kWlFooter));
+        place();
         return;
     }
     // Narrow: one scrolling column.
@@ -1213,5 +1243,6 @@ void ServiceWorkloadScreen::build()
     V2Item *foot = b.root(QRectF());
     b.footer(foot, QRectF(pad, y, inner, kWlFooter));
     y += kWlFooter + pad;
+    place();
     scene()->setSceneRect(QRectF(0, 0, W, std::max(H, y)));
 }

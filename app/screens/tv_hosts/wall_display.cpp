@@ -6,6 +6,7 @@
 #include "core/detach.h"
 #include "core/media_cache.h"
 #include "core/timers.h"
+#include "core/wall_clock.h"
 #include "foundation/tv_lang.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "ui/kit/panes.h"
@@ -106,7 +107,7 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
     m_hasAnswer = true;
     m_stale = false;
     const qint64 serverNow = m_answer.serverNowMs;
-    m_clockOffsetMs = serverNow > 0 ? serverNow - QDateTime::currentMSecsSinceEpoch() : 0;
+    m_clockOffsetMs = serverNow > 0 ? serverNow - KWallClock::nowMs() : 0;
     if (m_retrier) {
         m_retrier->cancel();
         m_retrier->deleteLater();
@@ -160,7 +161,7 @@ qint64 KWallDisplay::refreshPeriodMs() const
 
 QDateTime KWallDisplay::japanNow() const
 {
-    const qint64 ms = QDateTime::currentMSecsSinceEpoch() + m_clockOffsetMs;
+    const qint64 ms = KWallClock::nowMs() + m_clockOffsetMs;
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).addSecs(9 * 3600);
 }
 
@@ -246,6 +247,92 @@ void KWallDisplay::resizeEvent(QResizeEvent *event)
 
 // ---- KWallScene
 
+namespace {
+
+/// What `item` draws by itself (not its children) with its place, its transformations and its
+/// number of children; false when the item cannot tell.
+bool ownLook(const QGraphicsItem *item, V2PaintKey &key)
+{
+    const auto *keyed = dynamic_cast<const VaduPaintKeyed *>(item);
+    if (!keyed || item->graphicsEffect())
+        return false;
+    key.add(typeid(*item).hash_code());
+    key.add(item->isVisible());
+    key.add(item->pos());
+    key.add(item->transformOriginPoint());
+    for (const qreal value : {item->zValue(), item->opacity(), item->scale(), item->rotation()})
+        key.add(value);
+    key.add(int(item->flags()));
+    const QTransform t = item->transform();
+    for (const qreal value :
+         {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+        key.add(value);
+    key.add(item->childItems().size());
+    return keyed->paintKey(key);
+}
+
+bool sameLook(const QGraphicsItem *shown, const QGraphicsItem *fresh)
+{
+    V2PaintKey a;
+    V2PaintKey b;
+    return ownLook(shown, a) && ownLook(fresh, b) && a.bytes() == b.bytes();
+}
+
+/// The tap a box was given (the box keeps it to itself: this reads it as a kind of box).
+struct TapOf final : V2Box {
+    static const std::function<void()> &of(const V2Box &box) { return box.*(&TapOf::m_onTap); }
+};
+
+/// `shown` stays for `fresh`: it takes what the fresh item answers to besides its drawing.
+void takeRole(QGraphicsItem *shown, const QGraphicsItem *fresh)
+{
+    QGraphicsObject *to = shown->toGraphicsObject();
+    const QGraphicsObject *from = const_cast<QGraphicsItem *>(fresh)->toGraphicsObject();
+    if (to && from) {
+        if (to->objectName() != from->objectName())
+            to->setObjectName(from->objectName());
+        for (const QByteArray &name : to->dynamicPropertyNames()) {
+            if (!from->property(name.constData()).isValid())
+                to->setProperty(name.constData(), QVariant());
+        }
+        for (const QByteArray &name : from->dynamicPropertyNames()) {
+            const QVariant value = from->property(name.constData());
+            if (to->property(name.constData()) != value)
+                to->setProperty(name.constData(), value);
+        }
+    }
+    if (shown->toolTip() != fresh->toolTip())
+        shown->setToolTip(fresh->toolTip());
+    auto *box = dynamic_cast<V2Box *>(shown);
+    const auto *freshBox = dynamic_cast<const V2Box *>(fresh);
+    if (box && freshBox && (box->tappable() || freshBox->tappable()))
+        box->setOnTap(TapOf::of(*freshBox));
+}
+
+/// Keeps `shown` for `fresh` where they draw the same, down their children place by place;
+/// elsewhere the fresh item takes the shown one's place.
+void takeItem(QGraphicsScene *scene, QGraphicsItem *shown, QGraphicsItem *fresh,
+              KWallScene::KeptItems &kept)
+{
+    if (!sameLook(shown, fresh)) {
+        if (QGraphicsItem *parent = shown->parentItem())
+            fresh->setParentItem(parent);
+        else
+            scene->addItem(fresh);
+        fresh->stackBefore(shown);
+        delete shown;
+        return;
+    }
+    takeRole(shown, fresh);
+    kept.insert(fresh, shown);
+    const QList<QGraphicsItem *> shownChildren = shown->childItems();
+    const QList<QGraphicsItem *> freshChildren = fresh->childItems();
+    for (qsizetype i = 0; i < shownChildren.size(); ++i)
+        takeItem(scene, shownChildren[i], freshChildren[i], kept);
+}
+
+} // namespace
+
 KWallScene::KWallScene(QString endpoint, const QString &className, const QString &viewName,
                        QString pauseName, const QColor &ground, QWidget *parent)
     : KWallDisplay(std::move(endpoint), className, parent), m_view(new QGraphicsView(this)),
@@ -294,6 +381,43 @@ void KWallScene::flush()
         return;
     m_pending = false;
     build();
+}
+
+void KWallScene::takeBuild(const QList<QGraphicsItem *> &fresh, KeptItems &kept)
+{
+    kept.clear();
+    bool matches = m_roots.size() == fresh.size() && !fresh.isEmpty();
+    for (qsizetype i = 0; matches && i < fresh.size(); ++i)
+        matches = m_roots[i] && fresh[i]->toGraphicsObject();
+    if (matches) {
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            QGraphicsItem *shown = m_roots[i];
+            takeItem(m_scene, shown, fresh[i], kept);
+            if (kept.contains(fresh[i]))
+                delete fresh[i];
+            else
+                m_roots[i] = fresh[i]->toGraphicsObject();
+        }
+        return;
+    }
+    // Every item goes and new ones come: the view repaints itself whole once, instead of
+    // joining each removed and added item's box into a region. The scene still takes in each
+    // item's change (so later repaints cover what changes only); the view goes back to
+    // repainting what changed once the scene has handed it this build's changes (queued after
+    // them).
+    if (m_view->viewportUpdateMode() != QGraphicsView::FullViewportUpdate) {
+        m_view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        QMetaObject::invokeMethod(
+            m_view,
+            [view = m_view] { view->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate); },
+            Qt::QueuedConnection);
+    }
+    m_scene->clear();
+    m_roots.clear();
+    for (QGraphicsItem *item : fresh) {
+        m_scene->addItem(item);
+        m_roots.append(item->toGraphicsObject());
+    }
 }
 
 void KWallScene::takeLogo(const QString &url)

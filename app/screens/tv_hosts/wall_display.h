@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QLocale>
 #include <QPointer>
@@ -157,6 +158,9 @@ private:
 class KWallScene : public KWallDisplay {
     Q_OBJECT
 public:
+    /// The items a build kept: each item the build made (outside the scene) that stayed off
+    /// it, mapped to the item of the scene that shows it.
+    using KeptItems = QHash<const QGraphicsItem *, QGraphicsItem *>;
     [[nodiscard]] QGraphicsView *view() const { return m_view; }
     [[nodiscard]] QGraphicsScene *scene() const { return m_scene; }
     /// The painted control or element of that object name, or null.
@@ -177,6 +181,15 @@ protected:
     /// Asks for a build on the next turn of the event loop.
     void rebuild();
     [[nodiscard]] bool rebuildPending() const { return m_pending; }
+    /// Puts a build's top-level items (`fresh`, made outside the scene, in paint order) on the
+    /// scene in place of the last build's. An item of the last build that draws what its fresh
+    /// counterpart draws (the same kind and look at the same place, with as many children)
+    /// stays and takes the fresh item's name, properties, tool tip and tap; its children are
+    /// matched the same way, place by place. Any other goes, and the fresh item with its
+    /// children takes its place: a new answer repaints only what changed. Another number of
+    /// top-level items clears the scene and repaints the view whole. Fresh items that stayed
+    /// off the scene are deleted; answers them in `kept`.
+    void takeBuild(const QList<QGraphicsItem *> &fresh, KeptItems &kept);
     /// The answer's logo address: a new one drops the old picture and loads the new one (a
     /// server path is the workspace's; the logo is public, so no credentials go with it), and
     /// the scene is built again when it arrives.
@@ -196,4 +209,6 @@ private:
     QString m_logoUrl;
     QImage m_logo;
     bool m_pending = false;
+    // The top-level items `takeBuild` put on the scene last, in paint order.
+    QList<QPointer<QGraphicsObject>> m_roots;
 };

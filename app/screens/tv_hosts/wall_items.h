@@ -137,6 +137,15 @@ public:
         for (int i = 0; i < out.size(); ++i)
             painter->drawText(QPointF(0, top + i * fm.lineSpacing() + fm.ascent()), out[i]);
     }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_text);
+        key.add(m_font.key());
+        key.add(m_color);
+        key.add(m_lines);
+        return true;
+    }
 
 private:
     QString m_text;
@@ -162,6 +171,12 @@ public:
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         painter->drawImage(QRectF(QPointF(0, (m_size.height() - fitted.height()) / 2), fitted),
                            m_image);
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_image.cacheKey());
+        return true;
     }
 
 private:
@@ -350,6 +365,16 @@ public:
             painter->setBrush(m_second);
             painter->drawPath(capsuleSlice(m_size, w1, w1 + w2));
         }
+    }
+    bool paintKey(V2PaintKey &key) const override
+    {
+        key.add(m_size);
+        key.add(m_track);
+        key.add(m_first);
+        key.add(m_second);
+        key.add(m_firstShare);
+        key.add(m_secondShare);
+        return true;
     }
 
 private:

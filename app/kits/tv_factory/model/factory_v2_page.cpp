@@ -16,7 +16,18 @@ QString FactoryV2Page::processLabel(const QString &key) const
 
 Order Order::fromJson(const kjson::Object &order)
 {
+    return fromJson(order, nullptr);
+}
+
+Order Order::fromJson(const kjson::Object &order, const Order *before)
+{
+    // Only compared with another entry's: written as it stands, without a copy.
+    const std::string text = boost::json::serialize(order);
+    QByteArray source(text.data(), qsizetype(text.size()));
+    if (before && before->source == source)
+        return *before;
     Order out;
+    out.source = std::move(source);
     out.card = factory_common::OrderCard::fromJson(order);
     out.deadline = kjson::object(order, "deadline");
     for (const auto &member : order) {
@@ -37,6 +48,11 @@ Order Order::fromJson(const kjson::Object &order)
 }
 
 FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload)
+{
+    return fromJson(payload, nullptr);
+}
+
+FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload, const FactoryV2Page *before)
 {
     FactoryV2Page page;
     if (const kjson::Object *kpi = kjson::obj(kjson::at(payload, "kpi"))) {
@@ -79,7 +95,19 @@ FactoryV2Page FactoryV2Page::fromJson(const kjson::Object &payload)
         a.flags = factory_common::OrderFlag::listOf(entry);
         page.attention.append(std::move(a));
     }
-    page.orders.append(kfield::listOf<Order>(kjson::at(payload, "cards")));
+    const kjson::Array *cards = kjson::arr(kjson::at(payload, "cards"));
+    if (cards) {
+        page.orders.reserve(qsizetype(cards->size()));
+        for (const kjson::Value &entry : *cards) {
+            const kjson::Object *order = entry.if_object();
+            if (!order)
+                continue;
+            const qsizetype at = page.orders.size();
+            const Order *same =
+                before && at < before->orders.size() ? &before->orders[at] : nullptr;
+            page.orders.append(Order::fromJson(*order, same));
+        }
+    }
     page.nowMs = kjson::integer(payload, "now_ms");
     return page;
 }

@@ -72,10 +72,15 @@ struct Order {
     /// the names of its assigned ("assigned_people", then "assigned") and active people,
     /// joined with single spaces.
     QString searchText;
+    /// The order's entry as it came (compact JSON): what tells a changed order from the same.
+    QByteArray source;
 
     [[nodiscard]] bool isTrue(const QString &member) const { return trueMembers.contains(member); }
 
     [[nodiscard]] static Order fromJson(const kjson::Object &order);
+    /// The same, the order taken from `before` when its entry reads the same as `before`'s
+    /// (compared by `source`): what has not changed is not read again.
+    [[nodiscard]] static Order fromJson(const kjson::Object &order, const Order *before);
 };
 
 /// The page (the answer's payload). Nothing fails: a list that is not a list reads as empty,
@@ -100,6 +105,10 @@ struct FactoryV2Page {
     [[nodiscard]] QString processLabel(const QString &key) const;
 
     [[nodiscard]] static FactoryV2Page fromJson(const kjson::Object &payload);
+    /// The same, each order taken from the order at its place in `before` when its entry reads
+    /// the same.
+    [[nodiscard]] static FactoryV2Page fromJson(const kjson::Object &payload,
+                                                const FactoryV2Page *before);
 };
 
 } // namespace factory_v2
