@@ -112,7 +112,7 @@ QWidget *grid(const QList<QWidget *> &tiles, int maxCols, const QString &key)
 QWidget *tile(const char *iconName, const QString &label, const QString &value, const QColor &color,
               const QString &key)
 {
-    auto *kv = new DxfTile(QString::fromLatin1(iconName), label, value, color, {}, false);
+    auto *kv = dxfTile(QString::fromLatin1(iconName), label, value, color, {}, false);
     kv->setObjectName(QStringLiteral("dxf-kv-") + key);
     return kv;
 }

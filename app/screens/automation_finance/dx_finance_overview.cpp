@@ -152,7 +152,7 @@ QWidget *DxFinanceScreen::overview(int w)
     auto tile = [this](const char *key, const char *icon, const QString &label,
                        const QString &value, const QColor &color, const QString &sub,
                        std::function<void()> onTap) {
-        auto *kv = new DxfTile(QString::fromLatin1(icon), label, value, color, sub, bool(onTap));
+        auto *kv = dxfTile(QString::fromLatin1(icon), label, value, color, sub, bool(onTap));
         kv->setObjectName(QStringLiteral("dxf-kv-") + QLatin1String(key));
         if (onTap)
             connect(kv, &QAbstractButton::clicked, this, std::move(onTap));
