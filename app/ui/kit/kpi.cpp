@@ -200,6 +200,11 @@ void KKpiTile::paintStack(QPainter &p) const
 {
     const KKpiStack &stack = *m_stack;
     p.setRenderHint(QPainter::Antialiasing);
+    if (stack.onBaselines) {
+        paintOnBaselines(p);
+        paintFeedback(p);
+        return;
+    }
     const QRectF body =
         stack.line.isValid() ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
     if (stack.line.isValid()) {
@@ -336,6 +341,30 @@ void KKpiTile::paintStack(QPainter &p) const
         y += line.gapBelow;
     }
     paintFeedback(p);
+}
+
+void KKpiTile::paintOnBaselines(QPainter &p) const
+{
+    const KKpiStack &stack = *m_stack;
+    const QRectF box =
+        QRectF(rect()).adjusted(stack.inset, stack.inset, -stack.inset, -stack.inset);
+    p.setPen(QPen(stack.line, 1));
+    p.setBrush(stack.ground);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), stack.radius, stack.radius);
+    const double inner = std::max(0.0, box.width() - 2 * stack.pad);
+    double y = box.top() + stack.padY;
+    double descent = 0;
+    for (qsizetype i = 0; i < stack.lines.size(); ++i) {
+        const KKpiLine &line = stack.lines[i];
+        const QFontMetricsF metrics(line.font);
+        y += i == 0 ? metrics.ascent() : descent + metrics.ascent();
+        p.setFont(line.font);
+        p.setPen(line.color);
+        p.drawText(QPointF(box.left() + stack.pad, y),
+                   stack.cut ? stack.cut(metrics, line.text, inner)
+                             : metrics.elidedText(line.text, Qt::ElideRight, inner));
+        descent = metrics.descent();
+    }
 }
 
 void KKpiTile::paintBesideTrailing(QPainter &p, int left) const

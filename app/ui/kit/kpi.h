@@ -9,6 +9,7 @@
 #include <QSizePolicy>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 /// One text line of a stacked key-figure tile: its text in `font` and `color`, `height` pixels
@@ -106,6 +107,16 @@ struct KKpiStack {
     bool tappable = false;
     QString accessibleName;
     std::optional<KKpiTrailing> trailing;
+    /// The card (ground and line) this many pixels inside the tile's rectangle, for tiles laid
+    /// edge to edge in a row of their own.
+    int inset = 0;
+    /// The lines on their fonts' baselines to the fraction of a pixel (the automation board's
+    /// figures): the first its ascent below `padY` under the card's top, each next one the
+    /// last's descent and its own ascent lower, `pad` in from the card's left, each cut to the
+    /// card's inner width by `cut` (else with "…"), the card outlined whatever its `radius`.
+    bool onBaselines = false;
+    int padY = 0;
+    std::function<QString(const QFontMetricsF &, const QString &, double)> cut;
 };
 
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
@@ -115,7 +126,8 @@ struct KKpiStack {
 /// badge, the directors' dashboards' figures and the tasks list's figure strip; with a stripe
 /// and the figure beside its label, the receivables ledger's figures; with a title wrapped at
 /// spaces over figures in cells of one width, the comparison chart's figures; with a badge and
-/// a figure at the right end, the finance pages' figures). Tappable when
+/// a figure at the right end, the finance pages' figures; with its lines on their baselines,
+/// the automation board's resolver figures). Tappable when
 /// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT
@@ -151,6 +163,7 @@ private:
     [[nodiscard]] QRectF cardRect() const;
     void paintStack(QPainter &p) const;
     void paintBesideTrailing(QPainter &p, int left) const;
+    void paintOnBaselines(QPainter &p) const;
     void applyStack();
 
     QIcon m_icon;
