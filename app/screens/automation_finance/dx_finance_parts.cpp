@@ -1,5 +1,6 @@
 #include "screens/automation_finance/dx_finance_parts.h"
 
+#include "screens/automation_finance/automation_finance_type.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -357,7 +358,8 @@ KKpiStack dxfTileStack(const QString &icon, const QString &label, const QString 
     stack.badge = badge;
     stack.lines = {KKpiLine{label, dfp::font(kSmallText, QFont::DemiBold), palette::kMuted}};
     if (!sub.isEmpty())
-        stack.lines.append(KKpiLine{sub, dfp::font(11, QFont::Normal), palette::kFaint});
+        stack.lines.append(KKpiLine{
+            sub, dfp::font(automation_finance_type::kCaptionPx, QFont::Normal), palette::kFaint});
     stack.trailing = KKpiTrailing{
         value, dfp::kTileValue, dfp::kTileValueMin, QFont::Black, palette::kInk, 0.55, 8};
     stack.size = {220, dfp::kIconSquare + 2 * dfp::kTilePad + (sub.isEmpty() ? 0 : 4)};
@@ -410,13 +412,13 @@ void DxfBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF line(0, 5, width(), dfp::kBarLine);
     dfp::paintIcon(p, QRectF(0, line.top() + 2.5, 13, 13), m_icon, m_color);
-    const QFont amountFont = dfp::font(12.5, QFont::Black);
+    const QFont amountFont = dfp::font(automation_finance_type::kBarAmountPx, QFont::Black);
     const qreal aw = QFontMetricsF(amountFont).horizontalAdvance(m_amount) + 1;
     p.setPen(m_color);
     p.setFont(amountFont);
     p.drawText(QRectF(width() - aw, line.top(), aw, line.height()),
                Qt::AlignVCenter | Qt::AlignRight, m_amount);
-    const QFont labelFont = dfp::font(12, QFont::Bold);
+    const QFont labelFont = dfp::font(automation_finance_type::kBarLabelPx, QFont::Bold);
     const qreal room = std::max(0.0, width() - aw - 18 - 8);
     p.setFont(labelFont);
     p.drawText(QRectF(18, line.top(), room, line.height()), Qt::AlignVCenter | Qt::AlignLeft,

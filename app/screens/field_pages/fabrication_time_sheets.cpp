@@ -4,6 +4,7 @@
 #include "screens/field_pages/fabrication_time_charts.h"
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 
 #include "core/detach.h"
 #include "ui/kit/flow_layout.h"
@@ -39,9 +40,9 @@ QList<FtRow> sortedBy(QList<FtRow> rows, double FtRow::*key, bool decreasing)
 /// tone, else dark grey), each whole on its line, the tile as wide as the wider of them.
 KKpiStack miniStack(const QString &caption, const QString &value, std::optional<QColor> tone)
 {
-    QFont head = KKitStyle::font(10.5, QFont::Bold);
+    QFont head = KKitStyle::font(field_pages_type::kMiniCaptionPx, QFont::Bold);
     head.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
-    const QFont figure = KKitStyle::font(20, QFont::Bold);
+    const QFont figure = KKitStyle::font(field_pages_type::kMiniFigurePx, QFont::Bold);
     KKpiStack stack;
     stack.ground = KTone::kSlate50;
     stack.line = KRole::kBorder;

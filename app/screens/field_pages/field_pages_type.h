@@ -17,4 +17,40 @@ inline constexpr int kWidthsBodyPx = 13;
 inline constexpr int kFtRankTableHeadPx = 12;
 inline constexpr int kFtRankTableBodyPx = 13;
 
+/// Fabrication time sheets' small tiles.
+inline constexpr qreal kMiniCaptionPx = 10.5;
+inline constexpr int kMiniFigurePx = 20;
+
+/// Goods receiving: the list's painted rows.
+inline constexpr int kReceiptPersonPx = 13;
+inline constexpr int kReceiptInitialPx = 11;
+inline constexpr int kReceiptPillPx = 12;
+inline constexpr int kReceiptButtonPx = 13;
+inline constexpr int kReceiptCodePx = 12;
+inline constexpr int kReceiptTitlePx = 15;
+inline constexpr int kReceiptMetaPx = 12;
+inline constexpr int kReceiptItemNamePx = 14;
+inline constexpr int kReceiptQuantityPx = 18;
+inline constexpr int kReceiptDoneQuantityPx = 15;
+inline constexpr int kReceiptDatePx = 13;
+inline constexpr int kReceiptLatePx = 11;
+inline constexpr int kReceiptDestinationPx = 12;
+
+/// Goods receiving: the page, the receive dialog, its result and the OCR dialog.
+inline constexpr int kReceiveNoticePx = 14;
+inline constexpr qreal kReceiveHintPx = 12.5;
+inline constexpr qreal kReceiveColumnHeadPx = 12.5;
+inline constexpr int kReceiveSectionTitlePx = 16;
+inline constexpr int kReceiveSectionCountPx = 12;
+inline constexpr int kReceiveFieldPx = 14;
+inline constexpr int kReceiveFactCaptionPx = 10;
+inline constexpr int kReceiveBodyPx = 13;
+inline constexpr int kReceiveEyebrowPx = 11;
+inline constexpr int kReceiveTitlePx = 17;
+inline constexpr int kReceiveHintSmallPx = 12;
+inline constexpr int kOcrTitlePx = 18;
+inline constexpr int kOcrHeadingPx = 14;
+inline constexpr int kOcrItemPx = 14;
+inline constexpr int kOcrScorePx = 12;
+
 } // namespace field_pages_type
