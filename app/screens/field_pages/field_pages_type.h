@@ -53,4 +53,37 @@ inline constexpr int kOcrHeadingPx = 14;
 inline constexpr int kOcrItemPx = 14;
 inline constexpr int kOcrScorePx = 12;
 
+/// Overtime (zangyo): the month, the people and their days.
+inline constexpr qreal kZangyoRowTitlePx = 13.5;
+inline constexpr int kZangyoRowDetailPx = 12;
+inline constexpr int kZangyoMonthPx = 18;
+inline constexpr int kZangyoPersonPx = 15;
+inline constexpr qreal kZangyoPersonDetailPx = 12.5;
+inline constexpr int kZangyoTotalPx = 20;
+inline constexpr int kZangyoSheetNamePx = 20;
+inline constexpr int kZangyoSheetTotalsPx = 13;
+inline constexpr int kZangyoDayTotalPx = 14;
+
+/// Field requests.
+inline constexpr int kRequestHintPx = 12;
+inline constexpr int kRequestPersonPx = 16;
+inline constexpr int kRequestBodyPx = 13;
+inline constexpr qreal kRequestRowTitlePx = 13.5;
+inline constexpr int kRequestWhoPx = 18;
+inline constexpr qreal kRequestWhoDetailPx = 12.5;
+inline constexpr int kRequestDatePx = 14;
+inline constexpr qreal kRequestFieldTitlePx = 13.5;
+
+/// Assets.
+inline constexpr qreal kAssetDetailPx = 12.5;
+inline constexpr qreal kAssetRowTitlePx = 14.5;
+inline constexpr int kAssetNamePx = 19;
+inline constexpr int kAssetCodePx = 13;
+inline constexpr int kAssetUsageTotalPx = 13;
+inline constexpr qreal kAssetNotesPx = 13.5;
+inline constexpr qreal kAssetUseTitlePx = 13.5;
+inline constexpr int kAssetUseDetailPx = 12;
+inline constexpr int kAssetSectionTitlePx = 17;
+inline constexpr qreal kAssetFieldLabelPx = 12.5;
+
 } // namespace field_pages_type
