@@ -86,4 +86,42 @@ inline constexpr int kAssetUseDetailPx = 12;
 inline constexpr int kAssetSectionTitlePx = 17;
 inline constexpr qreal kAssetFieldLabelPx = 12.5;
 
+/// Shipping detail.
+inline constexpr int kShippingTitlePx = 20;
+inline constexpr int kShippingClientPx = 14;
+inline constexpr int kShippingRowTitlePx = 14;
+inline constexpr int kShippingRowDetailPx = 12;
+inline constexpr int kShippingQuantityPx = 14;
+inline constexpr int kShippingAcceptTitlePx = 17;
+inline constexpr qreal kShippingFieldCaptionPx = 12.5;
+inline constexpr int kShippingCompleteTitlePx = 18;
+
+/// Gas cylinders.
+inline constexpr qreal kGasFieldTitlePx = 13.5;
+inline constexpr int kGasCodePx = 20;
+inline constexpr int kGasFactsPx = 13;
+inline constexpr int kGasDetailPx = 12;
+inline constexpr qreal kGasPlacePx = 13.5;
+inline constexpr int kGasRowCodePx = 15;
+inline constexpr qreal kGasKindPx = 12.5;
+inline constexpr int kGasNewPx = 15;
+inline constexpr int kGasFormCodePx = 18;
+
+/// External clock.
+inline constexpr int kClockGreetingPx = 20;
+inline constexpr int kClockBodyPx = 13;
+inline constexpr int kClockStatePx = 16;
+inline constexpr qreal kClockStateHintPx = 12.5;
+inline constexpr int kClockHintPx = 12;
+inline constexpr qreal kClockFieldTitlePx = 13.5;
+inline constexpr qreal kClockSecureNotePx = 11.5;
+
+/// Locations.
+inline constexpr qreal kLocationRowTitlePx = 14.5;
+inline constexpr qreal kLocationDetailPx = 12.5;
+inline constexpr int kLocationNamePx = 18;
+inline constexpr int kLocationQuantityPx = 14;
+inline constexpr qreal kLocationNotePx = 11.5;
+inline constexpr int kLocationDescriptionPx = 13;
+
 } // namespace field_pages_type
