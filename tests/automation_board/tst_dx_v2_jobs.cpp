@@ -10,9 +10,11 @@
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_resolver.h"
+#include "ui/kit/kpi.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPainter>
 
 using namespace area::automation_board;
 using namespace dx_palette;
@@ -152,6 +154,53 @@ QStringList shownRows(QWidget *screen, const char *part)
     return out;
 }
 
+/// A resolver figure as its own widget painted it before it became a `KKpiTile`.
+class OldStatTile final : public QWidget {
+public:
+    OldStatTile(QString label, QString value)
+        : m_label(std::move(label)), m_value(std::move(value)),
+          m_labelStyle(dxTs({}, 10.5, kMuted, 0, 600)), m_valueStyle(dxMono({}, 22, kText, 700))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(3, 3, -3, -3);
+        p.setPen(QPen(QColor::fromRgba(kLine), 1));
+        p.setBrush(QColor::fromRgba(kButton));
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 9, 9);
+        const double inner = std::max(0.0, box.width() - 2 * 10);
+        const QFontMetricsF label(m_labelStyle.font);
+        const QFontMetricsF value(m_valueStyle.font);
+        double y = box.top() + 8 + label.ascent();
+        p.setFont(m_labelStyle.font);
+        p.setPen(m_labelStyle.color);
+        p.drawText(QPointF(box.left() + 10, y), dxFit(label, m_label, inner));
+        y += label.descent() + value.ascent();
+        p.setFont(m_valueStyle.font);
+        p.setPen(m_valueStyle.color);
+        p.drawText(QPointF(box.left() + 10, y), dxFit(value, m_value, inner));
+    }
+
+private:
+    QString m_label;
+    QString m_value;
+    DxStyle m_labelStyle;
+    DxStyle m_valueStyle;
+};
+
+QImage pictureOf(QWidget *widget, QSize size)
+{
+    widget->resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
 } // namespace
 
 class TstDxV2Jobs : public QObject {
@@ -270,9 +319,10 @@ private slots:
         DxV2Screen *screen = env.open();
         auto *panel = screen->findChild<QWidget *>(QStringLiteral("dx2_resolver"));
         QVERIFY(panel);
-        const QList<DxStatTile *> stats = panel->findChildren<DxStatTile *>();
+        const QList<KKpiTile *> stats =
+            panel->findChildren<KKpiTile *>(QStringLiteral("dx2_rv_stat"));
         QCOMPARE(stats.size(), 4);
-        QCOMPARE(stats[1]->value(), QStringLiteral("6"));
+        QCOMPARE(stats[1]->lineText(1), QStringLiteral("6"));
         // Equal widths in one row.
         QVERIFY(qAbs(stats[0]->width() - stats[3]->width()) <= 1);
         QCOMPARE(stats[0]->y(), stats[3]->y());
@@ -623,6 +673,40 @@ private slots:
         screen->openDetail(QStringLiteral("host:zz"));
         QVERIFY(kSettle());
         QVERIFY(!env.drawer()->detail()->findChild<QLabel *>(QStringLiteral("dx2_host_line_text")));
+    }
+    /// A resolver figure paints what its own painter painted, and its cuts reach the watch.
+    void statTilesPaintAsTheirOwnPainterDid_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("width");
+        QTest::newRow("whole") << QStringLiteral("Queued") << QStringLiteral("6") << 160;
+        QTest::newRow("none") << QStringLiteral("Resolved today") << QStringLiteral("—") << 131;
+        QTest::newRow("both cut") << QStringLiteral("Awaiting a decision from the owner")
+                                  << QStringLiteral("123456789012") << 77;
+        QTest::newRow("japanese") << QStringLiteral("対応中のレポート") << QStringLiteral("12")
+                                  << 95;
+    }
+    void statTilesPaintAsTheirOwnPainterDid()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        QFETCH(int, width);
+        std::unique_ptr<KKpiTile> tile(dxStatTile(label, value, {}, {}));
+        OldStatTile old(label, value);
+        const QSize size(width, tile->sizeHint().height());
+        QList<DxCutWatch::Cut> oldCuts;
+        QImage oldPicture;
+        {
+            DxCutWatch watch;
+            oldPicture = pictureOf(&old, size);
+            oldCuts = watch.cuts();
+        }
+        DxCutWatch watch;
+        QVERIFY(pictureOf(tile.get(), size) == oldPicture);
+        QCOMPARE(watch.cuts().size(), oldCuts.size());
+        for (qsizetype i = 0; i < oldCuts.size(); ++i)
+            QCOMPARE(watch.cuts()[i].text, oldCuts[i].text);
     }
 };
 

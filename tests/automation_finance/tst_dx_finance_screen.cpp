@@ -11,6 +11,8 @@
 #include "screens/automation_finance/dx_finance_screen.h"
 #include "shell/services.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/theme/icons.h"
 #include "viewers/pdf_preview_page.h"
 
@@ -162,6 +164,78 @@ QByteArray twoPagePdf()
 struct Held {
     QList<std::shared_ptr<KLocalHttpExchange>> exchanges;
 };
+
+/// The figure tile as its own widget painted it before it became a `KKpiTile`.
+class OldDxfTile final : public QWidget {
+public:
+    OldDxfTile(QString icon, QString label, QString value, QColor color, QString sub)
+        : m_icon(std::move(icon)), m_label(std::move(label)), m_value(std::move(value)),
+          m_color(color), m_sub(std::move(sub))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        namespace pal = area::automation_finance::palette;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), pal::kWhite);
+        const qreal top = (height() - 32) / 2.0;
+        const QRectF square(12, top, 32, 32);
+        p.setPen(Qt::NoPen);
+        p.setBrush(KKitStyle::withAlpha(m_color, 0.10));
+        p.drawRoundedRect(square, 9, 9);
+        KKitStyle::paintIcon(p, square.adjusted(8, 8, -8, -8), KKitStyle::icon(m_icon), m_color);
+        const qreal textLeft = square.right() + 10;
+        const qreal room = width() - 12 - textLeft;
+        qreal px = 18;
+        QFont valueFont = KKitStyle::font(px, QFont::Black);
+        while (px > 10 && QFontMetricsF(valueFont).horizontalAdvance(m_value) > room * 0.55) {
+            px -= 1;
+            valueFont = KKitStyle::font(px, QFont::Black);
+        }
+        const qreal valueWidth =
+            std::min(room * 0.55, QFontMetricsF(valueFont).horizontalAdvance(m_value) + 1);
+        p.setPen(pal::kInk);
+        p.setFont(valueFont);
+        p.drawText(QRectF(width() - 12 - valueWidth, 0, valueWidth, height()),
+                   Qt::AlignVCenter | Qt::AlignRight,
+                   QFontMetricsF(valueFont).elidedText(m_value, Qt::ElideRight, valueWidth));
+        const qreal labelRoom = std::max(0.0, room - valueWidth - 8);
+        const QFont labelFont = KKitStyle::font(12, QFont::DemiBold);
+        const QFont subFont = KKitStyle::font(11, QFont::Normal);
+        const qreal lh = QFontMetricsF(labelFont).height();
+        const qreal sh = m_sub.isEmpty() ? 0 : QFontMetricsF(subFont).height();
+        const qreal y = (height() - lh - sh) / 2.0;
+        p.setPen(pal::kMuted);
+        p.setFont(labelFont);
+        p.drawText(QRectF(textLeft, y, labelRoom, lh), Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetricsF(labelFont).elidedText(m_label, Qt::ElideRight, labelRoom));
+        if (!m_sub.isEmpty()) {
+            p.setPen(pal::kFaint);
+            p.setFont(subFont);
+            p.drawText(QRectF(textLeft, y + lh, labelRoom, sh), Qt::AlignVCenter | Qt::AlignLeft,
+                       QFontMetricsF(subFont).elidedText(m_sub, Qt::ElideRight, labelRoom));
+        }
+    }
+
+private:
+    QString m_icon;
+    QString m_label;
+    QString m_value;
+    QColor m_color;
+    QString m_sub;
+};
+
+QImage pictureOf(QWidget *widget, QSize size)
+{
+    widget->resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
 
 } // namespace
 
@@ -435,9 +509,9 @@ private Q_SLOTS:
         QCOMPARE(child<DxfBox>(QStringLiteral("dxf-summary"))->accent().value(),
                  QColor(0x25, 0x63, 0xEB));
         // Received cash and MRR are no shortcuts.
-        QVERIFY(!child<DxfTile>(QStringLiteral("dxf-kv-received"))->isTappable());
-        QVERIFY(!child<DxfTile>(QStringLiteral("dxf-kv-mrr"))->isTappable());
-        QVERIFY(child<DxfTile>(QStringLiteral("dxf-kv-overdue"))->isTappable());
+        QVERIFY(!child<KKpiTile>(QStringLiteral("dxf-kv-received"))->isTappable());
+        QVERIFY(!child<KKpiTile>(QStringLiteral("dxf-kv-mrr"))->isTappable());
+        QVERIFY(child<KKpiTile>(QStringLiteral("dxf-kv-overdue"))->isTappable());
     }
 
     void overviewWidths_data()
@@ -1226,8 +1300,9 @@ private Q_SLOTS:
         const QString hidden = QStringLiteral("••••••");
         QCOMPARE(labelText(QStringLiteral("dxf-payroll-gross-0")), hidden);
         QCOMPARE(labelText(QStringLiteral("dxf-payroll-allocated-1")), hidden);
-        QCOMPARE(child<DxfTile>(QStringLiteral("dxf-kv-payroll-allocated"))->value(),
-                 QStringLiteral("¥480k"));
+        QCOMPARE(
+            child<KKpiTile>(QStringLiteral("dxf-kv-payroll-allocated"))->stack()->trailing->text,
+            QStringLiteral("¥480k"));
         QCOMPARE(labelText(QStringLiteral("dxf-payroll-total-amount")), QStringLiteral("¥480k"));
         // The hidden amounts are nowhere else in the tab either.
         for (const QWidget *w : screen()->findChildren<QWidget *>()) {
@@ -1467,6 +1542,45 @@ private Q_SLOTS:
         click(QStringLiteral("dxf-reports"));
         QVERIFY(kSettle());
         QCOMPARE(made(), QStringLiteral("DxV2Screen"));
+    }
+    /// The figure tiles paint what their own painter painted: short and long figures (scaled
+    /// down, then cut), labels cut, with and without a second line, narrow and wide.
+    void figureTilesPaintAsTheirOwnPainterDid_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<int>("width");
+        QTest::newRow("plain") << QStringLiteral("Recebido") << QStringLiteral("¥1.2M") << QString()
+                               << 220;
+        QTest::newRow("with a second line")
+            << QStringLiteral("Em aberto") << QStringLiteral("¥480k") << QStringLiteral("3 faturas")
+            << 260;
+        QTest::newRow("figure scaled down")
+            << QStringLiteral("Overdue") << QStringLiteral("¥123,456,789")
+            << QStringLiteral("12 invoices") << 200;
+        QTest::newRow("figure cut at its least size")
+            << QStringLiteral("Overdue") << QStringLiteral("¥123,456,789,012,345,678") << QString()
+            << 150;
+        QTest::newRow("label cut")
+            << QStringLiteral("Custos mensais de todos os serviços") << QStringLiteral("¥9")
+            << QStringLiteral("período de março") << 171;
+        QTest::newRow("japanese") << QStringLiteral("入金済み") << QStringLiteral("¥3,400")
+                                  << QStringLiteral("今月") << 333;
+    }
+    void figureTilesPaintAsTheirOwnPainterDid()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, value);
+        QFETCH(QString, sub);
+        QFETCH(int, width);
+        const QColor color(0x25, 0x63, 0xEB);
+        std::unique_ptr<KKpiTile> tile(area::automation_finance::dxfTile(
+            QStringLiteral("savings"), label, value, color, sub, false));
+        OldDxfTile old(QStringLiteral("savings"), label, value, color, sub);
+        const QSize size(width, tile->sizeHint().height());
+        QCOMPARE(size.height(), 56 + (sub.isEmpty() ? 0 : 4));
+        QVERIFY(pictureOf(tile.get(), size) == pictureOf(&old, size));
     }
 };
 

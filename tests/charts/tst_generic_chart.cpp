@@ -4,7 +4,9 @@
 #include "core/detach.h"
 #include "screens/charts/charts.h"
 #include "screens/charts/generic_chart_view.h"
+#include "ui/kit/kpi.h"
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -120,6 +123,96 @@ struct Rig : KScreenTestEnv {
         held.pop_front();
     }
 };
+
+/// The key-figure card as its own widget painted it before it became a `KKpiTile`: the title
+/// broken at a space on two lines at most, the figures in cells of one width, the change.
+class OldFigureCard final : public QWidget {
+public:
+    OldFigureCard(QString title, QString value, std::optional<GenericChartView::Delta> delta)
+        : m_title(std::move(title)), m_value(std::move(value)), m_delta(std::move(delta))
+    {
+    }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QFontMetrics title(KTheme::font(KTheme::Type::Caption));
+        const QFontMetrics value(KTheme::font(KTheme::Type::Headline));
+        const QFontMetrics delta(KTheme::font(KTheme::Type::NavLabel));
+        return {200, 12 + title.height() * 2 + 4 + value.height() + 2 + delta.height() + 12};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(KRole::kDivider, 1));
+        p.setBrush(KRole::kSurface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        const QRect inner = rect().adjusted(12, 12, -12, -12);
+        const QFont titleFont = KTheme::font(KTheme::Type::Caption);
+        const QFontMetrics tfm(titleFont);
+        p.setFont(titleFont);
+        p.setPen(KRole::kTextMuted);
+        QString rest = m_title;
+        int y = inner.top();
+        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
+            QString shown = rest;
+            if (line == 1) {
+                shown = tfm.elidedText(rest, Qt::ElideRight, inner.width());
+                rest.clear();
+            } else {
+                int cut = int(rest.size());
+                while (cut > 1 && tfm.horizontalAdvance(rest.left(cut)) > inner.width())
+                    --cut;
+                const int space = int(rest.left(cut).lastIndexOf(QLatin1Char(' ')));
+                if (cut < rest.size() && space > 0)
+                    cut = space;
+                shown = rest.left(cut);
+                rest = rest.mid(cut).trimmed();
+            }
+            p.drawText(QRect(inner.left(), y, inner.width(), tfm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+            y += tfm.height();
+        }
+        y = inner.top() + tfm.height() * 2 + 4;
+        p.setFont(KTheme::font(KTheme::Type::Headline));
+        p.setPen(KRole::kText);
+        const int vh = QFontMetrics(p.font()).height();
+        const QFontMetrics fm(p.font());
+        int cell = 0;
+        for (QChar c = u'0'; c <= u'9'; c = QChar(c.unicode() + 1))
+            cell = std::max(cell, fm.horizontalAdvance(c));
+        const auto advance = [&](QChar c) { return c.isDigit() ? cell : fm.horizontalAdvance(c); };
+        int x = inner.left();
+        const int baseline = y + (vh - fm.height()) / 2 + fm.ascent();
+        for (QChar c : m_value) {
+            const int w = advance(c);
+            p.drawText(x + (w - fm.horizontalAdvance(c)) / 2, baseline, QString(c));
+            x += w;
+        }
+        y += vh + 2;
+        if (m_delta) {
+            p.setFont(KTheme::font(KTheme::Type::NavLabel));
+            p.setPen(m_delta->color);
+            p.drawText(QRect(inner.left(), y, inner.width(), QFontMetrics(p.font()).height()),
+                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_delta->text);
+        }
+    }
+
+private:
+    QString m_title;
+    QString m_value;
+    std::optional<GenericChartView::Delta> m_delta;
+};
+
+QImage pictureOf(QWidget *widget, QSize size)
+{
+    widget->resize(size);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
 
 } // namespace
 
@@ -410,6 +503,47 @@ private slots:
             rig.navigator->pop();
             QVERIFY(kSettle());
             QVERIFY(closed);
+        }
+    }
+    /// The cards paint what their own painter painted, whatever their titles and widths.
+    void figureCardsPaintAsTheirOwnPainterDid_data()
+    {
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("delta");
+        QTest::newRow("short") << QStringLiteral("A") << 420 << 12.4;
+        QTest::newRow("wide") << QStringLiteral("A") << 1440 << -0.4;
+        QTest::newRow("broken at a space")
+            << QStringLiteral("March of the year two thousand and twenty six") << 420 << -30.0;
+        QTest::newRow("one long word")
+            << QStringLiteral("Aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa") << 420 << 0.0;
+        QTest::newRow("second line cut")
+            << QStringLiteral("A very long period label that runs on well past two lines of any "
+                              "card there is")
+            << 1440 << 250.0;
+        QTest::newRow("japanese") << QStringLiteral("二〇二六年三月の今月の受注の件数の合計") << 420
+                                  << 5.0;
+    }
+    void figureCardsPaintAsTheirOwnPainterDid()
+    {
+        QFETCH(QString, tag);
+        QFETCH(int, width);
+        QFETCH(double, delta);
+        Rig rig({QDate(2026, 3, 15), QTime(10, 0)}, {width, 860});
+        rig.doc.tag = tag;
+        rig.doc.hasAmount = true;
+        rig.doc.deltaCount = delta;
+        rig.open();
+        for (const char *name : {"chart-card-1", "chart-card-2", "chart-card-3", "chart-card-4"}) {
+            auto *card = rig.find<KKpiTile>(QString::fromLatin1(name));
+            QVERIFY2(card && card->stack(), name);
+            const QList<KKpiLine> &lines = card->stack()->lines;
+            std::optional<GenericChartView::Delta> change;
+            if (lines.size() > 2)
+                change = GenericChartView::Delta{lines[2].text, lines[2].color};
+            OldFigureCard old(lines[0].text, lines[1].text, change);
+            QCOMPARE(card->sizeHint(), old.sizeHint());
+            QVERIFY2(pictureOf(card, card->size()) == pictureOf(&old, card->size()), name);
         }
     }
 };

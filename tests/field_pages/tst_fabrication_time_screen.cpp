@@ -6,13 +6,17 @@
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/theme/roles.h"
 
 #include <QComboBox>
+#include <QPainter>
 #include <QTest>
 #include <QUrlQuery>
+#include <QVBoxLayout>
 
 using namespace area::field_pages;
 
@@ -72,6 +76,42 @@ QColor toneOf(const QWidget *label)
     return label->palette().color(QPalette::WindowText);
 }
 
+/// A sheet's small tile as it was built before it became a `KKpiTile`: two labels in a column
+/// on a rounded card.
+class OldMiniStat final : public QWidget {
+public:
+    OldMiniStat(const QString &caption, const QString &value, const QColor &tone)
+    {
+        setMinimumWidth(118);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 10, 12, 10);
+        column->setSpacing(4);
+        auto *head =
+            new KKitLabel(caption.toUpper(), 10.5, QFont::Bold, area::field_pages::ft_tone::kMuted);
+        head->setLetterSpacing(0.4);
+        column->addWidget(head);
+        column->addWidget(new KKitLabel(value, 20, QFont::Bold, tone));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(KRole::kBorder, 1));
+        painter.setBrush(KTone::kSlate50);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    }
+};
+
+QImage pictureOf(QWidget *widget)
+{
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
+}
+
 } // namespace
 
 /// The fabrication time page against a loopback server: what it asks, the chips, filters,
@@ -102,18 +142,25 @@ private:
         return child<V18Stat>(QString::fromLatin1(name));
     }
     [[nodiscard]] int sheets() const { return KOverlayHost::of(m_env->window.get())->count(); }
-    /// The value label of the sheet tile captioned `caption`.
-    [[nodiscard]] QWidget *mini(const QString &caption) const
+    /// The sheet tile captioned `caption`.
+    [[nodiscard]] KKpiTile *mini(const QString &caption) const
     {
-        for (QWidget *tile : m_env->window->findChildren<QWidget *>(QStringLiteral("ft-mini-stat")))
+        for (auto *tile : m_env->window->findChildren<KKpiTile *>(QStringLiteral("ft-mini-stat")))
             if (tile->accessibleName() == caption)
-                return tile->findChild<QWidget *>(QStringLiteral("ft-mini-value"));
+                return tile;
         return nullptr;
     }
+    /// The value of the sheet tile captioned `caption`.
     [[nodiscard]] QString miniText(const QString &caption) const
     {
-        auto *label = qobject_cast<QLabel *>(mini(caption));
-        return label ? label->text() : QStringLiteral("<none>");
+        const KKpiTile *tile = mini(caption);
+        return tile ? tile->lineText(1) : QStringLiteral("<none>");
+    }
+    /// The colour of that value.
+    [[nodiscard]] QColor miniTone(const QString &caption) const
+    {
+        const KKpiTile *tile = mini(caption);
+        return tile && tile->stack() ? tile->stack()->lines.value(1).color : QColor();
     }
 
 private Q_SLOTS:
@@ -326,9 +373,9 @@ private Q_SLOTS:
         QCOMPARE(sheets(), 1);
         QCOMPARE(child<QLabel>(QStringLiteral("ft-sheet-title"))->text(), QStringLiteral("Step K"));
         QCOMPARE(child<QLabel>(QStringLiteral("ft-sheet-subtitle"))->text(), QStringLiteral("G"));
-        QCOMPARE(toneOf(mini(QStringLiteral("Avg"))), avgTone);
+        QCOMPARE(miniTone(QStringLiteral("Avg")), avgTone);
         QCOMPARE(miniText(QStringLiteral("On time")), onTimeText);
-        QCOMPARE(toneOf(mini(QStringLiteral("On time"))), onTimeTone);
+        QCOMPARE(miniTone(QStringLiteral("On time")), onTimeTone);
     }
 
     void otherSheets()
@@ -338,7 +385,7 @@ private Q_SLOTS:
         s->showGroup(QStringLiteral("Prep"));
         QVERIFY(kSettle());
         QCOMPARE(miniText(QStringLiteral("On time %")), QStringLiteral("85.0%"));
-        QCOMPARE(toneOf(mini(QStringLiteral("On time %"))), QColor(KRole::kSuccess));
+        QCOMPARE(miniTone(QStringLiteral("On time %")), QColor(KRole::kSuccess));
         auto *table = child<FtRankTable>(QStringLiteral("ft-sheet-table"));
         QCOMPARE(table->rowCount(), 1);
         // A row tap closes the sheet and opens the step view.
@@ -354,7 +401,7 @@ private Q_SLOTS:
         s->showGroup(QStringLiteral("Finish"));
         QVERIFY(kSettle());
         QCOMPARE(miniText(QStringLiteral("On time %")), QStringLiteral("0.0%"));
-        QCOMPARE(toneOf(mini(QStringLiteral("On time %"))), QColor(KRole::kDangerStrong));
+        QCOMPARE(miniTone(QStringLiteral("On time %")), QColor(KRole::kDangerStrong));
         KOverlayHost::close(child<QWidget>(QStringLiteral("ft-sheet-group")), std::nullopt);
         QVERIFY(kSettle());
         s->showGroup(QStringLiteral("Empty"));
@@ -493,6 +540,36 @@ private Q_SLOTS:
         QVERIFY(kSettle());
         QCOMPARE(child<QLabel>(QStringLiteral("ft-sheet-title"))->text(),
                  QStringLiteral("Weld bay"));
+    }
+    /// Every sheet's small tiles paint what their labels painted, at the size they took.
+    void miniTilesPaintAsTheirLabelsDid()
+    {
+        FabricationTimeScreen *s = open(answer());
+        const std::vector<std::function<void()>> sheetsToOpen = {
+            [s] { s->showGroup(QStringLiteral("Prep")); }, [s] { s->showOnTime(); },
+            [s] { s->showDelayed(); }, [s] { s->showDelayAccumulated(); }, [s] { s->showTotal(); }};
+        int seen = 0;
+        for (const auto &show : sheetsToOpen) {
+            show();
+            QVERIFY(kSettle());
+            for (auto *tile :
+                 m_env->window->findChildren<KKpiTile *>(QStringLiteral("ft-mini-stat"))) {
+                if (!tile->isVisible())
+                    continue;
+                ++seen;
+                OldMiniStat old(tile->accessibleName(), tile->lineText(1),
+                                tile->stack()->lines.value(1).color);
+                old.setAttribute(Qt::WA_DontShowOnScreen);
+                old.show();
+                old.resize(old.sizeHint());
+                QVERIFY(kSettle());
+                QCOMPARE(tile->size(), old.size());
+                QVERIFY2(pictureOf(tile) == pictureOf(&old), qPrintable(tile->accessibleName()));
+            }
+            KOverlayHost::of(m_env->window.get())->dismissAll();
+            QVERIFY(kSettle());
+        }
+        QVERIFY(seen > 0);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "ui/theme/lucide.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "viewers/cad3d/cad_palette.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -208,6 +209,38 @@ void fillBoardGround(QImage &image)
     ground.setColorAt(1, QColor(0x30, 0x50, 0x80));
     QPainter g(&image);
     g.fillRect(image.rect(), ground);
+}
+
+// The 3D viewer's measure tag as its own painter drew it before it went through the chip
+// painter: the rounded box and its 0.8-pixel line in one call, the text 6 by 3 inside.
+void paintOldTag(QPainter &p, QPointF centre, const QString &text, const QColor &fill,
+                 const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(text) + 12;
+    const double h = metrics.height() + 6;
+    const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(cadpal::kTag.line, 0.8));
+    p.setBrush(fill);
+    p.drawRoundedRect(box, 4, 4);
+    p.setFont(font);
+    p.setPen(cadpal::kTag.fg);
+    p.drawText(QRectF(box.left() + 6, box.top() + 3, w - 12, h - 6),
+               Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+void paintNewTag(QPainter &p, QPointF centre, const QString &text, const QColor &fill,
+                 const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const double w = metrics.horizontalAdvance(text) + 12;
+    const double h = metrics.height() + 6;
+    const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
+    kPaintChip(p, box,
+               cadpal::kTagChip.withTone(KToneColors{cadpal::kTag.fg, fill, cadpal::kTag.line})
+                   .withOwnFont(font),
+               text);
 }
 
 } // namespace
@@ -2299,6 +2332,44 @@ private Q_SLOTS:
         }
         pill.render(&after, {}, {}, QWidget::DrawChildren);
         QCOMPARE(after, before);
+    }
+    /// The 3D viewer's tag through the chip painter paints what its own painter did, at
+    /// fractions of a pixel and under the view's device scale.
+    void aTagOnItsEdgePaintsAsTheViewersOwnPainterDid_data()
+    {
+        QTest::addColumn<QPointF>("centre");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole pixels") << QPointF(60, 30) << 1.0 << QStringLiteral("42.0 mm");
+        QTest::newRow("fractions") << QPointF(60.37, 29.81) << 1.0 << QStringLiteral("12.5 mm");
+        QTest::newRow("halves") << QPointF(59.5, 30.5) << 1.0 << QStringLiteral("Face 2");
+        QTest::newRow("scaled 1.5") << QPointF(40.13, 20.66) << 1.5 << QStringLiteral("7.25 mm");
+        QTest::newRow("scaled 2") << QPointF(41.9, 19.27) << 2.0 << QStringLiteral("∅ 8.0 mm");
+        QTest::newRow("scaled 1.25")
+            << QPointF(47.71, 22.09) << 1.25 << QStringLiteral("長さ 120.0 mm");
+    }
+    void aTagOnItsEdgePaintsAsTheViewersOwnPainterDid()
+    {
+        QFETCH(QPointF, centre);
+        QFETCH(double, scale);
+        QFETCH(QString, text);
+        QFont style;
+        style.setPointSizeF(12.5);
+        style.setBold(true);
+        for (const QColor &fill :
+             {QColor(cadpal::kTag.bg), QColor::fromRgba(cadpal::kPickedFaces[1])}) {
+            QImage old(240, 120, QImage::Format_ARGB32_Premultiplied);
+            old.fill(QColor(0xF4, 0xF6, 0xF9));
+            QImage now = old;
+            for (auto [image, paint] :
+                 {std::pair{&old, &paintOldTag}, std::pair{&now, &paintNewTag}}) {
+                QPainter p(image);
+                p.scale(scale, scale);
+                p.setRenderHint(QPainter::Antialiasing);
+                paint(p, centre, text, fill, style);
+            }
+            QVERIFY(old == now);
+        }
     }
 };
 

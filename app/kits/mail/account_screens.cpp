@@ -7,6 +7,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/panes.h"
@@ -44,7 +45,7 @@ QLabel *badge(const QString &value, QWidget *parent)
     const velmail::Tokens tokens = velmail::currentTokens();
     auto *out = new QLabel(value, parent);
     out->setTextFormat(Qt::PlainText);
-    out->setFont(sized(out->font(), 11, QFont::Bold));
+    out->setFont(sized(out->font(), mail_type::kAccountBadgePx, QFont::Bold));
     out->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border-radius:9px;"
                                       "padding:1px 8px;}")
                            .arg(tokens.accentWeak.name(), tokens.accentInk.name()));
@@ -216,7 +217,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget *parent) : QWidget(parent)
     m_delete->setObjectName(QStringLiteral("velmail-delete-submit"));
     m_delete->setFixedHeight(48);
     m_delete->setCursor(Qt::PointingHandCursor);
-    m_delete->setFont(sized(m_delete->font(), 14.5, QFont::DemiBold));
+    m_delete->setFont(sized(m_delete->font(), mail_type::kDangerButtonPx, QFont::DemiBold));
     m_delete->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;"
                                            "border-radius:10px;}"
                                            "QPushButton:disabled{background:%3;color:%4;}")

@@ -8,6 +8,7 @@
 #include "kits/mail/free_api.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -77,7 +78,7 @@ public:
         m_head->setObjectName(QStringLiteral("velmail-imap-guide-head"));
         m_head->setFlat(true);
         m_head->setCursor(Qt::PointingHandCursor);
-        m_head->setFont(sized(m_head->font(), 14, QFont::DemiBold));
+        m_head->setFont(sized(m_head->font(), mail_type::kListHeadingPx, QFont::DemiBold));
         m_head->setLayoutDirection(Qt::RightToLeft);
         m_head->setIcon(velmail::icon(QStringLiteral("chevronDown"), tokens.muted));
         m_head->setStyleSheet(

@@ -10,6 +10,7 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/image/zoom_image_view.h"
@@ -418,7 +419,7 @@ AttachmentTile::AttachmentTile(qint64 uid, QString folder, MailAttachment attach
     column->setSpacing(3);
     auto *name = new attachments_detail::Elided(m_attachment.filename, this);
     name->setObjectName(QStringLiteral("velmail-att-name"));
-    name->setFont(attachments_detail::sized(name->font(), 13, QFont::Medium));
+    name->setFont(attachments_detail::sized(name->font(), mail_type::kFileNamePx, QFont::Medium));
     QPalette ink = name->palette();
     ink.setColor(QPalette::WindowText, tokens.ink);
     name->setPalette(ink);
@@ -428,7 +429,7 @@ AttachmentTile::AttachmentTile(qint64 uid, QString folder, MailAttachment attach
         sizeLine += QStringLiteral(" · ") + l.t(QStringLiteral("att_open_preview"));
     auto *size = new attachments_detail::Elided(sizeLine, this);
     size->setObjectName(QStringLiteral("velmail-att-size"));
-    size->setFont(attachments_detail::sized(size->font(), 12, QFont::Normal));
+    size->setFont(attachments_detail::sized(size->font(), mail_type::kFileSizePx, QFont::Normal));
     QPalette muted = size->palette();
     muted.setColor(QPalette::WindowText, tokens.muted);
     size->setPalette(muted);
@@ -672,8 +673,8 @@ AttachmentsBox::AttachmentsBox(qint64 uid, QString folder, const QList<MailAttac
     const QString count =
         QString::number(attachments.size()) + QLatin1Char(' ') +
         l.t(attachments.size() == 1 ? QStringLiteral("att_one") : QStringLiteral("att_many"));
-    auto *line =
-        attachments_detail::plainLabel(count, 12, QFont::DemiBold, currentTokens().muted, this);
+    auto *line = attachments_detail::plainLabel(count, mail_type::kFileCountPx, QFont::DemiBold,
+                                                currentTokens().muted, this);
     line->setObjectName(QStringLiteral("velmail-att-count"));
     column->addWidget(line);
     auto *flow = new QWidget(this);
@@ -794,7 +795,8 @@ AttachmentPreviewPage::AttachmentPreviewPage(qint64 uid, QString folder, MailAtt
     row->addWidget(close);
     auto *title = new attachments_detail::Elided(m_attachment.filename, bar);
     title->setObjectName(QStringLiteral("velmail-att-preview-title"));
-    title->setFont(attachments_detail::sized(title->font(), 15, QFont::DemiBold));
+    title->setFont(
+        attachments_detail::sized(title->font(), mail_type::kPageTitlePx, QFont::DemiBold));
     QPalette ink = title->palette();
     ink.setColor(QPalette::WindowText, tokens.ink);
     title->setPalette(ink);
@@ -849,7 +851,8 @@ QWidget *AttachmentPreviewPage::failView(const QString &text)
     column->addWidget(
         new KIconView(icon(QStringLiteral("alert"), tokens.muted), 40, tokens.muted, view), 0,
         Qt::AlignHCenter);
-    auto *label = attachments_detail::plainLabel(text, 14, QFont::Normal, tokens.muted, view);
+    auto *label = attachments_detail::plainLabel(text, mail_type::kEmptyTextPx, QFont::Normal,
+                                                 tokens.muted, view);
     label->setObjectName(QStringLiteral("velmail-att-fail-text"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -881,7 +884,8 @@ void AttachmentPreviewPage::showBody()
             m_kind == u"office"
                 ? attachments_detail::failText(QStringLiteral("att_preview_loading"))
                 : l.t(QStringLiteral("loading"));
-        auto *label = attachments_detail::plainLabel(text, 14, QFont::Normal, tokens.muted, body);
+        auto *label = attachments_detail::plainLabel(text, mail_type::kEmptyTextPx, QFont::Normal,
+                                                     tokens.muted, body);
         label->setObjectName(QStringLiteral("velmail-att-loading"));
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(label);
@@ -913,8 +917,8 @@ void AttachmentPreviewPage::showBody()
         column->addWidget(
             new KIconView(icon(QStringLiteral("file"), tokens.muted), 40, tokens.muted, body), 0,
             Qt::AlignHCenter);
-        auto *name = attachments_detail::plainLabel(m_attachment.filename, 14, QFont::Medium,
-                                                    tokens.ink, body);
+        auto *name = attachments_detail::plainLabel(
+            m_attachment.filename, mail_type::kPreviewNamePx, QFont::Medium, tokens.ink, body);
         name->setAlignment(Qt::AlignCenter);
         column->addWidget(name);
         auto *open = new QPushButton(l.t(QStringLiteral("open")), body);

@@ -3,6 +3,7 @@
 #include "kits/mail/calendar_dates.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 
@@ -501,7 +502,7 @@ void CalMonthGrid::paintEvent(QPaintEvent *event)
         p.fillRect(QRect(0, bottom, width(), height() - bottom), tokens.card);
 
     // Weekday header.
-    p.setFont(calPixelFont(font(), 12, QFont::DemiBold));
+    p.setFont(calPixelFont(font(), mail_type::kWeekdayPx, QFont::DemiBold));
     const QList<int> indexes =
         m_workdays ? QList<int>{1, 2, 3, 4, 5} : QList<int>{0, 1, 2, 3, 4, 5, 6};
     for (int i = 0; i < indexes.size(); ++i) {
@@ -510,7 +511,7 @@ void CalMonthGrid::paintEvent(QPaintEvent *event)
         p.drawText(QRectF(i * w, 0, w, kHeader), Qt::AlignCenter, _kDow(index, language));
     }
 
-    const QFont labelFont = calPixelFont(font(), 12, QFont::DemiBold);
+    const QFont labelFont = calPixelFont(font(), mail_type::kDayLabelPx, QFont::DemiBold);
     const QFont chipFont = calPixelFont(font(), 11);
     for (const Row &row : m_rows) {
         if (row.top >= exposed.bottom() + 1 || row.top + row.height <= exposed.top())
@@ -596,7 +597,7 @@ void CalMonthGrid::paintEvent(QPaintEvent *event)
             }
         }
         // Bars over the cells.
-        p.setFont(calPixelFont(font(), 11, QFont::DemiBold));
+        p.setFont(calPixelFont(font(), mail_type::kEventBarPx, QFont::DemiBold));
         for (const CalBar &bar : row.bars) {
             const QRectF r = barRect(row, bar);
             const QColor colour = hexColor(bar.entry.event.color).value_or(palette::kCalToday);
@@ -726,16 +727,16 @@ void CalDayRows::paintEvent(QPaintEvent *)
     const L l = L::app();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont title = calPixelFont(font(), 14.5, QFont::DemiBold);
+    const QFont title = calPixelFont(font(), mail_type::kAgendaTitlePx, QFont::DemiBold);
     const QFont small = calPixelFont(font(), 12.5);
-    const QFont badge = calPixelFont(font(), 11, QFont::DemiBold);
+    const QFont badge = calPixelFont(font(), mail_type::kAgendaBadgePx, QFont::DemiBold);
     for (int i = 0; i < m_items.size(); ++i) {
         const QRect row = rowRect(i);
         const CalDayItem &item = m_items[i];
         if (!item.entry) {
             // The now line.
             p.setPen(palette::kCalNow);
-            p.setFont(calPixelFont(font(), 11.5, QFont::DemiBold));
+            p.setFont(calPixelFont(font(), mail_type::kNowLinePx, QFont::DemiBold));
             const QRect time(row.left() + 12, row.top(), kTimeColumn - 16, row.height());
             p.drawText(time, Qt::AlignVCenter | Qt::AlignRight, item.now);
             const QString nowText = l.t(QStringLiteral("app_cal_now"));
@@ -919,7 +920,7 @@ void CalMonthList::paintEvent(QPaintEvent *event)
         p.drawText(rect(), Qt::AlignCenter, l.t(QStringLiteral("cal_list_empty_month")));
         return;
     }
-    const QFont number = calPixelFont(font(), 14, QFont::Bold);
+    const QFont number = calPixelFont(font(), mail_type::kListDayNumberPx, QFont::Bold);
     const QFont small = calPixelFont(font(), 11.5);
     const QFont title = calPixelFont(font(), 14);
     const QFont tabular = calPixelFont(font(), 12.5);
@@ -1119,7 +1120,7 @@ void CalYearView::paintEvent(QPaintEvent *)
     const int year = m_selected.year();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont header = calPixelFont(font(), 14, QFont::Bold);
+    const QFont header = calPixelFont(font(), mail_type::kYearHeaderPx, QFont::Bold);
     const QFont dow = calPixelFont(font(), 10.5);
     const QFont number = calPixelFont(font(), std::clamp(g.circle * 0.45, 9.0, 12.5));
     QFont heavy = number;

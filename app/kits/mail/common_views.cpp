@@ -6,6 +6,7 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
@@ -115,7 +116,7 @@ KEmpty::KEmpty(const QString &icon, const QString &title, const QString &subtitl
     column->addSpacing(14);
     m_title = views_detail::plainLabel(title, this);
     m_title->setObjectName(QStringLiteral("velmail-empty-title"));
-    m_title->setFont(views_detail::sized(font(), 15, QFont::Medium));
+    m_title->setFont(views_detail::sized(font(), mail_type::kEmptyTitlePx, QFont::Medium));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     views_detail::setInk(m_title, tokens.muted);
@@ -123,7 +124,7 @@ KEmpty::KEmpty(const QString &icon, const QString &title, const QString &subtitl
     if (!subtitle.isEmpty()) {
         column->addSpacing(6);
         QLabel *sub = views_detail::plainLabel(subtitle, this);
-        sub->setFont(views_detail::sized(font(), 13, QFont::Normal));
+        sub->setFont(views_detail::sized(font(), mail_type::kEmptyDetailPx, QFont::Normal));
         sub->setAlignment(Qt::AlignHCenter);
         sub->setWordWrap(true);
         views_detail::setInk(sub, tokens.muted);
@@ -199,7 +200,7 @@ KNoticeBanner::KNoticeBanner(Kind kind, QWidget *parent) : QFrame(parent), m_kin
                                                          : QStringLiteral("app_readonly_hint")),
                                       this);
     m_text->setWordWrap(true);
-    m_text->setFont(views_detail::sized(font(), 13, QFont::Normal));
+    m_text->setFont(views_detail::sized(font(), mail_type::kNoticePx, QFont::Normal));
     views_detail::setInk(m_text, palette::kNotice.fg);
     row->addWidget(m_text, 1);
 }
@@ -291,7 +292,7 @@ KCount::KCount(qint64 count, bool active, QWidget *parent)
 
 QSize KCount::sizeHint() const
 {
-    const QFontMetrics metrics(views_detail::sized(font(), 11, QFont::Bold));
+    const QFontMetrics metrics(views_detail::sized(font(), mail_type::kCountPillPx, QFont::Bold));
     return {std::max(20, 6 + metrics.horizontalAdvance(text()) + 6), 18};
 }
 
@@ -304,7 +305,7 @@ void KCount::paintEvent(QPaintEvent *)
     pill.addRoundedRect(QRectF(rect()), 10, 10);
     painter.fillPath(pill, m_active ? tokens.accentWeak : tokens.border);
     painter.setPen(m_active ? tokens.accentInk : tokens.muted);
-    painter.setFont(views_detail::sized(font(), 11, QFont::Bold));
+    painter.setFont(views_detail::sized(font(), mail_type::kCountPillPx, QFont::Bold));
     painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
@@ -313,7 +314,7 @@ KSectionTitle::KSectionTitle(const QString &text, QWidget *parent) : QWidget(par
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 20, 16, 8);
     m_label = views_detail::plainLabel(text.toUpper(), this);
-    QFont font = views_detail::sized(this->font(), 12, QFont::DemiBold);
+    QFont font = views_detail::sized(this->font(), mail_type::kSectionTitlePx, QFont::DemiBold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
     m_label->setFont(font);
     views_detail::setInk(m_label, currentTokens().muted);
@@ -545,7 +546,8 @@ MailComposeButton::MailComposeButton(std::function<void()> onPressed, QWidget *p
 
 QSize MailComposeButton::sizeHint() const
 {
-    const QFontMetrics metrics(views_detail::sized(font(), 13, QFont::DemiBold));
+    const QFontMetrics metrics(
+        views_detail::sized(font(), mail_type::kComposeButtonPx, QFont::DemiBold));
     return {12 + 16 + 8 + metrics.horizontalAdvance(L::app().t(QStringLiteral("compose"))) + 12,
             36};
 }
@@ -563,7 +565,7 @@ void MailComposeButton::paintEvent(QPaintEvent *)
     velmail::icon(QStringLiteral("edit"), tokens.accentInk)
         .paint(&painter, QRect(12, (height() - 16) / 2, 16, 16));
     painter.setPen(tokens.accentInk);
-    painter.setFont(views_detail::sized(font(), 13, QFont::DemiBold));
+    painter.setFont(views_detail::sized(font(), mail_type::kComposeButtonPx, QFont::DemiBold));
     painter.drawText(QRect(36, 0, width() - 48, height()), Qt::AlignVCenter | Qt::AlignLeft,
                      L::app().t(QStringLiteral("compose")));
 }

@@ -9,6 +9,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/rich_body.h"
 #include "kits/mail/send_job.h"
 #include "kits/mail/strings.h"
@@ -747,7 +748,7 @@ QWidget *ComposeScreen::formatBar()
     };
     QToolButton *bold = add(QStringLiteral("B"), QStringLiteral("cp_bold"),
                             QStringLiteral("velmail-cp-bold"), [this] { m_body->toggle(1); });
-    bold->setFont(compose_detail::sized(bold->font(), 15, QFont::Bold));
+    bold->setFont(compose_detail::sized(bold->font(), mail_type::kBoldToolPx, QFont::Bold));
     QToolButton *italic = add(QStringLiteral("I"), QStringLiteral("cp_italic"),
                               QStringLiteral("velmail-cp-italic"), [this] { m_body->toggle(2); });
     QFont italicFont = compose_detail::sized(italic->font(), 15);
@@ -865,7 +866,8 @@ QWidget *ComposeScreen::bottomBar()
     m_sendButton->setIcon(icon(QStringLiteral("send"), palette::kOnAccent));
     m_sendButton->setFixedHeight(40);
     m_sendButton->setCursor(Qt::PointingHandCursor);
-    m_sendButton->setFont(compose_detail::sized(m_sendButton->font(), 14, QFont::DemiBold));
+    m_sendButton->setFont(
+        compose_detail::sized(m_sendButton->font(), mail_type::kSendButtonPx, QFont::DemiBold));
     m_sendButton->setStyleSheet(
         QStringLiteral("QPushButton{background:%1;color:%2;border:0;border-radius:20px;"
                        "padding:0 20px;}QPushButton:disabled{background:%3;}")

@@ -4,6 +4,7 @@
 #include "kits/mail/app_state.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/mail_args.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "nav/screen_open.h"
@@ -134,16 +135,18 @@ void EmbedScreen::rebuild()
                 new KIconView(icon(QStringLiteral("mail"), tokens.muted), 44, tokens.muted, body);
             column->addWidget(mark, 0, Qt::AlignHCenter);
             column->addSpacing(14);
-            auto *fail = new KKitLabel(l.t(QStringLiteral("kit_embed_fail")), 16, QFont::DemiBold,
-                                       tokens.ink, body);
+            auto *fail =
+                new KKitLabel(l.t(QStringLiteral("kit_embed_fail")), mail_type::kFailureTitlePx,
+                              QFont::DemiBold, tokens.ink, body);
             fail->setObjectName(QStringLiteral("velmail-embed-fail"));
             fail->setAlignment(Qt::AlignCenter);
             fail->setWordWrap(true);
             column->addWidget(fail);
             column->addSpacing(6);
             if (session.embedError()) {
-                auto *reason = new KKitLabel(errText(session.embedError()), 13, QFont::Normal,
-                                             tokens.muted, body);
+                auto *reason =
+                    new KKitLabel(errText(session.embedError()), mail_type::kFailureReasonPx,
+                                  QFont::Normal, tokens.muted, body);
                 reason->setObjectName(QStringLiteral("velmail-embed-error"));
                 reason->setAlignment(Qt::AlignCenter);
                 reason->setWordWrap(true);

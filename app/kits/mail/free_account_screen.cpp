@@ -7,6 +7,7 @@
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -285,7 +286,7 @@ void AddFreeMailboxScreen::rebuild()
         toggle->setObjectName(QStringLiteral("velmail-free-advanced"));
         toggle->setFlat(true);
         toggle->setCursor(Qt::PointingHandCursor);
-        toggle->setFont(sized(toggle->font(), 13.5, QFont::DemiBold));
+        toggle->setFont(sized(toggle->font(), mail_type::kToggleLinkPx, QFont::DemiBold));
         toggle->setLayoutDirection(Qt::RightToLeft);
         toggle->setIcon(
             icon(m_advancedOpen ? QStringLiteral("chevronDown") : QStringLiteral("chevRight"),

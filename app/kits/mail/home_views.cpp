@@ -281,7 +281,7 @@ QWidget *HomeScreen::mainBar()
     }
     lead->addStretch(1);
     row->addWidget(leading);
-    auto *heading = label(pageTitle(), 17, QFont::DemiBold, tokens.ink, bar);
+    auto *heading = label(pageTitle(), mail_type::kPageHeadingPx, QFont::DemiBold, tokens.ink, bar);
     heading->setObjectName(QStringLiteral("velmail-home-title"));
     row->addWidget(heading, 1);
     auto *search = iconButton(QStringLiteral("search"), l.t(QStringLiteral("search")), tokens.ink,
@@ -349,7 +349,8 @@ QWidget *HomeScreen::selectionBar()
         if (m_model->selected().contains(thread.head().uid))
             ++conversations;
     }
-    auto *count = label(QString::number(conversations), 17, QFont::DemiBold, tokens.accentInk, top);
+    auto *count = label(QString::number(conversations), mail_type::kConversationCountPx,
+                        QFont::DemiBold, tokens.accentInk, top);
     count->setObjectName(QStringLiteral("velmail-sel-count"));
     row->addWidget(count, 1);
 
@@ -591,8 +592,8 @@ void HomeScreen::rebuildPane()
         mark->setPixmap(icon(QStringLiteral("mail"), tokens.muted).pixmap(44, 44));
         column->addWidget(mark, 0, Qt::AlignHCenter);
         column->addSpacing(12);
-        auto *text = label(L::app().t(QStringLiteral("kit_pick_mail")), 14, QFont::Normal,
-                           tokens.muted, pane);
+        auto *text = label(L::app().t(QStringLiteral("kit_pick_mail")), mail_type::kPickHintPx,
+                           QFont::Normal, tokens.muted, pane);
         text->setObjectName(QStringLiteral("velmail-pane-pick"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);

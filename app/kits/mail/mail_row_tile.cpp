@@ -2,6 +2,7 @@
 
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 
@@ -158,7 +159,7 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     const int top2 = top1 + lineH + 1;
 
     // The right end of the first line: marks and the date.
-    const QFont dateFont = sizedInPoints(painter.font(), 12, QFont::Normal);
+    const QFont dateFont = sizedInPoints(painter.font(), mail_type::kRowDatePt, QFont::Normal);
     const int dateW = QFontMetrics(dateFont).horizontalAdvance(texts.date);
     int end = right - dateW;
     painter.setFont(dateFont);
@@ -180,7 +181,7 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     // The count pill's room is kept before the name is cut.
     QString countText;
     int pillW = 0;
-    const QFont pillFont = sizedInPoints(painter.font(), 11, QFont::Bold);
+    const QFont pillFont = sizedInPoints(painter.font(), mail_type::kRowCountPt, QFont::Bold);
     if (state.count > 1) {
         countText = QString::number(state.count);
         pillW = std::max(20, QFontMetrics(pillFont).horizontalAdvance(countText) + 12);
@@ -190,17 +191,18 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
     prefixInk.setAlphaF(0.8);
     int x = left;
     if (!texts.prefix.isEmpty())
-        x = drawRun(painter, sizedInPoints(painter.font(), 14, QFont::Normal), prefixInk,
-                    texts.prefix + QLatin1Char(' '), x, top1, lineH, nameRight);
+        x = drawRun(painter, sizedInPoints(painter.font(), mail_type::kRowNamePt, QFont::Normal),
+                    prefixInk, texts.prefix + QLatin1Char(' '), x, top1, lineH, nameRight);
     x = drawRun(painter,
-                sizedInPoints(painter.font(), 14, row.unread ? QFont::Bold : QFont::Normal),
+                sizedInPoints(painter.font(), mail_type::kRowNamePt,
+                              row.unread ? QFont::Bold : QFont::Normal),
                 row.unread ? tokens.ink : tokens.muted, texts.name, x, top1, lineH, nameRight);
     if (texts.via)
-        x = drawRun(painter, sizedInPoints(painter.font(), 12, QFont::Normal), tokens.muted,
-                    QStringLiteral(" · ") + *texts.via, x, top1, lineH, nameRight);
+        x = drawRun(painter, sizedInPoints(painter.font(), mail_type::kRowViaPt, QFont::Normal),
+                    tokens.muted, QStringLiteral(" · ") + *texts.via, x, top1, lineH, nameRight);
     if (!texts.plus.isEmpty())
-        x = drawRun(painter, sizedInPoints(painter.font(), 12.5, QFont::Normal), tokens.muted,
-                    texts.plus, x, top1, lineH, nameRight);
+        x = drawRun(painter, sizedInPoints(painter.font(), mail_type::kRowMorePt, QFont::Normal),
+                    tokens.muted, texts.plus, x, top1, lineH, nameRight);
     if (pillW) {
         const QRectF pill(x + 4, top1 + (lineH - 18) / 2.0, pillW, 18);
         QPainterPath shape;
@@ -216,8 +218,8 @@ void MailRowTile::paint(QPainter &painter, const QRect &rect, const MailRow &row
         sizedInPoints(painter.font(), 13.5, row.unread ? QFont::Bold : QFont::Normal);
     x = drawRun(painter, subjectFont, tokens.ink, texts.subject, left, top2, lineH, right);
     if (!texts.snippet.isEmpty())
-        drawRun(painter, sizedInPoints(painter.font(), 13.5, QFont::Normal), tokens.muted,
-                QStringLiteral(" — ") + texts.snippet, x, top2, lineH, right);
+        drawRun(painter, sizedInPoints(painter.font(), mail_type::kRowSnippetPt, QFont::Normal),
+                tokens.muted, QStringLiteral(" — ") + texts.snippet, x, top2, lineH, right);
     painter.restore();
 }
 

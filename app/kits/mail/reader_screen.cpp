@@ -12,6 +12,7 @@
 #include "kits/mail/mail_args.h"
 #include "kits/mail/mail_batch.h"
 #include "kits/mail/mail_body_view.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "nav/screen_open.h"
@@ -524,7 +525,7 @@ QWidget *ReaderScreen::bar()
         auto *position = label(l.t(QStringLiteral("rd_pos"),
                                    {{QStringLiteral("a"), QString::number(m_idx + 1)},
                                     {QStringLiteral("n"), QString::number(m_input.rows.size())}}),
-                               12, QFont::Normal, tokens.muted, bar);
+                               mail_type::kReaderPositionPx, QFont::Normal, tokens.muted, bar);
         position->setObjectName(QStringLiteral("velmail-reader-pos"));
         row->addWidget(position);
         auto *previous =
@@ -567,8 +568,8 @@ QWidget *ReaderScreen::details(const MailMessage &message, QWidget *parent)
     auto *lineRow = new QHBoxLayout(line);
     lineRow->setContentsMargins(0, 0, 0, 0);
     lineRow->setSpacing(4);
-    auto *summary = label(l.t(QStringLiteral("rd_to_pref")) + QLatin1Char(' ') + toLine(to), 12,
-                          QFont::Normal, tokens.muted, line);
+    auto *summary = label(l.t(QStringLiteral("rd_to_pref")) + QLatin1Char(' ') + toLine(to),
+                          mail_type::kRecipientsPx, QFont::Normal, tokens.muted, line);
     summary->setObjectName(QStringLiteral("velmail-reader-to-text"));
     lineRow->addWidget(summary);
     auto *chevron = new QLabel(line);
@@ -590,12 +591,13 @@ QWidget *ReaderScreen::details(const MailMessage &message, QWidget *parent)
         const auto field = [&](const QString &name, const QString &value, const QString &id) {
             auto *fieldRow = new QHBoxLayout;
             fieldRow->setSpacing(10);
-            auto *caption = label(name, 12, QFont::DemiBold, tokens.muted, frame);
+            auto *caption =
+                label(name, mail_type::kFieldCaptionPx, QFont::DemiBold, tokens.muted, frame);
             caption->setFixedWidth(78);
             caption->setAlignment(Qt::AlignRight | Qt::AlignTop);
             fieldRow->addWidget(caption);
-            auto *text = label(value.isEmpty() ? QStringLiteral("—") : value, 12, QFont::Normal,
-                               tokens.ink, frame, true);
+            auto *text = label(value.isEmpty() ? QStringLiteral("—") : value,
+                               mail_type::kFieldValuePx, QFont::Normal, tokens.ink, frame, true);
             text->setObjectName(QStringLiteral("velmail-detail-") + id);
             text->setWordWrap(true);
             fieldRow->addWidget(text, 1);
@@ -661,12 +663,12 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
     texts->setSpacing(2);
     auto *first = new QHBoxLayout;
     first->setSpacing(8);
-    auto *who = label(name, 14, QFont::DemiBold, tokens.ink, head, true);
+    auto *who = label(name, mail_type::kSenderPx, QFont::DemiBold, tokens.ink, head, true);
     who->setObjectName(QStringLiteral("velmail-card-name"));
     first->addWidget(who);
     if (sent) {
-        auto *badge = label(l.t(QStringLiteral("conv_sent_badge")), 10, QFont::DemiBold,
-                            palette::kScanSafe.fg, head);
+        auto *badge = label(l.t(QStringLiteral("conv_sent_badge")), mail_type::kSentBadgePx,
+                            QFont::DemiBold, palette::kScanSafe.fg, head);
         badge->setObjectName(QStringLiteral("velmail-card-sent"));
         badge->setAutoFillBackground(true);
         QPalette ground = badge->palette();
@@ -675,19 +677,23 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
         badge->setContentsMargins(6, 1, 6, 1);
         first->addWidget(badge);
     } else if (folderOf(row) != m_input.folder) {
-        auto *chip = label(folderChip(folderOf(row), l), 10, QFont::Medium, tokens.muted, head);
+        auto *chip = label(folderChip(folderOf(row), l), mail_type::kFolderChipPx, QFont::Medium,
+                           tokens.muted, head);
         chip->setObjectName(QStringLiteral("velmail-conv-folder-") + key);
         first->addWidget(chip);
     }
     first->addStretch(1);
-    auto *date = label(shortDate(row.date), 12, QFont::Normal, tokens.muted, head);
+    auto *date =
+        label(shortDate(row.date), mail_type::kMessageDatePx, QFont::Normal, tokens.muted, head);
     first->addWidget(date);
     texts->addLayout(first);
     if (!single && !row.subject.isEmpty())
-        texts->addWidget(label(row.subject, 13, QFont::Medium, tokens.ink, head, true));
+        texts->addWidget(label(row.subject, mail_type::kMessageSubjectPx, QFont::Medium, tokens.ink,
+                               head, true));
     const QString third = open ? row.fromAddr : row.snippet;
     if (!third.isEmpty()) {
-        auto *line = label(third, 12, QFont::Normal, tokens.muted, head, open);
+        auto *line =
+            label(third, mail_type::kMessageLinePx, QFont::Normal, tokens.muted, head, open);
         line->setWordWrap(!open);
         texts->addWidget(line);
     }
@@ -703,8 +709,8 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
             bodyColumn->addWidget(new KLoading(20, tokens.accent, body), 0, Qt::AlignHCenter);
         } else if (m_cardErrors.contains(key)) {
             auto *failure =
-                label(l.t(QStringLiteral("err_prefix")) + errText(m_cardErrors.value(key)), 12,
-                      QFont::Normal, palette::kDanger, body);
+                label(l.t(QStringLiteral("err_prefix")) + errText(m_cardErrors.value(key)),
+                      mail_type::kCardFailurePx, QFont::Normal, palette::kDanger, body);
             failure->setObjectName(QStringLiteral("velmail-card-error"));
             failure->setWordWrap(true);
             bodyColumn->addWidget(failure);
@@ -787,7 +793,7 @@ void ReaderScreen::rebuild()
         column->addSpacing(10);
         auto *text = label(
             l.t(m_conv.size() <= 1 ? QStringLiteral("opening") : QStringLiteral("opening_conv")),
-            13, QFont::Normal, tokens.muted, content);
+            mail_type::kOpeningPx, QFont::Normal, tokens.muted, content);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
         column->addStretch(1);
@@ -810,7 +816,8 @@ void ReaderScreen::rebuild()
         const QString subject = m_row.subject.trimmed().isEmpty()
                                     ? l.t(QStringLiteral("rd_no_subject"))
                                     : m_row.subject;
-        auto *title = label(subject, 20, QFont::Medium, tokens.ink, header, true);
+        auto *title =
+            label(subject, mail_type::kSubjectTitlePx, QFont::Medium, tokens.ink, header, true);
         title->setObjectName(QStringLiteral("velmail-reader-subject"));
         title->setWordWrap(true);
         headRow->addWidget(title, 1);

@@ -13,6 +13,7 @@
 #include "kits/mail/mail_args.h"
 #include "kits/mail/mail_batch.h"
 #include "kits/mail/mail_body_view.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
@@ -740,14 +741,16 @@ QCoro::Task<void> ReaderScreen::shareTask()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 16, 12);
     column->setSpacing(10);
-    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("sh_title")), 17,
-                                                QFont::DemiBold, tokens.ink, content));
-    auto *hint = reader_actions_view::text(l.t(QStringLiteral("sh_hint")), 12.5, QFont::Normal,
-                                           tokens.muted, content);
+    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("sh_title")),
+                                                mail_type::kPanelTitlePx, QFont::DemiBold,
+                                                tokens.ink, content));
+    auto *hint = reader_actions_view::text(l.t(QStringLiteral("sh_hint")), mail_type::kShareHintPx,
+                                           QFont::Normal, tokens.muted, content);
     hint->setWordWrap(true);
     column->addWidget(hint);
-    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("sh_expires")), 12,
-                                                QFont::Medium, tokens.muted, content));
+    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("sh_expires")),
+                                                mail_type::kFieldLabelPx, QFont::Medium,
+                                                tokens.muted, content));
     auto *ttl = new QComboBox(content);
     ttl->setObjectName(QStringLiteral("velmail-share-ttl"));
     for (const auto &[key, hours] : {std::pair{"sh_ttl24", 24}, std::pair{"sh_ttl7", 168},
@@ -755,18 +758,21 @@ QCoro::Task<void> ReaderScreen::shareTask()
         ttl->addItem(l.t(QString::fromLatin1(key)), hours);
     ttl->setCurrentIndex(1);
     column->addWidget(ttl);
-    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("sh_pw")), 12, QFont::Medium,
+    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("sh_pw")),
+                                                mail_type::kFieldLabelPx, QFont::Medium,
                                                 tokens.muted, content));
     auto *password = new QLineEdit(content);
     password->setObjectName(QStringLiteral("velmail-share-pw"));
     password->setPlaceholderText(l.t(QStringLiteral("sh_pw_ph")));
     column->addWidget(password);
-    auto *link = reader_actions_view::text({}, 13, QFont::Medium, tokens.accent, content);
+    auto *link = reader_actions_view::text({}, mail_type::kShareLinkPx, QFont::Medium,
+                                           tokens.accent, content);
     link->setObjectName(QStringLiteral("velmail-share-url"));
     link->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     link->setWordWrap(true);
     column->addWidget(link);
-    auto *info = reader_actions_view::text({}, 11.5, QFont::Normal, tokens.muted, content);
+    auto *info = reader_actions_view::text({}, mail_type::kShareInfoPx, QFont::Normal, tokens.muted,
+                                           content);
     info->setObjectName(QStringLiteral("velmail-share-info"));
     info->setWordWrap(true);
     column->addWidget(info);
@@ -1077,10 +1083,12 @@ QCoro::Task<void> ReaderScreen::aiReplyPrompt()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 16, 12);
     column->setSpacing(10);
-    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("ai_reply_t")), 17,
-                                                QFont::DemiBold, tokens.ink, content));
-    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("ai_reply_l")), 12,
-                                                QFont::Medium, tokens.muted, content));
+    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("ai_reply_t")),
+                                                mail_type::kPanelTitlePx, QFont::DemiBold,
+                                                tokens.ink, content));
+    column->addWidget(reader_actions_view::text(l.t(QStringLiteral("ai_reply_l")),
+                                                mail_type::kFieldLabelPx, QFont::Medium,
+                                                tokens.muted, content));
     auto *field = new QPlainTextEdit(l.t(QStringLiteral("ai_reply_v")), content);
     field->setObjectName(QStringLiteral("velmail-ai-reply-field"));
     field->setTabChangesFocus(true);
@@ -1183,7 +1191,7 @@ QWidget *ReaderScreen::selectionBar()
     auto *count = reader_actions_view::text(
         n > 0 ? l.t(QStringLiteral("conv_sel_n"), {{QStringLiteral("n"), QString::number(n)}})
               : l.t(QStringLiteral("conv_sel_hint")),
-        14, QFont::Medium, tokens.ink, bar);
+        mail_type::kSelectionCountPx, QFont::Medium, tokens.ink, bar);
     count->setObjectName(QStringLiteral("velmail-conv-sel-n"));
     row->addWidget(count, 1);
     auto *toggle = new QToolButton(bar);
@@ -1315,8 +1323,8 @@ QWidget *ReaderScreen::replyBox(QWidget *parent)
                                             : me->email;
     row->addWidget(new KAvatar(name, me ? me->email : QString(), 32, false, {}, {}, box));
     auto *prompt = reader_actions_view::text(
-        l.t(locked ? QStringLiteral("act_forward") : QStringLiteral("ir_box_ph")), 14,
-        QFont::Normal, tokens.muted, box);
+        l.t(locked ? QStringLiteral("act_forward") : QStringLiteral("ir_box_ph")),
+        mail_type::kReplyPromptPx, QFont::Normal, tokens.muted, box);
     prompt->setObjectName(QStringLiteral("velmail-reply-prompt"));
     row->addWidget(prompt, 1);
     const auto add = [&](const QString &iconName, const QString &tipKey, const QString &key,
@@ -1355,8 +1363,9 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
     auto *spark = new QLabel(box);
     spark->setPixmap(icon(QStringLiteral("sparkles"), tokens.ai).pixmap(18, 18));
     title->addWidget(spark);
-    title->addWidget(reader_actions_view::text(l.t(QStringLiteral("ai_panel_title")), 14,
-                                               QFont::DemiBold, tokens.ai, box),
+    title->addWidget(reader_actions_view::text(l.t(QStringLiteral("ai_panel_title")),
+                                               mail_type::kAiPanelTitlePx, QFont::DemiBold,
+                                               tokens.ai, box),
                      1);
     auto *close = kitIconButton(QStringLiteral("x"), tokens.ai, l.t(QStringLiteral("close")),
                                 QStringLiteral("velmail-ai-close"), box, 36);
@@ -1371,7 +1380,8 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
         auto *busy = new QHBoxLayout;
         busy->setSpacing(8);
         busy->addWidget(new KLoading(16, tokens.ai, box));
-        auto *label = reader_actions_view::text(m_aiBusyText, 13, QFont::Normal, tokens.muted, box);
+        auto *label = reader_actions_view::text(m_aiBusyText, mail_type::kAiBusyPx, QFont::Normal,
+                                                tokens.muted, box);
         label->setObjectName(QStringLiteral("velmail-ai-busy"));
         busy->addWidget(label, 1);
         column->addLayout(busy);
@@ -1381,8 +1391,9 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
         auto *alert = new QLabel(box);
         alert->setPixmap(icon(QStringLiteral("alert"), palette::kDanger).pixmap(16, 16));
         failure->addWidget(alert, 0, Qt::AlignTop);
-        auto *label = reader_actions_view::text(l.t(QStringLiteral("fail_prefix")) + m_aiError, 13,
-                                                QFont::Normal, palette::kDanger, box);
+        auto *label = reader_actions_view::text(l.t(QStringLiteral("fail_prefix")) + m_aiError,
+                                                mail_type::kAiFailurePx, QFont::Normal,
+                                                palette::kDanger, box);
         label->setObjectName(QStringLiteral("velmail-ai-error"));
         label->setWordWrap(true);
         failure->addWidget(label, 1);
@@ -1390,7 +1401,8 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
     } else {
         QString shown = m_aiText;
         shown.remove(QStringLiteral("**"));
-        auto *label = reader_actions_view::text(shown, 13.5, QFont::Normal, tokens.ink, box);
+        auto *label = reader_actions_view::text(shown, mail_type::kAiAnswerPx, QFont::Normal,
+                                                tokens.ink, box);
         label->setObjectName(QStringLiteral("velmail-ai-text"));
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -1417,7 +1429,8 @@ QWidget *ReaderScreen::aiPanel(QWidget *parent)
                                ? l.t(QStringLiteral("ai_auto_translate")) + QStringLiteral(" · ")
                                : QString();
             line += l.t(QStringLiteral("ai_engine_lbl")) + QLatin1Char(' ') + m_aiEngine;
-            auto *engine = reader_actions_view::text(line, 11, QFont::Normal, tokens.muted, box);
+            auto *engine = reader_actions_view::text(line, mail_type::kAiEnginePx, QFont::Normal,
+                                                     tokens.muted, box);
             engine->setObjectName(QStringLiteral("velmail-ai-engine"));
             column->addWidget(engine);
         }

@@ -1,5 +1,6 @@
 #include "kits/mail/settings_pages.h"
 #include "core/attempt.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/settings_parts.h"
 
 #include "core/config.h"
@@ -282,7 +283,7 @@ protected:
         p.setBrush(m_color);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
         p.setPen(velmail::palette::kOnAccent);
-        p.setFont(sized(font(), 15, QFont::Bold));
+        p.setFont(sized(font(), mail_type::kColourHexPx, QFont::Bold));
         p.drawText(rect(), Qt::AlignCenter, velmail::ColorDialog::hex(m_color));
     }
 

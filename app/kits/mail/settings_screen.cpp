@@ -9,6 +9,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/settings_pages.h"
 #include "kits/mail/settings_tabs.h"
 #include "kits/mail/signature_screen.h"
@@ -239,7 +240,8 @@ void SettingsNavRow::paintEvent(QPaintEvent *)
     icon(m_icon, iconInk).paint(&p, QRect(left + 4, height() / 2 - 10, 20, 20));
     const int textLeft = left + 28 + 12;
     const int textWidth = width() - textLeft - 36;
-    const QFont titleFont = settings_screen_detail::sized(font(), 15, QFont::Medium);
+    const QFont titleFont =
+        settings_screen_detail::sized(font(), mail_type::kSettingTitlePx, QFont::Medium);
     const QFont subFont = settings_screen_detail::sized(font(), 12.5);
     const QFontMetrics tm(titleFont);
     const QFontMetrics sm(subFont);
@@ -319,7 +321,8 @@ QWidget *settingsPill(const QString &text, QWidget *parent, std::optional<KToneC
     const QColor ink = tone->fg;
     auto *pill = new QLabel(text, parent);
     pill->setTextFormat(Qt::PlainText);
-    pill->setFont(settings_screen_detail::sized(pill->font(), 11, QFont::Bold));
+    pill->setFont(
+        settings_screen_detail::sized(pill->font(), mail_type::kSettingPillPx, QFont::Bold));
     pill->setStyleSheet(QStringLiteral("QLabel{background:%1;color:%2;border:1px solid %3;"
                                        "border-radius:10px;padding:1px 8px;}")
                             .arg(ground.name(), ink.name(), edge.name()));
@@ -729,7 +732,8 @@ QWidget *SettingsScreen::generalTab(QWidget *parent)
     names->setSpacing(2);
     auto *title = new QLabel(name, header);
     title->setTextFormat(Qt::PlainText);
-    title->setFont(settings_screen_detail::sized(title->font(), 16.5, QFont::DemiBold));
+    title->setFont(
+        settings_screen_detail::sized(title->font(), mail_type::kSheetTitlePx, QFont::DemiBold));
     auto *address = new QLabel(settings.email, header);
     address->setTextFormat(Qt::PlainText);
     address->setFont(settings_screen_detail::sized(address->font(), 13));

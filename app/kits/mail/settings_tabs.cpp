@@ -8,6 +8,7 @@
 #include "kits/mail/folder_drawer.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/notifications.h"
 #include "kits/mail/saas_api.h"
 #include "kits/mail/settings_pages.h"
@@ -437,7 +438,7 @@ SettingsPrivacyTab::SettingsPrivacyTab(SettingsCtl *ctl, bool free, QWidget *par
     logout->setObjectName(QStringLiteral("velmail-settings-logout"));
     logout->setMinimumHeight(48);
     logout->setCursor(Qt::PointingHandCursor);
-    logout->setFont(sized(logout->font(), 14.5, QFont::DemiBold));
+    logout->setFont(sized(logout->font(), mail_type::kDangerButtonPx, QFont::DemiBold));
     logout->setStyleSheet(
         QStringLiteral("QPushButton{color:%1;background:transparent;"
                        "border:1px solid %2;border-radius:10px;}"

@@ -78,7 +78,7 @@ protected:
         p.drawRoundedRect(box, 12, 12);
         const QRect inner = rect().adjusted(12, 10, -12, -10);
         p.setPen(tokens.ink);
-        const QFont title = sized(font(), 13, QFont::DemiBold);
+        const QFont title = sized(font(), mail_type::kSignatureTitlePx, QFont::DemiBold);
         p.setFont(title);
         const QFontMetrics titleMetrics(title);
         p.drawText(QRect(inner.left(), inner.top(), inner.width(), titleMetrics.height()),
@@ -279,7 +279,8 @@ SignatureScreen::SignatureScreen(std::optional<Settings> settings, QWidget *pare
     accent.setColor(QPalette::Button, tokens.accent);
     accent.setColor(QPalette::ButtonText, tokens.card);
     m_saveButton->setPalette(accent);
-    m_saveButton->setFont(signature_detail::sized(m_saveButton->font(), 15, QFont::DemiBold));
+    m_saveButton->setFont(
+        signature_detail::sized(m_saveButton->font(), mail_type::kSaveButtonPx, QFont::DemiBold));
     auto *spinnerRow = new QHBoxLayout(m_saveButton);
     spinnerRow->setContentsMargins(0, 0, 0, 0);
     m_spinner = new signature_detail::SaveSpinner(m_saveButton);
@@ -393,7 +394,7 @@ void SignatureScreen::build()
         button->setText(text);
         button->setFont(font);
     };
-    QFont base = signature_detail::sized(font(), 16, QFont::Bold);
+    QFont base = signature_detail::sized(font(), mail_type::kToolLetterPx, QFont::Bold);
     letter(addTool(QStringLiteral("bold"), l.t(QStringLiteral("app_sig_bold")),
                    [this] { wrap(QStringLiteral("<b>"), QStringLiteral("</b>")); }),
            QStringLiteral("B"), base);

@@ -106,77 +106,60 @@ DxResolverFace DxResolverFace::of(const DxResolverRecord &resolver, const DxText
 
 // --- figure tile -----------------------------------------------------------------------------
 
-DxStatTile::DxStatTile(QString label, QString value, const QStringList &families,
-                       const QStringList &fallback, QWidget *parent)
-    : QWidget(parent), m_label(std::move(label)), m_value(std::move(value)),
-      m_labelStyle(dxTs(families, kRvStatLabel, kMuted, 0, 600)),
-      m_valueStyle(dxMono(fallback, kRvStatValue, kText, 700))
+KKpiTile *dxStatTile(const QString &label, const QString &value, const QStringList &families,
+                     const QStringList &fallback, QWidget *parent)
 {
-    setObjectName(QStringLiteral("dx2_rv_stat"));
-    setAccessibleName(m_label + u' ' + m_value);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    const DxStyle labelStyle = dxTs(families, kRvStatLabel, kMuted, 0, 600);
+    const DxStyle valueStyle = dxMono(fallback, kRvStatValue, kText, 700);
+    KKpiStack stack;
+    stack.ground = QColor::fromRgba(kButton);
+    stack.line = QColor::fromRgba(kLine);
+    stack.radius = kRvStatRadius;
+    stack.inset = kRvStatMargin;
+    stack.pad = kRvStatPadX;
+    stack.padY = kRvStatPadY;
+    stack.onBaselines = true;
+    stack.cut = dxFit;
+    stack.lines = {KKpiLine{label, labelStyle.font, labelStyle.color},
+                   KKpiLine{value, valueStyle.font, valueStyle.color}};
+    const int height = int(std::ceil(QFontMetricsF(labelStyle.font).height() +
+                                     QFontMetricsF(valueStyle.font).height())) +
+                       2 * kRvStatPadY + 2 * kRvStatMargin;
+    stack.size = {80, height};
+    stack.minimum = {2 * (kRvStatMargin + kRvStatPadX), height};
+    stack.policy = QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    stack.accessibleName = label + u' ' + value;
+    auto *tile = new KKpiTile(std::move(stack), parent);
+    tile->setObjectName(QStringLiteral("dx2_rv_stat"));
+    return tile;
 }
 
-QSize DxStatTile::sizeHint() const
+double dxStatWholeWidth(const KKpiTile &tile)
 {
-    const QFontMetricsF label(m_labelStyle.font);
-    const QFontMetricsF value(m_valueStyle.font);
-    return QSize(80, int(std::ceil(label.height() + value.height())) + 2 * kRvStatPadY +
-                         2 * kRvStatMargin);
-}
-
-double DxStatTile::wholeWidth() const
-{
-    const double texts = std::max(QFontMetricsF(m_labelStyle.font).horizontalAdvance(m_label),
-                                  QFontMetricsF(m_valueStyle.font).horizontalAdvance(m_value));
+    double texts = 0;
+    for (const KKpiLine &line : tile.stack()->lines)
+        texts = std::max(texts, QFontMetricsF(line.font).horizontalAdvance(line.text));
     return std::ceil(texts) + 2 * (kRvStatMargin + kRvStatPadX) + 1;
-}
-
-QSize DxStatTile::minimumSizeHint() const
-{
-    return QSize(2 * (kRvStatMargin + kRvStatPadX), sizeHint().height());
-}
-
-void DxStatTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box =
-        QRectF(rect()).adjusted(kRvStatMargin, kRvStatMargin, -kRvStatMargin, -kRvStatMargin);
-    p.setPen(QPen(QColor::fromRgba(kLine), 1));
-    p.setBrush(QColor::fromRgba(kButton));
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRvStatRadius, kRvStatRadius);
-    const double inner = std::max(0.0, box.width() - 2 * kRvStatPadX);
-    const QFontMetricsF label(m_labelStyle.font);
-    const QFontMetricsF value(m_valueStyle.font);
-    double y = box.top() + kRvStatPadY + label.ascent();
-    p.setFont(m_labelStyle.font);
-    p.setPen(m_labelStyle.color);
-    p.drawText(QPointF(box.left() + kRvStatPadX, y), dxFit(label, m_label, inner));
-    y += label.descent() + value.ascent();
-    p.setFont(m_valueStyle.font);
-    p.setPen(m_valueStyle.color);
-    p.drawText(QPointF(box.left() + kRvStatPadX, y), dxFit(value, m_value, inner));
 }
 
 // --- figure row ------------------------------------------------------------------------------
 
-DxStatRow::DxStatRow(QList<DxStatTile *> tiles, QWidget *parent)
+DxStatRow::DxStatRow(QList<KKpiTile *> tiles, QWidget *parent)
     : QWidget(parent), m_tiles(std::move(tiles))
 {
     setObjectName(QStringLiteral("dx2_rv_stats"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (DxStatTile *tile : std::as_const(m_tiles))
+    for (KKpiTile *tile : std::as_const(m_tiles))
         tile->setParent(this);
 }
 
 int DxStatRow::columns(int width) const
 {
     double widest = 0;
-    for (const DxStatTile *tile : m_tiles)
-        widest = std::max(widest, tile->wholeWidth());
+    for (const KKpiTile *tile : m_tiles)
+        widest = std::max(widest, dxStatWholeWidth(*tile));
     const int n = std::max(1, int(m_tiles.size()));
     // All in one row, else half of them (two rows of two), else one a row.
     for (int cols = n; cols > 1; cols = (cols + 1) / 2) {
@@ -241,9 +224,9 @@ QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
     col->setSpacing(0);
 
     const char *const labels[] = {"rv_now", "rv_queue", "rv_awaiting", "rv_done_today"};
-    QList<DxStatTile *> tiles;
+    QList<KKpiTile *> tiles;
     for (int i = 0; i < 4; ++i)
-        tiles.append(new DxStatTile(t(labels[i]), face.stats.value(i), fam, fallback));
+        tiles.append(dxStatTile(t(labels[i]), face.stats.value(i), fam, fallback));
     col->addWidget(new DxStatRow(std::move(tiles)));
     col->addSpacing(kRvStatsBelow);
 

@@ -5,6 +5,7 @@
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
+#include "ui/kit/kpi.h"
 
 #include <QList>
 #include <QString>
@@ -40,40 +41,22 @@ struct DxResolverFace {
 /// A report's text in cards and rows: "#", the number, a space and the title.
 [[nodiscard]] QString dxReportText(const DxReportRecord &report);
 
-/// One figure of the resolver (`stat`): the label on one line above the value, painted.
-class DxStatTile final : public QWidget {
-    Q_OBJECT
-public:
-    DxStatTile(QString label, QString value, const QStringList &families,
-               const QStringList &fallback, QWidget *parent = nullptr);
-
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] const QString &value() const { return m_value; }
-
-    /// The width in which the label and the value both stand whole.
-    [[nodiscard]] double wholeWidth() const;
-
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_label;
-    QString m_value;
-    DxStyle m_labelStyle;
-    DxStyle m_valueStyle;
-};
+/// One figure of the resolver (`stat`, a `KKpiTile` on its baselines): the label on one line
+/// above the value, each cut through `dxFit`.
+[[nodiscard]] KKpiTile *dxStatTile(const QString &label, const QString &value,
+                                   const QStringList &families, const QStringList &fallback,
+                                   QWidget *parent = nullptr);
+/// The width in which a resolver figure's label and value both stand whole.
+[[nodiscard]] double dxStatWholeWidth(const KKpiTile &tile);
 
 /// The resolver's figure tiles ("dx2_rv_stats"): one row of equal tiles while each tile's
 /// label and value stand whole in its share, else two a row, else one. UI thread.
 class DxStatRow final : public QWidget {
     Q_OBJECT
 public:
-    explicit DxStatRow(QList<DxStatTile *> tiles, QWidget *parent = nullptr);
+    explicit DxStatRow(QList<KKpiTile *> tiles, QWidget *parent = nullptr);
 
-    [[nodiscard]] const QList<DxStatTile *> &tiles() const { return m_tiles; }
+    [[nodiscard]] const QList<KKpiTile *> &tiles() const { return m_tiles; }
     /// The tiles a row at `width`.
     [[nodiscard]] int columns(int width) const;
 
@@ -86,7 +69,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<DxStatTile *> m_tiles;
+    QList<KKpiTile *> m_tiles;
 };
 
 /// The resolver panel ("dx2_resolver").

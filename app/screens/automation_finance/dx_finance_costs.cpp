@@ -1,5 +1,6 @@
 // The costs tab of the DX finance page: the cost panel with its ceiling, the sub-view switch
 // and the three sub-views (services billing, the payroll share and the cost summary).
+#include "screens/automation_finance/automation_finance_type.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 
@@ -112,7 +113,7 @@ QWidget *grid(const QList<QWidget *> &tiles, int maxCols, const QString &key)
 QWidget *tile(const char *iconName, const QString &label, const QString &value, const QColor &color,
               const QString &key)
 {
-    auto *kv = new DxfTile(QString::fromLatin1(iconName), label, value, color, {}, false);
+    auto *kv = dxfTile(QString::fromLatin1(iconName), label, value, color, {}, false);
     kv->setObjectName(QStringLiteral("dxf-kv-") + key);
     return kv;
 }
@@ -130,7 +131,8 @@ QWidget *rule()
 
 QWidget *centred(const QString &text, const QString &key)
 {
-    KKitLabel *label = dxfLabel(text, 13, QFont::Normal, palette::kMuted);
+    KKitLabel *label =
+        dxfLabel(text, automation_finance_type::kBodyPx, QFont::Normal, palette::kMuted);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(key);
     label->setContentsMargins(12, 22, 12, 22);
@@ -145,8 +147,10 @@ QWidget *dotLine(const QColor &color, const QString &label, const QString &value
     line->setContentsMargins(0, 2, 0, 2);
     line->setSpacing(8);
     line->addWidget(new DxfDot(color), 0, Qt::AlignVCenter);
-    line->addWidget(dxfLabel(label, 13, QFont::Normal, palette::kInk), 1);
-    line->addWidget(tight(value, 13, QFont::ExtraBold, palette::kInk), 0);
+    line->addWidget(dxfLabel(label, automation_finance_type::kBodyPx, QFont::Normal, palette::kInk),
+                    1);
+    line->addWidget(
+        tight(value, automation_finance_type::kRowFigurePx, QFont::ExtraBold, palette::kInk), 0);
     return row;
 }
 
@@ -333,7 +337,8 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
     auto *first = new QWidget;
     auto *flow = new KFlowLayout(first, 18, 10);
     QWidget *title = dfc::column(
-        {dxfLabel(t("cost_total_title"), 15, QFont::Black, palette::kInk),
+        {dxfLabel(t("cost_total_title"), automation_finance_type::kCardTitlePx, QFont::Black,
+                  palette::kInk),
          dxfLabel(t("dx_fin_costs_total_hint"), kSmallText, QFont::Normal, palette::kMuted)});
     title->setMaximumWidth(dfc::kTitleMax);
     flow->addWidget(title);
@@ -344,14 +349,17 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
     eq->setContentsMargins(0, 0, 0, 0);
     eq->setSpacing(10);
     const auto term = [](const QString &caption, const QString &value, bool total) {
-        return dfc::column({dfc::tight(caption, 11, QFont::Normal, palette::kMuted),
+        return dfc::column({dfc::tight(caption, automation_finance_type::kCaptionPx, QFont::Normal,
+                                       palette::kMuted),
                             dfc::tight(value, total ? dfc::kTotalText : dfc::kTermText, QFont::Bold,
                                        total ? palette::kInk : palette::kChipSelected)});
     };
     eq->addWidget(term(t("dx_fin_costs_services_budget"), c.servicesBudget, false));
-    eq->addWidget(dfc::tight(QStringLiteral("+"), 16, QFont::Bold, palette::kFaint));
+    eq->addWidget(dfc::tight(QStringLiteral("+"), automation_finance_type::kOperatorPx, QFont::Bold,
+                             palette::kFaint));
     eq->addWidget(term(t("dx_fin_payroll_allocated"), c.payrollAllocated, false));
-    eq->addWidget(dfc::tight(QStringLiteral("="), 16, QFont::Bold, palette::kFaint));
+    eq->addWidget(dfc::tight(QStringLiteral("="), automation_finance_type::kOperatorPx, QFont::Bold,
+                             palette::kFaint));
     eq->addWidget(term(t("dx_fin_costs_total_monthly"), c.totalMonthly, true));
     flow->addWidget(equation);
 
@@ -366,8 +374,8 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
         const QColor ink = tone.fg;
         QWidget *head = dfc::iconLine(
             over ? QStringLiteral("warning_amber") : QStringLiteral("check_circle"),
-            over ? t("developer_costs_over_ceiling") : t("developer_costs_within_ceiling"), 13,
-            QFont::Bold, ink);
+            over ? t("developer_costs_over_ceiling") : t("developer_costs_within_ceiling"),
+            automation_finance_type::kBodyPx, QFont::Bold, ink);
         head->setObjectName(QStringLiteral("dxf-ceiling-head"));
         status->column()->addWidget(head);
         status->column()->addWidget(dxfLabel(t("developer_costs_projected_monthly") +
@@ -415,8 +423,10 @@ QWidget *DxFinanceScreen::costPanel(const DxfCosts &c)
         cell->setPlain(true);
         cell->setFill(palette::kHeadStrip);
         cell->setObjectName(QStringLiteral("dxf-cost-tile-") + QLatin1String(f.key));
-        cell->column()->addWidget(dxfLabel(t(f.key), 11, QFont::Normal, palette::kMuted));
-        cell->column()->addWidget(dxfLabel(f.value, 16, QFont::Bold, palette::kInk));
+        cell->column()->addWidget(dxfLabel(t(f.key), automation_finance_type::kCaptionPx,
+                                           QFont::Normal, palette::kMuted));
+        cell->column()->addWidget(
+            dxfLabel(f.value, automation_finance_type::kCellFigurePx, QFont::Bold, palette::kInk));
         tiles.append(cell);
     }
     col->addWidget(dfc::grid(tiles, 3, QStringLiteral("dxf-cost-tiles")));
@@ -525,9 +535,9 @@ QWidget *DxFinanceScreen::payroll(const DxfCosts &c, int w)
             line->setFill(palette::kMissingRow);
         auto *partsRow = new QWidget;
         auto *flow = new KFlowLayout(partsRow, 18, 8);
-        QWidget *name =
-            dfc::column({dxfLabel(item.name, 13, QFont::Bold, palette::kInk),
-                         dxfLabel(item.sub, kSmallText, QFont::Normal, palette::kMuted)});
+        QWidget *name = dfc::column(
+            {dxfLabel(item.name, automation_finance_type::kItemNamePx, QFont::Bold, palette::kInk),
+             dxfLabel(item.sub, kSmallText, QFont::Normal, palette::kMuted)});
         name->setObjectName(QStringLiteral("dxf-payroll-name-") + QString::number(index));
         if (wide) {
             name->setFixedWidth(dfc::kNameWide);
@@ -547,19 +557,22 @@ QWidget *DxFinanceScreen::payroll(const DxfCosts &c, int w)
             {"dx_fin_payroll_col_dx_cost", m_payShown ? item.allocated : dfc::kHidden, "allocated"},
         };
         for (const auto &pair : pairs) {
-            KKitLabel *value = dfc::tight(pair.value, 13, QFont::Bold, palette::kInk);
+            KKitLabel *value = dfc::tight(pair.value, automation_finance_type::kRowFigurePx,
+                                          QFont::Bold, palette::kInk);
             value->setObjectName(QStringLiteral("dxf-payroll-") + QLatin1String(pair.key) +
                                  QLatin1Char('-') + QString::number(index));
-            flow->addWidget(dfc::column(
-                {dxfLabel(t(pair.caption), 11, QFont::Normal, palette::kMuted), value}));
+            flow->addWidget(
+                dfc::column({dxfLabel(t(pair.caption), automation_finance_type::kCaptionPx,
+                                      QFont::Normal, palette::kMuted),
+                             value}));
         }
         auto *pill = dxfPillLabel(item.statusLabel, DxfPayrollItem::toneOf(item.status), false);
         pill->setObjectName(QStringLiteral("dxf-payroll-status-") + QString::number(index));
         flow->addWidget(pill);
         if (item.dossier) {
-            auto *link =
-                new KTapArea(dfc::iconLine(QStringLiteral("folder_open"), item.dossier->code, 13,
-                                           QFont::Bold, palette::kBrand));
+            auto *link = new KTapArea(dfc::iconLine(
+                QStringLiteral("folder_open"), item.dossier->code,
+                automation_finance_type::kDossierCodePx, QFont::Bold, palette::kBrand));
             link->setObjectName(QStringLiteral("dxf-payroll-dossier-") + QString::number(index));
             link->setAccessibleName(item.dossier->code);
             const DxfLink target = item.dossier->link;
@@ -575,9 +588,12 @@ QWidget *DxFinanceScreen::payroll(const DxfCosts &c, int w)
     total->setFill(palette::kHeadStrip);
     total->setObjectName(QStringLiteral("dxf-payroll-total"));
     auto *totalRow = new QHBoxLayout;
-    totalRow->addWidget(
-        dxfLabel(t("dx_fin_payroll_allocated_total"), 13, QFont::Bold, palette::kInk), 1);
-    KKitLabel *amount = dfc::tight(pay.allocated, 15, QFont::ExtraBold, palette::kInk);
+    totalRow->addWidget(dxfLabel(t("dx_fin_payroll_allocated_total"),
+                                 automation_finance_type::kTotalLabelPx, QFont::Bold,
+                                 palette::kInk),
+                        1);
+    KKitLabel *amount = dfc::tight(pay.allocated, automation_finance_type::kTotalFigurePx,
+                                   QFont::ExtraBold, palette::kInk);
     amount->setObjectName(QStringLiteral("dxf-payroll-total-amount"));
     totalRow->addWidget(amount);
     total->column()->addLayout(totalRow);
@@ -703,7 +719,8 @@ QWidget *DxFinanceScreen::serviceCell(const DxfService &s)
     auto *mark = new DxfServiceIcon(s.icon, color);
     mark->setObjectName(QStringLiteral("dxf-service-icon"));
     line->addWidget(mark, 0, Qt::AlignVCenter);
-    line->addWidget(dfc::column({dxfLabel(s.name, 13, QFont::Bold, palette::kInk),
+    line->addWidget(dfc::column({dxfLabel(s.name, automation_finance_type::kItemNamePx, QFont::Bold,
+                                          palette::kInk),
                                  dxfLabel(s.sub, kSmallText, QFont::Normal, palette::kMuted)}),
                     1);
     return cell;
@@ -728,8 +745,9 @@ QWidget *DxFinanceScreen::payCell(const DxfService &s)
     }
     auto *pill = dxfPayPillLabel(s.payLabel, tone, iconName);
     pill->setObjectName(QStringLiteral("dxf-pay-pill"));
-    QWidget *note =
-        s.paidNote.isEmpty() ? nullptr : dxfLabel(s.paidNote, 11, QFont::Normal, palette::kMuted);
+    QWidget *note = s.paidNote.isEmpty() ? nullptr
+                                         : dxfLabel(s.paidNote, automation_finance_type::kCaptionPx,
+                                                    QFont::Normal, palette::kMuted);
     auto *cell = dfc::column({pill, note});
     cell->layout()->setAlignment(pill, Qt::AlignLeft);
     return cell;
@@ -739,9 +757,11 @@ QWidget *DxFinanceScreen::serviceDossier(const DxfService &s)
 {
     if (!s.dossier)
         return dxfLabel(t("dx_fin_costs_no_dossier"), kSmallText, QFont::Normal, palette::kMuted);
-    auto *inner = dfc::column({dfc::iconLine(QStringLiteral("folder_open"), s.dossier->code, 13,
-                                             QFont::Bold, palette::kBrand),
-                               dxfLabel(s.dossier->meta, 11, QFont::Normal, palette::kMuted)});
+    auto *inner = dfc::column(
+        {dfc::iconLine(QStringLiteral("folder_open"), s.dossier->code,
+                       automation_finance_type::kDossierCodePx, QFont::Bold, palette::kBrand),
+         dxfLabel(s.dossier->meta, automation_finance_type::kCaptionPx, QFont::Normal,
+                  palette::kMuted)});
     auto *tap = new KTapArea(inner);
     tap->setObjectName(QStringLiteral("dxf-service-dossier"));
     tap->setAccessibleName(s.dossier->code);
@@ -791,7 +811,8 @@ QWidget *DxFinanceScreen::serviceTable(const QList<DxfService> &rows)
     };
     QList<QWidget *> heads;
     for (const dfc::Column &c : dfc::kColumns) {
-        KKitLabel *head = dfc::tight(t(c.header).toUpper(), 11, QFont::Bold, palette::kFaint);
+        KKitLabel *head = dfc::tight(t(c.header).toUpper(), automation_finance_type::kTableHeadPx,
+                                     QFont::Bold, palette::kFaint);
         QFont f = head->font();
         f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
         head->setFont(f);
@@ -805,13 +826,16 @@ QWidget *DxFinanceScreen::serviceTable(const QList<DxfService> &rows)
         QWidget *due = dfc::column(
             {dxfLabel(s.due, kSmallText, QFont::Normal, palette::kInk),
              s.notDueHint.isEmpty() ? nullptr
-                                    : dxfLabel(s.notDueHint, 11, QFont::Normal, palette::kMuted)});
+                                    : dxfLabel(s.notDueHint, automation_finance_type::kCaptionPx,
+                                               QFont::Normal, palette::kMuted)});
         QWidget *row =
             line({serviceCell(s), dxfPillLabel(s.stateLabel, dfc::stateTone(s.state), false),
                   dfc::column({dxfLabel(s.charge, kSmallText, QFont::Bold, palette::kInk),
-                               dxfLabel(s.chargeSub, 11, QFont::Normal, palette::kMuted)}),
-                  dfc::tight(s.monthAmount, 13, QFont::Bold, palette::kInk), due, payCell(s),
-                  serviceDossier(s), analysisCell(s)},
+                               dxfLabel(s.chargeSub, automation_finance_type::kCaptionPx,
+                                        QFont::Normal, palette::kMuted)}),
+                  dfc::tight(s.monthAmount, automation_finance_type::kRowFigurePx, QFont::Bold,
+                             palette::kInk),
+                  due, payCell(s), serviceDossier(s), analysisCell(s)},
                  false);
         row->setObjectName(QStringLiteral("dxf-cost-row-") + QString::number(index++));
         col->addWidget(row);
@@ -838,7 +862,8 @@ QWidget *DxFinanceScreen::serviceCards(const QList<DxfService> &rows)
         c->setSpacing(6);
         auto *first = new QHBoxLayout;
         first->addWidget(serviceCell(s), 1);
-        first->addWidget(dfc::tight(s.monthAmount, 14, QFont::ExtraBold, palette::kInk));
+        first->addWidget(dfc::tight(s.monthAmount, automation_finance_type::kCardFigurePx,
+                                    QFont::ExtraBold, palette::kInk));
         c->addLayout(first);
         auto *pillsRow = new QWidget;
         auto *pills = new KFlowLayout(pillsRow, 8, 6);
@@ -850,7 +875,8 @@ QWidget *DxFinanceScreen::serviceCards(const QList<DxfService> &rows)
         c->addWidget(dxfLabel(s.charge + QStringLiteral(" · ") + s.chargeSub, kSmallText,
                               QFont::Normal, palette::kMuted));
         if (!s.notDueHint.isEmpty())
-            c->addWidget(dxfLabel(s.notDueHint, 11, QFont::Normal, palette::kFaint));
+            c->addWidget(dxfLabel(s.notDueHint, automation_finance_type::kCaptionPx, QFont::Normal,
+                                  palette::kFaint));
         auto *last = new QHBoxLayout;
         last->addWidget(serviceDossier(s), 1);
         last->addWidget(analysisCell(s));
@@ -889,9 +915,11 @@ QWidget *DxFinanceScreen::budgetBreakdown(const DxfCosts &c)
         topLine->setSpacing(6);
         topLine->addWidget(new DxfDot(dxfHex(cat.color)), 0, Qt::AlignVCenter);
         topLine->addWidget(dxfLabel(cat.label, kSmallText, QFont::Normal, palette::kInk), 1);
-        QWidget *block =
-            dfc::column({top, dxfLabel(cat.monthly, 14, QFont::ExtraBold, palette::kInk),
-                         dxfLabel(cat.meta, 11, QFont::Normal, palette::kMuted)});
+        QWidget *block = dfc::column({top,
+                                      dxfLabel(cat.monthly, automation_finance_type::kCardFigurePx,
+                                               QFont::ExtraBold, palette::kInk),
+                                      dxfLabel(cat.meta, automation_finance_type::kCaptionPx,
+                                               QFont::Normal, palette::kMuted)});
         block->setFixedWidth(dfc::kLegendWidth);
         legend->addWidget(block);
     }
@@ -930,7 +958,8 @@ QWidget *DxFinanceScreen::reports(const DxfCosts &c, int w)
         auto *box = new DxfBox(std::nullopt, QMargins(12, 10, 12, 10));
         box->setObjectName(key);
         box->column()->setSpacing(6);
-        box->column()->addWidget(dxfLabel(title, 13, QFont::Bold, palette::kInk));
+        box->column()->addWidget(
+            dxfLabel(title, automation_finance_type::kBoxTitlePx, QFont::Bold, palette::kInk));
         for (QWidget *l : lines)
             box->column()->addWidget(l);
         return box;

@@ -1,6 +1,7 @@
 // The customer invoices tab of the DX finance page: the client filter, the sub-tab chips and
 // the rows of the sub-tab as a table (wide windows) or as cards, with each invoice's dossier,
 // payment request and PDF.
+#include "screens/automation_finance/automation_finance_type.h"
 #include "screens/automation_finance/dx_finance_invoice_table.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
@@ -61,7 +62,7 @@ KKitLabel *muted(const QString &text, bool oneLine = false)
 
 KKitLabel *bold(const QString &text, const QColor &color = palette::kInk, bool oneLine = false)
 {
-    return dxfLabel(text, 13, QFont::Bold, color, oneLine);
+    return dxfLabel(text, automation_finance_type::kEmphasisPx, QFont::Bold, color, oneLine);
 }
 
 QWidget *iconText(const QString &icon, const QString &text, const QColor &color,
@@ -258,7 +259,8 @@ QWidget *DxFinanceScreen::invoiceBody(int w)
     const bool onlyGroups = std::all_of(
         shown.begin(), shown.end(), [&inv](qsizetype i) { return inv.entries.at(i).isGroup(); });
     if (onlyGroups) {
-        KKitLabel *paid = dxfLabel(t("dx_fin_all_paid"), 13, QFont::Normal, palette::kFaint);
+        KKitLabel *paid = dxfLabel(t("dx_fin_all_paid"), automation_finance_type::kBodyPx,
+                                   QFont::Normal, palette::kFaint);
         paid->setObjectName(QStringLiteral("dxf-all-paid"));
         paid->setAlignment(Qt::AlignCenter);
         paid->setContentsMargins(18, 18, 18, 18);
@@ -330,7 +332,7 @@ QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
         return text(value, kSmallText, QFont::Normal, palette::kMuted);
     };
     const auto bold = [&text](const QString &value) {
-        return text(value, 13, QFont::Bold, palette::kInk);
+        return text(value, automation_finance_type::kEmphasisPx, QFont::Bold, palette::kInk);
     };
     const auto pill = [](const QString &label, const QString &tone) {
         DxfPiece piece;
@@ -364,8 +366,9 @@ QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
     DxfTableRow head;
     head.fill = palette::kHeadStrip;
     for (const char *key : heads) {
-        DxfPiece label = text(key ? t(key).toUpper() : QStringLiteral("#"), 10.5, QFont::DemiBold,
-                              palette::kFaint, true);
+        DxfPiece label =
+            text(key ? t(key).toUpper() : QStringLiteral("#"),
+                 automation_finance_type::kInvoiceHeadPx, QFont::DemiBold, palette::kFaint, true);
         label.letterSpacing = 0.6;
         head.cells << cell({label});
     }
@@ -401,8 +404,10 @@ QWidget *DxFinanceScreen::invoiceTable(const QList<DxfInvoiceEntry> &rows, int)
                                  QFont::Normal);
             sent << muted(e.emails);
             line.cells << cell(sent);
-            line.cells << cell({text(e.total, 13, QFont::Black, palette::kInk),
-                                text(e.totalNote, 11, QFont::Normal, palette::kMuted)});
+            line.cells << cell(
+                {text(e.total, automation_finance_type::kAmountPx, QFont::Black, palette::kInk),
+                 text(e.totalNote, automation_finance_type::kCaptionPx, QFont::Normal,
+                      palette::kMuted)});
             DxfPiece open;
             open.kind = Kind::Button;
             open.icon = QStringLiteral("layers");
@@ -502,7 +507,8 @@ QWidget *DxFinanceScreen::invoiceCards(const QList<DxfInvoiceEntry> &rows)
             top->addWidget(
                 new KIconView(KKitStyle::icon(QStringLiteral("layers")), 13, palette::kBrand));
             top->addWidget(dfi::bold(e.ref + QStringLiteral(" · ") + e.company), 1);
-            top->addWidget(dxfLabel(e.total, 13, QFont::Black, palette::kInk));
+            top->addWidget(
+                dxfLabel(e.total, automation_finance_type::kAmountPx, QFont::Black, palette::kInk));
             card->column()->addLayout(top);
             card->column()->addSpacing(4);
             card->column()->addWidget(dfi::rowOf(
@@ -530,7 +536,8 @@ QWidget *DxFinanceScreen::invoiceCards(const QList<DxfInvoiceEntry> &rows)
         top->setSpacing(6);
         top->addWidget(dfi::bold(QStringLiteral("#") + e.id));
         top->addWidget(dfi::muted(e.period, true), 1);
-        top->addWidget(dxfLabel(e.amount, 13, QFont::Black, palette::kInk));
+        top->addWidget(
+            dxfLabel(e.amount, automation_finance_type::kAmountPx, QFont::Black, palette::kInk));
         card->column()->addLayout(top);
         if (inv) {
             const DxfLink link = e.clientLink;

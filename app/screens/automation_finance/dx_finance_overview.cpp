@@ -1,5 +1,6 @@
 // The overview tab of the DX finance page: the summary card (balance, flow bars, two grids of
 // figure tiles, the automation row), the recent receipts and the dossier counts.
+#include "screens/automation_finance/automation_finance_type.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 
@@ -95,7 +96,8 @@ QWidget *DxFinanceScreen::overview(int w)
     headBox->setPlain(true);
     headBox->setFill(palette::kHeadTo);
     QWidget *left = dfo::column(
-        {dxfLabel(t("flow_eyebrow"), 11, QFont::Normal, palette::kFaint),
+        {dxfLabel(t("flow_eyebrow"), automation_finance_type::kEyebrowPx, QFont::Normal,
+                  palette::kFaint),
          dxfLabel(t("summary") + QStringLiteral(" · ") + m_page->period, dfo::kHeadingText,
                   QFont::Black, palette::kInk),
          dxfLabel(t("dx_fin_overview_hint"), kSmallText, QFont::Normal, palette::kMuted)});
@@ -132,7 +134,8 @@ QWidget *DxFinanceScreen::overview(int w)
     auto *barsColumn = new QVBoxLayout(bars);
     barsColumn->setContentsMargins(14, 14, 14, 14);
     barsColumn->setSpacing(0);
-    barsColumn->addWidget(dxfLabel(t("dx_fin_flow_title"), 13, QFont::Black, palette::kInk));
+    barsColumn->addWidget(dxfLabel(t("dx_fin_flow_title"), automation_finance_type::kBlockTitlePx,
+                                   QFont::Black, palette::kInk));
     barsColumn->addWidget(
         dxfLabel(t("dx_fin_flow_balance_hint"), kSmallText, QFont::Normal, palette::kMuted));
     barsColumn->addSpacing(8);
@@ -152,7 +155,7 @@ QWidget *DxFinanceScreen::overview(int w)
     auto tile = [this](const char *key, const char *icon, const QString &label,
                        const QString &value, const QColor &color, const QString &sub,
                        std::function<void()> onTap) {
-        auto *kv = new DxfTile(QString::fromLatin1(icon), label, value, color, sub, bool(onTap));
+        auto *kv = dxfTile(QString::fromLatin1(icon), label, value, color, sub, bool(onTap));
         kv->setObjectName(QStringLiteral("dxf-kv-") + QLatin1String(key));
         if (onTap)
             connect(kv, &QAbstractButton::clicked, this, std::move(onTap));
@@ -234,8 +237,9 @@ QWidget *DxFinanceScreen::overview(int w)
     auto *autoLine = new QHBoxLayout(autoContent);
     autoLine->setContentsMargins(0, 0, 0, 0);
     autoLine->setSpacing(6);
-    autoLine->addWidget(dfo::iconText(QStringLiteral("smart_toy"), t("dx_fin_ops_summary"), 13,
-                                      QFont::Bold, palette::kInk),
+    autoLine->addWidget(dfo::iconText(QStringLiteral("smart_toy"), t("dx_fin_ops_summary"),
+                                      automation_finance_type::kBlockTitlePx, QFont::Bold,
+                                      palette::kInk),
                         1);
     autoLine->addWidget(dxfPillLabel(t("dx_fin_automation_pill"), u"ok", false));
     auto *guard = m_page->overview.guardOn
@@ -244,8 +248,9 @@ QWidget *DxFinanceScreen::overview(int w)
     guard->setObjectName(QStringLiteral("dxf-guard"));
     autoLine->addWidget(guard);
     if (!o.lastCron.isEmpty()) {
-        QWidget *cron = dfo::iconText(QStringLiteral("schedule"), o.lastCron, 11, QFont::Normal,
-                                      palette::kMuted);
+        QWidget *cron =
+            dfo::iconText(QStringLiteral("schedule"), o.lastCron,
+                          automation_finance_type::kCaptionPx, QFont::Normal, palette::kMuted);
         cron->setObjectName(QStringLiteral("dxf-last-cron"));
         autoLine->addWidget(cron);
     }
@@ -293,7 +298,8 @@ QWidget *DxFinanceScreen::overview(int w)
             new KIconView(KKitStyle::icon(QStringLiteral("download")), 14, palette::kMoneyIn));
         line->addWidget(square, 0, Qt::AlignVCenter);
         line->addWidget(
-            dfo::column({dxfLabel(r.company, 13, QFont::Bold, palette::kInk),
+            dfo::column({dxfLabel(r.company, automation_finance_type::kItemNamePx, QFont::Bold,
+                                  palette::kInk),
                          dxfLabel(r.description, kSmallText, QFont::Normal, palette::kMuted)}),
             1);
         if (w >= dfo::kDateFrom) {
@@ -302,8 +308,9 @@ QWidget *DxFinanceScreen::overview(int w)
             line->addWidget(date, 0, Qt::AlignVCenter);
             line->addSpacing(12);
         }
-        line->addWidget(dxfLabel(r.amount, 13, QFont::Black, palette::kMoneyIn), 0,
-                        Qt::AlignVCenter);
+        line->addWidget(
+            dxfLabel(r.amount, automation_finance_type::kAmountPx, QFont::Black, palette::kMoneyIn),
+            0, Qt::AlignVCenter);
         row->column()->addLayout(line);
         receiptsColumn->addWidget(row);
     }
@@ -336,8 +343,10 @@ QWidget *DxFinanceScreen::overview(int w)
         line->setSpacing(8);
         line->addWidget(new KIconView(KKitStyle::icon(QString::fromLatin1(c.icon)), 18, c.color), 0,
                         Qt::AlignVCenter);
-        line->addWidget(dfo::column({dxfLabel(t(c.label), 11, QFont::Normal, palette::kMuted, true),
-                                     dxfLabel(c.value, 17, QFont::Black, palette::kInk, true)}),
+        line->addWidget(dfo::column({dxfLabel(t(c.label), automation_finance_type::kCaptionPx,
+                                              QFont::Normal, palette::kMuted, true),
+                                     dxfLabel(c.value, automation_finance_type::kSummaryFigurePx,
+                                              QFont::Black, palette::kInk, true)}),
                         1);
         box->column()->addLayout(line);
         boxes->addWidget(box, 1);

@@ -1,8 +1,10 @@
 #include "screens/automation_finance/dx_finance_parts.h"
 
+#include "screens/automation_finance/automation_finance_type.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
@@ -333,78 +335,52 @@ void DxfTabButton::paintEvent(QPaintEvent *)
     paintFeedback(p);
 }
 
-// --- DxfTile ---
+// --- The figure tile ---
 
-DxfTile::DxfTile(const QString &icon, QString label, QString value, const QColor &color,
-                 QString sub, bool tappable, QWidget *parent)
-    : KTappable(parent), m_icon(icon), m_label(std::move(label)), m_value(std::move(value)),
-      m_color(color), m_sub(std::move(sub))
+namespace {
+
+KKpiStack dxfTileStack(const QString &icon, const QString &label, const QString &value,
+                       const QColor &color, const QString &sub, bool tappable)
 {
-    setTappable(tappable);
-    if (tappable)
-        setCursor(Qt::PointingHandCursor);
-    setAccessibleName(m_label + QLatin1Char(' ') + m_value);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    KKpiStack stack;
+    stack.ground = palette::kWhite;
+    stack.radius = 0;
+    stack.pad = dfp::kTilePad;
+    KKpiBadge badge;
+    badge.icon = KKitStyle::icon(icon);
+    badge.iconColor = color;
+    badge.iconInset = (dfp::kIconSquare - dfp::kTileIcon) / 2;
+    badge.left = dfp::kTilePad;
+    badge.size = dfp::kIconSquare;
+    badge.radius = dfp::kIconSquareRadius;
+    badge.fill = KKitStyle::withAlpha(color, 0.10);
+    badge.gap = 10;
+    stack.badge = badge;
+    stack.lines = {KKpiLine{label, dfp::font(kSmallText, QFont::DemiBold), palette::kMuted}};
+    if (!sub.isEmpty())
+        stack.lines.append(KKpiLine{
+            sub, dfp::font(automation_finance_type::kCaptionPx, QFont::Normal), palette::kFaint});
+    stack.trailing = KKpiTrailing{
+        value, dfp::kTileValue, dfp::kTileValueMin, QFont::Black, palette::kInk, 0.55, 8};
+    stack.size = {220, dfp::kIconSquare + 2 * dfp::kTilePad + (sub.isEmpty() ? 0 : 4)};
+    stack.minimum = {120, stack.size.height()};
+    stack.policy = QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    stack.tappable = tappable;
+    stack.accessibleName = label + QLatin1Char(' ') + value;
+    return stack;
 }
 
-QSize DxfTile::sizeHint() const
+} // namespace
+
+KKpiTile *area::automation_finance::dxfTile(const QString &icon, const QString &label,
+                                            const QString &value, const QColor &color,
+                                            const QString &sub, bool tappable, QWidget *parent)
 {
-    return {220, dfp::kIconSquare + 2 * dfp::kTilePad + (m_sub.isEmpty() ? 0 : 4)};
-}
-
-QSize DxfTile::minimumSizeHint() const
-{
-    return {120, sizeHint().height()};
-}
-
-void DxfTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), palette::kWhite);
-    const qreal top = (height() - dfp::kIconSquare) / 2.0;
-    const QRectF square(dfp::kTilePad, top, dfp::kIconSquare, dfp::kIconSquare);
-    p.setPen(Qt::NoPen);
-    p.setBrush(KKitStyle::withAlpha(m_color, 0.10));
-    p.drawRoundedRect(square, dfp::kIconSquareRadius, dfp::kIconSquareRadius);
-    const qreal inset = (dfp::kIconSquare - dfp::kTileIcon) / 2.0;
-    dfp::paintIcon(p, square.adjusted(inset, inset, -inset, -inset), m_icon, m_color);
-
-    // The value at the right end, scaled down until it takes at most half the room.
-    const qreal textLeft = square.right() + 10;
-    const qreal room = width() - dfp::kTilePad - textLeft;
-    qreal px = dfp::kTileValue;
-    QFont valueFont = dfp::font(px, QFont::Black);
-    while (px > dfp::kTileValueMin &&
-           QFontMetricsF(valueFont).horizontalAdvance(m_value) > room * 0.55) {
-        px -= 1;
-        valueFont = dfp::font(px, QFont::Black);
-    }
-    const qreal valueWidth =
-        std::min(room * 0.55, QFontMetricsF(valueFont).horizontalAdvance(m_value) + 1);
-    p.setPen(palette::kInk);
-    p.setFont(valueFont);
-    p.drawText(QRectF(width() - dfp::kTilePad - valueWidth, 0, valueWidth, height()),
-               Qt::AlignVCenter | Qt::AlignRight,
-               QFontMetricsF(valueFont).elidedText(m_value, Qt::ElideRight, valueWidth));
-
-    const qreal labelRoom = std::max(0.0, room - valueWidth - 8);
-    const QFont labelFont = dfp::font(kSmallText, QFont::DemiBold);
-    const QFont subFont = dfp::font(11, QFont::Normal);
-    const qreal lh = QFontMetricsF(labelFont).height();
-    const qreal sh = m_sub.isEmpty() ? 0 : QFontMetricsF(subFont).height();
-    const qreal y = (height() - lh - sh) / 2.0;
-    p.setPen(palette::kMuted);
-    p.setFont(labelFont);
-    p.drawText(QRectF(textLeft, y, labelRoom, lh), Qt::AlignVCenter | Qt::AlignLeft,
-               QFontMetricsF(labelFont).elidedText(m_label, Qt::ElideRight, labelRoom));
-    if (!m_sub.isEmpty()) {
-        p.setPen(palette::kFaint);
-        p.setFont(subFont);
-        p.drawText(QRectF(textLeft, y + lh, labelRoom, sh), Qt::AlignVCenter | Qt::AlignLeft,
-                   QFontMetricsF(subFont).elidedText(m_sub, Qt::ElideRight, labelRoom));
-    }
-    paintFeedback(p);
+    auto *tile = new KKpiTile(dxfTileStack(icon, label, value, color, sub, tappable), parent);
+    KKitStyle::followTextScale(tile, [tile, icon, label, value, color, sub, tappable] {
+        tile->setStack(dxfTileStack(icon, label, value, color, sub, tappable));
+    });
+    return tile;
 }
 
 // --- DxfBar ---
@@ -436,13 +412,13 @@ void DxfBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF line(0, 5, width(), dfp::kBarLine);
     dfp::paintIcon(p, QRectF(0, line.top() + 2.5, 13, 13), m_icon, m_color);
-    const QFont amountFont = dfp::font(12.5, QFont::Black);
+    const QFont amountFont = dfp::font(automation_finance_type::kBarAmountPx, QFont::Black);
     const qreal aw = QFontMetricsF(amountFont).horizontalAdvance(m_amount) + 1;
     p.setPen(m_color);
     p.setFont(amountFont);
     p.drawText(QRectF(width() - aw, line.top(), aw, line.height()),
                Qt::AlignVCenter | Qt::AlignRight, m_amount);
-    const QFont labelFont = dfp::font(12, QFont::Bold);
+    const QFont labelFont = dfp::font(automation_finance_type::kBarLabelPx, QFont::Bold);
     const qreal room = std::max(0.0, width() - aw - 18 - 8);
     p.setFont(labelFont);
     p.drawText(QRectF(18, line.top(), room, line.height()), Qt::AlignVCenter | Qt::AlignLeft,

@@ -2,6 +2,7 @@
 
 #include "screens/automation_finance/automation_finance_palette.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/chip_style.h"
 
@@ -165,30 +166,13 @@ private:
     bool m_alwaysBadge = false;
 };
 
-/// A figure tile: a 32 px icon square in the colour at 10 %, the label over an optional second
-/// line, and the value at the right end in large heavy ink (scaled down to fit). Tappable only
-/// when it has an action.
-class DxfTile final : public KTappable {
-    Q_OBJECT
-public:
-    DxfTile(const QString &icon, QString label, QString value, const QColor &color, QString sub,
-            bool tappable, QWidget *parent = nullptr);
-    [[nodiscard]] const QString &value() const { return m_value; }
-    [[nodiscard]] const QString &sub() const { return m_sub; }
-    [[nodiscard]] QColor color() const { return m_color; }
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_icon;
-    QString m_label;
-    QString m_value;
-    QColor m_color;
-    QString m_sub;
-};
+/// A figure tile (`KKpiTile` with a badge and a figure at its right end): a 32 px icon square
+/// in the colour at 10 %, the label over an optional second line, and the value at the right
+/// end in large heavy ink (scaled down to fit). Tappable only when `tappable`; it follows the
+/// text scale.
+[[nodiscard]] KKpiTile *dxfTile(const QString &icon, const QString &label, const QString &value,
+                                const QColor &color, const QString &sub, bool tappable,
+                                QWidget *parent = nullptr);
 
 /// A flow bar: the icon and label at the left, the amount at the right, all in the bar's
 /// colour, and under them a rounded track filled to `percent` (cut to a whole number, held to

@@ -1,5 +1,6 @@
 // The bank-transfer proofs tab of the DX finance page: the proof inbox card (for editors) and
 // the review queue with what the server read from each proof.
+#include "screens/automation_finance/automation_finance_type.h"
 #include "screens/automation_finance/dx_finance_parts.h"
 #include "screens/automation_finance/dx_finance_screen.h"
 
@@ -35,8 +36,9 @@ QWidget *DxFinanceScreen::proofs()
         auto *textColumn = new QVBoxLayout(text);
         textColumn->setContentsMargins(0, 0, 0, 0);
         textColumn->setSpacing(2);
-        textColumn->addWidget(
-            dxfLabel(t("dx_fin_proof_inbox_title"), 13, QFont::Bold, palette::kInk));
+        textColumn->addWidget(dxfLabel(t("dx_fin_proof_inbox_title"),
+                                       automation_finance_type::kBoxTitlePx, QFont::Bold,
+                                       palette::kInk));
         textColumn->addWidget(
             dxfLabel(t("dx_fin_proof_inbox_desc"), kSmallText, QFont::Normal, palette::kMuted));
         text->setMaximumWidth(dx_finance_proofs::kInboxTextMax);
@@ -82,9 +84,11 @@ QWidget *DxFinanceScreen::proofs()
 
         auto *headRow = new QWidget;
         auto *head = new KFlowLayout(headRow, 8, 4);
-        head->addWidget(dxfLabel(p.company, 14, QFont::Black, palette::kInk));
+        head->addWidget(dxfLabel(p.company, automation_finance_type::kProofCompanyPx, QFont::Black,
+                                 palette::kInk));
         head->addWidget(dxfPillLabel(p.statusLabel, p.tone));
-        head->addWidget(dxfLabel(p.when, 11, QFont::Normal, palette::kMuted));
+        head->addWidget(
+            dxfLabel(p.when, automation_finance_type::kCaptionPx, QFont::Normal, palette::kMuted));
         column->addWidget(headRow);
 
         auto *figuresRow = new QWidget;
@@ -103,8 +107,10 @@ QWidget *DxFinanceScreen::proofs()
             auto *figureColumn = new QVBoxLayout(figure);
             figureColumn->setContentsMargins(0, 0, 0, 0);
             figureColumn->setSpacing(1);
-            figureColumn->addWidget(dxfLabel(t(caption), 11, QFont::Normal, palette::kMuted));
-            KKitLabel *shown = dxfLabel(value, 13, QFont::Bold, ink);
+            figureColumn->addWidget(dxfLabel(t(caption), automation_finance_type::kCaptionPx,
+                                             QFont::Normal, palette::kMuted));
+            KKitLabel *shown =
+                dxfLabel(value, automation_finance_type::kRowFigurePx, QFont::Bold, ink);
             if (amount)
                 shown->setObjectName(QStringLiteral("dxf-proof-amount-") + p.id);
             figureColumn->addWidget(shown);

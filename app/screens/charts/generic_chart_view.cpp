@@ -15,6 +15,8 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
@@ -57,106 +59,51 @@ QDate firstOfMonth(const QDate &d)
     return QDate(d.year(), d.month(), 1);
 }
 
-/// A text with its digits in cells of equal width, so figures line up and do not jump.
-void drawFigures(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment align)
+/// One key figure: its title (two lines at most), the value in large figures and, for the
+/// current period, the change, in the theme's type at the text scale of the moment.
+KKpiStack figureStack(const QString &title, const QString &value,
+                      const std::optional<GenericChartView::Delta> &delta)
 {
-    const QFontMetrics fm(p.font());
-    int cell = 0;
-    for (QChar c = u'0'; c <= u'9'; c = QChar(c.unicode() + 1))
-        cell = std::max(cell, fm.horizontalAdvance(c));
-    const auto advance = [&](QChar c) { return c.isDigit() ? cell : fm.horizontalAdvance(c); };
-    int width = 0;
-    for (QChar c : text)
-        width += advance(c);
-    int x = align & Qt::AlignHCenter ? rect.left() + (rect.width() - width) / 2 : rect.left();
-    const int baseline = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
-    for (QChar c : text) {
-        const int w = advance(c);
-        p.drawText(x + (w - fm.horizontalAdvance(c)) / 2, baseline, QString(c));
-        x += w;
+    const QFont titleFont = KTheme::font(KTheme::Type::Caption);
+    const QFont valueFont = KTheme::font(KTheme::Type::Headline);
+    const QFont deltaFont = KTheme::font(KTheme::Type::NavLabel);
+    KKpiStack stack;
+    stack.ground = KRole::kSurface;
+    stack.line = KRole::kDivider;
+    stack.radius = 12;
+    stack.pad = 12;
+    stack.top = 12;
+    KKpiLine head{title, titleFont, KRole::kTextMuted};
+    head.maxLines = 2;
+    head.breakAtSpaces = true;
+    head.keepLines = 2;
+    head.gapBelow = 4;
+    KKpiLine figure{value, valueFont, KRole::kText};
+    figure.figures = true;
+    figure.gapBelow = 2;
+    stack.lines = {head, figure};
+    if (delta) {
+        KKpiLine change{delta->text, deltaFont, delta->color};
+        change.whole = true;
+        stack.lines.append(change);
     }
+    // As high as a card with a change, so the cards of a row stand alike.
+    stack.size = {200, 12 + QFontMetrics(titleFont).height() * 2 + 4 +
+                           QFontMetrics(valueFont).height() + 2 + QFontMetrics(deltaFont).height() +
+                           12};
+    stack.accessibleName =
+        title + QLatin1Char(' ') + value + (delta ? QLatin1Char(' ') + delta->text : QString());
+    return stack;
 }
 
-/// One key figure: its title (two lines at most), the value in large figures and, for the
-/// current period, the change.
-class FigureCard final : public QWidget {
-public:
-    FigureCard(QString title, QString value, std::optional<GenericChartView::Delta> delta,
-               QWidget *parent)
-        : QWidget(parent), m_title(std::move(title)), m_value(std::move(value)),
-          m_delta(std::move(delta))
-    {
-        setAccessibleName(m_title + QLatin1Char(' ') + m_value +
-                          (m_delta ? QLatin1Char(' ') + m_delta->text : QString()));
-    }
-    [[nodiscard]] const QString &title() const { return m_title; }
-    [[nodiscard]] const QString &value() const { return m_value; }
-    [[nodiscard]] const std::optional<GenericChartView::Delta> &delta() const { return m_delta; }
-
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        const QFontMetrics title(KTheme::font(KTheme::Type::Caption));
-        const QFontMetrics value(valueFont());
-        const QFontMetrics delta(KTheme::font(KTheme::Type::NavLabel));
-        return {200, 12 + title.height() * 2 + 4 + value.height() + 2 + delta.height() + 12};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KRole::kDivider, 1));
-        p.setBrush(KRole::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        const QRect inner = rect().adjusted(12, 12, -12, -12);
-        const QFont titleFont = KTheme::font(KTheme::Type::Caption);
-        const QFontMetrics tfm(titleFont);
-        p.setFont(titleFont);
-        p.setPen(KRole::kTextMuted);
-        // Two lines at most, the second cut with an ellipsis.
-        QString rest = m_title;
-        int y = inner.top();
-        for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
-            QString shown = rest;
-            if (line == 1) {
-                shown = tfm.elidedText(rest, Qt::ElideRight, inner.width());
-                rest.clear();
-            } else {
-                int cut = int(rest.size());
-                while (cut > 1 && tfm.horizontalAdvance(rest.left(cut)) > inner.width())
-                    --cut;
-                const int space = int(rest.left(cut).lastIndexOf(QLatin1Char(' ')));
-                if (cut < rest.size() && space > 0)
-                    cut = space;
-                shown = rest.left(cut);
-                rest = rest.mid(cut).trimmed();
-            }
-            p.drawText(QRect(inner.left(), y, inner.width(), tfm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
-            y += tfm.height();
-        }
-        y = inner.top() + tfm.height() * 2 + 4;
-        p.setFont(valueFont());
-        p.setPen(KRole::kText);
-        const int vh = QFontMetrics(p.font()).height();
-        drawFigures(p, QRect(inner.left(), y, inner.width(), vh), m_value, Qt::AlignLeft);
-        y += vh + 2;
-        if (m_delta) {
-            p.setFont(KTheme::font(KTheme::Type::NavLabel));
-            p.setPen(m_delta->color);
-            p.drawText(QRect(inner.left(), y, inner.width(), QFontMetrics(p.font()).height()),
-                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_delta->text);
-        }
-    }
-
-private:
-    static QFont valueFont() { return KTheme::font(KTheme::Type::Headline); }
-
-    QString m_title;
-    QString m_value;
-    std::optional<GenericChartView::Delta> m_delta;
-};
+KKpiTile *figureCard(const QString &title, const QString &value,
+                     const std::optional<GenericChartView::Delta> &delta, QWidget *parent)
+{
+    auto *card = new KKpiTile(figureStack(title, value, delta), parent);
+    KKitStyle::followTextScale(
+        card, [card, title, value, delta] { card->setStack(figureStack(title, value, delta)); });
+    return card;
+}
 
 /// The key-figure cards, side by side: 200 wide from a 600-px list, else two to a row.
 class CardGrid final : public QWidget {
@@ -709,22 +656,21 @@ QWidget *GenericChartView::cards(const GenericChartPage &chart)
 
     auto *grid = new CardGrid;
     grid->setObjectName(QStringLiteral("chart-cards"));
-    const auto add = [grid](const QString &name, FigureCard *card) {
+    const auto add = [grid](const QString &name, KKpiTile *card) {
         card->setObjectName(name);
         grid->add(card);
     };
-    add(QStringLiteral("chart-card-1"),
-        new FigureCard(cur + sep + t(QStringLiteral("records")), fmt(current.count),
-                       delta(deltas.count), grid));
-    add(QStringLiteral("chart-card-2"), new FigureCard(prev + sep + t(QStringLiteral("records")),
-                                                       fmt(previous.count), std::nullopt, grid));
+    add(QStringLiteral("chart-card-1"), figureCard(cur + sep + t(QStringLiteral("records")),
+                                                   fmt(current.count), delta(deltas.count), grid));
+    add(QStringLiteral("chart-card-2"), figureCard(prev + sep + t(QStringLiteral("records")),
+                                                   fmt(previous.count), std::nullopt, grid));
     if (chart.hasAmount) {
         add(QStringLiteral("chart-card-3"),
-            new FigureCard(cur + sep + t(QStringLiteral("value")),
-                           fmt(current.amount, true, currencyText), delta(deltas.amount), grid));
+            figureCard(cur + sep + t(QStringLiteral("value")),
+                       fmt(current.amount, true, currencyText), delta(deltas.amount), grid));
         add(QStringLiteral("chart-card-4"),
-            new FigureCard(prev + sep + t(QStringLiteral("value")),
-                           fmt(previous.amount, true, currencyText), std::nullopt, grid));
+            figureCard(prev + sep + t(QStringLiteral("value")),
+                       fmt(previous.amount, true, currencyText), std::nullopt, grid));
     }
     return grid;
 }

@@ -12,6 +12,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -167,8 +168,9 @@ QWidget *AssetScreen::list()
     connect(search, &KSearchField::submitted, this, [this](const QString &t) { submitSearch(t); });
     column->addWidget(search);
     column->addWidget(
-        fieldLabel(S::f(QStringLiteral("as_total"), {{QStringLiteral("n"), m_page->total}}), 12.5,
-                   QFont::Normal, KTone::kSlate500, QStringLiteral("asset-total")));
+        fieldLabel(S::f(QStringLiteral("as_total"), {{QStringLiteral("n"), m_page->total}}),
+                   field_pages_type::kAssetDetailPx, QFont::Normal, KTone::kSlate500,
+                   QStringLiteral("asset-total")));
     const QString &notFound = m_page->notFound;
     if (!notFound.isEmpty()) {
         auto *hint =
@@ -195,7 +197,8 @@ QWidget *AssetScreen::list()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(3);
             const QString name = row.name;
-            QLabel *title = fieldLabel(name, 14.5, QFont::DemiBold, KTone::kSlate900);
+            QLabel *title = fieldLabel(name, field_pages_type::kAssetRowTitlePx, QFont::DemiBold,
+                                       KTone::kSlate900);
             title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 2);
             texts->addWidget(title);
             QStringList sub;
@@ -204,15 +207,17 @@ QWidget *AssetScreen::list()
                     sub.append(text);
             }
             if (!sub.isEmpty())
-                texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12.5, QFont::Normal,
+                texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")),
+                                            field_pages_type::kAssetDetailPx, QFont::Normal,
                                             KTone::kSlate500));
             texts->addWidget(new KTintChip(row.status.label, v18color(row.status.color)), 0,
                              Qt::AlignLeft);
             line->addLayout(texts, 1);
             const QString &rn = row.recordNumber;
             if (!rn.isEmpty())
-                line->addWidget(
-                    fieldLabel(QStringLiteral("#") + rn, 12.5, QFont::DemiBold, KTone::kSlate400));
+                line->addWidget(fieldLabel(QStringLiteral("#") + rn,
+                                           field_pages_type::kAssetDetailPx, QFont::DemiBold,
+                                           KTone::kSlate400));
             auto *tap = new KTapArea(inner, QMargins(14, 10, 14, 10));
             tap->setObjectName(QStringLiteral("asset-row-%1").arg(id));
             tap->setAccessibleName(name);
@@ -275,20 +280,22 @@ QWidget *AssetScreen::asset()
     headColumn->setContentsMargins(0, 0, 0, 0);
     headColumn->setSpacing(6);
     auto *nameRow = new QHBoxLayout;
-    nameRow->addWidget(
-        fieldLabel(name, 19, QFont::Bold, KTone::kSlate900, QStringLiteral("asset-name")), 1);
+    nameRow->addWidget(fieldLabel(name, field_pages_type::kAssetNamePx, QFont::Bold,
+                                  KTone::kSlate900, QStringLiteral("asset-name")),
+                       1);
     nameRow->addWidget(new KTintChip(a.status.label, v18color(a.status.color)), 0, Qt::AlignTop);
     headColumn->addLayout(nameRow);
     headColumn->addWidget(
-        fieldLabel(QStringLiteral("#") + a.recordNumber + QStringLiteral(" · ") + a.code, 13,
-                   QFont::Normal, KTone::kSlate500, QStringLiteral("asset-numbers")));
+        fieldLabel(QStringLiteral("#") + a.recordNumber + QStringLiteral(" · ") + a.code,
+                   field_pages_type::kAssetCodePx, QFont::Normal, KTone::kSlate500,
+                   QStringLiteral("asset-numbers")));
     auto *usageRow = new QHBoxLayout;
     usageRow->setSpacing(6);
     usageRow->addWidget(as::iconLabel(QStringLiteral("timer"), KTone::kSlate700, 16));
     usageRow->addWidget(fieldLabel(S::t(QStringLiteral("as_usage_total")) + QStringLiteral(": ") +
                                        m_page->usageTotal,
-                                   13, QFont::Bold, KTone::kSlate900,
-                                   QStringLiteral("asset-usage-total")),
+                                   field_pages_type::kAssetUsageTotalPx, QFont::Bold,
+                                   KTone::kSlate900, QStringLiteral("asset-usage-total")),
                         1);
     headColumn->addLayout(usageRow);
     column->addWidget(new KCard(head));
@@ -345,8 +352,8 @@ QWidget *AssetScreen::asset()
     const QString &notes = a.notes;
     if (!notes.isEmpty()) {
         column->addWidget(new KSectionTitle(S::t(QStringLiteral("as_notes"))));
-        QLabel *text = fieldLabel(notes, 13.5, QFont::Normal, KTone::kSlate700,
-                                  QStringLiteral("asset-notes-text"));
+        QLabel *text = fieldLabel(notes, field_pages_type::kAssetNotesPx, QFont::Normal,
+                                  KTone::kSlate700, QStringLiteral("asset-notes-text"));
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
         column->addWidget(new KCard(text));
     }
@@ -379,10 +386,12 @@ QWidget *AssetScreen::asset()
             row->addWidget(as::iconLabel(QStringLiteral("history"), KTone::kSlate500, 18));
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(fieldLabel(title, 13.5, QFont::DemiBold, KTone::kSlate900,
+            texts->addWidget(fieldLabel(title, field_pages_type::kAssetUseTitlePx, QFont::DemiBold,
+                                        KTone::kSlate900,
                                         QStringLiteral("asset-usage-%1-title").arg(i)));
             if (!sub.isEmpty())
-                texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
+                texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")),
+                                            field_pages_type::kAssetUseDetailPx, QFont::Normal,
                                             KTone::kSlate500));
             row->addLayout(texts, 1);
             entries.append(line);
@@ -416,17 +425,20 @@ QCoro::Task<void> AssetScreen::logUsage()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(10);
-    column->addWidget(
-        fieldLabel(S::t(QStringLiteral("as_usage")), 17, QFont::Bold, KTone::kSlate900));
-    column->addWidget(
-        fieldLabel(S::t(QStringLiteral("as_minutes")), 12.5, QFont::DemiBold, KTone::kSlate700));
+    column->addWidget(fieldLabel(S::t(QStringLiteral("as_usage")),
+                                 field_pages_type::kAssetSectionTitlePx, QFont::Bold,
+                                 KTone::kSlate900));
+    column->addWidget(fieldLabel(S::t(QStringLiteral("as_minutes")),
+                                 field_pages_type::kAssetFieldLabelPx, QFont::DemiBold,
+                                 KTone::kSlate700));
     auto *minutes = new QLineEdit;
     minutes->setObjectName(QStringLiteral("asset-minutes"));
     minutes->setAccessibleName(S::t(QStringLiteral("as_minutes")));
     minutes->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(minutes);
-    column->addWidget(
-        fieldLabel(S::t(QStringLiteral("as_notes")), 12.5, QFont::DemiBold, KTone::kSlate700));
+    column->addWidget(fieldLabel(S::t(QStringLiteral("as_notes")),
+                                 field_pages_type::kAssetFieldLabelPx, QFont::DemiBold,
+                                 KTone::kSlate700));
     auto *notes = new QPlainTextEdit;
     notes->setObjectName(QStringLiteral("asset-usage-notes"));
     notes->setAccessibleName(S::t(QStringLiteral("as_notes")));

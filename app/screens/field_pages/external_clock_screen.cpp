@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -127,10 +128,12 @@ QWidget *ExternalClockScreen::buildPage()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(12);
-    column->addWidget(fieldLabel(t("hello") + QStringLiteral(", ") + page.name, 20, QFont::Bold,
-                                 KTone::kSlate900, QStringLiteral("external-clock-hello")));
+    column->addWidget(fieldLabel(t("hello") + QStringLiteral(", ") + page.name,
+                                 field_pages_type::kClockGreetingPx, QFont::Bold, KTone::kSlate900,
+                                 QStringLiteral("external-clock-hello")));
     if (!eventDay)
-        column->addWidget(fieldLabel(t("sub"), 13, QFont::Normal, KTone::kSlate500));
+        column->addWidget(
+            fieldLabel(t("sub"), field_pages_type::kClockBodyPx, QFont::Normal, KTone::kSlate500));
 
     // Status.
     const xc::StateLook look = xc::lookOf(state);
@@ -144,15 +147,17 @@ QWidget *ExternalClockScreen::buildPage()
     row->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(3);
-    texts->addWidget(fieldLabel(t(look.text), 16, QFont::Bold, look.tone,
-                                QStringLiteral("external-clock-status")));
+    texts->addWidget(fieldLabel(t(look.text), field_pages_type::kClockStatePx, QFont::Bold,
+                                look.tone, QStringLiteral("external-clock-status")));
     if (!(eventDay && state == u"ready"))
-        texts->addWidget(fieldLabel(t(look.hint), 12.5, QFont::Normal, KTone::kSlate700,
+        texts->addWidget(fieldLabel(t(look.hint), field_pages_type::kClockStateHintPx,
+                                    QFont::Normal, KTone::kSlate700,
                                     QStringLiteral("external-clock-hint")));
     if (eventDay) {
         for (const QString &text : {page.eventLabel, page.eventName}) {
             if (!text.isEmpty())
-                texts->addWidget(fieldLabel(text, 12.5, QFont::Normal, KTone::kSlate500));
+                texts->addWidget(fieldLabel(text, field_pages_type::kClockStateHintPx,
+                                            QFont::Normal, KTone::kSlate500));
         }
     }
     const QString &inTime = page.inTime;
@@ -161,8 +166,8 @@ QWidget *ExternalClockScreen::buildPage()
         const QString &where = page.inLocation;
         if (!where.isEmpty())
             line += QStringLiteral(" · ") + where;
-        texts->addWidget(fieldLabel(line, 12, QFont::Normal, KTone::kSlate500,
-                                    QStringLiteral("external-clock-in-line")));
+        texts->addWidget(fieldLabel(line, field_pages_type::kClockHintPx, QFont::Normal,
+                                    KTone::kSlate500, QStringLiteral("external-clock-in-line")));
     }
     row->addLayout(texts, 1);
     column->addWidget(new KCard(status));
@@ -176,7 +181,8 @@ QWidget *ExternalClockScreen::buildPage()
         auto *fields = new QVBoxLayout(trip);
         fields->setContentsMargins(0, 0, 0, 0);
         fields->setSpacing(8);
-        fields->addWidget(fieldLabel(t("details_hint"), 12, QFont::Normal, KTone::kSlate500));
+        fields->addWidget(fieldLabel(t("details_hint"), field_pages_type::kClockHintPx,
+                                     QFont::Normal, KTone::kSlate500));
         m_dest->setParent(trip);
         m_dest->setPlaceholderText(t("dest"));
         m_dest->setAccessibleName(t("dest"));
@@ -188,9 +194,11 @@ QWidget *ExternalClockScreen::buildPage()
         m_km->setAccessibleName(t("km"));
         m_km->show();
         kmRow->addWidget(m_km, 1);
-        kmRow->addWidget(fieldLabel(QStringLiteral("km"), 13, QFont::Normal, KTone::kSlate500));
+        kmRow->addWidget(fieldLabel(QStringLiteral("km"), field_pages_type::kClockBodyPx,
+                                    QFont::Normal, KTone::kSlate500));
         fields->addLayout(kmRow);
-        fields->addWidget(fieldLabel(t("route"), 13.5, QFont::Bold, KTone::kSlate900));
+        fields->addWidget(fieldLabel(t("route"), field_pages_type::kClockFieldTitlePx, QFont::Bold,
+                                     KTone::kSlate900));
         auto *wrap = new QWidget;
         auto *flow = new KFlowLayout(wrap, 6, 6);
         flow->setContentsMargins(0, 0, 0, 0);
@@ -221,13 +229,15 @@ QWidget *ExternalClockScreen::buildPage()
         m_via->setAccessibleName(t("via"));
         m_via->show();
         fields->addWidget(m_via);
-        fields->addWidget(fieldLabel(t("via_hint"), 12, QFont::Normal, KTone::kSlate500));
+        fields->addWidget(fieldLabel(t("via_hint"), field_pages_type::kClockHintPx, QFont::Normal,
+                                     KTone::kSlate500));
         fields->addWidget(clockButton(QStringLiteral("in")));
         column->addWidget(new KCard(trip));
     }
     if (state == u"external_active")
         column->addWidget(clockButton(QStringLiteral("out")));
-    QLabel *secure = fieldLabel(t("secure_hint"), 11.5, QFont::Normal, KTone::kSlate500);
+    QLabel *secure = fieldLabel(t("secure_hint"), field_pages_type::kClockSecureNotePx,
+                                QFont::Normal, KTone::kSlate500);
     secure->setAlignment(Qt::AlignHCenter);
     column->addWidget(secure);
     column->addStretch(1);

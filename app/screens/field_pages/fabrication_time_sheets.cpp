@@ -4,10 +4,13 @@
 #include "screens/field_pages/fabrication_time_charts.h"
 #include "screens/field_pages/fabrication_time_screen.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 
 #include "core/detach.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -33,38 +36,49 @@ QList<FtRow> sortedBy(QList<FtRow> rows, double FtRow::*key, bool decreasing)
     return rows;
 }
 
-/// A small stat tile: the caption over the value (in its tone, else dark grey).
-class MiniStat final : public QWidget {
-public:
-    MiniStat(const QString &caption, const QString &value, std::optional<QColor> tone)
-    {
-        setObjectName(QStringLiteral("ft-mini-stat"));
-        setAccessibleName(caption);
-        setAccessibleDescription(value);
-        setMinimumWidth(118);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(12, 10, 12, 10);
-        column->setSpacing(4);
-        auto *head = new KKitLabel(caption.toUpper(), 10.5, QFont::Bold, kMuted);
-        head->setLetterSpacing(0.4);
-        column->addWidget(head);
-        auto *figure = new KKitLabel(value, 20, QFont::Bold, tone.value_or(KTone::kSlate700));
-        figure->setObjectName(QStringLiteral("ft-mini-value"));
-        if (tone)
-            figure->setProperty("tone", tone->name());
-        column->addWidget(figure);
-    }
+/// A small stat tile (a stacked `KKpiTile`): the caption in capitals over the value (in its
+/// tone, else dark grey), each whole on its line, the tile as wide as the wider of them.
+KKpiStack miniStack(const QString &caption, const QString &value, std::optional<QColor> tone)
+{
+    QFont head = KKitStyle::font(field_pages_type::kMiniCaptionPx, QFont::Bold);
+    head.setLetterSpacing(QFont::AbsoluteSpacing, 0.4);
+    const QFont figure = KKitStyle::font(field_pages_type::kMiniFigurePx, QFont::Bold);
+    KKpiStack stack;
+    stack.ground = KTone::kSlate50;
+    stack.line = KRole::kBorder;
+    stack.radius = 10;
+    stack.pad = 12;
+    stack.top = 10;
+    const QString shown = caption.toUpper();
+    // Each line as a label measures it: the text's bounding box on one line (an empty one is
+    // a line of the font high).
+    const auto boxOf = [](const QFont &font, const QString &text) {
+        const QFontMetrics metrics(font);
+        return text.isEmpty()
+                   ? QSize(0, metrics.height())
+                   : metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, text).size();
+    };
+    const QSize headBox = boxOf(head, shown);
+    const QSize figureBox = boxOf(figure, value);
+    KKpiLine top{shown, head, kMuted, headBox.height(), 4, true};
+    KKpiLine bottom{value, figure, tone.value_or(KTone::kSlate700), figureBox.height(), 0, true};
+    stack.lines = {top, bottom};
+    stack.size = {std::max(118, std::max(headBox.width(), figureBox.width()) + 24),
+                  10 + headBox.height() + 4 + figureBox.height() + 10};
+    stack.minimum = stack.size;
+    stack.accessibleName = caption;
+    return stack;
+}
 
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KRole::kBorder, 1));
-        painter.setBrush(KTone::kSlate50);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
+KKpiTile *miniStat(const QString &caption, const QString &value, std::optional<QColor> tone)
+{
+    auto *tile = new KKpiTile(miniStack(caption, value, tone));
+    tile->setObjectName(QStringLiteral("ft-mini-stat"));
+    tile->setAccessibleDescription(value);
+    KKitStyle::followTextScale(
+        tile, [tile, caption, value, tone] { tile->setStack(miniStack(caption, value, tone)); });
+    return tile;
+}
 
 struct Mini {
     QString caption;
@@ -79,7 +93,7 @@ QWidget *miniStats(const QList<Mini> &tiles)
     auto *flow = new KFlowLayout(box, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const Mini &m : tiles)
-        flow->addWidget(new MiniStat(m.caption, m.value, m.tone));
+        flow->addWidget(miniStat(m.caption, m.value, m.tone));
     return box;
 }
 

@@ -11,6 +11,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
@@ -255,7 +256,8 @@ QWidget *FieldRequestScreen::roster()
                                     QString::number(people.size()) + QLatin1Char(')'));
     title->setObjectName(QStringLiteral("field-request-present-title"));
     right->addWidget(title);
-    right->addWidget(fieldLabel(l("present_sub"), 12, QFont::Normal, KTone::kSlate500));
+    right->addWidget(fieldLabel(l("present_sub"), field_pages_type::kRequestHintPx, QFont::Normal,
+                                KTone::kSlate500));
     if (people.isEmpty()) {
         auto *empty = new KEmpty(l("none_present"), KIcons::named(QStringLiteral("group")));
         empty->setObjectName(QStringLiteral("field-request-none"));
@@ -271,7 +273,9 @@ QWidget *FieldRequestScreen::roster()
             line->setSpacing(12);
             line->addWidget(
                 fieldAvatar(entry.photo, fieldInitial(name), fr::kRowAvatar, KTone::kBrand));
-            line->addWidget(fieldLabel(name, 16, QFont::Bold, KTone::kSlate900), 1);
+            line->addWidget(
+                fieldLabel(name, field_pages_type::kRequestPersonPx, QFont::Bold, KTone::kSlate900),
+                1);
             auto *chevron = new QLabel;
             chevron->setPixmap(
                 KIcons::named(QStringLiteral("chevron_right"), KTone::kSlate400).pixmap(22, 22));
@@ -344,7 +348,8 @@ void FieldRequestScreen::showResults()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         line->addWidget(new KTintChip(item.chip, KTone::kBrand), 0, Qt::AlignTop);
-        QLabel *label = fieldLabel(item.label, 13, QFont::Normal, KTone::kSlate900);
+        QLabel *label = fieldLabel(item.label, field_pages_type::kRequestBodyPx, QFont::Normal,
+                                   KTone::kSlate900);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
         line->addWidget(label, 1);
         auto *row = new KTapArea(content, QMargins(4, 6, 4, 6));
@@ -452,7 +457,8 @@ QWidget *FieldRequestScreen::history() const
         const QString &extra = entry.extra;
         if (!extra.isEmpty())
             head += QStringLiteral(" · ") + extra;
-        texts->addWidget(fieldLabel(head, 13.5, QFont::Bold, KTone::kSlate900));
+        texts->addWidget(
+            fieldLabel(head, field_pages_type::kRequestRowTitlePx, QFont::Bold, KTone::kSlate900));
         QStringList second;
         for (const QString &text : {entry.reason, entry.linked}) {
             if (!text.isEmpty())
@@ -460,7 +466,8 @@ QWidget *FieldRequestScreen::history() const
         }
         if (!second.isEmpty()) {
             QLabel *sub =
-                fieldLabel(second.join(QStringLiteral(" · ")), 12, QFont::Normal, KTone::kSlate500);
+                fieldLabel(second.join(QStringLiteral(" · ")), field_pages_type::kRequestHintPx,
+                           QFont::Normal, KTone::kSlate500);
             sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2 + 2);
             texts->addWidget(sub);
         }
@@ -492,15 +499,17 @@ QWidget *FieldRequestScreen::person()
                     Qt::AlignTop);
     auto *who = new QVBoxLayout;
     who->setSpacing(2);
-    who->addWidget(
-        fieldLabel(name, 18, QFont::Bold, KTone::kSlate900, QStringLiteral("field-request-name")));
+    who->addWidget(fieldLabel(name, field_pages_type::kRequestWhoPx, QFont::Bold, KTone::kSlate900,
+                              QStringLiteral("field-request-name")));
     const QString &role = p.role;
     if (!role.isEmpty())
-        who->addWidget(fieldLabel(role, 12.5, QFont::Normal, KTone::kSlate500));
-    who->addWidget(
-        fieldLabel(l("today") + QStringLiteral("  ") + l("in") + QLatin1Char(' ') + p.in +
-                       QStringLiteral(" · ") + l("out") + QLatin1Char(' ') + p.out,
-                   12.5, QFont::Normal, KTone::kSlate700, QStringLiteral("field-request-punches")));
+        who->addWidget(fieldLabel(role, field_pages_type::kRequestWhoDetailPx, QFont::Normal,
+                                  KTone::kSlate500));
+    who->addWidget(fieldLabel(l("today") + QStringLiteral("  ") + l("in") + QLatin1Char(' ') +
+                                  p.in + QStringLiteral(" · ") + l("out") + QLatin1Char(' ') +
+                                  p.out,
+                              field_pages_type::kRequestWhoDetailPx, QFont::Normal,
+                              KTone::kSlate700, QStringLiteral("field-request-punches")));
     line->addLayout(who, 1);
     column->addWidget(new KCard(header));
 
@@ -545,7 +554,8 @@ QWidget *FieldRequestScreen::person()
         fields->addWidget(chip, 0, Qt::AlignLeft);
     }
     if (m_kind == u"zangyo") {
-        fields->addWidget(fieldLabel(l("zangyo_today"), 12, QFont::Normal, KTone::kSlate500,
+        fields->addWidget(fieldLabel(l("zangyo_today"), field_pages_type::kRequestHintPx,
+                                     QFont::Normal, KTone::kSlate500,
                                      QStringLiteral("field-request-zangyo-today")));
     } else {
         auto *dateContent = new QWidget;
@@ -556,10 +566,12 @@ QWidget *FieldRequestScreen::person()
         icon->setPixmap(
             KIcons::named(QStringLiteral("calendar_today"), KTone::kBrand).pixmap(20, 20));
         dateLine->addWidget(icon);
-        dateLine->addWidget(fieldLabel(l("req_date"), 13, QFont::Normal, KTone::kSlate700));
+        dateLine->addWidget(fieldLabel(l("req_date"), field_pages_type::kRequestBodyPx,
+                                       QFont::Normal, KTone::kSlate700));
         const QString ymd = kjson::str(frRequestBody({}, {}, {}, m_date, std::nullopt), "req_date");
-        dateLine->addWidget(fieldLabel(ymd, 14, QFont::Bold, KTone::kSlate900,
-                                       QStringLiteral("field-request-date-text"), false));
+        dateLine->addWidget(fieldLabel(ymd, field_pages_type::kRequestDatePx, QFont::Bold,
+                                       KTone::kSlate900, QStringLiteral("field-request-date-text"),
+                                       false));
         dateLine->addStretch(1);
         auto *dateRow = new KTapArea(dateContent, QMargins(4, 8, 4, 8));
         dateRow->setObjectName(QStringLiteral("field-request-date"));
@@ -568,7 +580,8 @@ QWidget *FieldRequestScreen::person()
                 [this] { kDetach(pickDate(), QStringLiteral("picking a request date")); });
         fields->addWidget(dateRow);
     }
-    fields->addWidget(fieldLabel(l("quick_reason"), 13.5, QFont::Bold, KTone::kSlate900));
+    fields->addWidget(fieldLabel(l("quick_reason"), field_pages_type::kRequestFieldTitlePx,
+                                 QFont::Bold, KTone::kSlate900));
     auto *tagsBox = new QWidget;
     auto *tags = new KFlowLayout(tagsBox, 6, 6);
     tags->setContentsMargins(0, 0, 0, 0);
@@ -590,8 +603,10 @@ QWidget *FieldRequestScreen::person()
     m_reason->setFixedHeight(m_reason->fontMetrics().lineSpacing() * 3 + 18);
     m_reason->show();
     fields->addWidget(m_reason);
-    fields->addWidget(fieldLabel(l("link_title"), 13.5, QFont::Bold, KTone::kSlate900));
-    fields->addWidget(fieldLabel(l("link_hint"), 12, QFont::Normal, KTone::kSlate500));
+    fields->addWidget(fieldLabel(l("link_title"), field_pages_type::kRequestFieldTitlePx,
+                                 QFont::Bold, KTone::kSlate900));
+    fields->addWidget(fieldLabel(l("link_hint"), field_pages_type::kRequestHintPx, QFont::Normal,
+                                 KTone::kSlate500));
     m_linkPart->setParent(request);
     m_linkPart->show();
     showLinkPart();

@@ -11,6 +11,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
@@ -241,7 +242,8 @@ GasDetail::GasDetail(std::function<QCoro::Task<void>()> reload, QWidget *parent)
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setSpacing(8);
     const auto caption = [](const char *key) {
-        return fieldLabel(S::t(QString::fromLatin1(key)), 13.5, QFont::Bold, KTone::kSlate900);
+        return fieldLabel(S::t(QString::fromLatin1(key)), field_pages_type::kGasFieldTitlePx,
+                          QFont::Bold, KTone::kSlate900);
     };
     fields->addWidget(caption("gas_place"));
     m_search = new KSearchField(S::t(QStringLiteral("gas_place_search")));
@@ -356,12 +358,12 @@ QWidget *GasDetail::header() const
     row->addWidget(thumb, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(
-        fieldLabel(code, 20, QFont::Black, KTone::kSlate900, QStringLiteral("gas-code")));
+    texts->addWidget(fieldLabel(code, field_pages_type::kGasCodePx, QFont::Black, KTone::kSlate900,
+                                QStringLiteral("gas-code")));
     const QString facts = gv::joined({c.gasLabel, c.capacity, c.supplier});
     if (!facts.isEmpty())
-        texts->addWidget(
-            fieldLabel(facts, 13, QFont::Normal, KTone::kSlate700, QStringLiteral("gas-facts")));
+        texts->addWidget(fieldLabel(facts, field_pages_type::kGasFactsPx, QFont::Normal,
+                                    KTone::kSlate700, QStringLiteral("gas-facts")));
     texts->addWidget(new KTintChip(c.status.label, v18color(c.status.color)), 0, Qt::AlignLeft);
     const QString place = c.lastPlace;
     if (!place.isEmpty()) {
@@ -369,8 +371,8 @@ QWidget *GasDetail::header() const
         const QString who = c.lastTakenBy;
         if (!who.isEmpty())
             line += QStringLiteral(" · ") + who;
-        texts->addWidget(
-            fieldLabel(line, 12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-last-use")));
+        texts->addWidget(fieldLabel(line, field_pages_type::kGasDetailPx, QFont::Normal,
+                                    KTone::kSlate500, QStringLiteral("gas-last-use")));
     }
     row->addLayout(texts, 1);
     return new KCard(inner);
@@ -514,12 +516,13 @@ QWidget *GasDetail::history() const
         auto *texts = new QVBoxLayout(line);
         texts->setContentsMargins(14, 8, 14, 8);
         texts->setSpacing(2);
-        texts->addWidget(fieldLabel(entry.place, 13.5, QFont::DemiBold, KTone::kSlate900,
+        texts->addWidget(fieldLabel(entry.place, field_pages_type::kGasPlacePx, QFont::DemiBold,
+                                    KTone::kSlate900,
                                     QStringLiteral("gas-history-%1-place").arg(i)));
         if (!sub.isEmpty())
-            texts->addWidget(fieldLabel(sub.join(QStringLiteral(" · ")), 12, QFont::Normal,
-                                        KTone::kSlate500,
-                                        QStringLiteral("gas-history-%1-sub").arg(i)));
+            texts->addWidget(fieldLabel(
+                sub.join(QStringLiteral(" · ")), field_pages_type::kGasDetailPx, QFont::Normal,
+                KTone::kSlate500, QStringLiteral("gas-history-%1-sub").arg(i)));
         rows.append(line);
     }
     return gv::rowsCard(rows, QStringLiteral("gas-history-rows"), 0);
@@ -760,7 +763,8 @@ QWidget *GasScreen::list()
     column->addWidget(
         fieldLabel(S::f(QStringLiteral("gas_usages_30d"),
                         {{QStringLiteral("n"), m_page->stats.value(QStringLiteral("usages_30d"))}}),
-                   12, QFont::Normal, KTone::kSlate500, QStringLiteral("gas-usages")));
+                   field_pages_type::kGasDetailPx, QFont::Normal, KTone::kSlate500,
+                   QStringLiteral("gas-usages")));
 
     QList<GasCylinder> shown;
     for (const GasCylinder &cylinder : m_page->cylinders) {
@@ -810,14 +814,16 @@ QWidget *GasScreen::row(const GasCylinder &cylinder)
     texts->setSpacing(3);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(fieldLabel(code, 15, QFont::Black, KTone::kSlate900,
-                                   QStringLiteral("gas-row-%1-code").arg(id), false));
+    titleRow->addWidget(fieldLabel(code, field_pages_type::kGasRowCodePx, QFont::Black,
+                                   KTone::kSlate900, QStringLiteral("gas-row-%1-code").arg(id),
+                                   false));
     titleRow->addWidget(new KTintChip(cylinder.status.label, v18color(cylinder.status.color)));
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
     const QString kind = gv::joined({cylinder.gasLabel, cylinder.capacity});
     if (!kind.isEmpty())
-        texts->addWidget(fieldLabel(kind, 12.5, QFont::Normal, KTone::kSlate700));
+        texts->addWidget(
+            fieldLabel(kind, field_pages_type::kGasKindPx, QFont::Normal, KTone::kSlate700));
     const QString last = gv::joined({cylinder.lastPlace, cylinder.lastUsed});
     if (!last.isEmpty())
         texts->addWidget(new gv::ElidedLine(last, 12, KTone::kSlate500));
@@ -839,7 +845,8 @@ QWidget *GasScreen::newTile()
     column->addStretch(1);
     column->addWidget(gv::iconLabel(QStringLiteral("add_circle"), KTone::kBlue600, 44), 0,
                       Qt::AlignHCenter);
-    QLabel *text = fieldLabel(S::t(QStringLiteral("gas_new")), 15, QFont::Bold, KTone::kBlue600);
+    QLabel *text = fieldLabel(S::t(QStringLiteral("gas_new")), field_pages_type::kGasNewPx,
+                              QFont::Bold, KTone::kBlue600);
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);
     column->addStretch(1);
@@ -878,8 +885,8 @@ QWidget *GasScreen::card(const GasCylinder &cylinder)
                        Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(6);
-    names->addWidget(fieldLabel(code, 18, QFont::Black, KTone::kSlate900,
-                                QStringLiteral("gas-card-%1-code").arg(id)));
+    names->addWidget(fieldLabel(code, field_pages_type::kGasFormCodePx, QFont::Black,
+                                KTone::kSlate900, QStringLiteral("gas-card-%1-code").arg(id)));
     const QString &label = cylinder.status.label;
     if (!label.isEmpty()) {
         auto *pill = new KChipLabel(label, field_style::kStatusPill.withTone(kToneOn(

@@ -10,6 +10,7 @@
 #include "nav/screen_registry.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/location_plan.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
@@ -105,11 +106,13 @@ KTapArea *row(const QString &name, QWidget *leading, const QString &title, const
         line->addWidget(leading);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *titleLabel = fieldLabel(title, 14.5, QFont::DemiBold, KTone::kSlate900);
+    QLabel *titleLabel =
+        fieldLabel(title, field_pages_type::kLocationRowTitlePx, QFont::DemiBold, KTone::kSlate900);
     titleLabel->setMaximumHeight(2 * titleLabel->fontMetrics().lineSpacing() + 2);
     texts->addWidget(titleLabel);
     if (!sub.isEmpty())
-        texts->addWidget(fieldLabel(sub, 12.5, QFont::Normal, KTone::kSlate500));
+        texts->addWidget(
+            fieldLabel(sub, field_pages_type::kLocationDetailPx, QFont::Normal, KTone::kSlate500));
     line->addLayout(texts, 1);
     if (!trailingIcon.isEmpty()) {
         auto *mark = new QLabel;
@@ -422,9 +425,10 @@ QWidget *LocationScreen::zone()
     headRow->setSpacing(12);
     headRow->addWidget(new ls::CodeTile(z.code, color, true, ls::kHeaderTile));
     auto *names = new QVBoxLayout;
-    names->addWidget(fieldLabel(floorName, 12.5, QFont::Normal, KTone::kSlate500));
-    names->addWidget(fieldLabel(label, 18, QFont::Bold, KTone::kSlate900,
-                                QStringLiteral("location-zone-label")));
+    names->addWidget(fieldLabel(floorName, field_pages_type::kLocationDetailPx, QFont::Normal,
+                                KTone::kSlate500));
+    names->addWidget(fieldLabel(label, field_pages_type::kLocationNamePx, QFont::Bold,
+                                KTone::kSlate900, QStringLiteral("location-zone-label")));
     if (z.inactive) {
         auto *inactive = new KTintChip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
@@ -509,7 +513,8 @@ QWidget *LocationScreen::zone()
             const QString sub = entry.code + QStringLiteral(" · ") + entry.type;
             KTapArea *r = ls::row(QStringLiteral("location-stock-%1").arg(i), thumb, entry.name,
                                   sub, QString(), openStock);
-            auto *qty = fieldLabel(entry.qty, 14, QFont::Bold, KTone::kSlate900);
+            auto *qty = fieldLabel(entry.qty, field_pages_type::kLocationQuantityPx, QFont::Bold,
+                                   KTone::kSlate900);
             qty->setWordWrap(false);
             if (auto *line = r->findChild<QHBoxLayout *>())
                 line->addWidget(qty);
@@ -570,8 +575,9 @@ QWidget *LocationScreen::zone()
         }
     }
 
-    auto *note = fieldLabel(S::t(QStringLiteral("loc_login_note")), 11.5, QFont::Normal,
-                            KTone::kSlate500, QStringLiteral("location-login-note"));
+    auto *note =
+        fieldLabel(S::t(QStringLiteral("loc_login_note")), field_pages_type::kLocationNotePx,
+                   QFont::Normal, KTone::kSlate500, QStringLiteral("location-login-note"));
     note->setAlignment(Qt::AlignHCenter);
     column->addWidget(note);
     column->addStretch(1);
@@ -605,15 +611,16 @@ QWidget *LocationScreen::place()
     auto *head = new QWidget;
     auto *headColumn = new QVBoxLayout(head);
     headColumn->setContentsMargins(0, 0, 0, 0);
-    headColumn->addWidget(fieldLabel(p.name, 18, QFont::Bold, KTone::kSlate900,
-                                     QStringLiteral("location-place-name")));
+    headColumn->addWidget(fieldLabel(p.name, field_pages_type::kLocationNamePx, QFont::Bold,
+                                     KTone::kSlate900, QStringLiteral("location-place-name")));
     if (p.inactive) {
         auto *inactive = new KTintChip(l("inactive"), KTone::kRed700);
         inactive->setObjectName(QStringLiteral("location-inactive"));
         headColumn->addWidget(inactive, 0, Qt::AlignLeft);
     }
-    headColumn->addWidget(
-        fieldLabel(kDashIfEmpty(p.description), 13, QFont::Normal, KTone::kSlate700));
+    headColumn->addWidget(fieldLabel(kDashIfEmpty(p.description),
+                                     field_pages_type::kLocationDescriptionPx, QFont::Normal,
+                                     KTone::kSlate700));
     column->addWidget(new KCard(head));
     if (QWidget *g = gallery(m_page->placePhotos, l("place_photos")))
         column->addWidget(g);

@@ -7,6 +7,7 @@
 #include "core/file_picker.h"
 #include "core/json_read.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
@@ -118,8 +119,9 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     mark->setPixmap(KIcons::named(QStringLiteral("photo_camera"), KTheme::kPrimary)
                         .pixmap(ov::kTitleIcon, ov::kTitleIcon));
     headColumn->addWidget(mark, 0, Qt::AlignHCenter);
-    QLabel *title = kKitText(l("purchase_receipts_ocr_title", QStringLiteral("OCR")), 18,
-                             QFont::Bold, KTheme::kText, QStringLiteral("receipt-ocr-title"));
+    QLabel *title = kKitText(l("purchase_receipts_ocr_title", QStringLiteral("OCR")),
+                             field_pages_type::kOcrTitlePx, QFont::Bold, KTheme::kText,
+                             QStringLiteral("receipt-ocr-title"));
     title->setAlignment(Qt::AlignHCenter);
     headColumn->addWidget(title);
     outer->addWidget(head);
@@ -128,8 +130,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(ov::kPad, ov::kGap, ov::kPad, ov::kGap);
     column->setSpacing(ov::kGap);
-    m_hint = kKitText(l("purchase_receipts_ocr_hint"), 13, QFont::Normal, KTheme::kMuted,
-                      QStringLiteral("receipt-ocr-hint"));
+    m_hint = kKitText(l("purchase_receipts_ocr_hint"), field_pages_type::kReceiveBodyPx,
+                      QFont::Normal, KTheme::kMuted, QStringLiteral("receipt-ocr-hint"));
     column->addWidget(m_hint);
     m_image = new QLabel;
     m_image->setObjectName(QStringLiteral("receipt-ocr-preview"));
@@ -169,8 +171,8 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     m_spinner = new KLoading(ov::kSpinner, KTheme::kPrimary);
     m_spinner->setObjectName(QStringLiteral("receipt-ocr-spinner"));
     statusRow->addWidget(m_spinner, 0, Qt::AlignVCenter);
-    m_statusText = kKitText(QString(), 13, QFont::Medium, KTheme::kMuted,
-                            QStringLiteral("receipt-ocr-message"));
+    m_statusText = kKitText(QString(), field_pages_type::kReceiveBodyPx, QFont::Medium,
+                            KTheme::kMuted, QStringLiteral("receipt-ocr-message"));
     statusRow->addWidget(m_statusText, 1);
     column->addWidget(m_status);
 
@@ -184,8 +186,9 @@ OcrDialog::OcrDialog(kjson::Object labels, QHash<qint64, kjson::Object> items, Q
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(QStringLiteral("color:%1;").arg(KTheme::kLine.name()));
     readColumn->addWidget(divider);
-    readColumn->addWidget(kKitText(l("purchase_receipts_ocr_read_title"), 14, QFont::Bold,
-                                   KTheme::kText, QStringLiteral("receipt-ocr-read-title")));
+    readColumn->addWidget(kKitText(l("purchase_receipts_ocr_read_title"),
+                                   field_pages_type::kOcrHeadingPx, QFont::Bold, KTheme::kText,
+                                   QStringLiteral("receipt-ocr-read-title")));
     m_fieldGrid = new QGridLayout;
     m_fieldGrid->setHorizontalSpacing(ov::kGap);
     m_fieldGrid->setVerticalSpacing(ov::kGap);
@@ -490,7 +493,8 @@ void OcrDialog::buildCandidates()
                                 .arg(ov::kBoxRadius));
         auto *row = new QVBoxLayout(none);
         row->setContentsMargins(ov::kCardPad, ov::kCardPad, ov::kCardPad, ov::kCardPad);
-        row->addWidget(kKitText(l("purchase_receipts_ocr_none"), 13, QFont::Normal, KTheme::kMuted,
+        row->addWidget(kKitText(l("purchase_receipts_ocr_none"), field_pages_type::kReceiveBodyPx,
+                                QFont::Normal, KTheme::kMuted,
                                 QStringLiteral("receipt-ocr-none-text")));
         m_candidateColumn->addWidget(none);
         return;
@@ -500,8 +504,8 @@ void OcrDialog::buildCandidates()
             ? l("purchase_receipts_ocr_found")
             : receiveFmt(l("purchase_receipts_ocr_candidates", QStringLiteral("%d")),
                          QString::number(m_candidates.size()));
-    m_candidateColumn->addWidget(
-        kKitText(heading, 14, QFont::Bold, KTheme::kText, QStringLiteral("receipt-ocr-heading")));
+    m_candidateColumn->addWidget(kKitText(heading, field_pages_type::kOcrHeadingPx, QFont::Bold,
+                                          KTheme::kText, QStringLiteral("receipt-ocr-heading")));
     for (const OcrCandidate &candidate : std::as_const(m_candidates))
         m_candidateColumn->addWidget(card(candidate));
 }
@@ -535,15 +539,16 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
                    0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        kKitText(item.name, 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-name")));
+    texts->addWidget(kKitText(item.name, field_pages_type::kOcrItemPx, QFont::Bold, KTheme::kText,
+                              name + QStringLiteral("-name")));
     QStringList sub;
     for (const QString *part : {&item.po, &item.ticketCode, &item.supplier}) {
         if (!part->isEmpty())
             sub.append(*part);
     }
-    QLabel *subLine = kKitText(sub.join(QStringLiteral(" · ")), 12, QFont::Normal, KTheme::kMuted,
-                               name + QStringLiteral("-sub"));
+    QLabel *subLine =
+        kKitText(sub.join(QStringLiteral(" · ")), field_pages_type::kReceiveHintSmallPx,
+                 QFont::Normal, KTheme::kMuted, name + QStringLiteral("-sub"));
     subLine->setVisible(!sub.isEmpty());
     texts->addWidget(subLine);
     if (!candidate.why.isEmpty()) {
@@ -561,14 +566,14 @@ QWidget *OcrDialog::card(const OcrCandidate &candidate)
     row->addLayout(texts, 1);
     auto *figures = new QVBoxLayout;
     figures->setSpacing(2);
-    QLabel *pendingLabel = kKitText(item.pendingText(), 14, QFont::Bold, KTheme::kText,
-                                    name + QStringLiteral("-pending"));
+    QLabel *pendingLabel = kKitText(item.pendingText(), field_pages_type::kOcrItemPx, QFont::Bold,
+                                    KTheme::kText, name + QStringLiteral("-pending"));
     pendingLabel->setWordWrap(false);
     pendingLabel->setAlignment(Qt::AlignRight);
     figures->addWidget(pendingLabel);
-    QLabel *score =
-        kKitText(QString::number(candidate.score) + u'%', 12, QFont::DemiBold,
-                 best ? KTone::kGreen700 : KTheme::kMuted, name + QStringLiteral("-score"));
+    QLabel *score = kKitText(QString::number(candidate.score) + u'%', field_pages_type::kOcrScorePx,
+                             QFont::DemiBold, best ? KTone::kGreen700 : KTheme::kMuted,
+                             name + QStringLiteral("-score"));
     score->setWordWrap(false);
     score->setAlignment(Qt::AlignRight);
     figures->addWidget(score);

@@ -2,6 +2,7 @@
 
 #include "core/media.h"
 
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -438,7 +439,7 @@ private:
     /// A person: avatar circle and name; returns the width used.
     void person(const QRect &r, const QString &name, const QString &photo, int side, bool muted)
     {
-        const QFont f = muted ? font(12.5) : font(13, QFont::Bold);
+        const QFont f = muted ? font(12.5) : font(field_pages_type::kReceiptPersonPx, QFont::Bold);
         const QColor ink = muted ? KTone::kSlate500 : KTone::kSlate900;
         if (name.isEmpty()) {
             text(r, f, KTone::kSlate400, QStringLiteral("—"), 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -455,7 +456,7 @@ private:
             m_p->setPen(Qt::NoPen);
             m_p->setBrush(KTone::kSlate200);
             m_p->drawEllipse(circle);
-            m_p->setFont(font(11, QFont::Bold));
+            m_p->setFont(font(field_pages_type::kReceiptInitialPx, QFont::Bold));
             m_p->setPen(KTone::kSlate700);
             const QString initial = name.left(1).toUpper();
             m_p->drawText(circle, Qt::AlignCenter, initial);
@@ -521,7 +522,7 @@ private:
 
     Chunk pill(const QString &iconName, const QString &t, bool danger, bool muted, bool soft)
     {
-        const QFont f = font(12, QFont::Bold);
+        const QFont f = font(field_pages_type::kReceiptPillPx, QFont::Bold);
         const QColor ink = danger ? KTone::kRed700 : muted ? KTone::kSlate500 : KTone::kSlate900;
         const QColor ground = danger ? KTone::kRed50 : soft ? KTone::kSlate100 : KTone::kSlate50;
         Chunk c;
@@ -538,7 +539,7 @@ private:
     Chunk iconButton(const QString &iconName, const QString &tip, int count,
                      ReceiptRowPart::Action action)
     {
-        const QFont f = font(13, QFont::Bold);
+        const QFont f = font(field_pages_type::kReceiptButtonPx, QFont::Bold);
         const QString number = count > 0 ? QString::number(count) : QString();
         Chunk c;
         c.width = number.isEmpty() ? kIconBtn : 12 + 19 + 6 + textWidth(f, number) + 12;
@@ -557,7 +558,7 @@ private:
     Chunk button(const QString &iconName, const QString &t, const QColor &colour, bool filled,
                  ReceiptRowPart::Action action)
     {
-        const QFont f = font(13, QFont::Bold);
+        const QFont f = font(field_pages_type::kReceiptButtonPx, QFont::Bold);
         Chunk c;
         c.width = 14 + 16 + 6 + textWidth(f, t) + 14;
         c.height = kAction;
@@ -632,7 +633,7 @@ private:
 
         // The head: code badge, title, references.
         int y = cardRect.top() + kPad;
-        const QFont codeFont = font(12, QFont::Bold);
+        const QFont codeFont = font(field_pages_type::kReceiptCodePx, QFont::Bold);
         const QString &code = m_row.head.code;
         const QString kindIcon = kind == u"ticket"     ? QStringLiteral("folder_open")
                                  : kind == u"supplier" ? QStringLiteral("local_shipping")
@@ -640,7 +641,7 @@ private:
         const QRect badge(x0, y, std::min(headWidth, 8 + 14 + 5 + textWidth(codeFont, code) + 10),
                           kBadge);
         const int titleTop = y + kBadge + 6;
-        const QFont titleFont = font(15, QFont::Bold);
+        const QFont titleFont = font(field_pages_type::kReceiptTitlePx, QFont::Bold);
         const QString &title = m_row.head.title;
         const int titleHeight = textHeight(titleFont, title, headWidth, narrow ? 4 : 2);
         QList<Chunk> refs;
@@ -650,7 +651,7 @@ private:
             const QString t = shownRefs.at(i);
             if (i == 3) {
                 // The count of the references left out.
-                const QFont small = font(12, QFont::DemiBold);
+                const QFont small = font(field_pages_type::kReceiptMetaPx, QFont::DemiBold);
                 refs.append({textWidth(small, t), 20, [=, this](const QRect &r) {
                                  text(r, small, KTone::kSlate500, t, 1,
                                       Qt::AlignLeft | Qt::AlignVCenter);
@@ -668,7 +669,7 @@ private:
             };
             refs.append(c);
         }
-        const QFont small = font(12, QFont::DemiBold);
+        const QFont small = font(field_pages_type::kReceiptMetaPx, QFont::DemiBold);
         const QStringList suppliers = m_row.head.suppliersShown();
         if (!suppliers.isEmpty()) {
             const QString joined = suppliers.join(QStringLiteral(" / "));
@@ -720,7 +721,7 @@ private:
         if (m_row.head.kind != u"ticket" && !m_row.line.ticketCode.isEmpty())
             subParts.append(m_row.line.ticketCode);
         const QString sub = subParts.join(QStringLiteral(" · "));
-        const QFont nameFont = font(14, QFont::DemiBold);
+        const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
         const QFont subFont = font(12);
         const auto nameBlockHeight = [&](int w) {
             return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
@@ -733,7 +734,7 @@ private:
         };
         const double receivedValue = m_row.line.receivedValue;
         const double pendingValue = m_row.line.pendingValue;
-        const QFont qtyFont = font(18, QFont::Bold);
+        const QFont qtyFont = font(field_pages_type::kReceiptQuantityPx, QFont::Bold);
         const QFont ofFont = font(11);
         const QString qty = m_row.line.pending + QStringLiteral(" ") + m_row.line.unit;
         const QString of = receivedValue > 0.00001
@@ -748,7 +749,7 @@ private:
                  ofFont, KTone::kSlate500, of, 1, a | Qt::AlignTop);
         };
         // The date block.
-        const QFont etaFont = font(13, QFont::DemiBold);
+        const QFont etaFont = font(field_pages_type::kReceiptDatePx, QFont::DemiBold);
         const QString &eta = m_row.line.eta;
         const bool late = m_row.line.late;
         const qint64 daysLate = m_row.line.daysLate;
@@ -757,7 +758,7 @@ private:
                                      ? l("purchase_receiving_late")
                                      : receiveFmt(l("financial_buy_items_overdue_days_short"),
                                                   QString::number(daysLate));
-        const QFont lateFont = font(11, QFont::Bold);
+        const QFont lateFont = font(field_pages_type::kReceiptLatePx, QFont::Bold);
         const int dateHeight = lineHeight(etaFont) + (late ? 4 + 20 : 0);
         const auto dateBlock = [&](const QRect &r, bool alignRight) {
             const Qt::Alignment a = alignRight ? Qt::AlignRight : Qt::AlignLeft;
@@ -785,7 +786,7 @@ private:
                                  : destKind == u"asset" ? QStringLiteral("settings")
                                                         : QStringLiteral("inventory_2");
         const QString &destination = m_row.line.destination;
-        const QFont destFont = font(12, QFont::Bold);
+        const QFont destFont = font(field_pages_type::kReceiptDestinationPx, QFont::Bold);
         const auto destBadge = [&](const QRect &r) {
             const int w = std::min(r.width(), 8 + 14 + 5 + textWidth(destFont, destination) + 10);
             const QRect b(r.left(), r.top(), w, kBadge);
@@ -796,7 +797,7 @@ private:
         };
         // The action.
         const bool receivable = pendingValue > 0.00001 && m_row.line.canReceive;
-        const QFont actionFont = font(13, QFont::Bold);
+        const QFont actionFont = font(field_pages_type::kReceiptButtonPx, QFont::Bold);
         const QString actionText = l("purchase_receiving_btn");
         const int actionWidth =
             receivable ? 14 + 16 + 6 + textWidth(actionFont, actionText) + 14 : kLock;
@@ -931,10 +932,10 @@ private:
                 subParts.append(*part);
         }
         const QString sub = subParts.join(QStringLiteral(" · "));
-        const QFont nameFont = font(14, QFont::DemiBold);
+        const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
         const QFont subFont = font(12);
-        const QFont qtyFont = font(15, QFont::Bold);
-        const QFont atFont = font(12, QFont::DemiBold);
+        const QFont qtyFont = font(field_pages_type::kReceiptDoneQuantityPx, QFont::Bold);
+        const QFont atFont = font(field_pages_type::kReceiptMetaPx, QFont::DemiBold);
         const QString qty = m_row.line.qtyValue + QStringLiteral(" ") + m_row.line.unit;
         const QString at =
             m_row.line.receivedAt.isEmpty() ? QStringLiteral("—") : m_row.line.receivedAt;

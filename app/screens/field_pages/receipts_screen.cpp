@@ -13,6 +13,7 @@
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
@@ -65,7 +66,8 @@ public:
         m_icon = new QLabel(this);
         m_icon->setAlignment(Qt::AlignCenter);
         row->addWidget(m_icon);
-        m_text = new KKitLabel(QString(), 14, QFont::DemiBold, KTone::kSlate500, this);
+        m_text = new KKitLabel(QString(), field_pages_type::kReceiveNoticePx, QFont::DemiBold,
+                               KTone::kSlate500, this);
         m_text->setObjectName(QStringLiteral("receipts-empty-text"));
         m_text->setTextFormat(Qt::PlainText);
         m_text->setWordWrap(true);
@@ -389,7 +391,8 @@ void ReceiptsScreen::buildContent()
     m_head->layout()->setContentsMargins(2, 4, 2, 0);
     column->addWidget(m_head);
 
-    m_hint = new KKitLabel(QString(), 12.5, QFont::Normal, KTone::kSlate500, m_content);
+    m_hint = new KKitLabel(QString(), field_pages_type::kReceiveHintPx, QFont::Normal,
+                           KTone::kSlate500, m_content);
     m_hint->setObjectName(QStringLiteral("receipts-received-hint"));
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);
@@ -575,8 +578,9 @@ void ReceiptsScreen::renderChips()
     calendar->setPixmap(
         KIcons::named(QStringLiteral("calendar_today"), KTone::kSlate500).pixmap(16, 16));
     captionRow->addWidget(calendar);
-    auto *etaLabel = new KKitLabel(l("purchase_receiving_col_eta"), 12.5, QFont::DemiBold,
-                                   KTone::kSlate500, caption);
+    auto *etaLabel =
+        new KKitLabel(l("purchase_receiving_col_eta"), field_pages_type::kReceiveColumnHeadPx,
+                      QFont::DemiBold, KTone::kSlate500, caption);
     etaLabel->setTextFormat(Qt::PlainText);
     captionRow->addWidget(etaLabel);
     caption->setFixedHeight(field_style::kReceiveChipCompactHeight);
@@ -678,13 +682,14 @@ void ReceiptsScreen::renderList()
     mark->setPixmap(
         KIcons::named(QStringLiteral("checklist_rtl"), KTone::kSlate700).pixmap(20, 20));
     head->addWidget(mark);
-    auto *title = new KKitLabel(received ? l("purchase_receipts_scope_received")
-                                         : l("financial_buy_items_tab_in_transit"),
-                                16, QFont::Bold, KTone::kSlate900, m_head);
+    auto *title = new KKitLabel(
+        received ? l("purchase_receipts_scope_received") : l("financial_buy_items_tab_in_transit"),
+        field_pages_type::kReceiveSectionTitlePx, QFont::Bold, KTone::kSlate900, m_head);
     title->setObjectName(QStringLiteral("receipts-head-title"));
     title->setTextFormat(Qt::PlainText);
     head->addWidget(title);
-    auto *badge = new KKitLabel(QString::number(count), 12, QFont::Bold, KTone::kBlue700, m_head);
+    auto *badge = new KKitLabel(QString::number(count), field_pages_type::kReceiveSectionCountPx,
+                                QFont::Bold, KTone::kBlue700, m_head);
     badge->setObjectName(QStringLiteral("receipts-count"));
     badge->setAccessibleName(QString::number(count));
     badge->setTextFormat(Qt::PlainText);

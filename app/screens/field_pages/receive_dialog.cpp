@@ -11,6 +11,7 @@
 #include "dadi/model/dadi_model.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/content_scroll.h"
@@ -72,7 +73,8 @@ QWidget *stepTitle(const QString &number, const QString &text, const QString &na
                            .arg(KTheme::kPrimary.name(), KTheme::kOnPrimary.name())
                            .arg(kStepDot / 2));
     layout->addWidget(dot);
-    layout->addWidget(fieldLabel(text, 14, QFont::DemiBold, KTheme::kText), 1);
+    layout->addWidget(
+        fieldLabel(text, field_pages_type::kReceiveFieldPx, QFont::DemiBold, KTheme::kText), 1);
     return row;
 }
 
@@ -99,8 +101,10 @@ QWidget *fact(const QString &icon, const QString &label, const QString &value, b
     row->addWidget(mark, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    column->addWidget(fieldLabel(label.toUpper(), 10, QFont::DemiBold, KTheme::kMuted));
-    column->addWidget(fieldLabel(value, 14, QFont::Bold, ink, name + QStringLiteral("-value")));
+    column->addWidget(fieldLabel(label.toUpper(), field_pages_type::kReceiveFactCaptionPx,
+                                 QFont::DemiBold, KTheme::kMuted));
+    column->addWidget(fieldLabel(value, field_pages_type::kReceiveFieldPx, QFont::Bold, ink,
+                                 name + QStringLiteral("-value")));
     row->addLayout(column, 1);
     return tile;
 }
@@ -184,8 +188,8 @@ ReceiveDialog::ReceiveDialog(ReceiveInput input, QWidget *parent)
     m_destLoading = new KLoading;
     m_destLoading->setObjectName(QStringLiteral("receive-dest-loading"));
     m_destColumn->addWidget(m_destLoading, 0, Qt::AlignHCenter);
-    m_destErrorText = fieldLabel(QString(), 13, QFont::Medium, KRole::kDanger,
-                                 QStringLiteral("receive-dest-error"));
+    m_destErrorText = fieldLabel(QString(), field_pages_type::kReceiveBodyPx, QFont::Medium,
+                                 KRole::kDanger, QStringLiteral("receive-dest-error"));
     m_destErrorText->hide();
     m_destColumn->addWidget(m_destErrorText);
     column->addWidget(destBox);
@@ -246,9 +250,9 @@ QWidget *ReceiveDialog::buildHeader()
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(fieldLabel(l("purchase_receiving_confirm_title").toUpper(), 11,
-                                QFont::DemiBold, KTheme::kEyebrow,
-                                QStringLiteral("receive-overline")));
+    texts->addWidget(fieldLabel(l("purchase_receiving_confirm_title").toUpper(),
+                                field_pages_type::kReceiveEyebrowPx, QFont::DemiBold,
+                                KTheme::kEyebrow, QStringLiteral("receive-overline")));
     QString title;
     QString subtitle;
     if (m_item) {
@@ -259,10 +263,10 @@ QWidget *ReceiveDialog::buildHeader()
         title = l("purchase_receipts_receive_order") + QStringLiteral(" · ") + m_order->code;
         subtitle = m_order->title;
     }
-    texts->addWidget(
-        fieldLabel(title, 17, QFont::Bold, KTheme::kText, QStringLiteral("receive-title")));
-    QLabel *sub =
-        fieldLabel(subtitle, 13, QFont::Normal, KTheme::kMuted, QStringLiteral("receive-subtitle"));
+    texts->addWidget(fieldLabel(title, field_pages_type::kReceiveTitlePx, QFont::Bold,
+                                KTheme::kText, QStringLiteral("receive-title")));
+    QLabel *sub = fieldLabel(subtitle, field_pages_type::kReceiveBodyPx, QFont::Normal,
+                             KTheme::kMuted, QStringLiteral("receive-subtitle"));
     sub->setVisible(!subtitle.isEmpty());
     texts->addWidget(sub);
     row->addLayout(texts, 1);
@@ -321,14 +325,15 @@ QWidget *ReceiveDialog::buildOrderItems()
         row->addWidget(new V18Thumb(photo, rv::kItemThumb, QStringLiteral("inventory_2"),
                                     photo.isEmpty() ? KMediaHeaders() : v18bearer()),
                        0, Qt::AlignTop);
-        auto *name = new KKitLabel(entry.name, 13, QFont::Medium, KTheme::kText);
+        auto *name = new KKitLabel(entry.name, field_pages_type::kReceiveBodyPx, QFont::Medium,
+                                   KTheme::kText);
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2);
         row->addWidget(name, 1);
-        row->addWidget(
-            fieldLabel(entry.pendingText().trimmed(), 13, QFont::DemiBold, KTheme::kText), 0,
-            Qt::AlignTop);
+        row->addWidget(fieldLabel(entry.pendingText().trimmed(), field_pages_type::kReceiveBodyPx,
+                                  QFont::DemiBold, KTheme::kText),
+                       0, Qt::AlignTop);
         column->addLayout(row);
     }
     return box;
@@ -378,7 +383,8 @@ QWidget *ReceiveDialog::buildQuantity()
         auto *lock = new QLabel;
         lock->setPixmap(KIcons::named(QStringLiteral("lock"), KTheme::kMuted).pixmap(14, 14));
         hint->addWidget(lock, 0, Qt::AlignTop);
-        hint->addWidget(fieldLabel(l("purchase_receiving_partial_hint"), 12, QFont::Normal,
+        hint->addWidget(fieldLabel(l("purchase_receiving_partial_hint"),
+                                   field_pages_type::kReceiveHintSmallPx, QFont::Normal,
                                    KTheme::kMuted, QStringLiteral("receive-partial-hint")),
                         1);
         column->addLayout(hint);
@@ -419,18 +425,20 @@ QWidget *ReceiveDialog::buildDocument()
     m_preview->setScaledContents(false);
     m_preview->hide();
     chosen->addWidget(m_preview);
-    m_docName = fieldLabel(QString(), 13, QFont::Normal, KTheme::kMuted,
-                           QStringLiteral("receive-doc-name"));
+    m_docName = fieldLabel(QString(), field_pages_type::kReceiveBodyPx, QFont::Normal,
+                           KTheme::kMuted, QStringLiteral("receive-doc-name"));
     chosen->addWidget(m_docName, 1);
     column->addLayout(chosen);
-    column->addWidget(fieldLabel(l("purchase_receiving_doc_hint"), 12, QFont::Normal,
+    column->addWidget(fieldLabel(l("purchase_receiving_doc_hint"),
+                                 field_pages_type::kReceiveHintSmallPx, QFont::Normal,
                                  KTheme::kMuted, QStringLiteral("receive-doc-hint")));
     auto *after = new QHBoxLayout;
     after->setSpacing(KTheme::kSpaceS);
     auto *printer = new QLabel;
     printer->setPixmap(KIcons::named(QStringLiteral("print"), KTheme::kMuted).pixmap(14, 14));
     after->addWidget(printer, 0, Qt::AlignTop);
-    after->addWidget(fieldLabel(l("purchase_receipts_after_label"), 12, QFont::Normal,
+    after->addWidget(fieldLabel(l("purchase_receipts_after_label"),
+                                field_pages_type::kReceiveHintSmallPx, QFont::Normal,
                                 KTheme::kMuted, QStringLiteral("receive-after-label")),
                      1);
     column->addLayout(after);

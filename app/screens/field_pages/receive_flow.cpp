@@ -3,6 +3,7 @@
 #include "core/detach.h"
 #include "dadi/dadi.h"
 #include "nav/screen_registry.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/field_values.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "screens/field_pages/ocr_dialog.h"
@@ -55,12 +56,14 @@ QWidget *resultDialog(const ReceiptAnswer &answer, const ReceiveInput &input)
     mark->setPixmap(KIcons::named(QStringLiteral("check_circle"), KRole::kSuccess)
                         .pixmap(kResultIcon, kResultIcon));
     column->addWidget(mark, 0, Qt::AlignHCenter);
-    column->addWidget(plain(input.label("purchase_receipts_result_title"), 17, QFont::Bold,
-                            KTheme::kText, QStringLiteral("receive-result-title")));
-    column->addWidget(plain(answer.message, 14, QFont::Normal, KTheme::kText,
-                            QStringLiteral("receive-result-message")));
-    column->addWidget(plain(input.label("purchase_receipts_after_label"), 12, QFont::Normal,
-                            KTheme::kMuted, QStringLiteral("receive-result-after")));
+    column->addWidget(plain(input.label("purchase_receipts_result_title"),
+                            field_pages_type::kReceiveTitlePx, QFont::Bold, KTheme::kText,
+                            QStringLiteral("receive-result-title")));
+    column->addWidget(plain(answer.message, field_pages_type::kReceiveFieldPx, QFont::Normal,
+                            KTheme::kText, QStringLiteral("receive-result-message")));
+    column->addWidget(plain(input.label("purchase_receipts_after_label"),
+                            field_pages_type::kReceiveHintSmallPx, QFont::Normal, KTheme::kMuted,
+                            QStringLiteral("receive-result-after")));
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(KTheme::kSpaceS);
     buttons->addStretch(1);

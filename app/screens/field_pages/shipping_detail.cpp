@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_pages_model.h"
@@ -190,10 +191,10 @@ QWidget *ShippingDetail::content()
     }
     chips->addStretch(1);
     headColumn->addLayout(chips);
-    headColumn->addWidget(
-        fieldLabel(s.title, 20, QFont::Bold, KTheme::kText, QStringLiteral("shipping-title")));
-    headColumn->addWidget(fieldLabel(s.client, 14, QFont::Normal, KTone::kSteelGrey,
-                                     QStringLiteral("shipping-client")));
+    headColumn->addWidget(fieldLabel(s.title, field_pages_type::kShippingTitlePx, QFont::Bold,
+                                     KTheme::kText, QStringLiteral("shipping-title")));
+    headColumn->addWidget(fieldLabel(s.client, field_pages_type::kShippingClientPx, QFont::Normal,
+                                     KTone::kSteelGrey, QStringLiteral("shipping-client")));
     auto *headCard = new KCard(head);
     headCard->setObjectName(QStringLiteral("shipping-head"));
     column->addWidget(headCard);
@@ -315,12 +316,15 @@ QWidget *ShippingDetail::content()
             row->setSpacing(10);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            texts->addWidget(fieldLabel(part.name, 14, QFont::Medium, KTheme::kText));
+            texts->addWidget(fieldLabel(part.name, field_pages_type::kShippingRowTitlePx,
+                                        QFont::Medium, KTheme::kText));
             const QString &notes = part.notes;
             if (!notes.isEmpty())
-                texts->addWidget(fieldLabel(notes, 12, QFont::Normal, KTone::kSteelGrey));
+                texts->addWidget(fieldLabel(notes, field_pages_type::kShippingRowDetailPx,
+                                            QFont::Normal, KTone::kSteelGrey));
             row->addLayout(texts, 1);
-            auto *qty = new KKitLabel(part.qty, 14, QFont::Bold, KTheme::kText);
+            auto *qty = new KKitLabel(part.qty, field_pages_type::kShippingQuantityPx, QFont::Bold,
+                                      KTheme::kText);
             row->addWidget(qty, 0, Qt::AlignRight | Qt::AlignVCenter);
             lines.append(line);
         }
@@ -352,10 +356,12 @@ QWidget *ShippingDetail::content()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
             const QString &caption = entry.label;
-            texts->addWidget(fieldLabel(caption, 14, QFont::Medium, KTheme::kText));
+            texts->addWidget(fieldLabel(caption, field_pages_type::kShippingRowTitlePx,
+                                        QFont::Medium, KTheme::kText));
             const QString meta = sdv::joined({entry.when, entry.who, entry.notes});
             if (!meta.isEmpty())
-                texts->addWidget(fieldLabel(meta, 12, QFont::Normal, KTone::kSteelGrey));
+                texts->addWidget(fieldLabel(meta, field_pages_type::kShippingRowDetailPx,
+                                            QFont::Normal, KTone::kSteelGrey));
             row->addLayout(texts, 1);
             const QString &photo = entry.photo;
             if (!photo.isEmpty()) {
@@ -396,10 +402,12 @@ QCoro::Task<void> ShippingDetail::accept()
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(20, 20, 20, 16);
     column->setSpacing(10);
-    column->addWidget(fieldLabel(label("logistics_accept_delivery"), 17, QFont::Bold, KTheme::kText,
-                                 QStringLiteral("shipping-accept-title")));
+    column->addWidget(fieldLabel(label("logistics_accept_delivery"),
+                                 field_pages_type::kShippingAcceptTitlePx, QFont::Bold,
+                                 KTheme::kText, QStringLiteral("shipping-accept-title")));
     const QString caption = label("logistics_delivery_vehicle");
-    column->addWidget(fieldLabel(caption, 12.5, QFont::DemiBold, KTone::kSlate700));
+    column->addWidget(fieldLabel(caption, field_pages_type::kShippingFieldCaptionPx,
+                                 QFont::DemiBold, KTone::kSlate700));
     auto *vehicle = new QLineEdit;
     vehicle->setObjectName(QStringLiteral("shipping-vehicle"));
     vehicle->setPlaceholderText(label("logistics_delivery_vehicle_placeholder"));
@@ -469,9 +477,11 @@ QCoro::Task<void> ShippingDetail::complete()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(20, 8, 20, 20);
     column->setSpacing(10);
-    column->addWidget(fieldLabel(label("logistics_complete_delivery"), 18, QFont::Bold,
+    column->addWidget(fieldLabel(label("logistics_complete_delivery"),
+                                 field_pages_type::kShippingCompleteTitlePx, QFont::Bold,
                                  KTheme::kText, QStringLiteral("shipping-complete-title")));
-    column->addWidget(fieldLabel(label("logistics_delivery_photo_required"), 12, QFont::Normal,
+    column->addWidget(fieldLabel(label("logistics_delivery_photo_required"),
+                                 field_pages_type::kShippingRowDetailPx, QFont::Normal,
                                  KTone::kSteelGrey, QStringLiteral("shipping-complete-hint")));
     auto *preview = new ShippingProofPreview;
     column->addWidget(preview);

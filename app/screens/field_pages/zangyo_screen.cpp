@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/field_style.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
@@ -48,9 +49,11 @@ QWidget *compactRow(const QString &title, const QString &subtitle, QWidget *trai
     line->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(fieldLabel(title, 13.5, QFont::DemiBold, KTone::kSlate900));
+    texts->addWidget(
+        fieldLabel(title, field_pages_type::kZangyoRowTitlePx, QFont::DemiBold, KTone::kSlate900));
     if (!subtitle.isEmpty())
-        texts->addWidget(fieldLabel(subtitle, 12, QFont::Normal, KTone::kSlate500));
+        texts->addWidget(fieldLabel(subtitle, field_pages_type::kZangyoRowDetailPx, QFont::Normal,
+                                    KTone::kSlate500));
     line->addLayout(texts, 1);
     if (trailing)
         line->addWidget(trailing, 0, Qt::AlignVCenter);
@@ -195,12 +198,13 @@ QWidget *ZangyoScreen::monthBar()
                          S::t(QStringLiteral("zg_prev_month"))));
     auto *middle = new QVBoxLayout;
     middle->setSpacing(2);
-    QLabel *month = fieldLabel(m_page->month, 18, QFont::Bold, KTone::kSlate900,
-                               QStringLiteral("zangyo-month"), false);
+    QLabel *month = fieldLabel(m_page->month, field_pages_type::kZangyoMonthPx, QFont::Bold,
+                               KTone::kSlate900, QStringLiteral("zangyo-month"), false);
     month->setAlignment(Qt::AlignCenter);
     middle->addWidget(month);
-    QLabel *cap = fieldLabel(l("cap") + QStringLiteral(": ") + m_page->limit, 12, QFont::Normal,
-                             KTone::kSlate500, QStringLiteral("zangyo-cap"));
+    QLabel *cap = fieldLabel(l("cap") + QStringLiteral(": ") + m_page->limit,
+                             field_pages_type::kZangyoRowDetailPx, QFont::Normal, KTone::kSlate500,
+                             QStringLiteral("zangyo-cap"));
     cap->setAlignment(Qt::AlignCenter);
     middle->addWidget(cap);
     row->addLayout(middle, 1);
@@ -223,12 +227,14 @@ QWidget *ZangyoScreen::personCard(const ZangyoPerson &person, int index)
                     Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(fieldLabel(name, 15, QFont::Bold, KTone::kSlate900));
-    texts->addWidget(fieldLabel(person.department + QStringLiteral(" · ") + person.type, 12.5,
-                                QFont::Normal, KTone::kSlate500));
+    texts->addWidget(
+        fieldLabel(name, field_pages_type::kZangyoPersonPx, QFont::Bold, KTone::kSlate900));
+    texts->addWidget(fieldLabel(person.department + QStringLiteral(" · ") + person.type,
+                                field_pages_type::kZangyoPersonDetailPx, QFont::Normal,
+                                KTone::kSlate500));
     head->addLayout(texts, 1);
-    head->addWidget(fieldLabel(person.total, 20, QFont::ExtraBold, tone,
-                               QStringLiteral("zangyo-person-total"), false),
+    head->addWidget(fieldLabel(person.total, field_pages_type::kZangyoTotalPx, QFont::ExtraBold,
+                               tone, QStringLiteral("zangyo-person-total"), false),
                     0, Qt::AlignVCenter);
     column->addLayout(head);
     auto *bar = new ZgBar(person.fill, tone);
@@ -241,14 +247,15 @@ QWidget *ZangyoScreen::personCard(const ZangyoPerson &person, int index)
     for (const auto &[key, value] :
          {std::pair{"overtime", person.overtime}, std::pair{"early", person.early},
           std::pair{"holiday", person.holiday}})
-        flow->addWidget(fieldLabel(l(key) + QLatin1Char(' ') + value, 12, QFont::Normal,
+        flow->addWidget(fieldLabel(l(key) + QLatin1Char(' ') + value,
+                                   field_pages_type::kZangyoRowDetailPx, QFont::Normal,
                                    KTone::kSlate700, {}, false));
-    flow->addWidget(fieldLabel(person.pctText, 12, QFont::Bold, tone,
-                               QStringLiteral("zangyo-person-pct"), false));
+    flow->addWidget(fieldLabel(person.pctText, field_pages_type::kZangyoRowDetailPx, QFont::Bold,
+                               tone, QStringLiteral("zangyo-person-pct"), false));
     if (person.absenceCount > 0)
-        flow->addWidget(fieldLabel(l("absence") + QLatin1Char(' ') + person.absenceDays, 12,
-                                   QFont::Normal, KTone::kSky500,
-                                   QStringLiteral("zangyo-person-absence"), false));
+        flow->addWidget(fieldLabel(l("absence") + QLatin1Char(' ') + person.absenceDays,
+                                   field_pages_type::kZangyoRowDetailPx, QFont::Normal,
+                                   KTone::kSky500, QStringLiteral("zangyo-person-absence"), false));
     column->addWidget(figures);
 
     auto *card = new KCard(inner, QMargins(14, 14, 14, 14), true);
@@ -264,14 +271,14 @@ QWidget *ZangyoScreen::detail(const ZangyoPerson &person, const ZangyoDetail &li
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(fieldLabel(person.name, 20, QFont::Bold, KTone::kSlate900,
-                                 QStringLiteral("zangyo-detail-name")));
+    column->addWidget(fieldLabel(person.name, field_pages_type::kZangyoSheetNamePx, QFont::Bold,
+                                 KTone::kSlate900, QStringLiteral("zangyo-detail-name")));
     QString totals = l("total") + QLatin1Char(' ') + person.total + QStringLiteral(" · ") +
                      l("remaining") + QLatin1Char(' ') + person.remaining;
     if (person.status == u"over")
         totals += QStringLiteral(" · ") + l("exceeded") + QLatin1Char(' ') + person.over;
-    column->addWidget(fieldLabel(totals, 13, QFont::Normal, KTone::kSlate700,
-                                 QStringLiteral("zangyo-detail-totals")));
+    column->addWidget(fieldLabel(totals, field_pages_type::kZangyoSheetTotalsPx, QFont::Normal,
+                                 KTone::kSlate700, QStringLiteral("zangyo-detail-totals")));
 
     const auto section = [column](const QString &title) {
         auto *head = new KSectionTitle(title);
@@ -279,8 +286,8 @@ QWidget *ZangyoScreen::detail(const ZangyoPerson &person, const ZangyoDetail &li
         column->addWidget(head);
     };
     const auto emptyText = [column](const QString &text, const char *name) {
-        column->addWidget(
-            fieldLabel(text, 12.5, QFont::Normal, KTone::kSlate500, QString::fromLatin1(name)));
+        column->addWidget(fieldLabel(text, field_pages_type::kZangyoPersonDetailPx, QFont::Normal,
+                                     KTone::kSlate500, QString::fromLatin1(name)));
     };
 
     section(l("daily"));
@@ -290,9 +297,10 @@ QWidget *ZangyoScreen::detail(const ZangyoPerson &person, const ZangyoDetail &li
         const QString sub = l("overtime") + QLatin1Char(' ') + day.overtime +
                             QStringLiteral(" · ") + l("early") + QLatin1Char(' ') + day.early +
                             QStringLiteral(" · ") + l("holiday") + QLatin1Char(' ') + day.holiday;
-        column->addWidget(zg::compactRow(
-            day.date, sub, fieldLabel(day.total, 14, QFont::Bold, KTone::kSlate900, {}, false),
-            QStringLiteral("zangyo-detail-day")));
+        column->addWidget(zg::compactRow(day.date, sub,
+                                         fieldLabel(day.total, field_pages_type::kZangyoDayTotalPx,
+                                                    QFont::Bold, KTone::kSlate900, {}, false),
+                                         QStringLiteral("zangyo-detail-day")));
     }
 
     section(l("requests"));

@@ -6,6 +6,7 @@
 #include "l10n/s.h"
 #include "screens/logistics/dh_shipments.h"
 #include "screens/logistics/logistics_palette.h"
+#include "screens/logistics/logistics_type.h"
 #include "screens/logistics/model/endpoints.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -122,7 +123,7 @@ private:
 /// A pill in a tone's colour on the same colour at 12 %.
 KKitLabel *pill(const QString &value, const QColor &tone, const QString &name)
 {
-    auto *l = new KKitLabel(value, 11, QFont::Bold, tone);
+    auto *l = new KKitLabel(value, logistics_type::kHistoryPillPx, QFont::Bold, tone);
     l->setObjectName(name);
     QColor soft = tone;
     soft.setAlphaF(0.12);
@@ -353,8 +354,8 @@ QWidget *DeliveryHistoryScreen::filters()
         auto *col = new QVBoxLayout(box);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(4);
-        col->addWidget(
-            delivery_history::label(caption, 12, QFont::DemiBold, logipal::kMuted, false));
+        col->addWidget(delivery_history::label(caption, logistics_type::kHistoryFilterCaptionPx,
+                                               QFont::DemiBold, logipal::kMuted, false));
         col->addWidget(control);
         if (m_wide)
             box->setFixedWidth(wideWidth);
@@ -443,13 +444,13 @@ QWidget *DeliveryHistoryScreen::kpis()
     int i = 0;
     for (const area::logistics::DeliveryHistoryFigure &figure : m_page->kpis) {
         const KSection tile = kCardSection(QStringLiteral("dh_kpi_") + QString::number(i++));
-        tile.column->addWidget(
-            delivery_history::label(figure.label, 12, QFont::Normal, logipal::kMuted));
-        tile.column->addWidget(
-            delivery_history::label(figure.value, 24, QFont::Bold, logipal::kInk));
+        tile.column->addWidget(delivery_history::label(figure.label, logistics_type::kHistoryHintPx,
+                                                       QFont::Normal, logipal::kMuted));
+        tile.column->addWidget(delivery_history::label(
+            figure.value, logistics_type::kHistoryFigurePx, QFont::Bold, logipal::kInk));
         if (const QString &hint = figure.hint; !hint.isEmpty())
-            tile.column->addWidget(
-                delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
+            tile.column->addWidget(delivery_history::label(hint, logistics_type::kHistoryHintPx,
+                                                           QFont::Normal, logipal::kMuted));
         tiles.append(tile.frame);
     }
     auto *grid = new delivery_history::TileGrid(tiles);
@@ -461,9 +462,11 @@ QWidget *DeliveryHistoryScreen::compare()
 {
     const KSection card = kCardSection(QStringLiteral("dh-compare"));
     card.column->addWidget(delivery_history::label(t(QStringLiteral("report_compare_period_title")),
-                                                   15, QFont::Bold, logipal::kInk));
+                                                   logistics_type::kHistoryCardTitlePx, QFont::Bold,
+                                                   logipal::kInk));
     if (const QString hint = t(QStringLiteral("report_compare_period_hint")); !hint.isEmpty())
-        card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
+        card.column->addWidget(delivery_history::label(hint, logistics_type::kHistoryHintPx,
+                                                       QFont::Normal, logipal::kMuted));
     const QList<area::logistics::DeliveryHistoryComparison> &entries = m_page->comparison;
     const bool sideBySide = m_wide && entries.size() == 2;
     QBoxLayout *row = sideBySide ? static_cast<QBoxLayout *>(new QHBoxLayout)
@@ -476,11 +479,14 @@ QWidget *DeliveryHistoryScreen::compare()
         auto *col = new QVBoxLayout(tile);
         col->setContentsMargins(12, 10, 12, 10);
         col->setSpacing(2);
-        col->addWidget(delivery_history::label(entry.label, 12, QFont::DemiBold, logipal::kMuted));
-        col->addWidget(delivery_history::label(entry.value, 22, QFont::Bold, logipal::kInk));
-        col->addWidget(delivery_history::label(entry.previous, 12, QFont::Normal, logipal::kMuted));
-        col->addWidget(
-            delivery_history::label(entry.previousYear, 12, QFont::Normal, logipal::kMuted));
+        col->addWidget(delivery_history::label(entry.label, logistics_type::kHistoryCompareLabelPx,
+                                               QFont::DemiBold, logipal::kMuted));
+        col->addWidget(delivery_history::label(entry.value, logistics_type::kHistoryCompareFigurePx,
+                                               QFont::Bold, logipal::kInk));
+        col->addWidget(delivery_history::label(entry.previous, logistics_type::kHistoryHintPx,
+                                               QFont::Normal, logipal::kMuted));
+        col->addWidget(delivery_history::label(entry.previousYear, logistics_type::kHistoryHintPx,
+                                               QFont::Normal, logipal::kMuted));
         col->addStretch(1);
         row->addWidget(tile, 1);
     }
@@ -494,9 +500,11 @@ QWidget *DeliveryHistoryScreen::chartCard(const QString &title, const QString &h
                                           QList<DhChartSeries> series)
 {
     const KSection card = kCardSection(QStringLiteral("dh-chart"));
-    card.column->addWidget(delivery_history::label(title, 15, QFont::Bold, logipal::kInk));
+    card.column->addWidget(delivery_history::label(title, logistics_type::kHistoryCardTitlePx,
+                                                   QFont::Bold, logipal::kInk));
     if (!hint.isEmpty())
-        card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
+        card.column->addWidget(delivery_history::label(hint, logistics_type::kHistoryHintPx,
+                                                       QFont::Normal, logipal::kMuted));
     QFrame *panel =
         kFramedBox(QStringLiteral("dh-chart-panel"), logipal::kCard.bg, logipal::kCard.line);
     auto *col = new QVBoxLayout(panel);
@@ -509,9 +517,11 @@ QWidget *DeliveryHistoryScreen::chartCard(const QString &title, const QString &h
         auto *line = new QHBoxLayout(item);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
-        auto *dot = new KKitLabel(QStringLiteral("●"), 10, QFont::Normal, colour);
+        auto *dot = new KKitLabel(QStringLiteral("●"), logistics_type::kHistoryLegendDotPx,
+                                  QFont::Normal, colour);
         line->addWidget(dot);
-        line->addWidget(new KKitLabel(name, 12, QFont::Normal, logipal::kInk));
+        line->addWidget(
+            new KKitLabel(name, logistics_type::kHistoryHintPx, QFont::Normal, logipal::kInk));
         legendFlow->addWidget(item);
     }
     col->addWidget(legendHost);
@@ -519,7 +529,8 @@ QWidget *DeliveryHistoryScreen::chartCard(const QString &title, const QString &h
     chart->setObjectName(QStringLiteral("dh_chart"));
     col->addWidget(chart);
     if (!note.isEmpty()) {
-        auto *n = delivery_history::label(note, 12, QFont::Normal, logipal::kMuted);
+        auto *n = delivery_history::label(note, logistics_type::kHistoryHintPx, QFont::Normal,
+                                          logipal::kMuted);
         n->setObjectName(QStringLiteral("dh_zero_note"));
         col->addWidget(n);
     }
@@ -532,13 +543,16 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
 {
     const KSection card = kCardSection(QStringLiteral("dh_bars_") + member);
     card.frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    card.column->addWidget(delivery_history::label(t(prefix + QStringLiteral("_title")), 15,
-                                                   QFont::Bold, logipal::kInk));
+    card.column->addWidget(delivery_history::label(t(prefix + QStringLiteral("_title")),
+                                                   logistics_type::kHistoryCardTitlePx, QFont::Bold,
+                                                   logipal::kInk));
     if (const QString hint = t(prefix + QStringLiteral("_hint")); !hint.isEmpty())
-        card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
+        card.column->addWidget(delivery_history::label(hint, logistics_type::kHistoryHintPx,
+                                                       QFont::Normal, logipal::kMuted));
     const QList<area::logistics::DeliveryHistoryBar> items = m_page->distributions.value(member);
     if (items.isEmpty()) {
-        card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")), 13,
+        card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")),
+                                                       logistics_type::kHistoryNoDataPx,
                                                        QFont::Normal, logipal::kMuted));
         card.column->addStretch(1);
         return card.frame;
@@ -553,9 +567,11 @@ QWidget *DeliveryHistoryScreen::bars(const QString &prefix, const QString &membe
         col->setContentsMargins(10, 8, 10, 8);
         col->setSpacing(6);
         auto *line = new QHBoxLayout;
-        line->addWidget(delivery_history::label(item.label, 13, QFont::Bold, logipal::kInk), 1);
-        line->addWidget(
-            delivery_history::label(item.shownCount, 13, QFont::DemiBold, logipal::kInk, false));
+        line->addWidget(delivery_history::label(item.label, logistics_type::kHistoryRowLabelPx,
+                                                QFont::Bold, logipal::kInk),
+                        1);
+        line->addWidget(delivery_history::label(item.shownCount, logistics_type::kHistoryRowCountPx,
+                                                QFont::DemiBold, logipal::kInk, false));
         col->addLayout(line);
         auto *bar =
             new delivery_history::Bar(double(item.count) / double(scale),
@@ -572,12 +588,15 @@ QWidget *DeliveryHistoryScreen::table()
 {
     const KSection card = kCardSection(QStringLiteral("dh-table"));
     card.column->addWidget(delivery_history::label(t(QStringLiteral("report_delivery_table_title")),
-                                                   15, QFont::Bold, logipal::kInk));
+                                                   logistics_type::kHistoryCardTitlePx, QFont::Bold,
+                                                   logipal::kInk));
     if (const QString hint = t(QStringLiteral("report_delivery_table_hint")); !hint.isEmpty())
-        card.column->addWidget(delivery_history::label(hint, 12, QFont::Normal, logipal::kMuted));
+        card.column->addWidget(delivery_history::label(hint, logistics_type::kHistoryHintPx,
+                                                       QFont::Normal, logipal::kMuted));
     const QList<area::logistics::DeliveryShipment> &rows = m_page->rows;
     if (rows.isEmpty()) {
-        card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")), 13,
+        card.column->addWidget(delivery_history::label(t(QStringLiteral("report_no_data")),
+                                                       logistics_type::kHistoryNoDataPx,
                                                        QFont::Normal, logipal::kMuted));
         return card.frame;
     }

@@ -15,4 +15,17 @@ inline constexpr int kDhChartFontPx = 11;
 /// Driver pin.
 inline constexpr qreal kDriverPinPt = 13;
 
+/// Delivery history.
+inline constexpr int kHistoryPillPx = 11;
+inline constexpr int kHistoryFilterCaptionPx = 12;
+inline constexpr int kHistoryHintPx = 12;
+inline constexpr int kHistoryFigurePx = 24;
+inline constexpr int kHistoryCardTitlePx = 15;
+inline constexpr int kHistoryCompareLabelPx = 12;
+inline constexpr int kHistoryCompareFigurePx = 22;
+inline constexpr int kHistoryLegendDotPx = 10;
+inline constexpr int kHistoryNoDataPx = 13;
+inline constexpr int kHistoryRowLabelPx = 13;
+inline constexpr int kHistoryRowCountPx = 13;
+
 } // namespace logistics_type

@@ -4,6 +4,7 @@
 #include "screens/media_studio/media_studio_palette.h"
 #include "screens/media_studio/media_studio_screen.h"
 #include "screens/media_studio/media_studio_state.h"
+#include "screens/media_studio/media_studio_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_label.h"
@@ -65,7 +66,7 @@ QWidget *MediaStudioScreen::selectBox(const QString &id, const QString &label, c
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(kKitText(label, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
     auto *combo = new QComboBox;
     combo->setObjectName(id + QLatin1Char('-') + value);
     combo->setAccessibleName(label);
@@ -124,7 +125,7 @@ QWidget *MediaStudioScreen::textField(const QString &key, const QString &label, 
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(kKitText(label, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
     auto *edit = new QPlainTextEdit;
     edit->setObjectName(QStringLiteral("media-field-") + key);
     edit->setAccessibleName(label);
@@ -163,7 +164,7 @@ QWidget *MediaStudioScreen::numberField(const QString &key, const QString &label
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(3);
-    column->addWidget(kKitText(label, 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
     auto *edit = new QLineEdit(m_state->field(key));
     edit->setObjectName(QStringLiteral("media-number-") + key);
     edit->setAccessibleName(label);
@@ -210,7 +211,8 @@ QWidget *MediaStudioScreen::buildInspector(bool ownScroll)
                               media_studio::kPanelHead, 9);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(12, 9, 12, 9);
-    row->addWidget(kKitText(c("settings"), 14, QFont::Bold, media_studio::kInk));
+    row->addWidget(
+        kKitText(c("settings"), media_studio_type::kPanelTitlePx, QFont::Bold, media_studio::kInk));
     outer->addWidget(head);
     outer->addWidget(body, 1);
     return card;
@@ -231,7 +233,7 @@ void MediaStudioScreen::renderInspector()
     const KMediaStudioState &s = *m_state;
     const MediaStudioModel model = s.model();
     const QString heading = s.isCard() ? b("type") : s.isDoc() ? model.typeLabel : c("editor");
-    column->addWidget(kKitText(heading, 14, QFont::Bold, kInk));
+    column->addWidget(kKitText(heading, media_studio_type::kSectionHeadingPx, QFont::Bold, kInk));
     if (s.isCard())
         addCardSettings(column);
     else if (s.isDoc())
@@ -260,7 +262,7 @@ void MediaStudioScreen::renderInspector()
         m_busyButtons << print;
         column->addWidget(print);
     }
-    column->addWidget(kKitText(c("print_tip"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(c("print_tip"), media_studio_type::kNotePx, QFont::Normal, kHint));
     column->addStretch(1);
 
     auto *outer = static_cast<QVBoxLayout *>(m_inspectorHost->layout());
@@ -280,7 +282,7 @@ void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
     using namespace media_studio_inspector;
     const KMediaStudioState &s = *m_state;
     QPointer<MediaStudioScreen> self(this);
-    column->addWidget(kKitText(c("editor_hint"), 12, QFont::Normal, kHint));
+    column->addWidget(kKitText(c("editor_hint"), media_studio_type::kHintPx, QFont::Normal, kHint));
     column->addWidget(sizePicker());
     if (s.size() == u"A5") {
         auto *pair = new QCheckBox(c("a5_pair"));
@@ -291,7 +293,8 @@ void MediaStudioScreen::addCatalogSettings(QVBoxLayout *column)
                 self->changeShown([state = &self->state(), on] { state->setPair(on); });
         });
         column->addWidget(pair);
-        KKitLabel *hint = kKitText(c("a5_pair_hint"), 11, QFont::Normal, kHint);
+        KKitLabel *hint =
+            kKitText(c("a5_pair_hint"), media_studio_type::kNotePx, QFont::Normal, kHint);
         hint->setContentsMargins(24, 0, 0, 0);
         column->addWidget(hint);
         if (s.pair()) {
@@ -337,23 +340,25 @@ void MediaStudioScreen::addDocSettings(QVBoxLayout *column)
     using namespace media_studio_inspector;
     const KMediaStudioState &s = *m_state;
     const MediaStudioModel model = s.model();
-    column->addWidget(kKitText(model.fullName(), 13, QFont::Bold, kInk));
-    column->addWidget(kKitText(model.hint, 12, QFont::Normal, kHint));
+    column->addWidget(
+        kKitText(model.fullName(), media_studio_type::kModelNamePx, QFont::Bold, kInk));
+    column->addWidget(kKitText(model.hint, media_studio_type::kHintPx, QFont::Normal, kHint));
     column->addWidget(sizePicker());
     KKitLabel *pages =
         kKitText(l("pages") + QStringLiteral(": ") + model.pages + QStringLiteral(" · ") + s.size(),
-                 12, QFont::Normal, kInk);
+                 media_studio_type::kHintPx, QFont::Normal, kInk);
     pages->setObjectName(QStringLiteral("media-doc-pages"));
     column->addWidget(pages);
-    column->addWidget(
-        kKitText(l("source") + QStringLiteral(": ") + model.source, 12, QFont::Normal, kInk));
+    column->addWidget(kKitText(l("source") + QStringLiteral(": ") + model.source,
+                               media_studio_type::kHintPx, QFont::Normal, kInk));
     const QString &synced = model.synced;
     if (!synced.isEmpty())
-        column->addWidget(
-            kKitText(l("synced") + QStringLiteral(": ") + synced, 12, QFont::Normal, kInk));
+        column->addWidget(kKitText(l("synced") + QStringLiteral(": ") + synced,
+                                   media_studio_type::kHintPx, QFont::Normal, kInk));
     if (model.langNote)
-        column->addWidget(kKitText(l("lang_note"), 12, QFont::Normal, kInk));
-    column->addWidget(kKitText(l("sync_hint"), 11, QFont::Normal, kHint));
+        column->addWidget(
+            kKitText(l("lang_note"), media_studio_type::kHintPx, QFont::Normal, kInk));
+    column->addWidget(kKitText(l("sync_hint"), media_studio_type::kNotePx, QFont::Normal, kHint));
     const QString &site = model.siteUrl;
     if (!site.isEmpty())
         column->addWidget(button(
@@ -373,14 +378,15 @@ void MediaStudioScreen::addCardSettings(QVBoxLayout *column)
     const KMediaStudioState &s = *m_state;
     const MediaStudioModel model = s.model();
     QPointer<MediaStudioScreen> self(this);
-    column->addWidget(kKitText(model.name, 13, QFont::Bold, kInk));
+    column->addWidget(kKitText(model.name, media_studio_type::kModelNamePx, QFont::Bold, kInk));
     QStringList who;
     for (const QString &part : {model.person, model.role, model.email})
         if (!part.isEmpty())
             who << part;
-    column->addWidget(kKitText(who.join(QStringLiteral(" · ")), 12, QFont::Normal, kInk));
     column->addWidget(
-        kKitText(model.company ? b("source_company") : b("source"), 11, QFont::Normal, kHint));
+        kKitText(who.join(QStringLiteral(" · ")), media_studio_type::kHintPx, QFont::Normal, kInk));
+    column->addWidget(kKitText(model.company ? b("source_company") : b("source"),
+                               media_studio_type::kNotePx, QFont::Normal, kHint));
     const QList<std::pair<QString, QString>> &papers = s.page()->papers;
     column->addWidget(selectBox(QStringLiteral("media-paper"), cl("paper_model"), s.paper(), papers,
                                 [self](const QString &key) {
@@ -419,10 +425,10 @@ void MediaStudioScreen::addCardSettings(QVBoxLayout *column)
                                 }));
     for (const char *key : {"offset_x", "offset_y", "back_scale", "scale"})
         column->addWidget(numberField(QString::fromLatin1(key), cal(key)));
-    column->addWidget(kKitText(cal("help"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(cal("help"), media_studio_type::kNotePx, QFont::Normal, kHint));
     column->addSpacing(4);
-    column->addWidget(kKitText(cl("print_note"), 11, QFont::Normal, kHint));
-    column->addWidget(kKitText(b("manual"), 11, QFont::Normal, kHint));
+    column->addWidget(kKitText(cl("print_note"), media_studio_type::kNotePx, QFont::Normal, kHint));
+    column->addWidget(kKitText(b("manual"), media_studio_type::kNotePx, QFont::Normal, kHint));
     column->addSpacing(4);
     KActionButton *single = button(
         b("single_pdf"), QStringLiteral("picture_as_pdf"),

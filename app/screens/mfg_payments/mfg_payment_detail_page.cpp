@@ -8,6 +8,7 @@
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mfg_payments_type.h"
 #include "screens/mfg_payments/model/endpoints.h"
 #include "screens/mfg_payments/model/mfg_payment_page.h"
 #include "screens/mfg_payments/mp_approval.h"
@@ -378,17 +379,21 @@ QWidget *MfgPaymentDetailPage::header()
     auto *line = new QWidget;
     auto *lineFlow = new KFlowLayout(line, 8, 4);
     lineFlow->setContentsMargins(0, 0, 0, 0);
-    QLabel *worker =
-        kKitText(v.worker, 17, QFont::Bold, mppal::kInk, QStringLiteral("mfg-payment-worker"));
+    QLabel *worker = kKitText(v.worker, mfg_payments_type::kDetailWorkerPx, QFont::Bold,
+                              mppal::kInk, QStringLiteral("mfg-payment-worker"));
     worker->setWordWrap(false);
     lineFlow->addWidget(worker);
-    lineFlow->addWidget(kKitText(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
-    QLabel *monthLabel = kKitText(v.month, 15, QFont::Normal, mppal::kInk);
+    lineFlow->addWidget(kKitText(QStringLiteral("·"), mfg_payments_type::kSeparatorDotPx,
+                                 QFont::Bold, mppal::kMuted));
+    QLabel *monthLabel =
+        kKitText(v.month, mfg_payments_type::kDetailMonthPx, QFont::Normal, mppal::kInk);
     monthLabel->setWordWrap(false);
     lineFlow->addWidget(monthLabel);
-    lineFlow->addWidget(kKitText(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted));
-    QLabel *amount = kKitText(mpkit::yen(v.amount), 16, QFont::ExtraBold, mppal::kAmountRow,
-                              QStringLiteral("mfg-payment-amount"));
+    lineFlow->addWidget(kKitText(QStringLiteral("·"), mfg_payments_type::kSeparatorDotPx,
+                                 QFont::Bold, mppal::kMuted));
+    QLabel *amount =
+        kKitText(mpkit::yen(v.amount), mfg_payments_type::kDetailAmountPx, QFont::ExtraBold,
+                 mppal::kAmountRow, QStringLiteral("mfg-payment-amount"));
     amount->setWordWrap(false);
     lineFlow->addWidget(amount);
     c.column->addWidget(line);
@@ -419,8 +424,9 @@ QWidget *MfgPaymentDetailPage::pdfCard()
         icon->setFixedSize(18, 18);
         icon->setScaledContents(true);
         row->addWidget(icon, 0, Qt::AlignTop);
-        row->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_no_tpl")), 13, QFont::Normal,
-                                mppal::kMuted, QStringLiteral("mfg-payment-no-template")),
+        row->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_no_tpl")),
+                                mfg_payments_type::kTemplateNotePx, QFont::Normal, mppal::kMuted,
+                                QStringLiteral("mfg-payment-no-template")),
                        1);
         c.column->addLayout(row);
         m_pdfBox.clear();
@@ -433,9 +439,9 @@ QWidget *MfgPaymentDetailPage::pdfCard()
     icon->setFixedSize(18, 18);
     icon->setScaledContents(true);
     note->addWidget(icon, 0, Qt::AlignTop);
-    note->addWidget(
-        kKitText(t(QStringLiteral("logi_pstmt_tpl_filled_note")), 13, QFont::Normal, mppal::kMuted),
-        1);
+    note->addWidget(kKitText(t(QStringLiteral("logi_pstmt_tpl_filled_note")),
+                             mfg_payments_type::kTemplateNotePx, QFont::Normal, mppal::kMuted),
+                    1);
     c.column->addLayout(note);
     QFrame *box =
         kFramedBox(QStringLiteral("mfg-payment-pdf-box"), mppal::kFace, mppal::kBoxLine, 8);
@@ -470,8 +476,8 @@ void MfgPaymentDetailPage::fillPdfBox()
         return;
     }
     if (!m_pdfError.isEmpty()) {
-        QLabel *error = kKitText(m_pdfError, 14, QFont::DemiBold, mppal::kError,
-                                 QStringLiteral("mfg-payment-pdf-error"));
+        QLabel *error = kKitText(m_pdfError, mfg_payments_type::kPdfErrorPx, QFont::DemiBold,
+                                 mppal::kError, QStringLiteral("mfg-payment-pdf-error"));
         error->setAlignment(Qt::AlignCenter);
         layout->addWidget(error);
         return;

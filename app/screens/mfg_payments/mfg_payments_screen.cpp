@@ -47,7 +47,8 @@ constexpr int kWide = 900;
 
 QLabel *dot()
 {
-    return kKitText(QStringLiteral("·"), 15, QFont::Bold, mppal::kMuted);
+    return kKitText(QStringLiteral("·"), mfg_payments_type::kSeparatorDotPx, QFont::Bold,
+                    mppal::kMuted);
 }
 
 QLabel *icon(const QString &name, int size, const QColor &color)
@@ -67,7 +68,8 @@ QWidget *labelled(const QString &caption, QWidget *field, int width)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(kKitText(caption, 12.5, QFont::DemiBold, mppal::kMuted));
+    column->addWidget(
+        kKitText(caption, mfg_payments_type::kFieldCaptionPx, QFont::DemiBold, mppal::kMuted));
     column->addWidget(field);
     return box;
 }
@@ -231,8 +233,9 @@ void MfgPaymentsScreen::render()
     const QList<MfgPaymentRow> &rows = m_data->rows;
     if (rows.isEmpty()) {
         mpkit::Card empty = mpkit::card(QStringLiteral("mfg-payments-empty"), 24);
-        QLabel *label = kKitText(t(QStringLiteral("logi_payment_empty")), 14, QFont::Normal,
-                                 mppal::kMuted, QStringLiteral("mfg-payments-empty-text"));
+        QLabel *label =
+            kKitText(t(QStringLiteral("logi_payment_empty")), mfg_payments_type::kEmptyTextPx,
+                     QFont::Normal, mppal::kMuted, QStringLiteral("mfg-payments-empty-text"));
         label->setAlignment(Qt::AlignCenter);
         empty.column->addWidget(label);
         column->addWidget(empty.frame);
@@ -266,10 +269,12 @@ QWidget *MfgPaymentsScreen::hero()
     lead->addWidget(tile, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_title")), 19, QFont::Bold, mppal::kInk,
+    titles->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_title")),
+                               mfg_payments_type::kPageTitlePx, QFont::Bold, mppal::kInk,
                                QStringLiteral("mfg-payments-title")));
-    titles->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_subtitle")), 13, QFont::Normal,
-                               mppal::kMuted, QStringLiteral("mfg-payments-subtitle")));
+    titles->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_subtitle")),
+                               mfg_payments_type::kPageSubtitlePx, QFont::Normal, mppal::kMuted,
+                               QStringLiteral("mfg-payments-subtitle")));
     lead->addLayout(titles, 1);
     layout->addLayout(lead, 1);
     auto *side = new QHBoxLayout;
@@ -278,8 +283,8 @@ QWidget *MfgPaymentsScreen::hero()
         kFramedBox(QStringLiteral("mfg-payments-count"), mppal::kCount.bg, mppal::kCount.line, 13);
     auto *pillRow = new QHBoxLayout(pill);
     pillRow->setContentsMargins(12, 4, 12, 4);
-    pillRow->addWidget(
-        kKitText(t(QStringLiteral("total_count")), 12.5, QFont::Bold, mppal::kCount.fg));
+    pillRow->addWidget(kKitText(t(QStringLiteral("total_count")), mfg_payments_type::kTotalPillPx,
+                                QFont::Bold, mppal::kCount.fg));
     side->addWidget(pill, 0, Qt::AlignVCenter);
     if (m_data->tplActive) {
         KChipButton *tpl = mpkit::badge(KToneKind::Success, QStringLiteral("description"),
@@ -309,9 +314,9 @@ QWidget *MfgPaymentsScreen::filterCard()
     monthField->setProperty("kind", QStringLiteral("outlined"));
     auto *monthRow = new QHBoxLayout(monthField);
     monthRow->setContentsMargins(10, 0, 8, 0);
-    QLabel *monthText =
-        kKitText(m_month.isEmpty() ? QStringLiteral("----/--") : m_month, 14, QFont::Normal,
-                 mppal::kInk, QStringLiteral("mfg-payments-month-text"));
+    QLabel *monthText = kKitText(m_month.isEmpty() ? QStringLiteral("----/--") : m_month,
+                                 mfg_payments_type::kMonthPickerPx, QFont::Normal, mppal::kInk,
+                                 QStringLiteral("mfg-payments-month-text"));
     monthText->setWordWrap(false);
     monthText->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_monthText = monthText;
@@ -361,8 +366,9 @@ QWidget *MfgPaymentsScreen::manualCard()
     auto *hint = new QHBoxLayout;
     hint->setSpacing(8);
     hint->addWidget(icon(QStringLiteral("edit_note"), 18, mppal::kMuted), 0, Qt::AlignTop);
-    hint->addWidget(
-        kKitText(t(QStringLiteral("mfg_pstmt_manual_hint")), 13, QFont::Normal, mppal::kMuted), 1);
+    hint->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_manual_hint")),
+                             mfg_payments_type::kManualHintPx, QFont::Normal, mppal::kMuted),
+                    1);
     c.column->addLayout(hint);
 
     auto *choice = new QComboBox;
@@ -431,7 +437,8 @@ QWidget *MfgPaymentsScreen::manualCard()
     auto *countHost = new QWidget;
     auto *countRow = new KFlowLayout(countHost, 10, 4);
     countRow->setContentsMargins(0, 0, 0, 0);
-    QLabel *count = kKitText(t(QStringLiteral("worker_count")), 12.5, QFont::Normal, mppal::kMuted);
+    QLabel *count = kKitText(t(QStringLiteral("worker_count")), mfg_payments_type::kWorkerCountPx,
+                             QFont::Normal, mppal::kMuted);
     count->setWordWrap(false);
     countRow->addWidget(count);
     auto *source = new QPushButton(
@@ -451,7 +458,8 @@ QWidget *MfgPaymentsScreen::manualCard()
     countRow->addWidget(source);
     c.column->addWidget(countHost);
     if (!anyWorker)
-        c.column->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_no_workers")), 13, QFont::DemiBold,
+        c.column->addWidget(kKitText(t(QStringLiteral("mfg_pstmt_no_workers")),
+                                     mfg_payments_type::kNoWorkersPx, QFont::DemiBold,
                                      mppal::kError, QStringLiteral("mfg-payments-no-workers")));
     return c.frame;
 }
@@ -466,22 +474,25 @@ QWidget *MfgPaymentsScreen::statementCard(const MfgPaymentRow &row)
     auto *heading = new QWidget;
     auto *headFlow = new KFlowLayout(heading, 8, 4);
     headFlow->setContentsMargins(0, 0, 0, 0);
-    QLabel *worker = kKitText(row.worker, 16, QFont::Bold, mppal::kInk);
+    QLabel *worker =
+        kKitText(row.worker, mfg_payments_type::kRowWorkerPx, QFont::Bold, mppal::kInk);
     worker->setWordWrap(false);
     headFlow->addWidget(worker);
     headFlow->addWidget(dot());
-    QLabel *month = kKitText(row.month + t(QStringLiteral("logi_wf_month_suffix")), 14,
-                             QFont::Normal, mppal::kInk);
+    QLabel *month = kKitText(row.month + t(QStringLiteral("logi_wf_month_suffix")),
+                             mfg_payments_type::kRowMonthPx, QFont::Normal, mppal::kInk);
     month->setWordWrap(false);
     headFlow->addWidget(month);
     headFlow->addWidget(dot());
-    QLabel *amount = kKitText(mpkit::yen(row.amount), 15, QFont::ExtraBold, mppal::kAmountRow,
-                              QStringLiteral("mfg-payment-amount"));
+    QLabel *amount =
+        kKitText(mpkit::yen(row.amount), mfg_payments_type::kRowAmountPx, QFont::ExtraBold,
+                 mppal::kAmountRow, QStringLiteral("mfg-payment-amount"));
     amount->setWordWrap(false);
     headFlow->addWidget(amount);
     const QString &no = row.no;
     if (!no.isEmpty()) {
-        QLabel *number = kKitText(no, 13, QFont::DemiBold, mppal::kNumber);
+        QLabel *number =
+            kKitText(no, mfg_payments_type::kRowNumberPx, QFont::DemiBold, mppal::kNumber);
         number->setWordWrap(false);
         headFlow->addWidget(number);
     }

@@ -19,4 +19,27 @@ inline constexpr int kMpSealBoxPx2 = 15;
 inline constexpr int kMpSealBoxWhoPx = 12;
 inline constexpr int kMpSealBoxAtPx = 11;
 
+/// The statements list.
+inline constexpr int kSeparatorDotPx = 15;
+inline constexpr qreal kFieldCaptionPx = 12.5;
+inline constexpr int kEmptyTextPx = 14;
+inline constexpr int kPageTitlePx = 19;
+inline constexpr int kPageSubtitlePx = 13;
+inline constexpr qreal kTotalPillPx = 12.5;
+inline constexpr int kMonthPickerPx = 14;
+inline constexpr int kManualHintPx = 13;
+inline constexpr qreal kWorkerCountPx = 12.5;
+inline constexpr int kNoWorkersPx = 13;
+inline constexpr int kRowWorkerPx = 16;
+inline constexpr int kRowMonthPx = 14;
+inline constexpr int kRowAmountPx = 15;
+inline constexpr int kRowNumberPx = 13;
+
+/// A statement's page.
+inline constexpr int kDetailWorkerPx = 17;
+inline constexpr int kDetailMonthPx = 15;
+inline constexpr int kDetailAmountPx = 16;
+inline constexpr int kTemplateNotePx = 13;
+inline constexpr int kPdfErrorPx = 14;
+
 } // namespace mfg_payments_type

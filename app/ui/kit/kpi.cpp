@@ -149,12 +149,62 @@ QFont fittedFont(QFont font, const QString &text, int room, int minPx)
     return font;
 }
 
+// `text` in at most `maxLines` lines of `width`: each but the last breaks after the most
+// characters that fit, back at the last space among them; the last is cut with "…".
+QStringList linesBrokenAtSpaces(const QString &text, const QFont &font, int width, int maxLines)
+{
+    const QFontMetrics fm(font);
+    QStringList lines;
+    QString rest = text;
+    for (int line = 0; line < maxLines && !rest.isEmpty(); ++line) {
+        if (line == maxLines - 1) {
+            lines.append(fm.elidedText(rest, Qt::ElideRight, width));
+            break;
+        }
+        int cut = int(rest.size());
+        while (cut > 1 && fm.horizontalAdvance(rest.left(cut)) > width)
+            --cut;
+        const int space = int(rest.left(cut).lastIndexOf(QLatin1Char(' ')));
+        if (cut < rest.size() && space > 0)
+            cut = space;
+        lines.append(rest.left(cut));
+        rest = rest.mid(cut).trimmed();
+    }
+    return lines;
+}
+
+// `text` with its digits in cells of the widest digit's width, centred in `rect`'s height
+// (and in its width with Qt::AlignHCenter).
+void drawFigures(QPainter &p, const QRect &rect, const QString &text, Qt::Alignment align)
+{
+    const QFontMetrics fm(p.font());
+    int cell = 0;
+    for (QChar c = u'0'; c <= u'9'; c = QChar(c.unicode() + 1))
+        cell = std::max(cell, fm.horizontalAdvance(c));
+    const auto advance = [&](QChar c) { return c.isDigit() ? cell : fm.horizontalAdvance(c); };
+    int width = 0;
+    for (QChar c : text)
+        width += advance(c);
+    int x = align & Qt::AlignHCenter ? rect.left() + (rect.width() - width) / 2 : rect.left();
+    const int baseline = rect.top() + (rect.height() - fm.height()) / 2 + fm.ascent();
+    for (QChar c : text) {
+        const int w = advance(c);
+        p.drawText(x + (w - fm.horizontalAdvance(c)) / 2, baseline, QString(c));
+        x += w;
+    }
+}
+
 } // namespace
 
 void KKpiTile::paintStack(QPainter &p) const
 {
     const KKpiStack &stack = *m_stack;
     p.setRenderHint(QPainter::Antialiasing);
+    if (stack.onBaselines) {
+        paintOnBaselines(p);
+        paintFeedback(p);
+        return;
+    }
     const QRectF body =
         stack.line.isValid() ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
     if (stack.line.isValid()) {
@@ -207,6 +257,11 @@ void KKpiTile::paintStack(QPainter &p) const
         left = int(box.right()) + badge.gap;
         badgeTop = int(top);
     }
+    if (stack.trailing) {
+        paintBesideTrailing(p, left);
+        paintFeedback(p);
+        return;
+    }
     const int inner = stack.badge ? std::max(stack.minInner, width() - left - stack.pad)
                                   : width() - 2 * stack.pad;
     const auto heightOf = [](const KKpiLine &line) {
@@ -236,9 +291,11 @@ void KKpiTile::paintStack(QPainter &p) const
         const KKpiLine &line = stack.lines[i];
         const bool paired = line.beside || sharesNext(i);
         const int width = room[i].second;
-        if (line.maxLines > 1 && !paired)
+        if (line.maxLines > 1 && !paired && line.breakAtSpaces)
+            shown.append(linesBrokenAtSpaces(line.text, line.font, width, line.maxLines));
+        else if (line.maxLines > 1 && !paired)
             shown.append(KRecordRowPaint::elidedLines(line.text, line.font, width, line.maxLines));
-        else if (line.whole && !paired)
+        else if ((line.whole || line.figures) && !paired)
             shown.append({line.text});
         else
             shown.append({QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, width)});
@@ -248,7 +305,8 @@ void KKpiTile::paintStack(QPainter &p) const
         int block = 0;
         for (qsizetype i = 0; i < count; ++i) {
             if (!stack.lines[i].beside)
-                block += heightOf(stack.lines[i]) * int(shown[i].size());
+                block += heightOf(stack.lines[i]) *
+                         std::max(int(shown[i].size()), stack.lines[i].keepLines);
             if (i + 1 < count && !sharesNext(i))
                 block += stack.lines[i].gapBelow;
         }
@@ -270,14 +328,80 @@ void KKpiTile::paintStack(QPainter &p) const
                       : line.font);
         p.setPen(line.color);
         for (const QString &text : std::as_const(shown[i])) {
-            p.drawText(QRect(left + room[i].first, y, room[i].second, lineHeight), flags, text);
+            const QRect box(left + room[i].first, y, room[i].second, lineHeight);
+            if (line.figures)
+                drawFigures(p, box, text, Qt::AlignLeft);
+            else
+                p.drawText(box, flags, text);
             y += lineHeight;
         }
+        y += lineHeight * std::max(0, line.keepLines - int(shown[i].size()));
         if (sharesNext(i))
             continue; // the next line stands on this row
         y += line.gapBelow;
     }
     paintFeedback(p);
+}
+
+void KKpiTile::paintOnBaselines(QPainter &p) const
+{
+    const KKpiStack &stack = *m_stack;
+    const QRectF box =
+        QRectF(rect()).adjusted(stack.inset, stack.inset, -stack.inset, -stack.inset);
+    p.setPen(QPen(stack.line, 1));
+    p.setBrush(stack.ground);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), stack.radius, stack.radius);
+    const double inner = std::max(0.0, box.width() - 2 * stack.pad);
+    double y = box.top() + stack.padY;
+    double descent = 0;
+    for (qsizetype i = 0; i < stack.lines.size(); ++i) {
+        const KKpiLine &line = stack.lines[i];
+        const QFontMetricsF metrics(line.font);
+        y += i == 0 ? metrics.ascent() : descent + metrics.ascent();
+        p.setFont(line.font);
+        p.setPen(line.color);
+        p.drawText(QPointF(box.left() + stack.pad, y),
+                   stack.cut ? stack.cut(metrics, line.text, inner)
+                             : metrics.elidedText(line.text, Qt::ElideRight, inner));
+        descent = metrics.descent();
+    }
+}
+
+void KKpiTile::paintBesideTrailing(QPainter &p, int left) const
+{
+    const KKpiStack &stack = *m_stack;
+    const KKpiTrailing &figure = *stack.trailing;
+    const qreal room = width() - stack.pad - qreal(left);
+    qreal px = figure.px;
+    QFont font = KKitStyle::font(px, figure.weight);
+    while (px > figure.minPx &&
+           QFontMetricsF(font).horizontalAdvance(figure.text) > room * figure.share) {
+        px -= 1;
+        font = KKitStyle::font(px, figure.weight);
+    }
+    const QFontMetricsF metrics(font);
+    const qreal figureWidth =
+        std::min(room * figure.share, metrics.horizontalAdvance(figure.text) + 1);
+    p.setPen(figure.color);
+    p.setFont(font);
+    p.drawText(QRectF(width() - stack.pad - figureWidth, 0, figureWidth, height()),
+               Qt::AlignVCenter | Qt::AlignRight,
+               metrics.elidedText(figure.text, Qt::ElideRight, figureWidth));
+
+    const qreal lineRoom = std::max(0.0, room - figureWidth - figure.gap);
+    qreal block = 0;
+    for (const KKpiLine &line : stack.lines)
+        block += QFontMetricsF(line.font).height();
+    qreal y = (height() - block) / 2.0;
+    for (const KKpiLine &line : stack.lines) {
+        const QFontMetricsF lineMetrics(line.font);
+        const qreal lineHeight = lineMetrics.height();
+        p.setPen(line.color);
+        p.setFont(line.font);
+        p.drawText(QRectF(left, y, lineRoom, lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
+                   lineMetrics.elidedText(line.text, Qt::ElideRight, lineRoom));
+        y += lineHeight;
+    }
 }
 
 void KKpiTile::paintEvent(QPaintEvent *)

@@ -9,6 +9,7 @@
 #include <QSizePolicy>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 /// One text line of a stacked key-figure tile: its text in `font` and `color`, `height` pixels
@@ -19,6 +20,11 @@
 /// A line `beside` the one before stands on its row, right after it: the line before takes its
 /// text's width and 2 pixels (at most what leaves this one its own and 2, at least a third of
 /// the row), this one the rest; both keep to one line, cut, and the row is as high as the first.
+/// With `breakAtSpaces` a wrapped line breaks after the most characters that fit, back at the
+/// last space among them when there is one (so a word longer than the row is cut where the row
+/// ends), and the last line is cut. A line takes at least `keepLines` lines' height, however few
+/// its text fills. With `figures` the digits stand in cells of one width, so figures line up
+/// and do not jump as they change (the text is not cut).
 struct KKpiLine {
     QString text;
     QFont font;
@@ -29,6 +35,9 @@ struct KKpiLine {
     int fitMinPx = 0;
     int maxLines = 1;
     bool beside = false;
+    bool breakAtSpaces = false;
+    int keepLines = 0;
+    bool figures = false;
 };
 
 /// The icon badge of a stacked tile: a `size` square `left` pixels in from the card's left
@@ -47,6 +56,22 @@ struct KKpiBadge {
     QColor line;
     bool wholePixels = false;
     int gap = 10;
+};
+
+/// A figure at the right end of a stacked tile (the finance pages' figures): `text` in the kit's
+/// font of `px` and `weight`, a pixel smaller at a time (not below `minPx`) until it takes at
+/// most `share` of the room right of the badge, and cut to that share. The lines then stand in
+/// the room left of it, less `gap`, each as high as its font to the fraction of a pixel, the
+/// block in the middle of the card's height, each line cut in fractional metrics (their
+/// `height`, `gapBelow` and wrapping are not read).
+struct KKpiTrailing {
+    QString text;
+    qreal px = 18;
+    qreal minPx = 10;
+    QFont::Weight weight = QFont::Black;
+    QColor color;
+    qreal share = 0.55;
+    qreal gap = 8;
 };
 
 /// The stacked variant of the key-figure tile: lines one above another (figure over label, or
@@ -81,6 +106,17 @@ struct KKpiStack {
     int minInner = 0;
     bool tappable = false;
     QString accessibleName;
+    std::optional<KKpiTrailing> trailing;
+    /// The card (ground and line) this many pixels inside the tile's rectangle, for tiles laid
+    /// edge to edge in a row of their own.
+    int inset = 0;
+    /// The lines on their fonts' baselines to the fraction of a pixel (the automation board's
+    /// figures): the first its ascent below `padY` under the card's top, each next one the
+    /// last's descent and its own ascent lower, `pad` in from the card's left, each cut to the
+    /// card's inner width by `cut` (else with "…"), the card outlined whatever its `radius`.
+    bool onBaselines = false;
+    int padY = 0;
+    std::function<QString(const QFontMetricsF &, const QString &, double)> cut;
 };
 
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
@@ -88,7 +124,10 @@ struct KKpiStack {
 /// along the card's left edge (`setStripe`, the floor's figures); the stacked tile of lines
 /// (`KKpiStack`: the daily report's day totals, the finance overview's figures; with an icon
 /// badge, the directors' dashboards' figures and the tasks list's figure strip; with a stripe
-/// and the figure beside its label, the receivables ledger's figures). Tappable when
+/// and the figure beside its label, the receivables ledger's figures; with a title wrapped at
+/// spaces over figures in cells of one width, the comparison chart's figures; with a badge and
+/// a figure at the right end, the finance pages' figures; with its lines on their baselines,
+/// the automation board's resolver figures). Tappable when
 /// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT
@@ -123,6 +162,8 @@ protected:
 private:
     [[nodiscard]] QRectF cardRect() const;
     void paintStack(QPainter &p) const;
+    void paintBesideTrailing(QPainter &p, int left) const;
+    void paintOnBaselines(QPainter &p) const;
     void applyStack();
 
     QIcon m_icon;

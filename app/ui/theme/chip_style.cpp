@@ -136,9 +136,10 @@ void paintGround(QPainter &p, const QRectF &box, qreal radius, const KChipStyle 
 {
     if (style.inset) {
         // One rounded rectangle half a pixel inside, its border drawn with it.
-        const qreal in = style.groundInset > 0 ? style.groundInset
-                         : style.insetByLine   ? style.lineWidth / 2
-                                               : 0.5;
+        const qreal in = style.lineOnEdge        ? 0
+                         : style.groundInset > 0 ? style.groundInset
+                         : style.insetByLine     ? style.lineWidth / 2
+                                                 : 0.5;
         const QRectF ground = box.adjusted(in, in, -in, -in);
         const qreal groundRadius = style.radius >= 0           ? style.radius
                                    : style.insetRoundsByHeight ? box.height() / 2
@@ -167,7 +168,7 @@ void paintGroundInHalves(QPainter &p, const QRect &rect, const KChipStyle &style
     // Under a clip of the painter's own (a card's rounded edge) the halves' clips would be joined
     // to it, and a path joined to a rectangle is filled otherwise: the ground is filled whole.
     const int half = rect.height() / 2;
-    if (half <= 0 || p.hasClipping()) {
+    if (half <= 0 || p.hasClipping() || style.lineOnEdge) {
         paint();
         return;
     }
@@ -329,7 +330,9 @@ void paintChip(QPainter &p, const QRect &rect, const QRectF &box, const KChipSty
     const int clip = style.textOverPadding ? int(Qt::TextDontClip) : 0;
     // The room ends where the true box ends (a fraction short of the whole pixels).
     const QRectF room =
-        QRectF(inner).adjusted(0, 0, box.width() - rect.width(), box.height() - rect.height());
+        QRectF(inner)
+            .translated(box.topLeft() - QPointF(rect.topLeft()))
+            .adjusted(0, 0, box.width() - rect.width(), box.height() - rect.height());
     p.drawText(room, int(align) | Qt::TextSingleLine | clip, shown);
     p.restore();
 }
@@ -678,6 +681,11 @@ void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const Q
     // whole pixels rounded up.
     const QPoint corner(int(std::floor(box.left())), int(std::floor(box.top())));
     const QRect whole(corner, QSize(int(std::ceil(box.width())), int(std::ceil(box.height()))));
+    if (style.lineOnEdge) {
+        // The ground and the text in the exact box, as a tag over a drawing is placed.
+        paintChip(p, whole, box, style, text, QIcon(), nullptr, lead, QIcon());
+        return;
+    }
     p.save();
     p.translate(box.topLeft() - QPointF(corner));
     paintChip(p, whole, QRectF(QPointF(corner), box.size()), style, text, QIcon(), nullptr, lead,

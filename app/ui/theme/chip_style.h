@@ -376,6 +376,18 @@ struct KChipStyle {
     /// and copies it; only the figure after the text is drawn each time (a chip repainted
     /// every second).
     bool cachedFace = false;
+    /// The ground and its border one rounded rectangle on the chip's own edge, filled whole (a
+    /// tag over a drawing, at fractions of a pixel and under the drawing's scale): Qt draws a
+    /// line of a pixel or less with its thin-line stroker, which cuts the line where a clip
+    /// ends, so a ground filled in halves would change the border's pixels where they meet.
+    /// Painted at fractions of a pixel (`kPaintChip` with a QRectF), such a chip's ground and
+    /// text take the exact box rather than a whole-pixel corner moved by its fractions, and
+    /// it has no marks.
+    bool lineOnEdge = false;
+    [[nodiscard]] constexpr KChipStyle withLineOnEdge() const
+    {
+        return withInset().with(&KChipStyle::lineOnEdge, true);
+    }
     /// The text on its own font's baseline at the fraction of a pixel (the line's middle less
     /// half the font's height, plus its ascent), for screens that drew it at a point: a text in
     /// another script's fallback font keeps the line of the chip's font. False: the line is the

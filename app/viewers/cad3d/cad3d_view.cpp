@@ -1700,14 +1700,10 @@ void paintTag(QPainter &p, QPointF centre, const QString &text, const QColor &fi
     const double w = metrics.horizontalAdvance(text) + 12;
     const double h = metrics.height() + 6;
     const QRectF box(centre.x() - w / 2, centre.y() - h / 2, w, h);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(cadpal::kTag.line, 0.8));
-    p.setBrush(fill);
-    p.drawRoundedRect(box, 4, 4);
-    p.setFont(font);
-    p.setPen(cadpal::kTag.fg);
-    p.drawText(QRectF(box.left() + 6, box.top() + 3, w - 12, h - 6),
-               Qt::AlignLeft | Qt::AlignVCenter, text);
+    kPaintChip(p, box,
+               cadpal::kTagChip.withTone(KToneColors{cadpal::kTag.fg, fill, cadpal::kTag.line})
+                   .withOwnFont(font),
+               text);
 }
 
 } // namespace cad3d_view

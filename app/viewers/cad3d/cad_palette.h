@@ -3,6 +3,7 @@
 // The 3D model viewer's colours: the picked faces, the focused part, the dimension lines, the
 // selection tags and the grey of hidden parts. One name per meaning (ARGB).
 
+#include "ui/theme/chip_style.h"
 #include "ui/theme/tone_map.h"
 
 #include <QColor>
@@ -30,6 +31,13 @@ inline constexpr QRgb kInk = 0xFF0F172A;
 /// A measure tag: its text, ground and outline (a picked face's tag takes the face's colour as
 /// its ground).
 inline constexpr KToneColors kTag{argb(kInk), argb(0xFFFFFFFF), argb(0xFF334155)};
+/// A measure tag's chip: its text 6 by 3 pixels inside a 4-pixel rounded box outlined 0.8
+/// pixels wide on its edge (over the model, at fractions of a pixel), the text at its start.
+inline constexpr KChipStyle kTagChip = ::kChip.withBorder(4)
+                                           .withPadding({6, 3, 6, 3})
+                                           .withLineWidth(0.8)
+                                           .withTextAtStart()
+                                           .withLineOnEdge();
 inline constexpr QRgb kHint = 0xFF64748B;
 inline constexpr QRgb kHiddenPart = 0xFF94A3B8;
 inline constexpr QRgb kCard = 0xF2FFFFFF;
