@@ -56,8 +56,9 @@ void BM_AiDepartmentReport(benchmark::State &state)
     kjson::Object range;
     range["from"] = "2025-01-01";
     range["to"] = "2025-01-31";
+    const area::finance::AiPeriod period = area::finance::AiPeriod::fromJson(range);
     for (auto _ : state) {
-        kjson::Object report = area::finance::buildAiDepartmentReport(input, labor, range);
+        kjson::Object report = area::finance::buildAiDepartmentReport(input, labor, period);
         benchmark::DoNotOptimize(report);
     }
 }

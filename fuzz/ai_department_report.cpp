@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const kjson::Object &answer = input.get_object();
     const kjson::Object report = area::finance::buildAiDepartmentReport(
         kjson::objects(kjson::at(answer, "rows")), kjson::object(kjson::at(answer, "labor")),
-        kjson::object(kjson::at(answer, "range")));
+        area::finance::AiPeriod::fromJson(kjson::object(kjson::at(answer, "range"))));
     for (const kjson::Object &department : kjson::objects(kjson::at(report, "departments"))) {
         checkRate(department);
         for (const kjson::Object &page : kjson::objects(kjson::at(department, "pages")))

@@ -27,7 +27,7 @@ QString describe(const ReceiptsPage &page)
                                    QString::number(s.late), QString::number(s.today),
                                    QString::number(s.noEta)}
                            .join(u'/'),
-                       kjson::str(page.dates, "today"),
+                       page.dates.today,
                        orders.join(u','),
                        QString::number(page.received.size()),
                        page.queueUrl + u'/' + QLatin1String(page.canOpenQueue ? "open" : "-") +
@@ -111,6 +111,42 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
         QCOMPARE(describe(ReceiptsPage::fromJson(answerOf(json))), expected);
+    }
+
+    /// The days the date filter compares with read as their map's members read as texts:
+    /// numbers as their digits, null, lists, maps and missing days as empty, a `dates` of
+    /// another kind as no days.
+    void readsTheDatesAsTheirMapsTexts_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all four") << QByteArray(
+                                         R"({"dates":{"today":"2026-12-30","tomorrow":"2026-12-31",
+                "week":"2027-01-03","month":"2026-12-31"}})")
+                                  << QStringLiteral("2026-12-30/2026-12-31/2027-01-03/2026-12-31");
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"dates":{"today":20261230,"tomorrow":null,"week":["x"],
+                "month":{"a":1}}})")
+            << QStringLiteral("20261230///");
+        QTest::newRow("missing days")
+            << QByteArray(R"({"dates":{"week":true}})") << QStringLiteral("//true/");
+        QTest::newRow("no map") << QByteArray(R"({"dates":"today"})") << QStringLiteral("///");
+        QTest::newRow("none") << QByteArray("{}") << QStringLiteral("///");
+    }
+    void readsTheDatesAsTheirMapsTexts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, expected);
+        const kjson::Object answer = answerOf(json);
+        const ReceiptDates dates = ReceiptsPage::fromJson(answer).dates;
+        QCOMPARE(dates.today + u'/' + dates.tomorrow + u'/' + dates.week + u'/' + dates.month,
+                 expected);
+        // As the filter read the map's members before the days had a type of their own.
+        const kjson::Object map = kjson::object(answer, "dates");
+        QCOMPARE(dates.today, kjson::str(kjson::at(map, "today")));
+        QCOMPARE(dates.tomorrow, kjson::str(kjson::at(map, "tomorrow")));
+        QCOMPARE(dates.week, kjson::str(kjson::at(map, "week")));
+        QCOMPARE(dates.month, kjson::str(kjson::at(map, "month")));
     }
 
     void refusesListsOfAnotherKind_data()

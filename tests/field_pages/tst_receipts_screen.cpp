@@ -213,7 +213,8 @@ private Q_SLOTS:
         QCOMPARE(f.query, query);
         QStringList got;
         for (const kjson::Object &order : kjson::objects(page, "orders"))
-            got += names(f.visibleItems(order, kjson::object(page, "dates")));
+            got +=
+                names(f.visibleItems(order, ReceiptDates::fromJson(kjson::object(page, "dates"))));
         QCOMPARE(got, shown);
     }
 

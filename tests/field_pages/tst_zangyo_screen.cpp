@@ -1,6 +1,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
 #include "screens/field_pages/zangyo_screen.h"
@@ -103,12 +104,13 @@ private Q_SLOTS:
                      QString::fromLatin1(row.to));
         const kjson::Object v =
             kjson::parse(R"({"a":84.6,"b":84.4,"c":150,"d":-5,"e":"50"})")->as_object();
-        QCOMPARE(zgPct(kjson::at(v, "a")), QStringLiteral("85%"));
-        QCOMPARE(zgPct(kjson::at(v, "b")), QStringLiteral("84%"));
-        QCOMPARE(zgPct(kjson::at(v, "none")), QStringLiteral("0%"));
-        QCOMPARE(zgFill(kjson::at(v, "c")), 1.0);
-        QCOMPARE(zgFill(kjson::at(v, "d")), 0.0);
-        QCOMPARE(zgFill(kjson::at(v, "e")), 0.5);
+        const auto read = [&v](const char *key) { return kjson::finiteNum(v, key).value_or(0); };
+        QCOMPARE(zgPct(read("a")), QStringLiteral("85%"));
+        QCOMPARE(zgPct(read("b")), QStringLiteral("84%"));
+        QCOMPARE(zgPct(read("none")), QStringLiteral("0%"));
+        QCOMPARE(zgFill(read("c")), 1.0);
+        QCOMPARE(zgFill(read("d")), 0.0);
+        QCOMPARE(zgFill(read("e")), 0.5);
         QCOMPARE(zgTone(QStringLiteral("over")), QColor("#B91C1C"));
         QCOMPARE(zgTone(QStringLiteral("near")), QColor("#F59E0B"));
         QCOMPARE(zgTone(QStringLiteral("x")), QColor("#16A34A"));

@@ -18,14 +18,14 @@ kjson::Object row(std::initializer_list<std::pair<const char *, kjson::Value>> m
     return out;
 }
 
-kjson::Object period(const char *from, const char *to)
+fin::AiPeriod period(const char *from, const char *to)
 {
     kjson::Object out;
     if (from)
         out["from"] = from;
     if (to)
         out["to"] = to;
-    return out;
+    return fin::AiPeriod::fromJson(out);
 }
 
 kjson::Object labor(kjson::Value rate)

@@ -89,11 +89,11 @@ private slots:
             QFAIL("the row's JSON does not parse");
         QString shown;
         if (function == u"number")
-            shown = fin::number(pointer(value), lang);
+            shown = fin::numberOf(fin::amountOf(pointer(value)), lang);
         else if (function == u"yen")
-            shown = fin::yen(pointer(value), lang);
+            shown = fin::yenOf(fin::amountOf(pointer(value)), lang);
         else if (function == u"duration")
-            shown = fin::duration(pointer(value));
+            shown = fin::durationMs(kjson::real(pointer(value)));
         else
             shown = kjson::textOrJson(pointer(value));
         QCOMPARE(shown, expected);
@@ -142,12 +142,50 @@ private slots:
     void texts()
     {
         const kjson::Object page = kjson::parse("{\"texts\":{\"a\":\"A\",\"n\":2}}")->as_object();
-        QCOMPARE(kjson::textOrJson(kjson::object(page, "texts"), "a"), QStringLiteral("A"));
-        QCOMPARE(kjson::textOrJson(kjson::object(page, "texts"), "n"), QStringLiteral("2"));
-        QCOMPARE(kjson::textOrJson(kjson::object(page, "texts"), "none"), QString());
-        QCOMPARE(kjson::textOrJson(kjson::object(kjson::Object(), "texts"), "a"), QString());
+        const QHash<QString, QString> labels = fin::labelsOf(kjson::at(page, "texts"));
+        QCOMPARE(fin::labelAt(labels, "a"), QStringLiteral("A"));
+        QCOMPARE(fin::labelAt(labels, "n"), QStringLiteral("2"));
+        QCOMPARE(fin::labelAt(labels, "none"), QString());
+        QVERIFY(fin::labelsOf(kjson::at(kjson::Object(), "texts")).isEmpty());
         const kjson::Object listed = kjson::parse("{\"texts\":[\"a\"]}")->as_object();
-        QCOMPARE(kjson::textOrJson(kjson::object(listed, "texts"), "a"), QString());
+        QVERIFY(fin::labelsOf(kjson::at(listed, "texts")).isEmpty());
+    }
+
+    /// A page's label and figure tables read every member as the map reads it key by key
+    /// (`kjson::textOrJson` of the label, `amountOf` of the figure): missing, null, texts of
+    /// numbers and of words, flags, lists and maps, numbers past a double's range.
+    void tablesReadAsTheirMap()
+    {
+        const kjson::Object map =
+            kjson::parse("{\"word\":\"Vendas\",\"n\":-2.5,\"big\":18446744073709551615,"
+                         "\"tiny\":-9223372036854775808,\"far\":1e308,\"digits\":\" 12 \","
+                         "\"huge\":\"1e400\",\"nul\":null,\"yes\":true,\"list\":[1,\"a\"],"
+                         "\"map\":{\"k\":1},\"blank\":\"\"}")
+                ->as_object();
+        const kjson::Value whole(map);
+        const QHash<QString, QString> labels = fin::labelsOf(&whole);
+        const QHash<QString, std::optional<double>> figures = fin::figuresOf(&whole);
+        for (const char *key : {"word", "n", "big", "tiny", "far", "digits", "huge", "nul", "yes",
+                                "list", "map", "blank", "missing"}) {
+            const kjson::Value *member = kjson::at(map, key);
+            QCOMPARE(fin::labelAt(labels, key), kjson::textOrJson(member));
+            QCOMPARE(fin::figureAt(figures, key), fin::amountOf(member));
+            const std::optional<double> amount = fin::amountOf(member);
+            QCOMPARE(amount.has_value(), member && !member->is_null());
+            if (amount)
+                QCOMPARE(*amount, kjson::real(member));
+        }
+        QCOMPARE(fin::labelAt(labels, "map"), QStringLiteral("{\"k\":1}"));
+        QCOMPARE(fin::labelAt(labels, "list"), QStringLiteral("[1,\"a\"]"));
+        QCOMPARE(fin::figureAt(figures, "digits"), std::optional<double>(12.0));
+        QCOMPARE(fin::figureAt(figures, "word"), std::optional<double>(0.0));
+        QVERIFY(!fin::figureAt(figures, "nul"));
+        QCOMPARE(fin::yenOf(fin::figureAt(figures, "huge"), u"en"), QStringLiteral("¥0"));
+        QCOMPARE(fin::yenOf(fin::figureAt(figures, "missing"), u"en"), QStringLiteral("—"));
+        const kjson::Value listed = *kjson::parse("[{\"a\":1}]");
+        QVERIFY(fin::figuresOf(&listed).isEmpty());
+        QVERIFY(fin::labelsOf(&listed).isEmpty());
+        QVERIFY(fin::figuresOf(nullptr).isEmpty());
     }
 
     void changes_data()
@@ -167,7 +205,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        QCOMPARE(fin::financeChange(pointer(valueOf(json))), expected);
+        QCOMPARE(fin::financeChange(fin::amountOf(pointer(valueOf(json)))), expected);
     }
 
     void sessionLanguage()
@@ -176,10 +214,10 @@ private slots:
         KTestRoot root;
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         const kjson::Value amount(1234567.5);
-        QCOMPARE(fin::number(&amount), QStringLiteral("1.234.568"));
-        QCOMPARE(fin::yen(&amount), QStringLiteral("¥1.234.568"));
+        QCOMPARE(fin::numberOf(fin::amountOf(&amount)), QStringLiteral("1.234.568"));
+        QCOMPARE(fin::yenOf(fin::amountOf(&amount)), QStringLiteral("¥1.234.568"));
         kAwait(KSession::instance().setLang(QStringLiteral("jp")));
-        QCOMPARE(fin::yen(&amount), QStringLiteral("¥1,234,568"));
+        QCOMPARE(fin::yenOf(fin::amountOf(&amount)), QStringLiteral("¥1,234,568"));
     }
 };
 

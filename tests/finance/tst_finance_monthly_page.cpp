@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(page.keyCosts.size(), 3);
         QVERIFY(page.keyCosts.at(0).connected);
         QVERIFY(!page.keyCosts.at(1).connected); // the text "true" is not the literal
-        QVERIFY(page.keyCosts.at(2).amount.is_null());
+        QVERIFY(!page.keyCosts.at(2).amount);
         QCOMPARE(page.t("sales"), QStringLiteral("Sales"));
         QCOMPARE(page.t("department"), QString());
         QCOMPARE(page.t("nothing"), QString());
@@ -183,12 +183,12 @@ private slots:
         fin::FinanceMonthlyPage page = fin::FinanceMonthlyPage::fromJson(answer);
         QCOMPARE(page.notes(), (QStringList{QStringLiteral("Cash — in, — out, — net."),
                                             QStringLiteral("Invoiced — / —.")}));
-        page.quality["target_departments"] = 2;
-        page.quality["active_departments"] = "3";
+        page.quality[QStringLiteral("target_departments")] = 2.0;
+        page.quality[QStringLiteral("active_departments")] = 3.0;
         QCOMPARE(page.notes().size(), 3);
         QCOMPARE(page.notes().last(), QStringLiteral("Some departments have no target."));
         // A template missing from the texts gives no note.
-        page.texts.erase("cash_note");
+        page.texts.remove(QStringLiteral("cash_note"));
         QCOMPARE(page.notes().size(), 2);
     }
 
@@ -206,7 +206,7 @@ private slots:
         fin::FinanceMonthlyPage page =
             fin::FinanceMonthlyPage::fromJson(fixture(QStringLiteral("report_2024_12.json")));
         QCOMPARE(fin::financePercent(page.margin()), QStringLiteral("19.9%"));
-        page.kpis["sales"] = 0;
+        page.kpis[QStringLiteral("sales")] = 0.0;
         QCOMPARE(fin::financePercent(page.margin()), QStringLiteral("0.0%"));
         QCOMPARE(fin::financePercent(-0.04), QStringLiteral("0.0%"));
     }

@@ -292,7 +292,7 @@ private slots:
             unnamed += model.named ? 0 : 1;
         QCOMPARE(unnamed, 1);
         QVERIFY(!ai.subdepartments.isEmpty() && !ai.sources.isEmpty());
-        QCOMPARE(kjson::str(ai.range, "from"), first.toString(Qt::ISODate));
+        QCOMPARE(ai.range.from, first.toString(Qt::ISODate));
     }
 
     void aiDepartmentRows()

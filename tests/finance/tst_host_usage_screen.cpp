@@ -2,6 +2,7 @@
 #include "screen_test_env.h"
 
 #include "core/detach.h"
+#include "core/json_read.h"
 #include "dadi/dadi_print_dialog.h"
 #include "screens/finance/dashboard_common.h"
 #include "screens/finance/host_usage_screen.h"
@@ -138,20 +139,20 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QString, shown);
         if (json.isEmpty()) {
-            QCOMPARE(fin::hostBytes(nullptr), shown);
+            QCOMPARE(fin::hostBytes(kjson::real(nullptr)), shown);
             return;
         }
         const kjson::Value value = boost::json::parse(json.toStdString());
-        QCOMPARE(fin::hostBytes(&value), shown);
+        QCOMPARE(fin::hostBytes(kjson::real(&value)), shown);
     }
 
     void percentAndTone()
     {
         const kjson::Value cpu(7.5);
-        QCOMPARE(fin::hostPercent(&cpu), QStringLiteral("7.50%"));
+        QCOMPARE(fin::hostPercent(kjson::real(&cpu)), QStringLiteral("7.50%"));
         const kjson::Value tie(0.125);
-        QCOMPARE(fin::hostPercent(&tie), QStringLiteral("0.13%"));
-        QCOMPARE(fin::hostPercent(nullptr), QStringLiteral("0.00%"));
+        QCOMPARE(fin::hostPercent(kjson::real(&tie)), QStringLiteral("0.13%"));
+        QCOMPARE(fin::hostPercent(kjson::real(nullptr)), QStringLiteral("0.00%"));
         QCOMPARE(fin::hostStatusTone(QStringLiteral("critical")), QColor(0xBD, 0x38, 0x43));
         QCOMPARE(fin::hostStatusTone(QStringLiteral("stale")), QColor(0xB8, 0x79, 0x14));
         QCOMPARE(fin::hostStatusTone(QStringLiteral("healthy")), QColor(0x16, 0x70, 0x5A));

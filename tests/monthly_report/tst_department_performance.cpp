@@ -16,6 +16,8 @@
 #include <QToolButton>
 
 using area::monthly_report::DprBlock;
+using area::monthly_report::DprLink;
+using area::monthly_report::DprPurchase;
 
 namespace {
 
@@ -449,10 +451,10 @@ private Q_SLOTS:
         QWidget host;
         dpr::BlockContext context;
         context.labels = {{QStringLiteral("view_all"), QStringLiteral("All")}};
-        QList<kjson::Object> opened;
-        QList<kjson::Object> purchases;
-        context.open = [&](const kjson::Object &link, const QString &) { opened.append(link); };
-        context.purchase = [&](const kjson::Object &p) { purchases.append(p); };
+        QList<DprLink> opened;
+        QList<DprPurchase> purchases;
+        context.open = [&](const DprLink &link, const QString &) { opened.append(link); };
+        context.purchase = [&](const DprPurchase &p) { purchases.append(p); };
         auto rowsOf = [](int count) {
             QJsonArray items;
             for (int i = 0; i < count; ++i)

@@ -23,18 +23,15 @@ QString flag(bool on, const char *name)
 
 /// A block entry in one line: key/label/text/sub/tone/icon/group/title, value and amount, the
 /// three shares, the four flags, extra, cells, states (sorted), link and purchase (whether
-/// there, and their keys), photo, the person's metrics.
+/// there, the link's route and id, the purchase's title), photo, the person's metrics.
 QString describe(const DprItem &item)
 {
     QStringList states;
     for (auto it = item.states.begin(); it != item.states.end(); ++it)
         states << it.key() + u'=' + it.value();
     std::sort(states.begin(), states.end());
-    auto keys = [](const kjson::Object &map) {
-        QStringList out;
-        for (const auto &entry : map)
-            out << kjson::qstr(entry.key());
-        return out.join(u'+');
+    auto target = [](const DprLink &link) {
+        return link.empty() ? QString() : link.route + u'#' + QString::number(link.id);
     };
     QStringList metrics;
     for (const DprItem &metric : item.metrics)
@@ -48,8 +45,8 @@ QString describe(const DprItem &item)
                        item.extra.join(u','),
                        item.cells.join(u','),
                        states.join(u','),
-                       flag(item.linked, "link") + keys(item.link),
-                       flag(item.hasPurchase, "purchase") + keys(item.purchase),
+                       flag(item.linked, "link") + target(item.link),
+                       flag(item.hasPurchase, "purchase") + item.purchase.title,
                        item.photo + flag(item.hasPhoto, "photo"),
                        metrics.join(u',')}
         .join(u" ; ");
@@ -130,7 +127,7 @@ private Q_SLOTS:
                 ["Bia","x"],"loose"]})")
             << QStringLiteral(
                    "table////// | -- - 3 |  | [/////// ; ~0 ; -,-,- ; ---alert ;  ; Ana,1200, ; "
-                   "2=sent ; linkroute+id ; - ; photo ; ][/////// ; ~0 ; -,-,- ; ---- ;  ; Bia,x ; "
+                   "2=sent ; linkstock#4 ; - ; photo ; ][/////// ; ~0 ; -,-,- ; ---- ;  ; Bia,x ; "
                    " ; - ; - ; - ; ][/////// ; ~0 ; -,-,- ; ---- ;  ;  ;  ; - ; - ; - ; ] |  | "
                    "|Cliente,2 |  0..0   | 0/0  | table:\u00230");
         QTest::newRow("a comparison's rows")
@@ -148,7 +145,7 @@ private Q_SLOTS:
             << QStringLiteral(
                    "rows/////Mais/ | -- - - | [///Aço////Compra 7 ; ¥9~0 ; -,-,- ; ---- ; 1,a, ;  "
                    "; "
-                   " ; - ; purchasetitle ; - ; ][///////Item ; ~0 ; -,-,- ; ---- ;  ;  ;  ; link ; "
+                   " ; - ; purchaseP ; - ; ][///////Item ; ~0 ; -,-,- ; ---- ;  ;  ;  ; link ; "
                    "- ; - ; ] |  |  | | |  0..0   | 0/0  | table:\u00230");
         QTest::newRow("people and their figures")
             << QByteArray(R"({"type":"people","empty":"Ninguém","items":[{"id":9,"name":"Ana",

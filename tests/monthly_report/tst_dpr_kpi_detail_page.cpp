@@ -10,8 +10,13 @@ using namespace area::monthly_report;
 namespace {
 
 /// The records page in one line: source, total, pages, summary, partial note and count (~ for
-/// none), then each row (label, name, dept, date, photo, section, value, L with its link's JSON
-/// when the link is a map, - without one).
+/// none), then each row (label, name, dept, date, photo, section, value, L with its link's route
+/// and id when the link is a map, "{}" for an empty one, - without one).
+QString link(const DprLink &target)
+{
+    return target.empty() ? QStringLiteral("{}") : target.route + u'#' + QString::number(target.id);
+}
+
 QString describe(const DprKpiDetailPage &page)
 {
     QStringList parts{page.source,
@@ -21,16 +26,11 @@ QString describe(const DprKpiDetailPage &page)
                       page.partialNote,
                       page.count ? QString::number(*page.count) : QStringLiteral("~")};
     for (const DprKpiDetailRow &r : page.rows)
-        parts
-            << QStringList{r.label,
-                           r.name,
-                           r.dept,
-                           r.date,
-                           r.photo,
-                           r.section,
-                           r.valueText,
-                           r.hasLink ? u'L' + QString::fromUtf8(kjson::serialize(r.link)) : QStringLiteral("-")}
-                   .join(u',');
+        parts << QStringList{r.label,     r.name,
+                             r.dept,      r.date,
+                             r.photo,     r.section,
+                             r.valueText, r.hasLink ? u'L' + link(r.link) : QStringLiteral("-")}
+                     .join(u',');
     return parts.join(u" | ");
 }
 
@@ -54,7 +54,7 @@ private Q_SLOTS:
                 {"label":"Pedido 8","link":{}},"x",3]})")
             << QStringLiteral("dpr_kpi_details | ¥1,200 | 3 | Soma ¥1,200 | Parcial | 120 | "
                               "Pedido 7,Ana,Usinagem,2024-03-07 10:00,/a.png,Vendas,1:30,"
-                              "L{\"route\":\"order\",\"id\":7} | Pedido 8,,,,,,,L{}");
+                              "Lorder#7 | Pedido 8,,,,,,,L{}");
         QTest::newRow("empty answer") << QByteArray("{}") << QStringLiteral(" |  | 0 |  |  | ~");
         QTest::newRow("members of another kind")
             << QByteArray(R"({"source":["x"],"total":12,"pages":"many","rows":{"label":"a"},

@@ -10,9 +10,9 @@ using namespace area::monthly_report;
 namespace {
 
 /// The link's route, or "-" for no link.
-QString route(const std::optional<kjson::Object> &link)
+QString route(const std::optional<DprLink> &link)
 {
-    return link ? u'>' + kjson::str(*link, "route") : QStringLiteral("-");
+    return link ? u'>' + link->route : QStringLiteral("-");
 }
 
 /// A purchase in one line: title, meta, head; the items (material: fields, supplier link);

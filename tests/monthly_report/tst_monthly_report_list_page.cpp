@@ -23,7 +23,7 @@ QString describe(const MonthlyReportListLine &line)
     if (line.manual)
         out += u'm';
     if (!line.link.empty())
-        out += u'l' + kjson::str(line.link, "route");
+        out += u'l' + line.link.route;
     if (!line.children.empty()) {
         QStringList children;
         for (const MonthlyReportListLine &child : line.children)
@@ -64,7 +64,7 @@ QString describe(const MonthlyReportListPage &page)
                            flag(page.bankRouteColumn),
                        page.action + u'/' + page.actionLabel + u'/' + page.actionCountText + u'/' +
                            QString::number(page.actionCount),
-                       kjson::str(page.reportRoute, "route"),
+                       page.reportRoute.route,
                        page.editorDetails + u'/' + page.editorManual,
                        groups.join(u';'),
                        page.notes.join(u',')}

@@ -23,9 +23,9 @@ QString describe(const MonthlyReportDelta &delta)
 }
 
 /// The link's route, or "-" for no link.
-QString route(const kjson::Object &link)
+QString route(const MonthlyReportLink &link)
 {
-    return link.empty() ? QStringLiteral("-") : kjson::str(link, "route");
+    return link.empty() ? QStringLiteral("-") : link.route;
 }
 
 QString describe(const MonthlyReportDeptRow &row)
@@ -310,6 +310,31 @@ private Q_SLOTS:
         QCOMPARE(link.route + u' ' + QString::number(link.id) + u' ' + link.webUrl + u' ' +
                      args.join(u','),
                  expected);
+    }
+
+    /// A link is there while its map has a member, whatever the member; an empty map, null or a
+    /// value of another kind is no link (as the map's own emptiness said before the link was
+    /// read into its type).
+    void aLinkIsThereWhileItsMapHasAMember_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("there");
+        QTest::newRow("a route") << QByteArray(R"({"link":{"route":"r"}})") << true;
+        QTest::newRow("an unknown member only") << QByteArray(R"({"link":{"x":null}})") << true;
+        QTest::newRow("an empty map") << QByteArray(R"({"link":{}})") << false;
+        QTest::newRow("null") << QByteArray(R"({"link":null})") << false;
+        QTest::newRow("a list") << QByteArray(R"({"link":[{"route":"r"}]})") << false;
+        QTest::newRow("a text") << QByteArray(R"({"link":"r"})") << false;
+        QTest::newRow("missing") << QByteArray("{}") << false;
+    }
+    void aLinkIsThereWhileItsMapHasAMember()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, there);
+        const kjson::Object block = answerOf(json);
+        QCOMPARE(!MonthlyReportSide::fromJson(block).link.empty(), there);
+        QCOMPARE(!MonthlyReportCosts::fromJson(block).link.empty(), there);
+        QCOMPARE(!kjson::object(block, "link").empty(), there);
     }
 
     void labelsReadEmptyWhenMissing()

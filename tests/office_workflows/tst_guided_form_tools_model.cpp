@@ -60,6 +60,11 @@ private Q_SLOTS:
         QTest::newRow("text that is no number")
             << QByteArray(R"({"rate":3,"analysis":{"hours_min":"abc","hours_max":"Infinity"}})")
             << QStringLiteral("Est: abc–Infinity h × ¥3 = ¥0–¥0");
+        QTest::newRow("null, a flag, a list: 0 and their texts")
+            << QByteArray(R"({"rate":2,"analysis":{"hours_min":null,"hours_max":[1]}})")
+            << QStringLiteral("Est: 0– h × ¥2 = ¥0–¥0");
+        QTest::newRow("a flag") << QByteArray(R"({"rate":2,"analysis":{"hours_min":true}})")
+                                << QStringLiteral("Est: true–0 h × ¥2 = ¥0–¥0");
         QTest::newRow("rate 0") << QByteArray(R"({"rate":0,"analysis":{"hours_min":1}})")
                                 << QString();
         QTest::newRow("no rate") << QByteArray(R"({"analysis":{"hours_min":1}})") << QString();

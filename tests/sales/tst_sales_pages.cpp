@@ -379,7 +379,13 @@ QString describe(const SalesRevenuePage &page)
             pairs << value + u'=' + label;
         list << pairs.join(u',');
     }
-    parts << list.join(u';') + u' ' + QString::fromUtf8(kjson::serialize(page.calcOptionsMap));
+    // The mode labels in key order, written as the map they came in.
+    QStringList calcKeys = page.calcOptionsMap.keys();
+    calcKeys.sort();
+    kjson::Object calcLabels;
+    for (const QString &key : calcKeys)
+        calcLabels[kjson::jstr(key)] = kjson::jstr(page.calcOptionsMap.value(key));
+    parts << list.join(u';') + u' ' + QString::fromUtf8(kjson::serialize(calcLabels));
     QStringList sources = page.staff.keys();
     sources.sort();
     list.clear();

@@ -182,7 +182,9 @@ private Q_SLOTS:
 
     void formatsAndChecks()
     {
-        const kjson::Object calc = parsed(R"({"per_case":"件数"})");
+        const kjson::Object calcMap = parsed(R"({"per_case":"件数","n":2,"z":null})");
+        const kjson::Value calcValue(calcMap);
+        const QHash<QString, QString> calc = kjson::textMap(&calcValue);
         const kjson::Value price = 1234.5;
         const kjson::Value hours = 8;
         const kjson::Value half = "7.5";
@@ -194,6 +196,11 @@ private Q_SLOTS:
         QCOMPARE(salesrev::histValue("standard_hours", &half, calc), QStringLiteral("7.5h"));
         QCOMPARE(salesrev::histValue("calc_mode", &mode, calc), QStringLiteral("件数"));
         QCOMPARE(salesrev::histValue("calc_mode", &unknown, calc), QStringLiteral("—"));
+        // A label of another kind reads as its text, as the map's member read before.
+        const kjson::Value numbered = "n";
+        const kjson::Value nulled = "z";
+        QCOMPARE(salesrev::histValue("calc_mode", &numbered, calc), QStringLiteral("2"));
+        QCOMPARE(salesrev::histValue("calc_mode", &nulled, calc), QString());
         QCOMPARE(salesrev::histValue("status", &empty, calc), QStringLiteral("—"));
         QCOMPARE(salesrev::histValue("status", nullptr, calc), QStringLiteral("—"));
         QCOMPARE(salesrev::changedAt("2025-03-01 09:15:42"), QStringLiteral("2025-03-01 09:15"));

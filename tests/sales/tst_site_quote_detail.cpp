@@ -158,8 +158,8 @@ private Q_SLOTS:
         const std::optional<kjson::Value> value =
             json.isEmpty() ? std::nullopt : kjson::parse(json);
         const kjson::Value *at = value ? &*value : nullptr;
-        QCOMPARE(sitequote::duration(at), minutes);
-        QCOMPARE(sitequote::number(at), number);
+        QCOMPARE(sitequote::duration(kjson::number(at).value_or(0)), minutes);
+        QCOMPARE(sitequote::number(kjson::number(at)), number);
         QCOMPARE(sitequote::size(at), size);
     }
 

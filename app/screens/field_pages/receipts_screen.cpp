@@ -603,7 +603,7 @@ void ReceiptsScreen::renderChips()
 void ReceiptsScreen::renderList()
 {
     const ReceiptsPage &page = *m_page;
-    const kjson::Object &dates = page.dates;
+    const ReceiptDates &dates = page.dates;
     std::vector<ReceiptRow> rows;
     int count = 0;
     auto *empty = static_cast<rs::EmptyBox *>(m_empty);

@@ -365,7 +365,7 @@ QCoro::Task<void> AiUsageScreen::loadDepartments(KLoadTicket ticket)
     if (!ticket)
         co_return;
     // Built once per answer: the tab shows the kept report on every rebuild.
-    const kjson::Object range = m_page ? m_page->range : kjson::Object();
+    const AiPeriod range = m_page ? m_page->range : AiPeriod();
     m_departments = AiDepartmentsView::fromAnswer(answer, range);
     if (m_tab == u"departments")
         renderSection();
@@ -464,20 +464,18 @@ QWidget *AiUsageScreen::buildKpis() const
     const AiUsagePage &page = *m_page;
     const QString perCall = QLatin1Char(' ') + t("per_call");
     const QList<DashboardMetric> tiles = {
-        {aus::kRed, yen(page.top("average_cost")) + perCall, t("cost"),
-         yen(page.total("cost_jpy"))},
+        {aus::kRed, yenOf(page.averages.cost) + perCall, t("cost"), yenOf(page.totals.costJpy)},
         {aus::kBlue,
-         dashboardFixed(kjson::real(page.top("identified_percent")), 0) + QStringLiteral("% ") +
-             t("traceable"),
-         t("calls"), number(page.total("calls"))},
-        {aus::kGreen, number(page.total("resolved_calls")) + QLatin1Char(' ') + t("identified"),
-         t("users"), number(page.total("users"))},
-        {aus::kPurple, number(page.top("average_tokens")) + perCall, t("tokens"),
-         number(page.total("tokens_total"))},
+         dashboardFixed(page.averages.identifiedPercent, 0) + QStringLiteral("% ") + t("traceable"),
+         t("calls"), wholeNumber(page.totals.calls)},
+        {aus::kGreen, wholeNumber(page.totals.resolvedCalls) + QLatin1Char(' ') + t("identified"),
+         t("users"), wholeNumber(page.totals.users)},
+        {aus::kPurple, wholeNumber(page.averages.tokens) + perCall, t("tokens"),
+         wholeNumber(page.totals.tokensTotal)},
         {aus::kAmber,
-         dashboardFixed(kjson::real(page.top("average_duration")) / 1000.0, 0) +
-             QStringLiteral("s ") + t("per_call"),
-         t("time"), duration(page.total("duration_ms"))},
+         dashboardFixed(page.averages.durationMs / 1000.0, 0) + QStringLiteral("s ") +
+             t("per_call"),
+         t("time"), durationMs(page.totals.durationMs)},
     };
     auto *metrics = new DashboardMetrics(tiles);
     metrics->setObjectName(QStringLiteral("ai-usage-kpis"));

@@ -1192,8 +1192,8 @@ void FinanceEntryScreen::rebuildComposition()
         [this](const FinanceCompositionChange &change) { compositionChanged(change); }, !m_busy);
     m_composition->setProperty("viewKey",
                                QStringLiteral("finance-composition/") + QString::number(m_compRev));
-    auto *panel = new DashboardPanel(kjson::textOrJson(m_page->compositionCopy, "title"), QString(),
-                                     m_composition);
+    auto *panel =
+        new DashboardPanel(labelAt(m_page->compositionCopy, "title"), QString(), m_composition);
     panel->setObjectName(QStringLiteral("finance-entry-composition"));
     layout->addWidget(panel);
 }

@@ -50,7 +50,7 @@ namespace area::finance {
 namespace fmc = finance_manual_composition;
 
 FinanceComposition::FinanceComposition(
-    kjson::Object compositionCopy, QList<QPair<QString, QString>> amountFields,
+    QHash<QString, QString> compositionCopy, QList<QPair<QString, QString>> amountFields,
     kjson::Object formValues, QString currency,
     std::function<void(const FinanceCompositionChange &)> onChanged, bool editable, QWidget *parent)
     : QWidget(parent), m_copy(std::move(compositionCopy)), m_fields(std::move(amountFields)),
@@ -121,7 +121,7 @@ FinanceComposition::~FinanceComposition() = default;
 
 QString FinanceComposition::text(std::string_view key) const
 {
-    return kjson::textOrJson(kjson::at(m_copy, key));
+    return labelAt(m_copy, key);
 }
 
 QList<FinanceCompositionLine> FinanceComposition::lines() const

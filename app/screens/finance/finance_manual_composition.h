@@ -46,8 +46,9 @@ public:
     static constexpr int kRemoveHeight = 48;
     static constexpr int kLineGap = 10;
 
-    FinanceComposition(kjson::Object compositionCopy, QList<QPair<QString, QString>> amountFields,
-                       kjson::Object formValues, QString currency,
+    FinanceComposition(QHash<QString, QString> compositionCopy,
+                       QList<QPair<QString, QString>> amountFields, kjson::Object formValues,
+                       QString currency,
                        std::function<void(const FinanceCompositionChange &)> onChanged,
                        bool editable, QWidget *parent = nullptr);
     ~FinanceComposition() override;
@@ -102,7 +103,7 @@ private:
     void refresh();
     void showLineErrors();
 
-    kjson::Object m_copy;
+    QHash<QString, QString> m_copy;
     QList<QPair<QString, QString>> m_fields;
     kjson::Object m_formValues;
     QString m_currency;

@@ -488,14 +488,14 @@ QWidget *FinanceMonthlyScreen::buildSide()
     column->addWidget(
         kKitText(t("highlights"), finance_type::kBuildSideBoldPx2, QFont::Bold, KTheme::kText));
     const QList<DashboardMetric> highlights = {
-        {finance_style::kBrandBlue, t("target") + QStringLiteral(": ") + yen(page.kpi("target")),
-         t("sales"), yen(page.kpi("sales"))},
+        {finance_style::kBrandBlue, t("target") + QStringLiteral(": ") + yenOf(page.kpi("target")),
+         t("sales"), yenOf(page.kpi("sales"))},
         {finance_style::kGreen,
          t("previous") + QStringLiteral(" ") + financeChange(page.kpi("expenses_change")),
-         t("expenses"), yen(page.kpi("expenses"))},
+         t("expenses"), yenOf(page.kpi("expenses"))},
         {finance_style::kRed,
          t("previous") + QStringLiteral(" ") + financeChange(page.kpi("profit_change")),
-         t("profit"), yen(page.kpi("profit"))},
+         t("profit"), yenOf(page.kpi("profit"))},
     };
     auto *tiles = new DashboardMetrics(highlights);
     tiles->setObjectName(QStringLiteral("finance-flash-tiles"));
@@ -503,9 +503,10 @@ QWidget *FinanceMonthlyScreen::buildSide()
     column->addWidget(new fms::Divider);
     column->addWidget(
         kKitText(t("goals"), finance_type::kBuildSideBoldPx2, QFont::Bold, KTheme::kText));
-    column->addWidget(kKitText(t("monthly_target") + QStringLiteral(": ") + yen(page.kpi("target")),
-                               finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
-    const double rate = kjson::real(page.kpi("target_rate"));
+    column->addWidget(
+        kKitText(t("monthly_target") + QStringLiteral(": ") + yenOf(page.kpi("target")),
+                 finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
+    const double rate = page.kpi("target_rate").value_or(0.0);
     column->addWidget(new fms::Progress(rate / 100.0));
     column->addWidget(kKitText(t("rate") + QStringLiteral(": ") + financePercent(rate),
                                finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText,
@@ -514,10 +515,10 @@ QWidget *FinanceMonthlyScreen::buildSide()
                                finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText,
                                QStringLiteral("finance-flash-margin")));
     column->addWidget(
-        kKitText(t("cash_in_ref") + QStringLiteral(": ") + yen(page.kpi("cash_inflow")),
+        kKitText(t("cash_in_ref") + QStringLiteral(": ") + yenOf(page.kpi("cash_inflow")),
                  finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
     column->addWidget(
-        kKitText(t("cash_out_ref") + QStringLiteral(": ") + yen(page.kpi("cash_outflow")),
+        kKitText(t("cash_out_ref") + QStringLiteral(": ") + yenOf(page.kpi("cash_outflow")),
                  finance_type::kBuildSideNormalPx, QFont::Normal, KTheme::kText));
     return card;
 }
@@ -540,12 +541,12 @@ QWidget *FinanceMonthlyScreen::buildBody()
     for (const auto &[key, tone] : keys) {
         const std::string change = std::string(key) + "_change";
         figures.append({tone, t("previous") + QStringLiteral(" ") + financeChange(page.kpi(change)),
-                        t(key), yen(page.kpi(key))});
+                        t(key), yenOf(page.kpi(key))});
     }
     figures.append({finance_style::kBrandBlue,
-                    t("open_payable") + QStringLiteral(": ") + yen(page.kpi("open_payable")) +
+                    t("open_payable") + QStringLiteral(": ") + yenOf(page.kpi("open_payable")) +
                         QStringLiteral(" · ") + t("not_cash"),
-                    t("open_receivable"), yen(page.kpi("open_receivable"))});
+                    t("open_receivable"), yenOf(page.kpi("open_receivable"))});
     auto *tiles = new DashboardMetrics(figures);
     tiles->setObjectName(QStringLiteral("finance-monthly-tiles"));
     column->addWidget(tiles);
@@ -558,7 +559,7 @@ QWidget *FinanceMonthlyScreen::buildBody()
     QList<QWidget *> panels;
     for (const auto &[key, trendKey, tone] : trends) {
         const double target =
-            std::string_view(key) == "sales" ? kjson::real(page.kpi("target")) : 0.0;
+            std::string_view(key) == "sales" ? page.kpi("target").value_or(0.0) : 0.0;
         auto *chart =
             new FinanceTrendChart(page.trends, QString::fromLatin1(key), t("target"), tone, target);
         chart->setProperty("figure", QString::fromLatin1(key));
@@ -570,16 +571,16 @@ QWidget *FinanceMonthlyScreen::buildBody()
 
     auto *breakdowns =
         new DashboardColumns({buildBreakdown(page.salesBreakdown, "sales_breakdown",
-                                             kjson::real(page.kpi("sales")), true),
+                                             page.kpi("sales").value_or(0.0), true),
                               buildBreakdown(page.expenseBreakdown, "expenses_breakdown",
-                                             kjson::real(page.kpi("expenses")), false)});
+                                             page.kpi("expenses").value_or(0.0), false)});
     breakdowns->setObjectName(QStringLiteral("finance-monthly-breakdowns"));
     column->addWidget(breakdowns);
 
     QList<DashboardMetric> costs;
     for (const FinanceKeyCost &cost : page.keyCosts) {
         costs.append({cost.connected ? finance_style::kBrandBlue : finance_style::kSlate,
-                      cost.connected ? cost.hint : t("pending"), cost.label, yen(&cost.amount)});
+                      cost.connected ? cost.hint : t("pending"), cost.label, yenOf(cost.amount)});
     }
     auto *costTiles = new DashboardMetrics(costs);
     costTiles->setObjectName(QStringLiteral("finance-monthly-costs"));
@@ -591,10 +592,10 @@ QWidget *FinanceMonthlyScreen::buildBody()
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
     lines->addWidget(kKitText(
-        page.fill("point_due", {{QStringLiteral("sales"), yen(page.kpi("sales"))},
-                                {QStringLiteral("expenses"), yen(page.kpi("expenses"))},
-                                {QStringLiteral("profit"), yen(page.kpi("profit"))},
-                                {QStringLiteral("open"), yen(page.kpi("open_receivable"))}}),
+        page.fill("point_due", {{QStringLiteral("sales"), yenOf(page.kpi("sales"))},
+                                {QStringLiteral("expenses"), yenOf(page.kpi("expenses"))},
+                                {QStringLiteral("profit"), yenOf(page.kpi("profit"))},
+                                {QStringLiteral("open"), yenOf(page.kpi("open_receivable"))}}),
         finance_type::kBuildBodyDemiBoldPx, QFont::DemiBold, KTheme::kText,
         QStringLiteral("finance-monthly-point")));
     for (const QString &note : page.notes())

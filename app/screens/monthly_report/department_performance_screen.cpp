@@ -358,13 +358,16 @@ void DepartmentPerformanceScreen::render()
     dpr::BlockContext context;
     context.labels = model.texts;
     context.groups = &m_groupKeys;
-    context.open = [this](const kjson::Object &link, const QString &name) { open(link, name); };
+    context.open = [this](const area::monthly_report::DprLink &link, const QString &name) {
+        open(link, name);
+    };
     context.goGroup = [this](const QString &group) { goGroup(group); };
-    context.purchase = [this](const kjson::Object &purchase) {
+    context.purchase = [this](const area::monthly_report::DprPurchase &purchase) {
         const QString close = label("close");
         dpr::showPurchase(
             this, purchase,
-            [self = QPointer(this)](const kjson::Object &link, const QString &name) {
+            [self = QPointer(this)](const area::monthly_report::DprLink &link,
+                                    const QString &name) {
                 if (self)
                     self->open(link, name);
             },
@@ -374,7 +377,8 @@ void DepartmentPerformanceScreen::render()
         kjson::Object query = m_query.values();
         query["snapshot"] = kjson::jstr(m_model->snapshot);
         dpr::showDetail(this, item, std::move(query), m_model->texts,
-                        [self = QPointer(this)](const kjson::Object &link, const QString &name) {
+                        [self = QPointer(this)](const area::monthly_report::DprLink &link,
+                                                const QString &name) {
                             if (self)
                                 self->open(link, name);
                         });
@@ -642,11 +646,11 @@ void DepartmentPerformanceScreen::goGroup(const QString &group)
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void DepartmentPerformanceScreen::open(const kjson::Object &link, const QString &name)
+void DepartmentPerformanceScreen::open(const area::monthly_report::DprLink &target,
+                                       const QString &name)
 {
-    if (link.empty())
+    if (target.empty())
         return;
-    const area::monthly_report::DprLink target = area::monthly_report::DprLink::fromJson(link);
     KOpenParams params;
     params.id = target.id;
     params.label = name;

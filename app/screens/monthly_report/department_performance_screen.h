@@ -73,7 +73,7 @@ private:
     /// Fades the blocks to 45 % while a load runs (back to full when it ends).
     void dim(bool dimmed);
     void pickDate();
-    void open(const kjson::Object &link, const QString &label);
+    void open(const area::monthly_report::DprLink &link, const QString &label);
     [[nodiscard]] QString label(std::string_view key) const;
     QWidget *buildControls(int width);
     QWidget *buildTabs();

@@ -494,7 +494,7 @@ QWidget *links(const DprBlock &element, const BlockContext &context)
         font.setUnderline(true);
         text->setFont(font);
         auto *tap = new KTapArea(text);
-        const kjson::Object link = item.link;
+        const area::monthly_report::DprLink link = item.link;
         const QString name = item.label;
         QObject::connect(tap, &QAbstractButton::clicked, tap, [open = context.open, link, name] {
             if (open && !link.empty())
@@ -543,14 +543,15 @@ QWidget *rowsList(const DprBlock &element, const BlockContext &context)
             if (hasPurchase || item.linked) {
                 auto *button = new KMrButton(linkLabel, QIcon(), false, true);
                 button->setObjectName(QStringLiteral("dpr_row_action"));
-                const kjson::Object record = hasPurchase ? item.purchase : item.link;
+                const area::monthly_report::DprPurchase purchase = item.purchase;
+                const area::monthly_report::DprLink link = item.link;
                 const QString title = item.title;
                 QObject::connect(button, &QAbstractButton::clicked, button, [=] {
                     if (hasPurchase) {
                         if (context.purchase)
-                            context.purchase(record);
-                    } else if (context.open && !record.empty()) {
-                        context.open(record, title);
+                            context.purchase(purchase);
+                    } else if (context.open && !link.empty()) {
+                        context.open(link, title);
                     }
                 });
                 rightBox->addWidget(button, 0, Qt::AlignRight);
@@ -626,7 +627,7 @@ QWidget *table(const DprBlock &element, const BlockContext &context)
                         text->setFont(font);
                         auto *tap = new KTapArea(text);
                         tap->setObjectName(QStringLiteral("dpr_table_link"));
-                        const kjson::Object target = record.link;
+                        const area::monthly_report::DprLink target = record.link;
                         const QString name = cells[0];
                         QObject::connect(tap, &QAbstractButton::clicked, tap, [=] {
                             if (context.open && !target.empty())

@@ -21,11 +21,11 @@ struct BlockContext {
     /// The page's labels as texts.
     QHash<QString, QString> labels;
     /// Opens a link record (`route`, `id`, `url`, `args`) under a label.
-    std::function<void(const kjson::Object &link, const QString &label)> open;
+    std::function<void(const area::monthly_report::DprLink &link, const QString &label)> open;
     /// Opens the records behind a key figure (its `key`, `label` and `text`).
     std::function<void(const area::monthly_report::DprItem &item)> detail;
     /// Opens a purchase's breakdown.
-    std::function<void(const kjson::Object &purchase)> purchase;
+    std::function<void(const area::monthly_report::DprPurchase &purchase)> purchase;
     /// Scrolls to a group's card.
     std::function<void(const QString &group)> goGroup;
     /// The group cards by key ("group_…"), filled as they are built.

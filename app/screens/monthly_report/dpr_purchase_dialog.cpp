@@ -70,7 +70,8 @@ QWidget *itemBox(const area::monthly_report::DprPurchaseItem &item, const QStrin
         name->setFixedWidth(120);
         row->addWidget(name, 0, Qt::AlignTop);
         const QString value = item.values[size_t(n)];
-        const kjson::Object supplierLink = item.supplierLink.value_or(kjson::Object());
+        const area::monthly_report::DprLink supplierLink =
+            item.supplierLink.value_or(area::monthly_report::DprLink());
         if (field == "supplier" && item.supplierLink) {
             KKitLabel *linked = kKitText(value, monthly_report_type::kItemBoxLinkedBoldPx,
                                          QFont::Bold, kDprDefault);
@@ -198,7 +199,7 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
         QFont bold = opener->font();
         bold.setBold(true);
         opener->setFont(bold);
-        const kjson::Object target = *purchase.source;
+        const area::monthly_report::DprLink target = *purchase.source;
         QObject::connect(opener, &QToolButton::clicked, opener, [open, target, title] {
             if (open)
                 open(target, title);
@@ -216,8 +217,8 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
     return content;
 }
 
-void showPurchase(QWidget *context, const kjson::Object &purchase, LinkOpener open,
-                  const QString &closeText)
+void showPurchase(QWidget *context, const area::monthly_report::DprPurchase &purchase,
+                  LinkOpener open, const QString &closeText)
 {
     KOverlayHost *host = context ? KOverlayHost::of(context) : nullptr;
     if (!host)
@@ -227,9 +228,7 @@ void showPurchase(QWidget *context, const kjson::Object &purchase, LinkOpener op
     options.maxWidth = kWidest;
     options.sideGap = 12;
     options.edgeGap = 12;
-    kDetach(host->showDialog(purchaseView(area::monthly_report::DprPurchase::fromJson(purchase),
-                                          open, closeText),
-                             options),
+    kDetach(host->showDialog(purchaseView(purchase, open, closeText), options),
             QStringLiteral("showing a purchase"));
 }
 

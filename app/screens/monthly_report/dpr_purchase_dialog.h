@@ -11,8 +11,9 @@ class QWidget;
 
 namespace dpr {
 
-/// Opens a link map under a label.
-using LinkOpener = std::function<void(const kjson::Object &link, const QString &label)>;
+/// Opens a link under a label.
+using LinkOpener =
+    std::function<void(const area::monthly_report::DprLink &link, const QString &label)>;
 
 /// The content of the purchase dialog: the purchase's title and meta line, one box per item
 /// (material and six labelled fields, the supplier a link when the item has one), the basis
@@ -22,10 +23,9 @@ using LinkOpener = std::function<void(const kjson::Object &link, const QString &
 [[nodiscard]] QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase,
                                     const LinkOpener &open, const QString &closeText);
 
-/// Shows `purchaseView` of the row's `purchase` map (read once into a `DprPurchase`) as the
-/// modal dialog "dpr_purchase_dialog" over `context`'s window,
-/// 12 pixels from its edges. UI thread.
-void showPurchase(QWidget *context, const kjson::Object &purchase, LinkOpener open,
-                  const QString &closeText);
+/// Shows `purchaseView` of the row's purchase as the modal dialog "dpr_purchase_dialog" over
+/// `context`'s window, 12 pixels from its edges. UI thread.
+void showPurchase(QWidget *context, const area::monthly_report::DprPurchase &purchase,
+                  LinkOpener open, const QString &closeText);
 
 } // namespace dpr

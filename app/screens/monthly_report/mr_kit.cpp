@@ -492,12 +492,10 @@ QColor mr::hexColor(const QString &text)
     return QColor::fromRgba(QRgb(value));
 }
 
-void mr::go(const kjson::Object &link)
+void mr::go(const area::monthly_report::MonthlyReportLink &target)
 {
-    if (link.empty())
+    if (target.empty())
         return;
-    const area::monthly_report::MonthlyReportLink target =
-        area::monthly_report::MonthlyReportLink::fromJson(link);
     KOpenParams params;
     params.id = target.id;
     params.webUrl = target.webUrl;
@@ -506,7 +504,7 @@ void mr::go(const kjson::Object &link)
             QStringLiteral("opening a report link"));
 }
 
-KMrText *mr::nameCell(const QString &text, const kjson::Object &link)
+KMrText *mr::nameCell(const QString &text, const area::monthly_report::MonthlyReportLink &link)
 {
     auto *cell = new KMrText(text, monthly_report_type::kNameCellBoldPx, QFont::Bold, kInk);
     cell->setObjectName(QStringLiteral("mr-name"));
@@ -517,7 +515,8 @@ KMrText *mr::nameCell(const QString &text, const kjson::Object &link)
     return cell;
 }
 
-KMrText *mr::numCell(const QString &text, bool bold, QColor color, const kjson::Object &link)
+KMrText *mr::numCell(const QString &text, bool bold, QColor color,
+                     const area::monthly_report::MonthlyReportLink &link)
 {
     const QColor ink = !link.empty() ? kLink : color.isValid() ? color : kSlate;
     auto *cell = new KMrText(text, 12.5, bold ? QFont::ExtraBold : QFont::Normal, ink, true);
@@ -595,7 +594,7 @@ QWidget *mr::panel(const QString &key, const QString &title, QWidget *content,
         auto *tap = new KTapArea(label, QMargins(4, 2, 4, 2));
         tap->setObjectName(QStringLiteral("mr-see-all-") + key);
         tap->setAccessibleName(options.seeAll);
-        const kjson::Object link = options.link;
+        const area::monthly_report::MonthlyReportLink link = options.link;
         QObject::connect(tap, &KTapArea::clicked, tap, [link] { go(link); });
         spread->addWidget(tap);
     }

@@ -185,14 +185,15 @@ void snack(QWidget *anyInWindow, const QString &text);
 [[nodiscard]] QColor hexColor(const QString &text);
 /// Opens a link map (`route`, `id` as a whole number or 0, `args`, `web_url`) through
 /// `KNav::open`; an empty map does nothing.
-void go(const kjson::Object &link);
+void go(const area::monthly_report::MonthlyReportLink &link);
 
 /// A name cell: dark bold text of 12.5; with a link underlined in slate and opening it.
-[[nodiscard]] KMrText *nameCell(const QString &text, const kjson::Object &link = {});
+[[nodiscard]] KMrText *nameCell(const QString &text,
+                                const area::monthly_report::MonthlyReportLink &link = {});
 /// A figure cell: right-aligned 12.5 with lined-up digits, slate (or `color`), 800 when
 /// `bold`; with a link blue, underlined in blue and opening it.
 [[nodiscard]] KMrText *numCell(const QString &text, bool bold = false, QColor color = {},
-                               const kjson::Object &link = {});
+                               const area::monthly_report::MonthlyReportLink &link = {});
 /// A plain cell text of 12.5.
 [[nodiscard]] KKitLabel *plainCell(const QString &text);
 /// A header cell of a hand-built table: bold slate 11, 10 at the sides and 8 above and below.
@@ -202,10 +203,10 @@ void go(const kjson::Object &link);
 [[nodiscard]] QWidget *total(const QString &label, const QString &value);
 
 struct PanelOptions {
-    QColor headLine;          ///< the line under the header (light slate when invalid)
-    kjson::Object link;       ///< the see-all link, none when empty
-    QWidget *total = nullptr; ///< beside the title
-    QString seeAll;           ///< the see-all text (the label `see_all`)
+    QColor headLine; ///< the line under the header (light slate when invalid)
+    area::monthly_report::MonthlyReportLink link; ///< the see-all link, none when empty
+    QWidget *total = nullptr;                     ///< beside the title
+    QString seeAll;                               ///< the see-all text (the label `see_all`)
 };
 /// The frame of a report section ("mr-panel-" and `key`): a white box of radius 14 with a light
 /// border, a header (the title with `total` 10 apart, the see-all link "mr-see-all-" key at the

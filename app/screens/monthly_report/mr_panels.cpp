@@ -113,7 +113,7 @@ QWidget *donutColumn(KMonthlyReportState &state, const QString &kind,
                            QString::number(i));
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         tap->setAccessibleName(slice.label);
-        const kjson::Object link = slice.link;
+        const area::monthly_report::MonthlyReportLink link = slice.link;
         QObject::connect(tap, &KTapArea::clicked, tap, [link] { mr::go(link); });
         column->addWidget(tap);
     }
@@ -193,7 +193,7 @@ QWidget *alertBox(KMonthlyReportState &state, const AlertKind &kind,
                                      QFont::Normal, mr::kInk));
             flow->addWidget(mr::text(entry.marginLabel, monthly_report_type::kAlertBoxExtraBoldPx,
                                      QFont::ExtraBold, mr::kInk));
-            const kjson::Object link = entry.link;
+            const area::monthly_report::MonthlyReportLink link = entry.link;
             mr::ButtonOptions options;
             options.mini = true;
             options.primary = false;

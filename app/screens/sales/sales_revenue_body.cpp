@@ -641,7 +641,7 @@ QWidget *SalesRevenueScreen::historyEntry(const SalesRevenueChange &entry, qint6
             {"effective_to", "eff_to"},         {"status", "status"},
             {"internal_note", "internal_memo"},
         };
-        const kjson::Object &calcOptions = m_page->calcOptionsMap;
+        const QHash<QString, QString> &calcOptions = m_page->calcOptionsMap;
         QList<QList<QWidget *>> detailRows;
         for (const auto &[field, label] : kFields) {
             const QString name = QString::fromLatin1(field);

@@ -94,7 +94,8 @@ QString hoursText(double number)
 
 } // namespace parts_detail
 
-QString histValue(const QString &field, const kjson::Value *value, const kjson::Object &calcOptions)
+QString histValue(const QString &field, const kjson::Value *value,
+                  const QHash<QString, QString> &calcOptions)
 {
     const QString text = kjson::str(value);
     if (!value || value->is_null() || text.isEmpty())
@@ -104,9 +105,8 @@ QString histValue(const QString &field, const kjson::Value *value, const kjson::
     if (field == u"standard_hours")
         return parts_detail::hoursText(kjson::real(value)) + QLatin1Char('h');
     if (field == u"calc_mode") {
-        const std::string key = text.toStdString();
-        const kjson::Value *label = kjson::at(calcOptions, key);
-        return label ? kjson::str(label) : QStringLiteral("—");
+        const auto label = calcOptions.constFind(text);
+        return label != calcOptions.constEnd() ? *label : QStringLiteral("—");
     }
     return text;
 }

@@ -4,6 +4,7 @@
 #include "screens/sales/model/sales_revenue_page.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,7 +31,7 @@ namespace salesrev {
 /// decimals, hours with at least one decimal and "h", a mode by its label in `calcOptions`
 /// ("—" when not listed), anything else as text.
 [[nodiscard]] QString histValue(const QString &field, const kjson::Value *value,
-                                const kjson::Object &calcOptions);
+                                const QHash<QString, QString> &calcOptions);
 
 /// A form number: the trimmed text is a finite decimal (C locale, no grouping) of 0 or more.
 [[nodiscard]] bool isFormNumber(const QString &text);

@@ -11,28 +11,27 @@ QString receiptQuery(const QString &text)
     return receiveHalf(text).trimmed().toLower();
 }
 
-bool ReceiptFilter::etaMatches(const QString &date, const kjson::Object &dates) const
+bool ReceiptFilter::etaMatches(const QString &date, const ReceiptDates &dates) const
 {
-    const QString today = kjson::str(kjson::at(dates, "today"));
-    const auto within = [&](const char *end) {
-        return !date.isEmpty() && date.compare(today) >= 0 &&
-               date.compare(kjson::str(kjson::at(dates, end))) <= 0;
+    const QString &today = dates.today;
+    const auto within = [&](const QString &end) {
+        return !date.isEmpty() && date.compare(today) >= 0 && date.compare(end) <= 0;
     };
     if (eta == u"today")
         return date == today;
     if (eta == u"tomorrow")
-        return date == kjson::str(kjson::at(dates, "tomorrow"));
+        return date == dates.tomorrow;
     if (eta == u"week")
-        return within("week");
+        return within(dates.week);
     if (eta == u"month")
-        return within("month");
+        return within(dates.month);
     if (eta == u"none")
         return date.isEmpty();
     return true;
 }
 
 QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
-                                                 const kjson::Object &dates) const
+                                                 const ReceiptDates &dates) const
 {
     const QList<kjson::Object> items = kjson::shapeList(order, "items");
     QList<kjson::Object> kept;
@@ -42,7 +41,7 @@ QList<kjson::Object> ReceiptFilter::visibleItems(const kjson::Object &order,
 }
 
 QList<int> ReceiptFilter::visibleIndexes(const kjson::Object &order,
-                                         const kjson::Object &dates) const
+                                         const ReceiptDates &dates) const
 {
     const bool orderHit =
         !query.isEmpty() && kjson::str(kjson::at(order, "search")).contains(query);

@@ -30,15 +30,15 @@ struct ReceiptFilter {
     /// Whether an expected date (YYYY-MM-DD, empty for none) passes the date filter, given the
     /// answer's `dates` (today, tomorrow, the ends of this week and this month). Dates compare
     /// as texts.
-    [[nodiscard]] bool etaMatches(const QString &date, const kjson::Object &dates) const;
+    [[nodiscard]] bool etaMatches(const QString &date, const ReceiptDates &dates) const;
     /// The items of `order` that pass every filter, in their order. A search that matches the
     /// order's own `search` keeps all its items that pass the other filters.
     [[nodiscard]] QList<kjson::Object> visibleItems(const kjson::Object &order,
-                                                    const kjson::Object &dates) const;
+                                                    const ReceiptDates &dates) const;
     /// The positions, among the maps of the order's `items` (other entries not counted), of
     /// the items `visibleItems` keeps, in their order.
     [[nodiscard]] QList<int> visibleIndexes(const kjson::Object &order,
-                                            const kjson::Object &dates) const;
+                                            const ReceiptDates &dates) const;
     /// Whether a received row passes the search (its `search` text holds the query).
     [[nodiscard]] bool showsReceived(const ReceiptLine &row) const;
 

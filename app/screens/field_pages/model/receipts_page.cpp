@@ -107,6 +107,15 @@ kjson::Object ReceiptsPage::receivePayload() const
     return payload;
 }
 
+ReceiptDates ReceiptDates::fromJson(const kjson::Object &dates)
+{
+    static constexpr auto kFields = std::tuple{kfield::text(&ReceiptDates::today, "today"),
+                                               kfield::text(&ReceiptDates::tomorrow, "tomorrow"),
+                                               kfield::text(&ReceiptDates::week, "week"),
+                                               kfield::text(&ReceiptDates::month, "month")};
+    return kfield::read<ReceiptDates>(dates, kFields);
+}
+
 ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields =
@@ -115,7 +124,7 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
                    kfield::text(&ReceiptsPage::title, "title"),
                    kfield::integer(&ReceiptsPage::pollSeconds, "poll_seconds").hexText(),
                    kfield::map(&ReceiptsPage::labels, "labels"),
-                   kfield::map(&ReceiptsPage::dates, "dates"),
+                   kfield::record(&ReceiptsPage::dates, "dates"),
                    kfield::text(&ReceiptsPage::queueUrl, "queue_url"),
                    kfield::isTrue(&ReceiptsPage::canOpenQueue, "can_open_queue"),
                    kfield::isTrue(&ReceiptsPage::canEdit, "can_edit")};

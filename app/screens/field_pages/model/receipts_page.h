@@ -93,6 +93,18 @@ struct ReceiptLine {
     [[nodiscard]] static ReceiptLine fromJson(const kjson::Object &row);
 };
 
+/// The days the receiving list's date filter compares with (the answer's `dates`: `today`,
+/// `tomorrow`, and the ends of this `week` and this `month`), each as `kjson::str` reads it
+/// (YYYY-MM-DD; empty when missing).
+struct ReceiptDates {
+    QString today;
+    QString tomorrow;
+    QString week;
+    QString month;
+
+    [[nodiscard]] static ReceiptDates fromJson(const kjson::Object &dates);
+};
+
 /// The answer of the goods receiving page (receipts_page.php), read once where it arrives.
 /// `orders`, the `items` of each order and `received` must be lists when present, else
 /// `fromJson` throws `KShapeError` (a failed load); other members of another kind read as
@@ -108,7 +120,7 @@ struct ReceiptsPage {
     /// `labels` with each member as its text (`kjson::textMap`), for the list's rows.
     QHash<QString, QString> texts;
     ReceiptStats stats;
-    kjson::Object dates;
+    ReceiptDates dates;
     QList<kjson::Object> orders;
     QList<kjson::Object> received;
     /// What the list draws, read once: each order's head, its items (the maps of its `items`,

@@ -46,8 +46,8 @@ ZangyoPerson personOf(const kjson::Object &p)
                    kfield::text(&ZangyoPerson::absenceDays, "absence_days"),
                    kfield::integer(&ZangyoPerson::absenceCount, "absence_count").hexText()};
     ZangyoPerson person = kfield::read<ZangyoPerson>(p, kZangyoPersonFields);
-    person.pctText = zgPct(kjson::at(p, "pct"));
-    person.fill = zgFill(kjson::at(p, "bar_pct"));
+    person.pctText = zgPct(kjson::finiteNum(p, "pct").value_or(0));
+    person.fill = zgFill(kjson::finiteNum(p, "bar_pct").value_or(0));
     try {
         person.detail = detailOf(p);
     } catch (const KShapeError &) {
@@ -58,15 +58,14 @@ ZangyoPerson personOf(const kjson::Object &p)
 
 } // namespace
 
-QString zgPct(const kjson::Value *pct)
+QString zgPct(double pct)
 {
-    const double value = kjson::finiteNum(pct).value_or(0);
-    return QString::number(qint64(std::llround(std::clamp(value, -1e15, 1e15)))) + QLatin1Char('%');
+    return QString::number(qint64(std::llround(std::clamp(pct, -1e15, 1e15)))) + QLatin1Char('%');
 }
 
-double zgFill(const kjson::Value *barPct)
+double zgFill(double barPct)
 {
-    return std::clamp(kjson::finiteNum(barPct).value_or(0) / 100.0, 0.0, 1.0);
+    return std::clamp(barPct / 100.0, 0.0, 1.0);
 }
 
 bool ZangyoPerson::passes(const QString &filter) const

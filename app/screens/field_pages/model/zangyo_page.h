@@ -10,11 +10,11 @@
 
 namespace area::field_pages {
 
-/// The shown percentage: `pct` rounded to a whole number and "%" (0 when it is no finite
-/// number).
-[[nodiscard]] QString zgPct(const kjson::Value *pct);
-/// The bar's fill of `bar_pct` percent, within 0..1 (0 when it is no finite number).
-[[nodiscard]] double zgFill(const kjson::Value *barPct);
+/// The shown percentage: `pct` rounded to a whole number and "%". The page reads it with
+/// `kjson::finiteNum` (0 when it is no finite number).
+[[nodiscard]] QString zgPct(double pct);
+/// The bar's fill of `barPct` percent, within 0..1.
+[[nodiscard]] double zgFill(double barPct);
 
 /// One day of a person's month.
 struct ZangyoDay {

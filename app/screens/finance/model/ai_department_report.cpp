@@ -1,4 +1,5 @@
 #include "screens/finance/model/ai_department_report.h"
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include "screens/finance/model/dashboard_values.h"
@@ -459,14 +460,18 @@ QString aiReportTitleCut(const QString &title)
     return title.left(keepUnits) + QStringLiteral("…");
 }
 
+AiPeriod AiPeriod::fromJson(const kjson::Object &range)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&AiPeriod::from, "from"), kfield::anyText(&AiPeriod::to, "to")};
+    return kfield::read<AiPeriod>(range, kFields);
+}
+
 kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows, const kjson::Object &labor,
-                                      const kjson::Object &range)
+                                      const AiPeriod &range)
 {
     namespace adr = ai_department_report;
-    const QString from = kjson::textOrJson(kjson::at(range, "from"));
-    const QString to = kjson::textOrJson(kjson::at(range, "to"));
-
-    adr::Reader read(from, to);
+    adr::Reader read(range.from, range.to);
     const int brisel = read.trimmed.of(QStringLiteral("BRISEL"));
     // By department id and name (indices of `read`).
     std::unordered_map<quint64, int> departmentAt;

@@ -9,6 +9,15 @@
 /// the dashboards endpoint sends ("report" = "ai_departments"). Widget-free; pure; any thread.
 namespace area::finance {
 
+/// A report's period (`from`, `to`, "YYYY-MM-DD"), each as `kjson::textOrJson` writes it: a
+/// missing bound reads as the empty text.
+struct AiPeriod {
+    QString from;
+    QString to;
+
+    [[nodiscard]] static AiPeriod fromJson(const kjson::Object &range);
+};
+
 /// Builds the departments' report from the report rows of the answer (its `rows`, map elements
 /// only), its labour settings (`labor`: `hour_rate`, `source`) and the period of the AI report
 /// (`range`: `from`, `to`, "YYYY-MM-DD"). Reads nothing else, changes none of its arguments,
@@ -43,7 +52,7 @@ namespace area::finance {
 /// among equal totals). Texts that read as not finite numbers read as 0.
 [[nodiscard]] kjson::Object buildAiDepartmentReport(const QList<kjson::Object> &rows,
                                                     const kjson::Object &labor,
-                                                    const kjson::Object &range);
+                                                    const AiPeriod &range);
 
 /// A page title as the report shows it: longer than 42 code points, its first 40 and "…".
 /// Never cuts a surrogate pair.

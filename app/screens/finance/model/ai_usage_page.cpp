@@ -37,13 +37,6 @@ QString aiYen(const AiYen &amount)
     return amount ? QStringLiteral("¥") + wholeNumber(*amount) : QStringLiteral("—");
 }
 
-AiYen aiYenOf(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    return kjson::real(value);
-}
-
 namespace {
 
 AiPerson readPerson(const kjson::Object &row)
@@ -60,7 +53,7 @@ AiPerson readPerson(const kjson::Object &row)
                    kfield::real(&AiPerson::share, "share"),
                    kfield::real(&AiPerson::unitShare, "unit_share")};
     AiPerson person = kfield::read<AiPerson>(row, kAiPersonFields);
-    person.cost = aiYenOf(kjson::at(row, "cost_jpy"));
+    person.cost = amountOf(kjson::at(row, "cost_jpy"));
     person.haystack = (kjson::textOrJson(kjson::at(row, "name")) + QLatin1Char(' ') +
                        kjson::textOrJson(kjson::at(row, "department")))
                           .toLower();
@@ -78,7 +71,7 @@ AiUsageEntry readEntry(const kjson::Object &row, bool model)
     entry.durationMs = kjson::real(kjson::at(row, "duration_ms"));
     entry.cacheRead = kjson::real(kjson::at(row, "cache_read"));
     entry.tokens = kjson::real(kjson::at(row, "tokens_total"));
-    entry.cost = aiYenOf(kjson::at(row, "cost_jpy"));
+    entry.cost = amountOf(kjson::at(row, "cost_jpy"));
     entry.share = kjson::real(kjson::at(row, "share"));
     if (const kjson::Value *list = kjson::at(row, "routes"); list && list->is_array()) {
         for (const kjson::Value &route : list->get_array())
@@ -100,7 +93,7 @@ AiSummary readSummary(const kjson::Object &row)
                    kfield::real(&AiSummary::duration, "duration"),
                    kfield::real(&AiSummary::share, "share")};
     AiSummary summary = kfield::read<AiSummary>(row, kAiSummaryFields);
-    summary.cost = aiYenOf(kjson::at(row, "cost_jpy"));
+    summary.cost = amountOf(kjson::at(row, "cost_jpy"));
     for (const kjson::Object &model : kjson::objects(kjson::at(row, "models")))
         summary.models.append({kjson::textOrJson(model, "model_name"),
                                kjson::real(kjson::at(model, "calls")),
@@ -111,18 +104,41 @@ AiSummary readSummary(const kjson::Object &row)
 
 } // namespace
 
+AiTotals AiTotals::fromJson(const kjson::Object &totals)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&AiTotals::costJpy, "cost_jpy", amountOf),
+                   kfield::real(&AiTotals::calls, "calls"),
+                   kfield::real(&AiTotals::resolvedCalls, "resolved_calls"),
+                   kfield::real(&AiTotals::users, "users"),
+                   kfield::real(&AiTotals::tokensTotal, "tokens_total"),
+                   kfield::real(&AiTotals::durationMs, "duration_ms")};
+    return kfield::read<AiTotals>(totals, kFields);
+}
+
+AiAverages AiAverages::fromJson(const kjson::Object &answer)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&AiAverages::cost, "average_cost", amountOf),
+                   kfield::real(&AiAverages::tokens, "average_tokens"),
+                   kfield::real(&AiAverages::durationMs, "average_duration"),
+                   kfield::real(&AiAverages::identifiedPercent, "identified_percent")};
+    return kfield::read<AiAverages>(answer, kFields);
+}
+
 AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields =
         std::tuple{kfield::anyText(&AiUsagePage::title, "title"),
                    kfield::anyText(&AiUsagePage::subtitle, "subtitle"),
                    kfield::anyText(&AiUsagePage::month, "month"),
-                   kfield::map(&AiUsagePage::totals, "totals"),
+                   kfield::rule(&AiUsagePage::texts, "texts", labelsOf),
+                   kfield::record(&AiUsagePage::totals, "totals"),
                    kfield::real(&AiUsagePage::fxRate, "fx_rate"),
                    kfield::real(&AiUsagePage::topThreeShare, "top_three_share"),
-                   kfield::map(&AiUsagePage::range, "range")};
+                   kfield::record(&AiUsagePage::range, "range")};
     AiUsagePage page = kfield::read<AiUsagePage>(answer, kFields);
-    page.model = answer;
+    page.averages = AiAverages::fromJson(answer);
     for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "daily")))
         page.daily.append(
             {kjson::textOrJson(entry, "label"), kjson::real(kjson::at(entry, "tokens_total")),
@@ -137,7 +153,7 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
             kfield::anyText(&AiTeam::name, "name"), kfield::real(&AiTeam::tokens, "tokens_total"),
             kfield::real(&AiTeam::share, "share")};
         AiTeam team = kfield::read<AiTeam>(sub, kAiTeamFields);
-        team.cost = aiYenOf(kjson::at(sub, "cost_jpy"));
+        team.cost = amountOf(kjson::at(sub, "cost_jpy"));
         for (const kjson::Object &member : kjson::objects(kjson::at(sub, "members")))
             team.members.append(readPerson(member));
         page.subdepartments.append(std::move(team));
@@ -155,17 +171,7 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
 
 QString AiUsagePage::t(std::string_view key) const
 {
-    return kjson::textOrJson(kjson::object(model, "texts"), key);
-}
-
-const kjson::Value *AiUsagePage::total(std::string_view key) const
-{
-    return kjson::at(totals, key);
-}
-
-const kjson::Value *AiUsagePage::top(std::string_view key) const
-{
-    return kjson::at(model, key);
+    return labelAt(texts, key);
 }
 
 QList<AiPerson> AiUsagePage::peopleRows(const QString &query, AiPeopleSort sort) const
@@ -222,7 +228,7 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
                        kfield::real(&AiDepartment::pageCount, "page_count"),
                        kfield::real(&AiDepartment::rate, "rate")};
         AiDepartment department = kfield::read<AiDepartment>(row, kAiDepartmentFields);
-        department.forecastCost = aiYenOf(kjson::at(row, "forecast_cost"));
+        department.forecastCost = amountOf(kjson::at(row, "forecast_cost"));
         for (const kjson::Object &system : kjson::objects(kjson::at(row, "systems")))
             department.systems.append({kjson::textOrJson(system, "name"),
                                        kjson::real(kjson::at(system, "total")),
@@ -238,14 +244,13 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
     const kjson::Object totals = kjson::object(kjson::at(report, "totals"));
     view.open = kjson::real(kjson::at(totals, "open"));
     view.coverage = kjson::real(kjson::at(totals, "coverage"));
-    view.forecastCost = aiYenOf(kjson::at(totals, "forecast_cost"));
+    view.forecastCost = amountOf(kjson::at(totals, "forecast_cost"));
     view.priced = kjson::real(kjson::at(totals, "hour_rate")) > 0;
     view.hourRateSource = kjson::textOrJson(totals, "hour_rate_source");
     return view;
 }
 
-AiDepartmentsView AiDepartmentsView::fromAnswer(const kjson::Object &answer,
-                                                const kjson::Object &range)
+AiDepartmentsView AiDepartmentsView::fromAnswer(const kjson::Object &answer, const AiPeriod &range)
 {
     return fromReport(buildAiDepartmentReport(kjson::objects(kjson::at(answer, "rows")),
                                               kjson::object(kjson::at(answer, "labor")), range));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/finance/model/ai_department_report.h"
 
 #include <QHash>
 #include <QList>
@@ -34,13 +35,11 @@ struct AiDay {
 };
 
 /// An amount in yen that may be absent: none for a missing or null member, else `kjson::real` of
-/// it.
+/// it (`amountOf`).
 using AiYen = std::optional<double>;
 
 /// `yen`'s text of an amount that may be absent: "—" for none, else "¥" and `wholeNumber`.
 [[nodiscard]] QString aiYen(const AiYen &amount);
-/// The amount of a member that may be absent: none for a missing or null value, else `kjson::real`.
-[[nodiscard]] AiYen aiYenOf(const kjson::Value *value);
 
 /// A person of the ranking, or a member of a subdepartment.
 struct AiPerson {
@@ -119,21 +118,46 @@ struct AiSummary {
     QList<AiSummaryModel> models;
 };
 
+/// The report's totals (`totals`): the cost in yen (`amountOf`: none shows "—") and the
+/// `kjson::real` of each count.
+struct AiTotals {
+    AiYen costJpy;
+    double calls = 0;
+    double resolvedCalls = 0;
+    double users = 0;
+    double tokensTotal = 0;
+    double durationMs = 0;
+
+    [[nodiscard]] static AiTotals fromJson(const kjson::Object &totals);
+};
+
+/// The key figures at the top of the answer: the average cost (`amountOf`) and the
+/// `kjson::real` of the others.
+struct AiAverages {
+    AiYen cost;
+    double tokens = 0;
+    double durationMs = 0;
+    double identifiedPercent = 0;
+
+    [[nodiscard]] static AiAverages fromJson(const kjson::Object &answer);
+};
+
 /// The AI usage report, read once where the dashboards endpoint answers ("report" = "ai").
 ///
 /// Reading rules: every entry is optional and read tolerantly through the core readers
 /// (`kjson::textOrJson`, `kjson::real`, `kjson::object`, `kjson::objects`): a missing text is
 /// empty, a missing figure 0, a missing or null amount none (shown "—"), a missing list or map
 /// empty; list entries that are not maps are dropped, and so are summaries that are not maps.
-/// `texts` carries every label (no fallback). Lists keep the server's order. Nothing makes the load
-/// fail. The key figures stay in the answer (`total`, `top`). Value type; any thread.
+/// `texts` carries every label (no fallback), read by `labelsOf`. Lists keep the server's order.
+/// Nothing makes the load fail. Value type; any thread.
 struct AiUsagePage {
-    /// The whole answer (the labels and the key figures read from it).
-    kjson::Object model;
+    /// The labels by key.
+    QHash<QString, QString> texts;
     QString title;
     QString subtitle;
     QString month;
-    kjson::Object totals;
+    AiTotals totals;
+    AiAverages averages;
     /// The days of `daily` that are maps, in order.
     QList<AiDay> daily;
     QList<AiTokenPart> tokenParts;
@@ -146,17 +170,13 @@ struct AiUsagePage {
     /// `kjson::real` of `fx_rate` and of `top_three_share`.
     double fxRate = 0;
     double topThreeShare = 0;
-    /// The period of the departments' report (`from`, `to`).
-    kjson::Object range;
+    /// The period of the departments' report (`range`).
+    AiPeriod range;
 
     [[nodiscard]] static AiUsagePage fromJson(const kjson::Object &answer);
 
     /// The label of `key`; empty when the server sent none.
     [[nodiscard]] QString t(std::string_view key) const;
-    /// The figure `key` of `totals` (null pointer when missing).
-    [[nodiscard]] const kjson::Value *total(std::string_view key) const;
-    /// The figure `key` at the top level of the answer (null pointer when missing).
-    [[nodiscard]] const kjson::Value *top(std::string_view key) const;
     /// The people whose "name department", in lower case, holds `query` trimmed and in lower
     /// case (an empty query keeps everyone), largest figure of `sort` first; equal figures keep
     /// the server's order.
@@ -216,7 +236,7 @@ struct AiDepartmentsView {
     /// The report of a departments answer (its `rows` and `labor`) over the AI report's
     /// `range`, built by `buildAiDepartmentReport` and read as `fromReport` reads it.
     [[nodiscard]] static AiDepartmentsView fromAnswer(const kjson::Object &answer,
-                                                      const kjson::Object &range);
+                                                      const AiPeriod &range);
 };
 
 /// A day's label under its bar: the part before its first "/" ("05/12" gives "05"), the whole

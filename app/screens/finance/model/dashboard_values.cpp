@@ -46,38 +46,68 @@ QString wholeNumber(double amount)
     return wholeNumber(amount, dashboard_values::sessionLang());
 }
 
-QString number(const kjson::Value *value)
-{
-    return number(value, dashboard_values::sessionLang());
-}
-
-QString number(const kjson::Value *value, QStringView lang)
-{
-    return wholeNumber(kjson::real(value), lang);
-}
-
-QString yen(const kjson::Value *value)
-{
-    return yen(value, dashboard_values::sessionLang());
-}
-
-QString yen(const kjson::Value *value, QStringView lang)
+std::optional<double> amountOf(const kjson::Value *value)
 {
     if (!value || value->is_null())
-        return QStringLiteral("—");
-    return yenAmount(kjson::real(value), lang);
+        return std::nullopt;
+    return kjson::real(value);
 }
 
-QString duration(const kjson::Value *value)
+QHash<QString, std::optional<double>> figuresOf(const kjson::Object &map)
 {
-    return durationMs(kjson::real(value));
+    QHash<QString, std::optional<double>> figures;
+    for (const auto &member : map)
+        figures.insert(kjson::qstr(member.key()), amountOf(&member.value()));
+    return figures;
+}
+
+QHash<QString, std::optional<double>> figuresOf(const kjson::Value *map)
+{
+    const kjson::Object *members = kjson::obj(map);
+    return members ? figuresOf(*members) : QHash<QString, std::optional<double>>();
+}
+
+std::optional<double> figureAt(const QHash<QString, std::optional<double>> &figures,
+                               std::string_view key)
+{
+    return figures.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
+}
+
+QHash<QString, QString> labelsOf(const kjson::Value *map)
+{
+    QHash<QString, QString> labels;
+    if (const kjson::Object *members = kjson::obj(map)) {
+        for (const auto &member : *members)
+            labels.insert(kjson::qstr(member.key()), kjson::textOrJson(&member.value()));
+    }
+    return labels;
+}
+
+QString labelAt(const QHash<QString, QString> &labels, std::string_view key)
+{
+    return labels.value(QString::fromUtf8(key.data(), qsizetype(key.size())));
 }
 
 QString yenOf(const std::optional<double> &amount)
 {
+    return yenOf(amount, dashboard_values::sessionLang());
+}
+
+QString yenOf(const std::optional<double> &amount, QStringView lang)
+{
     if (!amount)
         return QStringLiteral("—");
-    return yenAmount(*amount, dashboard_values::sessionLang());
+    return yenAmount(*amount, lang);
+}
+
+QString numberOf(const std::optional<double> &figure)
+{
+    return numberOf(figure, dashboard_values::sessionLang());
+}
+
+QString numberOf(const std::optional<double> &figure, QStringView lang)
+{
+    return wholeNumber(figure.value_or(0.0), lang);
 }
 
 QString durationMs(double milliseconds)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -26,18 +27,30 @@ namespace area::finance {
 /// "¥" followed by `wholeNumber` (the sign after the currency sign: "¥-1,500").
 [[nodiscard]] QString yenAmount(double amount, QStringView lang);
 
-/// `wholeNumber` of `kjson::real` of the value, in the session language.
-[[nodiscard]] QString number(const kjson::Value *value);
-[[nodiscard]] QString number(const kjson::Value *value, QStringView lang);
-/// "—" for none or null, else "¥" and `number` of the value (a text that does not read: "¥0").
-[[nodiscard]] QString yen(const kjson::Value *value);
-[[nodiscard]] QString yen(const kjson::Value *value, QStringView lang);
+/// An amount that may be absent: none for a missing or null value, else `kjson::real` of it (a
+/// text that does not read as a number: 0). The rule of every dashboard amount that shows "—".
+[[nodiscard]] std::optional<double> amountOf(const kjson::Value *value);
+/// A map's members by key, each read by `amountOf` (a missing figure is not in the table);
+/// anything but a map reads as none.
+[[nodiscard]] QHash<QString, std::optional<double>> figuresOf(const kjson::Value *map);
+[[nodiscard]] QHash<QString, std::optional<double>> figuresOf(const kjson::Object &map);
+/// The figure `key` of a table of `figuresOf`: none when missing or null.
+[[nodiscard]] std::optional<double> figureAt(const QHash<QString, std::optional<double>> &figures,
+                                             std::string_view key);
+/// A dashboard's labels by key: every member of a map as `kjson::textOrJson` writes it (a list or
+/// map as its JSON); anything but a map reads as none.
+[[nodiscard]] QHash<QString, QString> labelsOf(const kjson::Value *map);
+/// The label `key` of a table of `labelsOf`; empty when there is none.
+[[nodiscard]] QString labelAt(const QHash<QString, QString> &labels, std::string_view key);
+
 /// "—" for none, else "¥" and `wholeNumber` of the amount, in the session language.
 [[nodiscard]] QString yenOf(const std::optional<double> &amount);
+[[nodiscard]] QString yenOf(const std::optional<double> &amount, QStringView lang);
+/// `wholeNumber` of a figure (none: 0), in the session language.
+[[nodiscard]] QString numberOf(const std::optional<double> &figure);
+[[nodiscard]] QString numberOf(const std::optional<double> &figure, QStringView lang);
 /// A count of milliseconds as whole minutes (rounded, halves away from zero): "45min" below an
 /// hour (zero and negative counts included), else "2h 5min".
-[[nodiscard]] QString duration(const kjson::Value *value);
-/// `duration` of a count of milliseconds.
 [[nodiscard]] QString durationMs(double milliseconds);
 
 } // namespace area::finance

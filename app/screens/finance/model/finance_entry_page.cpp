@@ -101,17 +101,17 @@ int FinanceReviewBatch::groupIndex(const QString &key) const
 
 QString FinanceEntryPage::l(std::string_view key) const
 {
-    return kjson::textOrJson(labels, key);
+    return labelAt(labels, key);
 }
 
 QString FinanceEntryPage::c(std::string_view key) const
 {
-    return kjson::textOrJson(copy, key);
+    return labelAt(copy, key);
 }
 
 QString FinanceEntryPage::t(std::string_view key) const
 {
-    return kjson::textOrJson(texts, key);
+    return labelAt(texts, key);
 }
 
 namespace {
@@ -153,16 +153,16 @@ FinanceFolders readFolders(const kjson::Object &folders)
 FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::map(&FinanceEntryPage::labels, "labels"),
-                   kfield::map(&FinanceEntryPage::copy, "copy"),
+        std::tuple{kfield::rule(&FinanceEntryPage::labels, "labels", labelsOf),
+                   kfield::rule(&FinanceEntryPage::copy, "copy", labelsOf),
                    kfield::map(&FinanceEntryPage::workspace, "workspace"),
                    kfield::objects(&FinanceEntryPage::schema, "schema"),
-                   kfield::map(&FinanceEntryPage::compositionCopy, "composition_copy")};
+                   kfield::rule(&FinanceEntryPage::compositionCopy, "composition_copy", labelsOf)};
     FinanceEntryPage page = kfield::read<FinanceEntryPage>(answer, kFields);
     page.title = kjson::textOrJson(answer, "title");
     if (page.title.isEmpty())
         page.title = QString::fromLatin1(kFallbackTitle);
-    page.texts = kjson::object(kjson::at(page.workspace, "t"));
+    page.texts = labelsOf(kjson::at(page.workspace, "t"));
     page.folders = readFolders(kjson::object(kjson::at(answer, "folders")));
     for (const kjson::Object &queue : kjson::objects(kjson::at(answer, "queues")))
         page.queues.append({kjson::textOrJson(queue, "token"), kjson::textOrJson(queue, "name"),

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -89,19 +90,21 @@ struct FinanceQueue {
 /// `workspace.reviewBatches` are read into `reviewBatches`; one whose item payload is no JSON
 /// cannot be read and is left out (logged), so a bad batch never locks the user out. The folder
 /// tree and the queues are read into their types (entries that are not maps dropped); the
-/// schema, the labels and texts maps and the workspace stay as they came: the server describes
-/// the forms, and their values go back to it.
+/// labels, the copy, the composition's copy and the workspace's texts (`t`) are label tables
+/// (`labelsOf`); the schema
+/// and the workspace stay as they came: the server describes the forms, and their values go
+/// back to it.
 struct FinanceEntryPage {
     static constexpr const char *kFallbackTitle = "Vezedoz IV";
 
     QString title;
-    kjson::Object labels;
-    kjson::Object copy;
+    QHash<QString, QString> labels;
+    QHash<QString, QString> copy;
     kjson::Object workspace;
-    kjson::Object texts; ///< workspace "t"
+    QHash<QString, QString> texts; ///< workspace "t"
     QList<kjson::Object> schema;
     FinanceFolders folders;
-    kjson::Object compositionCopy;
+    QHash<QString, QString> compositionCopy;
     QList<FinanceQueue> queues;
     QList<FinanceReviewBatch> reviewBatches;
 

@@ -24,23 +24,22 @@ QString financePercent(double percent)
     return text + QStringLiteral("%");
 }
 
-QString financeChange(const kjson::Value *value)
+QString financeChange(const std::optional<double> &change)
 {
-    if (!value || value->is_null())
+    if (!change)
         return QStringLiteral("—");
-    const double change = kjson::real(value);
-    const QString text = financePercent(change);
-    return change > 0 ? QStringLiteral("+") + text : text;
+    const QString text = financePercent(*change);
+    return *change > 0 ? QStringLiteral("+") + text : text;
 }
 
 QString FinanceMonthlyPage::t(std::string_view key) const
 {
-    return kjson::textOrJson(kjson::at(texts, key));
+    return labelAt(texts, key);
 }
 
-const kjson::Value *FinanceMonthlyPage::kpi(std::string_view key) const
+std::optional<double> FinanceMonthlyPage::kpi(std::string_view key) const
 {
-    return kjson::at(kpis, key);
+    return figureAt(kpis, key);
 }
 
 QString FinanceMonthlyPage::fill(std::string_view key,
@@ -55,9 +54,9 @@ QString FinanceMonthlyPage::fill(std::string_view key,
 QStringList FinanceMonthlyPage::notes() const
 {
     QStringList out;
-    out.append(fill("cash_note", {{QStringLiteral("inflow"), yen(kpi("cash_inflow"))},
-                                  {QStringLiteral("outflow"), yen(kpi("cash_outflow"))},
-                                  {QStringLiteral("net"), yen(kpi("cash_net"))}}));
+    out.append(fill("cash_note", {{QStringLiteral("inflow"), yenOf(kpi("cash_inflow"))},
+                                  {QStringLiteral("outflow"), yenOf(kpi("cash_outflow"))},
+                                  {QStringLiteral("net"), yenOf(kpi("cash_net"))}}));
     const std::pair<const char *, const char *> cash[] = {
         {"other_month_note", "due_cash_other_month"},
         {"due_undated_note", "due_cash_undated"},
@@ -65,11 +64,11 @@ QStringList FinanceMonthlyPage::notes() const
     for (const auto &[note, prefix] : cash) {
         const std::string in = std::string(prefix) + "_inflow";
         const std::string outflow = std::string(prefix) + "_outflow";
-        const kjson::Value *inValue = kjson::at(quality, in);
-        const kjson::Value *outValue = kjson::at(quality, outflow);
-        if (kjson::real(inValue) > 0 || kjson::real(outValue) > 0)
-            out.append(fill(note, {{QStringLiteral("inflow"), yen(inValue)},
-                                   {QStringLiteral("outflow"), yen(outValue)}}));
+        const std::optional<double> inValue = figureAt(quality, in);
+        const std::optional<double> outValue = figureAt(quality, outflow);
+        if (inValue.value_or(0.0) > 0 || outValue.value_or(0.0) > 0)
+            out.append(fill(note, {{QStringLiteral("inflow"), yenOf(inValue)},
+                                   {QStringLiteral("outflow"), yenOf(outValue)}}));
     }
     const std::pair<const char *, const char *> records[] = {
         {"missing_due_note", "missing_due_paid"},
@@ -77,20 +76,20 @@ QStringList FinanceMonthlyPage::notes() const
         {"undated_note", "undated_paid"},
     };
     for (const auto &[note, prefix] : records) {
-        const kjson::Value *count = kjson::at(quality, std::string(prefix) + "_records");
-        if (kjson::real(count) <= 0)
+        const std::optional<double> count = figureAt(quality, std::string(prefix) + "_records");
+        if (count.value_or(0.0) <= 0)
             continue;
-        out.append(fill(note, {{QStringLiteral("count"), number(count)},
+        out.append(fill(note, {{QStringLiteral("count"), numberOf(count)},
                                {QStringLiteral("receivable"),
-                                yen(kjson::at(quality, std::string(prefix) + "_receivable"))},
+                                yenOf(figureAt(quality, std::string(prefix) + "_receivable"))},
                                {QStringLiteral("payable"),
-                                yen(kjson::at(quality, std::string(prefix) + "_payable"))}}));
+                                yenOf(figureAt(quality, std::string(prefix) + "_payable"))}}));
     }
     out.append(
-        fill("invoiced_note", {{QStringLiteral("sales"), yen(kpi("forecast_sales"))},
-                               {QStringLiteral("expenses"), yen(kpi("forecast_expenses"))}}));
-    if (kjson::real(kjson::at(quality, "target_departments")) <
-        kjson::real(kjson::at(quality, "active_departments")))
+        fill("invoiced_note", {{QStringLiteral("sales"), yenOf(kpi("forecast_sales"))},
+                               {QStringLiteral("expenses"), yenOf(kpi("forecast_expenses"))}}));
+    if (figureAt(quality, "target_departments").value_or(0.0) <
+        figureAt(quality, "active_departments").value_or(0.0))
         out.append(t("partial_target"));
     out.removeIf([](const QString &note) { return note.isEmpty(); });
     return out;
@@ -98,10 +97,10 @@ QStringList FinanceMonthlyPage::notes() const
 
 double FinanceMonthlyPage::margin() const
 {
-    const double sales = kjson::real(kpi("sales"));
+    const double sales = kpi("sales").value_or(0.0);
     if (sales == 0)
         return 0;
-    return kjson::real(kpi("profit")) / sales * 100.0;
+    return kpi("profit").value_or(0.0) / sales * 100.0;
 }
 
 std::optional<double> FinanceTrendPoint::figure(const QString &name) const
@@ -113,12 +112,7 @@ FinanceTrendPoint FinanceTrendPoint::fromJson(const kjson::Object &point)
 {
     FinanceTrendPoint out;
     out.key = kjson::textOrJson(kjson::at(point, "key"));
-    for (const auto &member : point) {
-        const kjson::Value &value = member.value();
-        out.figures.insert(kjson::qstr(member.key()),
-                           value.is_null() ? std::nullopt
-                                           : std::optional<double>(kjson::real(&value)));
-    }
+    out.figures = figuresOf(point);
     return out;
 }
 
@@ -128,8 +122,7 @@ FinanceShare FinanceShare::fromJson(const kjson::Object &row)
     out.label = kjson::textOrJson(kjson::at(row, "label"));
     out.color = kjson::textOrJson(kjson::at(row, "color"));
     const kjson::Value *amount = kjson::at(row, "amount");
-    if (amount && !amount->is_null())
-        out.amount = kjson::real(amount);
+    out.amount = amountOf(amount);
     out.value = kjson::real(amount);
     return out;
 }
@@ -142,13 +135,13 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
         throw std::runtime_error("Unexpected report basis");
     FinanceMonthlyPage page;
     page.title = kjson::textOrJson(kjson::at(answer, "title"));
-    page.texts = kjson::object(kjson::at(answer, "texts"));
+    page.texts = labelsOf(kjson::at(answer, "texts"));
     page.month = kjson::textOrJson(kjson::at(data, "month"));
     const kjson::Object period = kjson::object(kjson::at(data, "period"));
     page.periodStart = kjson::textOrJson(kjson::at(period, "start"));
     page.periodEnd = kjson::textOrJson(kjson::at(period, "end"));
     page.generatedAt = kjson::textOrJson(kjson::at(data, "generated_at"));
-    page.kpis = kjson::object(kjson::at(data, "kpis"));
+    page.kpis = figuresOf(kjson::at(data, "kpis"));
     page.trends.append(kfield::listOf<FinanceTrendPoint>(kjson::at(data, "trends")));
     page.salesBreakdown.append(kfield::listOf<FinanceShare>(kjson::at(data, "sales_breakdown")));
     page.expenseBreakdown.append(
@@ -156,14 +149,15 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &row : kjson::objects(kjson::at(data, "key_costs"))) {
         FinanceKeyCost cost;
         cost.label = kjson::textOrJson(kjson::at(row, "label"));
-        if (const kjson::Value *amount = kjson::at(row, "amount"))
-            cost.amount = *amount;
+        cost.amount = amountOf(kjson::at(row, "amount"));
         cost.connected = kjson::isTrue(kjson::at(row, "connected"));
         cost.hint = kjson::textOrJson(kjson::at(row, "hint"));
         page.keyCosts.append(std::move(cost));
     }
-    page.quality = kjson::object(kjson::at(data, "quality"));
-    page.lastRecordUpdate = kjson::textOrJson(kjson::at(page.quality, "last_record_update"));
+    const kjson::Value *quality = kjson::at(data, "quality");
+    page.quality = figuresOf(quality);
+    page.lastRecordUpdate =
+        kjson::textOrJson(kjson::at(kjson::object(quality), "last_record_update"));
     return page;
 }
 

@@ -16,8 +16,8 @@ namespace area::finance {
 /// One of the month's major costs.
 struct FinanceKeyCost {
     QString label;
-    /// The amount as sent (null when missing: it shows as "—").
-    kjson::Value amount;
+    /// `amountOf` the amount (none shows as "—").
+    std::optional<double> amount;
     /// True only when the server sent the literal true: the cost is linked to its records.
     bool connected = false;
     QString hint;
@@ -54,23 +54,23 @@ struct FinanceShare {
 /// report is drawn up by due date); any other value, or none, throws and the load fails.
 /// Everything else is read tolerantly through the dashboard readers: a missing or mistyped
 /// entry reads as the empty text, an empty map or list, and its figures show as "—" or ¥0.
-/// `texts` (every label; the server owns the wording, there is no fallback), `data.kpis`
-/// and `data.quality` stay free-form maps, because their figures are written by the
-/// formatters, which tell a missing figure ("—") from a present one. List entries that are not
-/// maps are skipped. Value type; any thread.
+/// `texts` (every label; the server owns the wording, there is no fallback) is read by
+/// `labelsOf`; `data.kpis` and `data.quality` are read by `figuresOf`, by key, since the server
+/// names the figures and the formatters tell a missing figure ("—") from a present one. List
+/// entries that are not maps are skipped. Value type; any thread.
 struct FinanceMonthlyPage {
     /// The app bar's title and the print job's title.
     QString title;
-    /// The labels by key (free-form).
-    kjson::Object texts;
+    /// The labels by key.
+    QHash<QString, QString> texts;
     /// The report's month ("2024-12"); empty when missing.
     QString month;
     QString periodStart;
     QString periodEnd;
     /// When the server computed the report, as sent.
     QString generatedAt;
-    /// The key figures (free-form: amounts, changes in percent, target, cash, forecasts).
-    kjson::Object kpis;
+    /// The key figures by key (amounts, changes in percent, target, cash, forecasts).
+    QHash<QString, std::optional<double>> kpis;
     /// The points of the trend charts.
     QList<FinanceTrendPoint> trends;
     /// The breakdown rows.
@@ -79,13 +79,13 @@ struct FinanceMonthlyPage {
     /// `kjson::textOrJson` of `quality.last_record_update`.
     QString lastRecordUpdate;
     QList<FinanceKeyCost> keyCosts;
-    /// Figures on the quality of the records (free-form).
-    kjson::Object quality;
+    /// Figures on the quality of the records, by key.
+    QHash<QString, std::optional<double>> quality;
 
     /// The label of `key`; the empty text when the server sent none.
     [[nodiscard]] QString t(std::string_view key) const;
-    /// The figure `key` of `kpis`, or null when missing.
-    [[nodiscard]] const kjson::Value *kpi(std::string_view key) const;
+    /// The figure `key` of `kpis`: none when missing or null.
+    [[nodiscard]] std::optional<double> kpi(std::string_view key) const;
     /// The template `key` with every "{name}" of `values` replaced by its text, in order;
     /// placeholders that `values` does not name stay as they are.
     [[nodiscard]] QString fill(std::string_view key,
@@ -104,7 +104,7 @@ struct FinanceMonthlyPage {
 
 /// The change text of a percentage: "—" for none or null, else "+" for a positive figure, the
 /// figure with one decimal and "%" ("+5.0%", "-2.2%", "0.0%").
-[[nodiscard]] QString financeChange(const kjson::Value *value);
+[[nodiscard]] QString financeChange(const std::optional<double> &change);
 /// A percentage with one decimal and "%" ("12.5%"); never "-0.0%".
 [[nodiscard]] QString financePercent(double percent);
 

@@ -18,10 +18,10 @@ constexpr std::array<const char *, 5> kUnits = {"B", "KiB", "MiB", "GiB", "TiB"}
 
 namespace area::finance {
 
-QString hostBytes(const kjson::Value *value)
+QString hostBytes(double bytes)
 {
     namespace hup = host_usage_page;
-    double n = kjson::real(value);
+    double n = bytes;
     int unit = 0;
     while (n >= hup::kStep && unit < hup::kLargestUnit) {
         n /= hup::kStep;
@@ -31,15 +31,15 @@ QString hostBytes(const kjson::Value *value)
            QString::fromLatin1(hup::kUnits[size_t(unit)]);
 }
 
-QString hostPercent(const kjson::Value *value)
+QString hostPercent(double percent)
 {
-    return dashboardFixed(kjson::real(value), 2) + QLatin1Char('%');
+    return dashboardFixed(percent, 2) + QLatin1Char('%');
 }
 
 HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::map(&HostUsagePage::texts, "texts"),
+        std::tuple{kfield::rule(&HostUsagePage::texts, "texts", labelsOf),
                    kfield::anyText(&HostUsagePage::title, "title"),
                    kfield::anyText(&HostUsagePage::subtitle, "subtitle"),
                    kfield::anyText(&HostUsagePage::status, "status"),
@@ -84,13 +84,12 @@ HostUsagePage HostUsagePage::fromJson(const kjson::Object &answer)
 
 QString HostUsagePage::t(std::string_view key) const
 {
-    return kjson::textOrJson(kjson::at(texts, key));
+    return labelAt(texts, key);
 }
 
 QString HostUsagePage::label(const QString &key) const
 {
-    const QByteArray bytes = key.toUtf8();
-    return t(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return texts.value(key);
 }
 
 QList<HostSection> HostUsagePage::sectionsOf(std::initializer_list<std::string_view> keys) const
@@ -115,15 +114,15 @@ HostServiceCard HostServiceCard::of(const kjson::Object &service, const HostUsag
     card.name = kjson::textOrJson(kjson::at(service, "name"));
     card.line = page.label(kjson::textOrJson(kjson::at(service, "note"))) + QStringLiteral(" · ") +
                 kjson::textOrJson(kjson::at(service, "scale"));
-    card.ramNow = hostBytes(kjson::at(service, "used"));
+    card.ramNow = hostBytes(kjson::real(kjson::at(service, "used")));
     card.ramHint = dashboardFixed(kjson::real(kjson::at(service, "ram_host_pct")), 2) +
                    QStringLiteral("% ") + page.t("host_ram_share");
     const kjson::Value *limited = kjson::at(service, "limited");
     card.ramCapacity = limited && limited->is_bool() && limited->get_bool()
-                           ? hostBytes(kjson::at(service, "limit"))
+                           ? hostBytes(kjson::real(kjson::at(service, "limit")))
                            : page.t("shared");
-    card.cpu = hostPercent(kjson::at(service, "cpu"));
-    card.disk = hostBytes(kjson::at(service, "disk"));
+    card.cpu = hostPercent(kjson::real(kjson::at(service, "cpu")));
+    card.disk = hostBytes(kjson::real(kjson::at(service, "disk")));
     return card;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,12 +11,11 @@
 
 namespace area::finance {
 
-/// A byte count: `kjson::real` of the value divided by 1024 while it is at least 1024, up to TiB;
-/// no decimals in B, one in the larger units (ties away from zero): "1023 B", "1.5 KiB", "1024.0
-/// TiB", "-5 B".
-[[nodiscard]] QString hostBytes(const kjson::Value *value);
-/// A share in per cent: `kjson::real` of the value with two decimals (ties away from zero) and "%".
-[[nodiscard]] QString hostPercent(const kjson::Value *value);
+/// A byte count divided by 1024 while it is at least 1024, up to TiB; no decimals in B, one in
+/// the larger units (ties away from zero): "1023 B", "1.5 KiB", "1024.0 TiB", "-5 B".
+[[nodiscard]] QString hostBytes(double bytes);
+/// A share in per cent with two decimals (ties away from zero) and "%".
+[[nodiscard]] QString hostPercent(double percent);
 
 /// One table of the host report.
 struct HostSection {
@@ -54,10 +54,10 @@ struct HostServiceCard {
 /// a map gives 0 systems and 0 containers. `available` is true only for the JSON literal true. A
 /// section's `columns` or `rows` that is not a list reads as empty. Sections of a kind keep their
 /// order; entries of `sections` and `services` that are not maps are dropped, and each service is
-/// read into its card here. `texts` (every label) stays a map, since the services name labels by
-/// key. Nothing makes the load fail. Value type; any thread.
+/// read into its card here. `texts` (every label, by key, as `labelsOf` reads them) is a table,
+/// since the services name labels by key. Nothing makes the load fail. Value type; any thread.
 struct HostUsagePage {
-    kjson::Object texts;
+    QHash<QString, QString> texts;
     QString title;
     QString subtitle;
     QString status;

@@ -53,14 +53,6 @@ QList<DprItem> tableRows(const kjson::Value *list)
 
 } // namespace dpr_block
 
-DprLink DprLink::fromJson(const kjson::Object &link)
-{
-    static constexpr auto kFields =
-        std::tuple{kfield::text(&DprLink::route, "route"), kfield::integer(&DprLink::id, "id"),
-                   kfield::text(&DprLink::url, "url"), kfield::map(&DprLink::args, "args")};
-    return kfield::read<DprLink>(link, kFields);
-}
-
 DprItem DprItem::fromJson(const kjson::Object &entry)
 {
     static constexpr auto kFields = std::tuple{kfield::text(&DprItem::key, "key"),
@@ -95,10 +87,10 @@ DprItem DprItem::fromJson(const kjson::Object &entry)
     out.states = kjson::textMap(kjson::at(entry, "states"));
     const kjson::Value *link = kjson::at(entry, "link");
     out.linked = link && !link->is_null();
-    out.link = kjson::object(link);
+    out.link = DprLink::fromJson(kjson::object(link));
     const kjson::Value *purchase = kjson::at(entry, "purchase");
     out.hasPurchase = purchase && !purchase->is_null();
-    out.purchase = kjson::object(purchase);
+    out.purchase = DprPurchase::fromJson(kjson::object(purchase));
     out.metrics = dpr_block::items(kjson::at(entry, "metrics"));
     return out;
 }

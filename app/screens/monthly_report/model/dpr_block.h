@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/dpr_link.h"
+#include "screens/monthly_report/model/dpr_purchase.h"
 
 #include <QHash>
 #include <QList>
@@ -58,24 +60,13 @@ struct DprItem {
     QHash<QString, QString> states;
     /// `link` is there and not null.
     bool linked = false;
-    kjson::Object link;
+    DprLink link;
     /// `purchase` is there and not null.
     bool hasPurchase = false;
-    kjson::Object purchase;
+    DprPurchase purchase;
     QList<DprItem> metrics;
 
     [[nodiscard]] static DprItem fromJson(const kjson::Object &entry);
-};
-
-/// A link record as the dashboard opens it: `route` and `url` as `str`, `id` as `integer` (0 for
-/// none), `args` the map handed to the screen opened (empty when it is no map).
-struct DprLink {
-    QString route;
-    qint64 id = 0;
-    QString url;
-    kjson::Object args;
-
-    [[nodiscard]] static DprLink fromJson(const kjson::Object &link);
 };
 
 /// A grid line of a chart: its value (`real`) and its label.

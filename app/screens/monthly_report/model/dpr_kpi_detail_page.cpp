@@ -23,7 +23,7 @@ DprKpiDetailPage DprKpiDetailPage::fromJson(const kjson::Object &answer)
                        kfield::text(&DprKpiDetailRow::valueText, "value_text")};
         DprKpiDetailRow r = kfield::read<DprKpiDetailRow>(row, kDprKpiDetailRowFields);
         r.hasLink = kjson::obj(kjson::at(row, "link")) != nullptr;
-        r.link = kjson::object(row, "link");
+        r.link = DprLink::fromJson(kjson::object(row, "link"));
         page.rows.append(std::move(r));
     }
     if (const kjson::Value *count = kjson::at(answer, "count"); count && !count->is_null())

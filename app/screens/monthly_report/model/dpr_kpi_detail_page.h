@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/dpr_link.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ struct DprKpiDetailRow {
     QString section;
     QString valueText;
     /// The link the row opens; empty when it has none.
-    kjson::Object link;
+    DprLink link;
     /// Whether the row's `link` is a map (an empty map included).
     bool hasLink = false;
 };

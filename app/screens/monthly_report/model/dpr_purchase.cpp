@@ -22,7 +22,7 @@ DprPurchase DprPurchase::fromJson(const kjson::Object &purchase)
             item.values[n] = kjson::str(entry, DprPurchaseItem::kFields[n]);
         const kjson::Value *link = kjson::at(entry, "supplier_link");
         if (kjson::obj(link))
-            item.supplierLink = kjson::object(link);
+            item.supplierLink = DprLink::fromJson(kjson::object(link));
         out.items.append(std::move(item));
     }
     for (const kjson::Object &group : kjson::objects(purchase, "totals"))
@@ -30,7 +30,7 @@ DprPurchase DprPurchase::fromJson(const kjson::Object &purchase)
             out.totals.append({kjson::str(entry, "label"), kjson::str(entry, "text"),
                                kjson::isTrue(kjson::at(entry, "strong"))});
     if (const kjson::Value *source = kjson::at(purchase, "source"))
-        out.source = kjson::object(source);
+        out.source = DprLink::fromJson(kjson::object(source));
     return out;
 }
 

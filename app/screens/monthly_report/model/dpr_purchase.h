@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/dpr_link.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,7 @@ struct DprPurchaseItem {
                                                             "amount",   "supplier", "usage"};
     QString material;
     std::array<QString, 6> values;
-    std::optional<kjson::Object> supplierLink;
+    std::optional<DprLink> supplierLink;
 };
 
 /// A line of a purchase's totals (an entry of a `totals` group's `rows`): `strong` exactly true.
@@ -45,7 +46,7 @@ struct DprPurchase {
     QString basis;
     QList<DprPurchaseTotal> totals;
     QString unpriced;
-    std::optional<kjson::Object> source;
+    std::optional<DprLink> source;
     QString sourceLabel;
 
     [[nodiscard]] static DprPurchase fromJson(const kjson::Object &purchase);

@@ -12,6 +12,7 @@ MonthlyReportLink MonthlyReportLink::fromJson(const kjson::Object &link)
     bool ok = false;
     const qint64 id = kjson::str(link, "id").trimmed().toLongLong(&ok);
     out.id = ok ? id : 0;
+    out.given = !link.empty();
     return out;
 }
 

@@ -25,9 +25,7 @@ MonthlyReportListLine lineOf(const kjson::Object &row)
     line.statusLabel = kjson::str(row, "status_label");
     line.tone = kjson::str(row, "status_tone");
     line.dept = kjson::str(row, "dept");
-    const kjson::Value *link = kjson::at(row, "link");
-    if (link && !link->is_null())
-        line.link = kjson::object(link);
+    line.link = MonthlyReportLink::fromJson(kjson::object(row, "link"));
     if (line.cardGroup) {
         for (const kjson::Object &child : kjson::objects(row, "children"))
             line.children.push_back(lineOf(child));
@@ -68,7 +66,7 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
     out.invoiceColumn = kjson::isTrue(kjson::at(columns, "invoice_no"));
     out.kindColumn = kjson::isTrue(kjson::at(columns, "kind"));
     out.bankRouteColumn = kjson::isTrue(kjson::at(columns, "bank_route"));
-    out.reportRoute = kjson::object(page, "report_route");
+    out.reportRoute = MonthlyReportLink::fromJson(kjson::object(page, "report_route"));
     const kjson::Object editorLabels = kjson::object(out.forecastEditor, "labels");
     out.editorDetails = kjson::str(kjson::at(editorLabels, "details"));
     out.editorManual = kjson::str(kjson::at(editorLabels, "manual"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/monthly_report_link.h"
 #include "screens/monthly_report/model/monthly_report_page.h"
 
 #include <QHash>
@@ -19,9 +20,8 @@ struct MonthlyReportListLine {
     bool cardGroup = false;
     bool fixed = false;
     bool manual = false;
-    /// The partner's link as the server wrote it (route, id, args, web url; handed whole to the
-    /// link opener); empty: the partner is no link.
-    kjson::Object link;
+    /// The partner's link (route, id, args, web url); empty: the partner is no link.
+    MonthlyReportLink link;
     /// A card group's lines (its `children` maps, read the same way); none for other lines.
     std::vector<MonthlyReportListLine> children;
 };
@@ -73,8 +73,8 @@ struct MonthlyReportListPage {
     QString actionCountText;
     double actionCount = 0;
     QString actionWebUrl;
-    /// The report the back button opens (a link map; empty: none).
-    kjson::Object reportRoute;
+    /// The report the back button opens (empty: none).
+    MonthlyReportLink reportRoute;
     kjson::Object forecastEditor;
     /// The forecast editor's labels `details` and `manual`, which the card lines show.
     QString editorDetails;

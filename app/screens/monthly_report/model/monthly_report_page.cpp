@@ -20,7 +20,7 @@ QList<MonthlyReportAlert> alertsOf(const kjson::Object &alerts, std::string_view
                        kfield::text(&MonthlyReportAlert::date, "date"),
                        kfield::text(&MonthlyReportAlert::label, "label"),
                        kfield::text(&MonthlyReportAlert::marginLabel, "margin_label"),
-                       kfield::map(&MonthlyReportAlert::link, "link")};
+                       kfield::record(&MonthlyReportAlert::link, "link")};
         MonthlyReportAlert alert =
             kfield::read<MonthlyReportAlert>(entry, kMonthlyReportAlertFields);
         out.append(std::move(alert));
@@ -74,7 +74,7 @@ MonthlyReportSide MonthlyReportSide::fromJson(const kjson::Object &block)
                        kfield::text(&MonthlyReportSlice::label, "label"),
                        kfield::text(&MonthlyReportSlice::valueLabel, "value_label"),
                        kfield::text(&MonthlyReportSlice::pctLabel, "pct_label"),
-                       kfield::map(&MonthlyReportSlice::link, "link")};
+                       kfield::record(&MonthlyReportSlice::link, "link")};
         MonthlyReportSlice slice =
             kfield::read<MonthlyReportSlice>(entry, kMonthlyReportSliceFields);
         out.slices.append(std::move(slice));
@@ -92,7 +92,7 @@ MonthlyReportSide MonthlyReportSide::fromJson(const kjson::Object &block)
         out.top.append(std::move(item));
     }
     out.totalLabel = kjson::str(block, "total_label");
-    out.link = kjson::object(block, "link");
+    out.link = MonthlyReportLink::fromJson(kjson::object(block, "link"));
     return out;
 }
 
@@ -111,10 +111,10 @@ MonthlyReportDeptRow MonthlyReportDeptRow::fromJson(const kjson::Object &row)
                    kfield::text(&MonthlyReportDeptRow::icon, "icon"),
                    kfield::text(&MonthlyReportDeptRow::targetLabel, "target_label"),
                    kfield::text(&MonthlyReportDeptRow::inLabel, "in_label"),
-                   kfield::map(&MonthlyReportDeptRow::inLink, "in_link"),
+                   kfield::record(&MonthlyReportDeptRow::inLink, "in_link"),
                    kfield::text(&MonthlyReportDeptRow::achievementLabel, "achievement_label"),
                    kfield::text(&MonthlyReportDeptRow::outLabel, "out_label"),
-                   kfield::map(&MonthlyReportDeptRow::outLink, "out_link"),
+                   kfield::record(&MonthlyReportDeptRow::outLink, "out_link"),
                    kfield::real(&MonthlyReportDeptRow::balance, "balance"),
                    kfield::text(&MonthlyReportDeptRow::balanceLabel, "balance_label"),
                    kfield::text(&MonthlyReportDeptRow::marginLabel, "margin_label")};
@@ -198,7 +198,7 @@ MonthlyReportCosts MonthlyReportCosts::fromJson(const kjson::Object &block)
     static constexpr auto kFields =
         std::tuple{kfield::text(&MonthlyReportCosts::totalLabel, "total_label"),
                    kfield::text(&MonthlyReportCosts::splitLabel, "split_label"),
-                   kfield::map(&MonthlyReportCosts::link, "link")};
+                   kfield::record(&MonthlyReportCosts::link, "link")};
     MonthlyReportCosts out = kfield::read<MonthlyReportCosts>(block, kFields);
     for (const kjson::Object &entry : kjson::objects(block, "rows")) {
         static constexpr auto kMonthlyReportCostRowFields =
@@ -207,7 +207,7 @@ MonthlyReportCosts MonthlyReportCosts::fromJson(const kjson::Object &block)
                        kfield::text(&MonthlyReportCostRow::pctLabel, "pct_label"),
                        kfield::real(&MonthlyReportCostRow::pct, "pct"),
                        kfield::real(&MonthlyReportCostRow::amount, "amount"),
-                       kfield::map(&MonthlyReportCostRow::link, "link")};
+                       kfield::record(&MonthlyReportCostRow::link, "link")};
         MonthlyReportCostRow row =
             kfield::read<MonthlyReportCostRow>(entry, kMonthlyReportCostRowFields);
         row.delta = MonthlyReportDelta::fromJson(kjson::object(entry, "delta"));

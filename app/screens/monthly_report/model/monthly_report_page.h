@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/monthly_report/model/monthly_report_link.h"
 
 #include <QHash>
 #include <QList>
@@ -69,7 +70,7 @@ struct MonthlyReportSlice {
     QString label;
     QString valueLabel;
     QString pctLabel;
-    kjson::Object link;
+    MonthlyReportLink link;
 };
 
 /// One of a side panel's largest items (an entry of `top`).
@@ -88,7 +89,7 @@ struct MonthlyReportSide {
     QList<MonthlyReportTopItem> top;
     QString totalLabel;
     /// The see-all link map as written; empty: none.
-    kjson::Object link;
+    MonthlyReportLink link;
 
     [[nodiscard]] static MonthlyReportSide fromJson(const kjson::Object &block);
 };
@@ -102,7 +103,7 @@ struct MonthlyReportAlert {
     QString date;
     QString label;
     QString marginLabel;
-    kjson::Object link;
+    MonthlyReportLink link;
 };
 
 /// The alert lists (`alerts.overdue`, `.due_soon`, `.low_margin`).
@@ -128,11 +129,11 @@ struct MonthlyReportDeptRow {
     /// `target` is there and not null.
     bool hasTarget = false;
     QString inLabel;
-    kjson::Object inLink;
+    MonthlyReportLink inLink;
     std::optional<double> achievement;
     QString achievementLabel;
     QString outLabel;
-    kjson::Object outLink;
+    MonthlyReportLink outLink;
     double balance = 0;
     QString balanceLabel;
     QString marginLabel;
@@ -216,7 +217,7 @@ struct MonthlyReportCostRow {
     QString pctLabel;
     double pct = 0;
     double amount = 0;
-    kjson::Object link;
+    MonthlyReportLink link;
     MonthlyReportDelta delta;
     QList<Part> deptSplit;
 };
@@ -227,7 +228,7 @@ struct MonthlyReportCosts {
     QList<MonthlyReportCostRow> rows;
     QString totalLabel;
     QString splitLabel;
-    kjson::Object link;
+    MonthlyReportLink link;
 
     [[nodiscard]] static MonthlyReportCosts fromJson(const kjson::Object &block);
 };

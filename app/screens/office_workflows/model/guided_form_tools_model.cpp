@@ -1,4 +1,5 @@
 #include "screens/office_workflows/model/guided_form_tools_model.h"
+#include "core/json_read.h"
 
 #include <boost/multiprecision/cpp_dec_float.hpp>
 
@@ -53,14 +54,9 @@ QList<kjson::Object> allFields(const kjson::Object &model)
     return out;
 }
 
-QString hoursText(const kjson::Value *hours)
-{
-    return !hours || hours->is_null() ? QStringLiteral("0") : kjson::str(hours);
-}
-
 QString estimateAmount(const kjson::Value *hours, qint64 rate)
 {
-    const std::optional<Decimal> read = decimalOf(hoursText(hours));
+    const std::optional<Decimal> read = decimalOf(kjson::textOr(hours, QStringLiteral("0")));
     return wholeText(read.value_or(Decimal(0)) * Decimal(rate));
 }
 
@@ -70,7 +66,8 @@ QString estimateLine(const QString &label, const kjson::Object &analysis, qint64
         return {};
     const kjson::Value *low = kjson::at(analysis, "hours_min");
     const kjson::Value *high = kjson::at(analysis, "hours_max");
-    return label + QStringLiteral(": ") + hoursText(low) + QStringLiteral("–") + hoursText(high) +
+    return label + QStringLiteral(": ") + kjson::textOr(low, QStringLiteral("0")) +
+           QStringLiteral("–") + kjson::textOr(high, QStringLiteral("0")) +
            QStringLiteral(" h × ¥") + QString::number(rate) + QStringLiteral(" = ¥") +
            estimateAmount(low, rate) + QStringLiteral("–¥") + estimateAmount(high, rate);
 }

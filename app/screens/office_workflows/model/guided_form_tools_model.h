@@ -15,13 +15,13 @@ namespace guided_form {
 /// Every field map of every section of `model` (visible or not), in model order.
 [[nodiscard]] QList<kjson::Object> allFields(const kjson::Object &model);
 
-/// The text an analysis hour bound shows: "0" when absent or null, else its text form (a whole
-/// decimal number keeps its ".0": 12.0 shows "12.0", the integer 10 "10").
-[[nodiscard]] QString hoursText(const kjson::Value *hours);
-/// `hours` (its text form read as a decimal; 0 when it is no finite number) times `rate`,
+/// `hours` (its text form, `kjson::textOr` with "0" for absent or null, read as a decimal; 0 when
+/// it is no finite number) times `rate`,
 /// rounded to a whole number with halves away from zero, without grouping.
 [[nodiscard]] QString estimateAmount(const kjson::Value *hours, qint64 rate);
-/// "<label>: <min>–<max> h × ¥<rate> = ¥<low>–¥<high>", or "" when `rate` is not above 0.
+/// "<label>: <min>–<max> h × ¥<rate> = ¥<low>–¥<high>", or "" when `rate` is not above 0. An hour
+/// bound shows "0" when absent or null, else its text form (a whole decimal number keeps its
+/// ".0": 12.0 shows "12.0", the integer 10 "10").
 [[nodiscard]] QString estimateLine(const QString &label, const kjson::Object &analysis,
                                    qint64 rate);
 /// A list input's text as stored: its lines, those blank after trimming left out (the others

@@ -70,7 +70,7 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                    kfield::text(&SalesRevenuePage::invoiceUrl, "invoice_url"),
                    kfield::map(&SalesRevenuePage::defaults, "defaults"),
                    kfield::map(&SalesRevenuePage::fixedDefaults, "fixed_defaults"),
-                   kfield::map(&SalesRevenuePage::calcOptionsMap, "calc_options")};
+                   kfield::texts(&SalesRevenuePage::calcOptionsMap, "calc_options")};
     SalesRevenuePage page = kfield::read<SalesRevenuePage>(answer, kFields);
     page.year = kjson::wholeText(kjson::at(answer, "year"));
     page.month = kjson::wholeText(kjson::at(answer, "month"));

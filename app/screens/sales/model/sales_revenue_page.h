@@ -103,9 +103,9 @@ struct SalesStaffMember {
 /// counts read by `kjson::wholeText` (0 when they do not), amounts by `kjson::real`,
 /// flags as the JSON literal true only; texts as the server writes them. `labels` keeps its
 /// non-empty texts. The form's choices keep the answer's order (`service_options` and
-/// `calc_options`, maps of value to label). Free-form, as the server sends them: each row's
-/// `record`, the form's starting records `defaults` and `fixedDefaults`, the invoice route's
-/// `args`, and `calcOptionsMap` (the labels the history's values are shown by). Value type.
+/// `calc_options`, maps of value to label; `calcOptionsMap` holds the latter's labels as texts).
+/// Free-form, as the server sends them: each row's `record`, the form's starting records
+/// `defaults` and `fixedDefaults` and the invoice route's `args`. Value type.
 struct SalesRevenuePage {
     qint64 year = 0;
     qint64 month = 0;
@@ -128,7 +128,8 @@ struct SalesRevenuePage {
     kjson::Object fixedDefaults;
     QList<QPair<QString, QString>> serviceChoices;
     QList<QPair<QString, QString>> calcChoices;
-    kjson::Object calcOptionsMap;
+    /// `calc_options` as texts: the labels the history's modes are shown by.
+    QHash<QString, QString> calcOptionsMap;
     /// The people by source ("posting", "card", …), in the answer's order.
     QHash<QString, QList<SalesStaffMember>> staff;
 

@@ -6,9 +6,8 @@
 
 namespace sitequote {
 
-QString number(const kjson::Value *value)
+QString number(const std::optional<double> &n)
 {
-    const std::optional<double> n = kjson::number(value);
     if (!n)
         return {};
     if (*n == std::trunc(*n) && std::abs(*n) < 1e15)
@@ -16,9 +15,8 @@ QString number(const kjson::Value *value)
     return QString::number(*n, 'f', 2);
 }
 
-QString duration(const kjson::Value *value)
+QString duration(double minutes)
 {
-    const double minutes = kjson::number(value).value_or(0);
     if (!(minutes > 0))
         return QStringLiteral("—");
     const auto whole = static_cast<qint64>(minutes);
@@ -90,20 +88,20 @@ SiteQuotePage SiteQuotePage::fromJson(const kjson::Object &answer)
             if (!value.isEmpty())
                 one.details.append(value);
         }
-        one.quantity = sitequote::number(kjson::at(material, "quantity"));
+        one.quantity = sitequote::number(kjson::number(material, "quantity"));
         one.unitPrice = kjson::number(material, "unit_price");
         page.materials.append(one);
     }
     for (const kjson::Object &profile : kjson::objects(answer, "profiles"))
         page.profiles.append({kjson::str(profile, "name"),
-                              sitequote::number(kjson::at(profile, "quantity")),
-                              sitequote::number(kjson::at(profile, "minutes"))});
+                              sitequote::number(kjson::number(profile, "quantity")),
+                              sitequote::number(kjson::number(profile, "minutes"))});
     const kjson::Object preview = kjson::object(answer, "preview");
     if (!preview.empty())
-        page.preview = SiteQuotePreview{sitequote::duration(kjson::at(preview, "service_minutes")),
-                                        kjson::str(preview, "lead_days"),
-                                        kjson::number(preview, "service_total").value_or(0),
-                                        kjson::number(preview, "grand_total").value_or(0)};
+        page.preview = SiteQuotePreview{
+            sitequote::duration(kjson::number(preview, "service_minutes").value_or(0)),
+            kjson::str(preview, "lead_days"), kjson::number(preview, "service_total").value_or(0),
+            kjson::number(preview, "grand_total").value_or(0)};
     for (const kjson::Object &file : kjson::objects(answer, "attachments"))
         page.attachments.append({kjson::str(file, "name"), kjson::str(file, "mime"),
                                  sitequote::size(kjson::at(file, "size")),

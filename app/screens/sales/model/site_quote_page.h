@@ -12,10 +12,10 @@
 /// The small formats of a quote request's page.
 namespace sitequote {
 /// A number without a fraction as a whole number ("3"), another with two decimals ("2.50");
-/// anything that is not a JSON number as nothing.
-[[nodiscard]] QString number(const kjson::Value *value);
-/// Service minutes as "2h 5min" ("59min" under an hour); 0, absent or not a number: "—".
-[[nodiscard]] QString duration(const kjson::Value *value);
+/// none as nothing. The page reads its numbers with `kjson::number` (only a JSON number).
+[[nodiscard]] QString number(const std::optional<double> &value);
+/// Service minutes as "2h 5min" ("59min" under an hour); 0 or less: "—".
+[[nodiscard]] QString duration(double minutes);
 /// Bytes (a number or a text of digits; else 0) as kilobytes with one decimal: "2.0 KB".
 [[nodiscard]] QString size(const kjson::Value *value);
 } // namespace sitequote
