@@ -304,6 +304,23 @@ private Q_SLOTS:
         QCOMPARE(shownClass(view), QString("GroupsBoard"));
     }
 
+    void aFailureForTheOldKeyLeavesTheNewOneLoading()
+    {
+        m_source.delay = 1000ms;
+        m_source.answers = {"FAIL", "{\"kind\":\"groups\",\"sig\":\"new\"}"};
+        TvBoardView *view = make();
+        view->setBoard(QStringLiteral("factory_capacity_tv"), QStringLiteral("pt"));
+        pass(1000ms);
+        // The old key's failure says nothing of the new key: still loading, no retry waits.
+        QCOMPARE(m_source.calls.size(), 2);
+        QVERIFY(view->error().isEmpty());
+        QCOMPARE(view->statusText(), QString("…"));
+        pass(1000ms);
+        QCOMPARE(shownClass(view), QString("GroupsBoard"));
+        pass(20000ms);
+        QCOMPARE(m_source.calls.size(), 2);
+    }
+
     void hiddenFramesWait()
     {
         m_source.answers = {"{\"kind\":\"department\",\"refresh_ms\":15000}",
