@@ -56,6 +56,18 @@ struct VaduLoopRules {
     [[nodiscard]] static VaduLoopRules v2(qint64 sigDefaultMs);
 };
 
+/// The refresh loop of every television view's page, run by its rules (`VaduLoopRules`): the
+/// load, then either a cheap change check and a full reload on the page's periods or the next
+/// load after each answer, retries, the page tick, and an offline mark that keeps the last page
+/// when a later load or check fails. In the V2 rule the page object carries `payload`
+/// (accepted only with `ok` true) and, at its top level, the periods `sig_ms` and `refresh_ms`
+/// beside the view's texts.
+///
+/// Owned by its view (a child object); `close` (or the owner's end) drops every answer that
+/// arrives later. A load started while one runs is dropped, not queued. The timers come from
+/// `KTimers`, so tests move them by hand. Signals: `answered` when an answer for the page
+/// arrives, `accepted` after a page was taken (the view's data hook runs before it), `ticked`
+/// on the page tick and `changed` whenever what the view shows changed. UI thread.
 class VaduPageLoop final : public QObject {
     Q_OBJECT
 public:
