@@ -36,6 +36,22 @@ public:
     }
 };
 
+/// Answers a loop's loads with the next scripted page ("FAIL", or none left, fails) and notes
+/// when each was asked on the manual clock.
+QCoro::Task<kjson::Object> scriptedPage(QList<QByteArray> *answers, QList<qint64> *asked)
+{
+    asked->append(KTimers::now());
+    const QByteArray next = answers->isEmpty() ? QByteArray("FAIL") : answers->takeFirst();
+    if (next == "FAIL")
+        throw std::runtime_error("offline");
+    co_return kjson::parse(next)->as_object();
+}
+
+QCoro::Task<QString> unchangedSig()
+{
+    co_return QStringLiteral("s");
+}
+
 } // namespace
 
 class TstTvBoardFrame : public QObject {
@@ -102,6 +118,67 @@ private Q_SLOTS:
         const std::optional<qint64> got =
             tvb::BoardAnswer::fromJson(kjson::parse(map)->as_object()).refreshMs;
         QCOMPARE(got.value_or(-1), period);
+    }
+
+    // One page loop serves the V2 views and the board frame: the same loop under the two rules
+    // asks at the times each frame's rule gives.
+    void loopRulesOfBothFrames_data()
+    {
+        QTest::addColumn<bool>("board"); // the board frame's rules, else the V2 views'
+        QTest::addColumn<QList<QByteArray>>("answers");
+        QTest::addColumn<qint64>("runMs");
+        QTest::addColumn<QList<qint64>>("asked");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("failing");
+        QTest::addColumn<bool>("retrying");
+        QTest::addColumn<int>("ticks");
+        const QByteArray v2 = R"({"payload":{"ok":true,"sig":"s"},"refresh_ms":30000})";
+        QTest::newRow("V2: first loads back off")
+            << false << QList<QByteArray>{"FAIL", "FAIL", "FAIL", "FAIL", v2} << 130000LL
+            << QList<qint64>{0, 10000, 30000, 70000, 130000} << true << false << false << 0;
+        QTest::newRow("V2: a failed reload keeps the page, no retry")
+            << false << QList<QByteArray>{v2} << 60000LL << QList<qint64>{0, 30000, 60000} << true
+            << true << false << 0;
+        QTest::newRow("board: a retry every 20 s without a map")
+            << true << QList<QByteArray>{} << 60000LL << QList<qint64>{0, 20000, 40000, 60000}
+            << false << true << true << 0;
+        QTest::newRow("board: each answer's period, 20 s after a failure over the map")
+            << true
+            << QList<QByteArray>{R"({"kind":"department","sig":"a","refresh_ms":30000})", "FAIL",
+                                 R"({"kind":"department","sig":"b","refresh_ms":1000})"}
+            << 100000LL << QList<qint64>{0, 30000, 50000, 65000, 85000} << true << true << true
+            << 12;
+        QTest::newRow("board: an unchanged answer takes the kept map's period")
+            << true
+            << QList<QByteArray>{R"({"kind":"stock","sig":"a","refresh_ms":45000})",
+                                 R"({"same":true,"refresh_ms":5000})", R"({"same":true})"}
+            << 134999LL << QList<qint64>{0, 45000, 90000} << true << false << false << 16;
+        QTest::newRow("board: a period that is not a number fails the load")
+            << true << QList<QByteArray>{R"({"kind":"stock","refresh_ms":"x"})"} << 20000LL
+            << QList<qint64>{0, 20000} << false << true << true << 0;
+    }
+    void loopRulesOfBothFrames()
+    {
+        QFETCH(bool, board);
+        QFETCH(QList<QByteArray>, answers);
+        QFETCH(qint64, runMs);
+        QFETCH(QList<qint64>, asked);
+        QFETCH(bool, held);
+        QFETCH(bool, failing);
+        QFETCH(bool, retrying);
+        QFETCH(int, ticks);
+        QList<qint64> times;
+        VaduPageLoop loop([&answers, &times] { return scriptedPage(&answers, &times); },
+                          &unchangedSig,
+                          board ? TvBoardView::loopRules() : VaduLoopRules::v2(10000));
+        loop.start();
+        pass(std::chrono::milliseconds(runMs));
+        QCOMPARE(times, asked);
+        QCOMPARE(loop.hasPage(), held);
+        QCOMPARE(board ? !loop.failure().isEmpty() : (loop.offline() || loop.error().has_value()),
+                 failing);
+        QCOMPARE(loop.retryPending(), retrying);
+        QCOMPARE(loop.tick(), ticks);
     }
 
     void firstAnswerAndTheNextCall()
@@ -225,6 +302,23 @@ private Q_SLOTS:
         pass(1000ms);
         QCOMPARE(view->sig(), QString("new"));
         QCOMPARE(shownClass(view), QString("GroupsBoard"));
+    }
+
+    void aFailureForTheOldKeyLeavesTheNewOneLoading()
+    {
+        m_source.delay = 1000ms;
+        m_source.answers = {"FAIL", "{\"kind\":\"groups\",\"sig\":\"new\"}"};
+        TvBoardView *view = make();
+        view->setBoard(QStringLiteral("factory_capacity_tv"), QStringLiteral("pt"));
+        pass(1000ms);
+        // The old key's failure says nothing of the new key: still loading, no retry waits.
+        QCOMPARE(m_source.calls.size(), 2);
+        QVERIFY(view->error().isEmpty());
+        QCOMPARE(view->statusText(), QString("…"));
+        pass(1000ms);
+        QCOMPARE(shownClass(view), QString("GroupsBoard"));
+        pass(20000ms);
+        QCOMPARE(m_source.calls.size(), 2);
     }
 
     void hiddenFramesWait()

@@ -13,7 +13,6 @@
 #include "core/timers.h"
 #include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/tv_boards_type.h"
-#include "nav/screen_registry.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/timers/screen_visibility.h"
@@ -29,41 +28,50 @@ const QColor kRed{boards_style::kTvBoardViewRed};
 const QColor kBadge = QColor::fromRgba(boards_style::kTvBoardViewBadge);
 const QColor kSlate{boards_style::kTvBoardViewSlate};
 
-/// The board classes of this kit and the builders that others add (`setBuilder`).
-QHash<QString, TvBoardView::Builder> &builders()
+/// The board that draws a map of `kind`. No default: a new kind without its board is a
+/// compile error, not a blank screen.
+QWidget *build(TvBoardKind kind, const TvBoardContext &context, QWidget *parent)
 {
-    static QHash<QString, TvBoardView::Builder> table{
-        {QStringLiteral("DepartmentBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new DepartmentBoard(context, parent);
-         }},
-        {QStringLiteral("OperationsBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new OperationsBoard(context, parent);
-         }},
-        {QStringLiteral("GroupsBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new GroupsBoard(context, parent);
-         }},
-        {QStringLiteral("FactoryBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new FactoryBoard(context, parent);
-         }},
-        {QStringLiteral("CapacityBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new CapacityBoard(context, parent);
-         }},
-        {QStringLiteral("StockBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new StockBoard(context, parent);
-         }},
-        {QStringLiteral("FlowBoard"),
-         [](const TvBoardContext &context, QWidget *parent) -> QWidget * {
-             return new FlowBoard(context, parent);
-         }},
-        {QStringLiteral("WorkloadBoard"), &WorkloadBoard::make},
-    };
-    return table;
+    switch (kind) {
+    case TvBoardKind::Operations:
+        return new OperationsBoard(context, parent);
+    case TvBoardKind::Department:
+        return new DepartmentBoard(context, parent);
+    case TvBoardKind::Factory:
+        return new FactoryBoard(context, parent);
+    case TvBoardKind::Workload:
+        return WorkloadBoard::make(context, parent);
+    case TvBoardKind::Groups:
+        return new GroupsBoard(context, parent);
+    case TvBoardKind::Capacity:
+        return new CapacityBoard(context, parent);
+    case TvBoardKind::Stock:
+        return new StockBoard(context, parent);
+    case TvBoardKind::Flow:
+        return new FlowBoard(context, parent);
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
+
+/// What the frame's loop takes of a board answer: the map with its signature, or the same map
+/// kept, and the period until the next load.
+VaduLoopAnswer readAnswer(const kjson::Object &answer, const kjson::Object *held)
+{
+    const tvb::BoardAnswer read = tvb::BoardAnswer::fromJson(answer);
+    VaduLoopAnswer out;
+    out.same = read.same && held;
+    // An unchanged answer needs no board content: the period is the kept map's.
+    const std::optional<qint64> period =
+        out.same ? tvb::BoardAnswer::fromJson(*held).refreshMs : read.refreshMs;
+    if (!period) {
+        out.failure = QStringLiteral("refresh_ms");
+        return out;
+    }
+    out.nextMs = *period;
+    out.payload.ok = true;
+    out.payload.sig = read.sig;
+    return out;
 }
 
 /// The red pill over a board while the frame is offline (the wifi-off icon and the offline
@@ -92,23 +100,25 @@ TvBoardView::TvBoardView(QString boardKey, BoardSource *source, QString lang, Bo
                          QHash<QString, QString> texts, QWidget *parent)
     : QWidget(parent), m_key(std::move(boardKey)), m_source(source), m_lang(std::move(lang)),
       m_host(std::move(host)), m_texts(std::move(texts)),
+      m_loop(new VaduPageLoop(
+          [this]() -> QCoro::Task<kjson::Object> {
+              // The signature of the map shown, none while the frame holds none.
+              return m_source->board(m_key, m_lang, m_loop->hasPage() ? m_loop->sig() : QString());
+          },
+          {}, loopRules(), this)),
       m_updated(QDateTime::fromMSecsSinceEpoch(tvb::nowMs())),
-      m_nextAt(m_updated.addMSecs(kDefaultRefreshMs)), m_refresh(KTimers::make(this)),
-      m_retry(KTimers::make(this)), m_ticker(KTimers::make(this)), m_badge(tbf::offlinePill(this))
+      m_nextAt(m_updated.addMSecs(kDefaultRefreshMs)), m_badge(tbf::offlinePill(this))
 {
     setObjectName(QStringLiteral("tv-board"));
-    m_refresh->setSingleShot(true);
-    m_retry->setSingleShot(true);
-    m_retry->setInterval(kRetry);
-    m_ticker->setInterval(kTick);
-    connect(m_refresh, &KTimer::timeout, this, [this] { QCoro::Task<void> run = load(); });
-    connect(m_retry, &KTimer::timeout, this, [this] { QCoro::Task<void> run = load(); });
-    connect(m_ticker, &KTimer::timeout, this, [this] {
-        if (!m_data)
-            return;
-        ++m_tick;
-        rebuild();
+    connect(m_loop, &VaduPageLoop::answered, this, [this] {
+        m_updated = QDateTime::fromMSecsSinceEpoch(tvb::nowMs());
+        Q_EMIT updatedChanged(m_updated);
     });
+    connect(m_loop, &VaduPageLoop::accepted, this, [this] {
+        m_nextAt = QDateTime::fromMSecsSinceEpoch(tvb::nowMs() + m_loop->refreshPeriodMs());
+    });
+    connect(m_loop, &VaduPageLoop::changed, this, &TvBoardView::rebuild);
+    connect(m_loop, &VaduPageLoop::ticked, this, &TvBoardView::rebuild);
     m_badge->hide();
     KScreenVisibility *visibility = KScreenVisibility::of(this);
     connect(visibility, &KScreenVisibility::visibilityChanged, this,
@@ -122,26 +132,55 @@ TvBoardView::~TvBoardView()
     // The base class hides the widget as it goes, which its visibility tracker (a child, gone
     // only after that) would still report to this object.
     disconnect(KScreenVisibility::of(this), nullptr, this, nullptr);
-    m_refresh->stop();
-    m_retry->stop();
-    m_ticker->stop();
+    m_loop->close();
+}
+
+VaduLoopRules TvBoardView::loopRules()
+{
+    VaduLoopRules rules;
+    rules.sigDefaultMs = 0;
+    rules.firstRetryMs = int(kRetry.count());
+    rules.longestRetryMs = int(kRetry.count());
+    rules.retryOverPage = true;
+    rules.tickMs = kTick.count();
+    rules.read = &tbf::readAnswer;
+    return rules;
+}
+
+TvBoardKind TvBoardView::kindOf(const QString &kind)
+{
+    static const QHash<QString, TvBoardKind> kinds{{"operations", TvBoardKind::Operations},
+                                                   {"department", TvBoardKind::Department},
+                                                   {"factory", TvBoardKind::Factory},
+                                                   {"workload", TvBoardKind::Workload},
+                                                   {"groups", TvBoardKind::Groups},
+                                                   {"capacity", TvBoardKind::Capacity},
+                                                   {"stock", TvBoardKind::Stock}};
+    return kinds.value(kind, TvBoardKind::Flow);
 }
 
 QString TvBoardView::boardClass(const QString &kind)
 {
-    static const QHash<QString, QString> classes{{"operations", "OperationsBoard"},
-                                                 {"department", "DepartmentBoard"},
-                                                 {"factory", "FactoryBoard"},
-                                                 {"workload", "WorkloadBoard"},
-                                                 {"groups", "GroupsBoard"},
-                                                 {"capacity", "CapacityBoard"},
-                                                 {"stock", "StockBoard"}};
-    return classes.value(kind, QStringLiteral("FlowBoard"));
-}
-
-void TvBoardView::setBuilder(const QString &boardClass, Builder builder)
-{
-    tbf::builders().insert(boardClass, std::move(builder));
+    switch (kindOf(kind)) {
+    case TvBoardKind::Operations:
+        return QStringLiteral("OperationsBoard");
+    case TvBoardKind::Department:
+        return QStringLiteral("DepartmentBoard");
+    case TvBoardKind::Factory:
+        return QStringLiteral("FactoryBoard");
+    case TvBoardKind::Workload:
+        return QStringLiteral("WorkloadBoard");
+    case TvBoardKind::Groups:
+        return QStringLiteral("GroupsBoard");
+    case TvBoardKind::Capacity:
+        return QStringLiteral("CapacityBoard");
+    case TvBoardKind::Stock:
+        return QStringLiteral("StockBoard");
+    case TvBoardKind::Flow:
+        return QStringLiteral("FlowBoard");
+    }
+    Q_UNREACHABLE();
+    return {};
 }
 
 void TvBoardView::setBoard(QString boardKey, QString lang)
@@ -150,14 +189,8 @@ void TvBoardView::setBoard(QString boardKey, QString lang)
         return;
     m_key = std::move(boardKey);
     m_lang = std::move(lang);
-    m_data.reset();
-    m_sig.clear();
-    m_shown = {};
-    rebuild();
-    if (m_busy)
-        m_pendingReload = true;
-    else if (m_running)
-        QCoro::Task<void> run = load();
+    // The loop shows the loading (or offline) screen and asks for the new map.
+    m_loop->drop();
 }
 
 void TvBoardView::setRunning(bool running)
@@ -166,118 +199,62 @@ void TvBoardView::setRunning(bool running)
         return;
     m_running = running;
     if (!running) {
-        m_refresh->stop();
-        m_retry->stop();
-        m_ticker->stop();
+        m_loop->setActive(false);
         return;
     }
     if (!m_started) {
         m_started = true;
         rebuild();
+        m_loop->start();
+        return;
     }
-    QCoro::Task<void> run = load();
-    m_ticker->start();
+    m_loop->setActive(true);
 }
 
-QCoro::Task<void> TvBoardView::load()
+std::shared_ptr<const kjson::Object> TvBoardView::data() const
 {
-    if (m_busy)
-        co_return;
-    m_busy = true;
-    m_retry->stop();
-    QPointer<TvBoardView> guard(this);
-    const QString key = m_key;
-    const QString lang = m_lang;
-    const QString sent = m_data ? m_sig : QString();
-    try {
-        QCoro::Task<kjson::Object> asked = m_source->board(key, lang, sent);
-        kjson::Object answer = co_await std::move(asked);
-        if (!guard)
-            co_return;
-        if (key != m_key || lang != m_lang) {
-            m_busy = false;
-            if (std::exchange(m_pendingReload, false) && m_running)
-                QCoro::Task<void> run = load();
-            co_return;
-        }
-        m_updated = QDateTime::fromMSecsSinceEpoch(tvb::nowMs());
-        Q_EMIT updatedChanged(m_updated);
-        const tvb::BoardAnswer read = tvb::BoardAnswer::fromJson(answer);
-        const bool same = read.same && m_data;
-        const std::optional<qint64> period = same ? m_shown.refreshMs : read.refreshMs;
-        if (!period)
-            throw std::runtime_error("refresh_ms");
-        m_period = *period;
-        m_refresh->stop();
-        if (m_running)
-            m_refresh->start(std::chrono::milliseconds(m_period));
-        m_nextAt = QDateTime::fromMSecsSinceEpoch(tvb::nowMs() + m_period);
-        if (same) {
-            if (!m_error.isEmpty()) {
-                m_error.clear();
-                rebuild();
-            }
-        } else {
-            m_shown = read;
-            m_sig = read.sig;
-            m_data = std::make_shared<const kjson::Object>(std::move(answer));
-            m_error.clear();
-            rebuild();
-        }
-        m_busy = false;
-    } catch (const std::exception &error) {
-        if (!guard)
-            co_return;
-        m_error = QString::fromUtf8(error.what());
-        if (m_error.isEmpty())
-            m_error = QStringLiteral("error");
-    } catch (...) {
-        if (!guard)
-            co_return;
-        m_error = QStringLiteral("error");
-    }
-    if (!m_busy)
-        co_return;
-    // A failure: keep the map, mark offline and try again after 20 s.
-    m_busy = false;
-    if (std::exchange(m_pendingReload, false) && m_running) {
-        QCoro::Task<void> run = load();
-        co_return;
-    }
-    rebuild();
-    if (m_running)
-        m_retry->start();
+    return m_loop->page();
+}
+
+const QString &TvBoardView::error() const
+{
+    return m_loop->failure();
+}
+
+const QString &TvBoardView::sig() const
+{
+    return m_loop->sig();
+}
+
+int TvBoardView::tick() const
+{
+    return m_loop->tick();
+}
+
+bool TvBoardView::busy() const
+{
+    return m_loop->loading();
 }
 
 void TvBoardView::rebuild()
 {
-    const QString name = m_data ? boardClass(m_shown.kind) : QString();
+    const std::shared_ptr<const kjson::Object> data = m_loop->page();
+    const TvBoardKind kind =
+        data ? kindOf(tvb::BoardAnswer::fromJson(*data).kind) : TvBoardKind::Flow;
     auto *kept = qobject_cast<TvBoard *>(m_board.data());
-    if (m_board && !(kept && name == m_boardClass)) {
+    if (m_board && !(kept && data && kind == m_boardKind)) {
         m_board->hide();
         m_board->deleteLater();
         m_board = nullptr;
         kept = nullptr;
     }
-    if (m_data) {
-        TvBoardContext context{m_data, m_host, m_updated, m_tick, m_nextAt};
+    if (data) {
+        TvBoardContext context{data, m_host, m_updated, m_loop->tick(), m_nextAt};
         if (kept) {
             kept->setContext(context);
         } else {
-            const auto found = tbf::builders().constFind(name);
-            QWidget *board = nullptr;
-            if (found != tbf::builders().constEnd()) {
-                board = (*found)(context, this);
-            } else {
-                kjson::Object values;
-                values["kind"] = kjson::jstr(m_shown.kind);
-                values["sig"] = kjson::jstr(m_sig);
-                values["tick"] = m_tick;
-                board = new KPlaceholderPage(name, values);
-                board->setParent(this);
-            }
-            m_board = board;
-            m_boardClass = name;
+            m_board = tbf::build(kind, context, this);
+            m_boardKind = kind;
             m_board->setGeometry(rect());
             m_board->show();
         }
@@ -285,7 +262,7 @@ void TvBoardView::rebuild()
     }
     auto *badge = static_cast<KChipLabel *>(m_badge);
     badge->setText(statusText());
-    badge->setVisible(m_data && !m_error.isEmpty());
+    badge->setVisible(data && !error().isEmpty());
     placeBadge();
     badge->raise();
     update();
@@ -298,7 +275,7 @@ bool TvBoardView::badgeShown() const
 
 QString TvBoardView::statusText() const
 {
-    if (!m_error.isEmpty())
+    if (!error().isEmpty())
         return m_texts.value(QStringLiteral("offline"), QStringLiteral("Offline"));
     return m_texts.value(QStringLiteral("loading"), QStringLiteral("…"));
 }
@@ -319,7 +296,7 @@ void TvBoardView::resizeEvent(QResizeEvent *event)
 
 void TvBoardView::paintEvent(QPaintEvent *)
 {
-    if (m_data)
+    if (m_loop->hasPage())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -330,7 +307,7 @@ void TvBoardView::paintEvent(QPaintEvent *)
     const int textHeight = QFontMetrics(font).height();
     const int top = (height() - (46 + 16 + textHeight)) / 2;
     const QRect mark(width() / 2 - 23, top, 46, 46);
-    if (!m_error.isEmpty()) {
+    if (!error().isEmpty()) {
         painter.drawPixmap(
             mark, KIcons::pixmap(QStringLiteral("wifi_off"), 46, tbf::kRed, devicePixelRatioF()));
     } else {

@@ -51,20 +51,24 @@ public:
     virtual void setContext(const TvBoardContext &context) = 0;
 };
 
-/// The television board frame: loads a key's board map from a `BoardSource` in a language,
-/// sends back the signature of the map it shows (an unchanged answer, `same` true, keeps the
-/// map object), reloads after the map's `refresh_ms` (60 s when absent, 15 s to 10 min), retries
-/// 20 s after a failure, shows the loading and offline screens and the offline badge, advances
-/// its page tick every 8 s while it holds a map, and hands the map to the board its `kind`
-/// names (a kind without a board shows a placeholder naming the board class). A board that
-/// keeps state (`TvBoard`) is made once per run of its kind and given each new context. Timers run
-/// through `KTimers` and pause while the frame is hidden; showing it again loads at once.
-/// Owned by its host screen; the source belongs to the host and outlives the frame. UI thread.
+/// The boards a board map's `kind` picks, one per board class of the kit: "operations",
+/// "department", "factory", "workload", "groups", "capacity" and "stock" name theirs, and any
+/// other `kind` (none, another case, another word) is drawn by the flow board.
+enum class TvBoardKind { Operations, Department, Factory, Workload, Groups, Capacity, Stock, Flow };
+
+/// The television board frame: loads a key's board map from a `BoardSource` in a language
+/// through the TV views' page loop (`VaduPageLoop` in its board rules, `loopRules`): it sends
+/// back the signature of the map it shows (an unchanged answer, `same` true, keeps the map
+/// object), reloads after the map's `refresh_ms` (60 s when absent, 15 s to 10 min), retries 20 s
+/// after a failure, advances its page tick every 8 s while it holds a map. The frame shows the
+/// loading and offline screens and the offline badge, and hands the map to the board its `kind`
+/// names (`kindOf`). A board that keeps state (`TvBoard`) is made once per run of its kind and
+/// given each new context. Timers run through `KTimers` and pause while the frame is hidden;
+/// showing it again loads at once. Owned by its host screen; the source belongs to the host and
+/// outlives the frame. UI thread.
 class TvBoardView final : public QWidget {
     Q_OBJECT
 public:
-    using Builder = std::function<QWidget *(const TvBoardContext &context, QWidget *parent)>;
-
     static constexpr std::chrono::milliseconds kRetry{20'000};
     static constexpr std::chrono::milliseconds kTick{8'000};
     static constexpr qint64 kDefaultRefreshMs = tvb::BoardAnswer::kDefaultRefreshMs;
@@ -73,10 +77,16 @@ public:
                 QHash<QString, QString> texts, QWidget *parent = nullptr);
     ~TvBoardView() override;
 
-    /// The board class that draws `kind` ("DepartmentBoard" …; "FlowBoard" for any other).
+    /// The page loop's rules for board maps: no change check (the signature goes with each
+    /// load), the next load after each answer on its `refresh_ms` (an unchanged answer's from
+    /// the map kept; a `refresh_ms` that is not a number fails the load), a retry 20 s after
+    /// every failure, with or without a map shown, and the 8-second page tick.
+    [[nodiscard]] static VaduLoopRules loopRules();
+    /// The board that draws `kind` (exact text).
+    [[nodiscard]] static TvBoardKind kindOf(const QString &kind);
+    /// The class name of the board that draws `kind` ("DepartmentBoard" …; "FlowBoard" for any
+    /// other).
     [[nodiscard]] static QString boardClass(const QString &kind);
-    /// Adds the builder of a board class (boards of this kit and of the production boards).
-    static void setBuilder(const QString &boardClass, Builder builder);
 
     /// New values: another key or language drops the map and loads at once (after a load in
     /// flight, whose answer is dropped).
@@ -84,11 +94,13 @@ public:
 
     [[nodiscard]] const QString &boardKey() const { return m_key; }
     [[nodiscard]] const QString &lang() const { return m_lang; }
-    [[nodiscard]] const std::shared_ptr<const kjson::Object> &data() const { return m_data; }
-    [[nodiscard]] const QString &error() const { return m_error; }
-    [[nodiscard]] const QString &sig() const { return m_sig; }
-    [[nodiscard]] int tick() const { return m_tick; }
-    [[nodiscard]] bool busy() const { return m_busy; }
+    /// The map shown: one object for as long as the frame keeps it.
+    [[nodiscard]] std::shared_ptr<const kjson::Object> data() const;
+    /// The last failure's text; empty after any answer (offline when not empty).
+    [[nodiscard]] const QString &error() const;
+    [[nodiscard]] const QString &sig() const;
+    [[nodiscard]] int tick() const;
+    [[nodiscard]] bool busy() const;
     [[nodiscard]] const QDateTime &updated() const { return m_updated; }
     [[nodiscard]] const QDateTime &nextAt() const { return m_nextAt; }
     /// How many times the board has been built (a same answer does not rebuild).
@@ -109,7 +121,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<void> load();
     void rebuild();
     void setRunning(bool running);
     void placeBadge();
@@ -120,24 +131,13 @@ private:
     BoardHost m_host;
     QHash<QString, QString> m_texts;
 
-    std::shared_ptr<const kjson::Object> m_data;
-    QString m_error;
-    QString m_sig;
-    /// What the frame read of the answer that brought `m_data`.
-    tvb::BoardAnswer m_shown;
+    VaduPageLoop *m_loop;
     QDateTime m_updated;
     QDateTime m_nextAt;
-    bool m_busy = false;
-    bool m_pendingReload = false;
     bool m_started = false;
     bool m_running = false;
-    int m_tick = 0;
     int m_builds = 0;
-    qint64 m_period = kDefaultRefreshMs;
-    KTimer *m_refresh;
-    KTimer *m_retry;
-    KTimer *m_ticker;
     QPointer<QWidget> m_board;
-    QString m_boardClass;
+    TvBoardKind m_boardKind = TvBoardKind::Flow;
     QWidget *m_badge;
 };

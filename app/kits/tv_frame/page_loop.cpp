@@ -12,25 +12,59 @@
 #include <exception>
 
 namespace {
-constexpr int kFirstRetryMs = 10000;
-constexpr int kLongestRetryMs = 60000;
 constexpr qint64 kRefreshMs = 60000;
+
+VaduLoopAnswer readV2Page(const kjson::Object &page, const kjson::Object *)
+{
+    VaduLoopAnswer answer;
+    answer.payload = VaduLoopPayload::fromJson(page);
+    if (!answer.payload.ok)
+        answer.failure = QStringLiteral("payload");
+    return answer;
+}
 } // namespace
 
-VaduPageLoop::VaduPageLoop(PageCall page, SigCall sig, qint64 sigDefaultMs, QObject *parent)
-    : QObject(parent), m_page(std::move(page)), m_sigCall(std::move(sig)),
-      m_sigDefaultMs(sigDefaultMs), m_sigTimer(KTimers::make(this)),
-      m_refreshTimer(KTimers::make(this)), m_retryTimer(KTimers::make(this))
+VaduLoopRules VaduLoopRules::v2(qint64 sigDefaultMs)
 {
+    VaduLoopRules rules;
+    rules.sigDefaultMs = sigDefaultMs;
+    return rules;
+}
+
+VaduPageLoop::VaduPageLoop(PageCall page, SigCall sig, qint64 sigDefaultMs, QObject *parent)
+    : VaduPageLoop(std::move(page), std::move(sig), VaduLoopRules::v2(sigDefaultMs), parent)
+{
+}
+
+VaduPageLoop::VaduPageLoop(PageCall page, SigCall sig, VaduLoopRules rules, QObject *parent)
+    : QObject(parent), m_page(std::move(page)), m_sigCall(std::move(sig)),
+      m_rules(std::move(rules)), m_held(std::make_shared<std::optional<kjson::Object>>()),
+      m_sigTimer(KTimers::make(this)), m_refreshTimer(KTimers::make(this)),
+      m_retryTimer(KTimers::make(this))
+{
+    if (!m_rules.read)
+        m_rules.read = &readV2Page;
     m_retryTimer->setSingleShot(true);
+    // Without a change check the next load follows each answer once.
+    m_refreshTimer->setSingleShot(!changeCheck());
     connect(m_sigTimer, &KTimer::timeout, this,
             [this] { kDetach(checkSig(), QStringLiteral("checking a TV page's signature")); });
     connect(m_refreshTimer, &KTimer::timeout, this,
             [this] { kDetach(load(), QStringLiteral("reloading a TV page")); });
     connect(m_retryTimer, &KTimer::timeout, this, [this] {
-        if (!m_closed && !m_response)
+        if (!m_closed && (m_rules.retryOverPage || !hasPage()))
             kDetach(load(true), QStringLiteral("retrying a TV page"));
     });
+    if (m_rules.tickMs > 0) {
+        m_tickTimer = KTimers::make(this);
+        m_tickTimer->setInterval(std::chrono::milliseconds(m_rules.tickMs));
+        connect(m_tickTimer, &KTimer::timeout, this, [this] {
+            if (!hasPage())
+                return;
+            ++m_tick;
+            Q_EMIT ticked();
+        });
+    }
 }
 
 VaduPageLoop::~VaduPageLoop() = default;
@@ -42,7 +76,35 @@ void VaduPageLoop::setOnData(std::function<void()> onData)
 
 void VaduPageLoop::start(bool first)
 {
+    m_begun = true;
     kDetach(load(first), QStringLiteral("loading a TV page"));
+    if (m_tickTimer && m_active && !m_closed && !m_tickTimer->isActive())
+        m_tickTimer->start();
+}
+
+void VaduPageLoop::drop()
+{
+    m_held = std::make_shared<std::optional<kjson::Object>>();
+    m_accepted = {};
+    m_sig.clear();
+    if (m_offline) {
+        // The page the mark kept is gone: the view is offline without one.
+        m_offline = false;
+        m_error = m_failure;
+    }
+    ++m_generation;
+    Q_EMIT changed();
+    if (m_loading)
+        m_reloadAfterDrop = true;
+    else if (m_begun && m_active && !m_closed)
+        kDetach(load(true), QStringLiteral("loading a TV page"));
+}
+
+std::shared_ptr<const kjson::Object> VaduPageLoop::page() const
+{
+    if (!m_held->has_value())
+        return {};
+    return std::shared_ptr<const kjson::Object>(m_held, &**m_held);
 }
 
 QCoro::Task<> VaduPageLoop::load(bool first)
@@ -50,7 +112,10 @@ QCoro::Task<> VaduPageLoop::load(bool first)
     if (m_loading || m_closed)
         co_return;
     m_loading = true;
+    if (m_rules.retryOverPage)
+        m_retryTimer->stop();
     QPointer<VaduPageLoop> self(this);
+    const quint64 generation = m_generation;
     QString failure;
     try {
         QCoro::Task<kjson::Object> call = m_page();
@@ -61,18 +126,44 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             m_loading = false;
             co_return;
         }
-        VaduLoopPayload payload = VaduLoopPayload::fromJson(page);
-        if (!payload.ok) {
-            failure = QStringLiteral("payload");
+        if (generation != m_generation) {
+            // Asked for a page dropped since: the page that replaced it loads now.
+            m_loading = false;
+            if (std::exchange(m_reloadAfterDrop, false) && m_active)
+                kDetach(load(true), QStringLiteral("loading a TV page"));
+            co_return;
+        }
+        Q_EMIT answered();
+        const kjson::Object *held = hasPage() ? &**m_held : nullptr;
+        VaduLoopAnswer answer = m_rules.read(page, held);
+        const bool same = answer.same && held;
+        if (answer.failure.isEmpty() && !changeCheck())
+            scheduleNext(answer.nextMs);
+        if (!answer.failure.isEmpty()) {
+            failure = std::move(answer.failure);
+        } else if (same) {
+            // The page shown stays, object and all; only a failure mark goes.
+            const bool wasFailing = m_offline || !m_failure.isEmpty();
+            m_offline = false;
+            m_error.reset();
+            m_failure.clear();
+            Q_EMIT accepted();
+            if (wasFailing)
+                Q_EMIT changed();
+            m_retryTimer->stop();
+            m_retryWaiting = false;
+            m_retryMs = 0;
+            m_loading = false;
+            co_return;
         } else {
             // The view's data hook may refuse the page (a list that is not a list): the state
             // before it comes back and the load counts as failed.
-            std::optional<kjson::Object> oldResponse = std::move(m_response);
+            std::shared_ptr<std::optional<kjson::Object>> oldHeld = std::move(m_held);
             VaduLoopPayload oldPayload = std::move(m_accepted);
             const QString oldSig = m_sig;
             const qint64 oldOffset = m_clockOffsetMs;
-            m_response = std::move(page);
-            m_accepted = std::move(payload);
+            m_held = std::make_shared<std::optional<kjson::Object>>(std::move(page));
+            m_accepted = std::move(answer.payload);
             m_sig = m_accepted.sig;
             const qint64 now = m_accepted.nowMs;
             m_clockOffsetMs = now >= 1 ? now - KWallClock::nowMs() : 0;
@@ -84,7 +175,7 @@ QCoro::Task<> VaduPageLoop::load(bool first)
                 if (m_onData)
                     m_onData();
             } catch (...) {
-                m_response = std::move(oldResponse);
+                m_held = std::move(oldHeld);
                 m_accepted = std::move(oldPayload);
                 m_sig = oldSig;
                 m_clockOffsetMs = oldOffset;
@@ -94,12 +185,13 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             }
             m_offline = false;
             m_error.reset();
+            m_failure.clear();
             Q_EMIT accepted();
             Q_EMIT changed();
             m_retryTimer->stop();
             m_retryWaiting = false;
             m_retryMs = 0;
-            if (first || !m_started)
+            if (changeCheck() && (first || !m_started))
                 restartPeriods();
             m_loading = false;
             co_return;
@@ -113,6 +205,13 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             co_return;
         failure = QStringLiteral("failed");
     }
+    if (generation != m_generation && !m_closed) {
+        // A failure for a page dropped since says nothing of the one that replaced it.
+        m_loading = false;
+        if (std::exchange(m_reloadAfterDrop, false) && m_active)
+            kDetach(load(true), QStringLiteral("loading a TV page"));
+        co_return;
+    }
     if (failure.isEmpty())
         failure = QStringLiteral("failed");
     if (!m_closed)
@@ -122,16 +221,20 @@ QCoro::Task<> VaduPageLoop::load(bool first)
 
 void VaduPageLoop::fail(const QString &message)
 {
-    if (m_response) {
-        // The data on screen stays; the periodic timers go on and bring the view back.
+    m_failure = message;
+    if (hasPage()) {
+        // The data on screen stays; the timers go on and bring the view back.
         m_offline = true;
         Q_EMIT changed();
-        return;
+        if (!m_rules.retryOverPage)
+            return;
+    } else {
+        m_error = message;
+        Q_EMIT changed();
     }
-    m_error = message;
-    Q_EMIT changed();
     m_retryTimer->stop();
-    m_retryMs = m_retryMs == 0 ? kFirstRetryMs : std::min(m_retryMs * 2, kLongestRetryMs);
+    m_retryMs =
+        m_retryMs == 0 ? m_rules.firstRetryMs : std::min(m_retryMs * 2, m_rules.longestRetryMs);
     m_retryTimer->setInterval(std::chrono::milliseconds(m_retryMs));
     if (m_active)
         m_retryTimer->start();
@@ -176,13 +279,22 @@ void VaduPageLoop::restartPeriods()
 {
     m_sigTimer->stop();
     m_refreshTimer->stop();
-    m_sigTimer->setInterval(std::chrono::milliseconds(ms("sig_ms", m_sigDefaultMs)));
+    m_sigTimer->setInterval(std::chrono::milliseconds(ms("sig_ms", m_rules.sigDefaultMs)));
     m_refreshTimer->setInterval(std::chrono::milliseconds(ms("refresh_ms", kRefreshMs)));
     m_started = true;
     if (m_active) {
         m_sigTimer->start();
         m_refreshTimer->start();
     }
+}
+
+void VaduPageLoop::scheduleNext(qint64 periodMs)
+{
+    m_refreshTimer->stop();
+    m_refreshTimer->setInterval(std::chrono::milliseconds(periodMs));
+    m_started = true;
+    if (m_active)
+        m_refreshTimer->start();
 }
 
 void VaduPageLoop::setActive(bool active)
@@ -197,6 +309,19 @@ void VaduPageLoop::setActive(bool active)
             m_retryTimer->stop();
             m_retryWaiting = true;
         }
+        if (m_tickTimer)
+            m_tickTimer->stop();
+        return;
+    }
+    if (!changeCheck()) {
+        // The load sends the shown page's signature back: it stands in for the check, and for
+        // a retry that waited.
+        if (m_begun) {
+            m_retryWaiting = false;
+            kDetach(load(true), QStringLiteral("loading a TV page"));
+            if (m_tickTimer)
+                m_tickTimer->start();
+        }
         return;
     }
     if (m_started) {
@@ -204,7 +329,7 @@ void VaduPageLoop::setActive(bool active)
         m_refreshTimer->start();
         kDetach(checkSig(), QStringLiteral("checking a TV page's signature"));
     }
-    if (m_retryWaiting && !m_response) {
+    if (m_retryWaiting && !hasPage()) {
         m_retryWaiting = false;
         start(true);
     }
@@ -216,6 +341,8 @@ void VaduPageLoop::close()
     m_sigTimer->stop();
     m_refreshTimer->stop();
     m_retryTimer->stop();
+    if (m_tickTimer)
+        m_tickTimer->stop();
 }
 
 bool VaduPageLoop::retryPending() const
@@ -225,7 +352,7 @@ bool VaduPageLoop::retryPending() const
 
 qint64 VaduPageLoop::sigPeriodMs() const
 {
-    return m_started ? m_sigTimer->interval().count() : 0;
+    return m_started && changeCheck() ? m_sigTimer->interval().count() : 0;
 }
 
 qint64 VaduPageLoop::refreshPeriodMs() const
@@ -235,7 +362,7 @@ qint64 VaduPageLoop::refreshPeriodMs() const
 
 qint64 VaduPageLoop::ms(std::string_view key, qint64 fallback) const
 {
-    return msOf(m_response ? &*m_response : nullptr, key, fallback);
+    return msOf(hasPage() ? &**m_held : nullptr, key, fallback);
 }
 
 qint64 VaduPageLoop::msOf(const kjson::Object *page, std::string_view key, qint64 fallback)
