@@ -271,7 +271,13 @@ KHomeTextItem::KHomeTextItem(const QString &text, qreal px, QFont::Weight weight
 
 void KHomeTextItem::paint(QPainter &p) const
 {
-    m_lines.paint(p, geometry());
+    // Drawn from its own corner, as the text widget draws: a line whose faces centre it on a
+    // half pixel (Latin with Japanese) rounds the same way wherever the item sits.
+    const QRect box = geometry();
+    p.save();
+    p.translate(box.topLeft());
+    m_lines.paint(p, QRect(QPoint(0, 0), box.size()));
+    p.restore();
 }
 
 KHomeIconBox::KHomeIconBox(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius,
