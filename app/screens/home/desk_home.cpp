@@ -222,6 +222,31 @@ QWidget *arrowLink(const QString &text, QColor color, std::function<void()> onTa
     return tap;
 }
 
+/// A company link's box: the ground and border of its style sheet, with its icon and label
+/// drawn on them (a count stays a chip of its own).
+class LinkBox final : public QWidget {
+public:
+    explicit LinkBox(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        KKitStyle::followTextScale(this, [this] {
+            if (layout())
+                kInvalidatePainted(layout());
+        });
+    }
+    [[nodiscard]] KPaintedParts &parts() { return m_parts; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_parts.paint(p);
+    }
+
+private:
+    KPaintedParts m_parts;
+};
+
 /// A notice's line, drawn by its tap: the agenda dot and its title.
 KPaintedTap *noticeLine(const QString &title, qreal px, QMargins margins, QWidget *parent)
 {
@@ -731,22 +756,25 @@ void KDeskHome::company()
         auto *flow = new KFlowLayout(wrap, 8, 8);
         for (const area::home::DeskLink &link : links) {
             const QString &key = link.key;
-            // The box is built inside its tap area, so that its widgets are styled once.
+            // The box is built inside its tap area, so that it is styled once; it draws its
+            // icon and label on the ground its style sheet gives it.
             auto *tap = new KTapArea(QMargins(), wrap);
-            auto *content = new QWidget(tap);
+            auto *content = new LinkBox(tap);
             content->setObjectName(QStringLiteral("desk_home_link_box"));
-            content->setAttribute(Qt::WA_StyledBackground);
             content->setStyleSheet(
                 QStringLiteral("QWidget#desk_home_link_box{border:1px solid " KCSS_BORDER_STRONG
                                ";border-radius:" KCSS_RADIUS_SMALL ";background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
-            linkRow->addWidget(khome::icon(link.icon, 15, homepal::kSlate));
-            linkRow->addWidget(
-                label(link.label, home_type::kCompanyDemiBoldPx, QFont::DemiBold, homepal::kInk));
+            KPaintedParts &parts = content->parts();
+            put(linkRow, parts.keep(khome::iconItem(link.icon, 15, homepal::kSlate)));
+            put(linkRow, text(parts, link.label, home_type::kCompanyDemiBoldPx, QFont::DemiBold,
+                              homepal::kInk));
+            tap->setAccessibleName(link.label);
             if (link.count) {
                 QWidget *badge =
                     khome::pill(QString::number(*link.count), homepal::kLink, KRole::kAccentTint);
+                badge->setParent(content);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
