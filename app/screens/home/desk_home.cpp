@@ -211,12 +211,14 @@ QVBoxLayout *paddedBody(QVBoxLayout *panel, QMargins margins)
     return layout;
 }
 
-/// A tappable text followed by " →".
+/// A tappable text followed by " →", drawn by its tap.
 QWidget *arrowLink(const QString &text, QColor color, std::function<void()> onTap)
 {
-    auto *tap = new KTapArea(label(text + QStringLiteral(" →"), home_type::kArrowLinkTapDemiBoldPx,
-                                   QFont::DemiBold, color),
-                             QMargins(4, 2, 4, 2));
+    auto *tap = new KPaintedTap(QMargins(4, 2, 4, 2), nullptr);
+    const QString shown = text + QStringLiteral(" →");
+    tap->setContent(tap->parts().keep(
+        new KHomeTextItem(shown, home_type::kArrowLinkTapDemiBoldPx, QFont::DemiBold, color)));
+    tap->setAccessibleName(shown);
     tap->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     QObject::connect(tap, &QAbstractButton::clicked, tap, std::move(onTap));
     return tap;
