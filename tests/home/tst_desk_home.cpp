@@ -3,12 +3,18 @@
 
 #include "screens/home/desk_home.h"
 #include "screens/home/home_model.h"
+#include "screens/home/home_palette.h"
+#include "screens/home/home_type.h"
 #include "screens/home/home_widgets.h"
 #include "screens/home/model/home_page.h"
 #include "ui/kit/panel.h"
+#include "ui/kit/tappable.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QPainter>
 #include <QTest>
@@ -18,6 +24,32 @@ namespace {
 kjson::Object dashboard()
 {
     return kFixtureJson(QStringLiteral("home/dashboard.json")).as_object();
+}
+
+/// A work row as a tree of widgets: a tap around the icon box, a column of texts and the pill
+/// or count, each a widget of its own.
+QWidget *workRowOfWidgets(const area::home::DeskWorkRow &row)
+{
+    auto *content = new QWidget;
+    QHBoxLayout *layout = khome::row(content, 10);
+    const QColor bg = KTheme::fromCss(row.bg, KRole::kInfoSoft);
+    const QColor fg = KTheme::fromCss(row.fg, homepal::kRowInk);
+    layout->addWidget(new KHomeIconBox(KIcons::of(row.icon, fg), 30, bg, fg, 6, 16));
+    auto *texts = new QWidget;
+    QVBoxLayout *lines = khome::column(texts, 1);
+    lines->addWidget(
+        new KHomeText(row.title, home_type::kWorkRowDemiBoldPx, QFont::DemiBold, homepal::kInk));
+    if (!row.meta.isEmpty())
+        lines->addWidget(
+            new KHomeText(row.meta, home_type::kWorkRowNormalPx, QFont::Normal, homepal::kMuted));
+    layout->addWidget(texts, 1);
+    if (!row.pill.isEmpty())
+        layout->addWidget(khome::pill(row.pill, homepal::kUrgent, KRole::kDangerTint));
+    else if (row.count)
+        layout->addWidget(new KHomeText(QString::number(*row.count), home_type::kWorkRowCountBoldPx,
+                                        QFont::Bold,
+                                        row.alert ? homepal::kUrgent : homepal::kSlate));
+    return new KTapArea(content, QMargins(2, 6, 2, 6));
 }
 
 struct Opened {
@@ -166,6 +198,41 @@ private slots:
         kClick(named(prod, "desk_home_kpc_item"));
         QCOMPARE(m_opened.last().webUrl,
                  QStringLiteral("https://acme.brisel.test/modules/production/index.php"));
+    }
+
+    // A work row is one tap that draws its icon box, texts and pill (a count stays a text
+    // widget): it paints what the same row made of widgets paints, with a pill, a count and
+    // neither, in both sessions' faces, and for a line of Latin and Japanese, which its faces
+    // centre on a half pixel.
+    void workRowsPaintAsTheirWidgetsDid_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::newRow("en") << "en";
+        QTest::newRow("jp") << "jp";
+    }
+    void workRowsPaintAsTheirWidgetsDid()
+    {
+        QFETCH(QString, lang);
+        kAwait(KSession::instance().setLang(lang));
+        kjson::Object data = dashboard();
+        data["attention"].as_object()["urgent"].as_array()[2].as_object()["meta"] =
+            kjson::jstr(QStringLiteral("ライン 2 · 2 日前から未対応"));
+        KDeskHome *home = make(data);
+        const QList<area::home::DeskWorkRow> shown =
+            area::home::DeskHomePage::fromJson(data).attention.urgent;
+        QWidget *box = named(home, "desk_home_urgent");
+        const QList<QWidget *> rows = box->findChildren<QWidget *>("desk_home_row");
+        QCOMPARE(rows.size(), 5);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QWidget *row = rows.at(i);
+            QWidget *widgets = workRowOfWidgets(shown.at(i));
+            widgets->setParent(box);
+            widgets->setGeometry(row->geometry());
+            widgets->show();
+            kDrainEvents();
+            QCOMPARE(row->grab().toImage(), widgets->grab().toImage());
+            delete widgets;
+        }
     }
 
     void shortcutsMakeTheirBlockWhenFirstOpened()

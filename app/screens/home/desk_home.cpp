@@ -110,35 +110,41 @@ void nameByTexts(KPaintedTap *tap)
     tap->setAccessibleName(tap->parts().texts().join(QStringLiteral(", ")));
 }
 
+/// A white box with a thin border and an optional accent bar down its left edge, around a
+/// column (`column()`) of its own: its head, rules and texts are painted items it draws
+/// (`parts()`), only its taps are widgets.
 class DeskBox final : public QWidget {
 public:
-    DeskBox(QWidget *content, QMargins padding, qreal radius = 10, QColor leftBar = {},
-            QColor topBar = {}, QWidget *parent = nullptr)
-        : QWidget(parent), m_radius(radius), m_left(leftBar), m_top(topBar)
+    DeskBox(QMargins padding, int spacing, qreal radius, QColor leftBar, QWidget *parent)
+        : QWidget(parent), m_radius(radius), m_left(leftBar)
     {
-        QVBoxLayout *layout = khome::column(this);
-        layout->setContentsMargins(padding.left() + (m_left.isValid() ? 3 : 0),
-                                   padding.top() + (m_top.isValid() ? 3 : 0), padding.right(),
-                                   padding.bottom());
-        layout->addWidget(content ? content : new QWidget(this));
+        m_column = khome::column(this, spacing);
+        m_column->setContentsMargins(padding.left() + (m_left.isValid() ? 3 : 0), padding.top(),
+                                     padding.right(), padding.bottom());
+        KKitStyle::followTextScale(this, [column = m_column] { kInvalidatePainted(column); });
     }
-    /// The box's content: made empty with the box, filled in place.
-    [[nodiscard]] QWidget *content() const { return layout()->itemAt(0)->widget(); }
+    [[nodiscard]] QVBoxLayout *column() const { return m_column; }
+    [[nodiscard]] KPaintedParts &parts() { return m_parts; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        paintDeskBox(p, rect(), m_radius, m_left, m_top);
+        p.save();
+        paintDeskBox(p, rect(), m_radius, m_left, QColor());
+        p.restore();
+        m_parts.paint(p);
     }
 
 private:
     qreal m_radius;
     QColor m_left;
-    QColor m_top;
+    QVBoxLayout *m_column;
+    KPaintedParts m_parts;
 };
 
-/// The band across the top of a panel: kicker and title on the left, `trailing` on the right.
+/// The band across the top of a panel: kicker and title on the left (drawn by the band, which
+/// a screen reader reads by them), `trailing` on the right.
 class PanelHead final : public QWidget {
 public:
     PanelHead(const QString &kicker, const QString &title, QWidget *trailing, QWidget *parent)
@@ -146,22 +152,25 @@ public:
     {
         QHBoxLayout *layout = khome::row(this, 10);
         layout->setContentsMargins(16, 12, 16, 12);
-        auto *texts = new QWidget(this);
-        QVBoxLayout *lines = khome::column(texts, 2);
+        QVBoxLayout *lines = vcol(2);
         if (!kicker.isEmpty()) {
-            auto *kick = new KHomeText(kicker, home_type::kPanelHeadKickBoldPx, QFont::Bold,
-                                       homepal::kMuted);
-            kick->setObjectName(QStringLiteral("desk_home_kicker"));
-            lines->addWidget(kick);
+            KHomeTextItem *kick = text(m_parts, kicker, home_type::kPanelHeadKickBoldPx,
+                                       QFont::Bold, homepal::kMuted);
+            kick->setName(QStringLiteral("desk_home_kicker"));
+            put(lines, kick);
         }
-        auto *heading =
-            new KHomeText(title, home_type::kPanelHeadHeadingBoldPx, QFont::Bold, homepal::kInk);
-        heading->setObjectName(QStringLiteral("desk_home_title"));
-        lines->addWidget(heading);
-        layout->addWidget(texts, 1);
+        KHomeTextItem *heading =
+            text(m_parts, title, home_type::kPanelHeadHeadingBoldPx, QFont::Bold, homepal::kInk);
+        heading->setName(QStringLiteral("desk_home_title"));
+        put(lines, heading);
+        put(layout, group(m_parts, lines), 1);
         if (trailing)
             layout->addWidget(trailing, 0, Qt::AlignVCenter);
+        setAccessibleName(title);
+        setAccessibleDescription(kicker);
+        KKitStyle::followTextScale(this, [layout] { kInvalidatePainted(layout); });
     }
+    [[nodiscard]] const KPaintedParts &parts() const { return m_parts; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -169,7 +178,11 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), KRole::kSurfaceSubtle);
         p.fillRect(QRect(0, height() - 1, width(), 1), homepal::kBorder);
+        m_parts.paint(p);
     }
+
+private:
+    KPaintedParts m_parts;
 };
 
 /// A panel at the end of `page`: the page's card look (white, thin border, radius 12, faint
@@ -198,14 +211,53 @@ QVBoxLayout *paddedBody(QVBoxLayout *panel, QMargins margins)
     return layout;
 }
 
-/// A tappable text followed by " →".
+/// A tappable text followed by " →", drawn by its tap.
 QWidget *arrowLink(const QString &text, QColor color, std::function<void()> onTap)
 {
-    auto *tap = new KTapArea(label(text + QStringLiteral(" →"), home_type::kArrowLinkTapDemiBoldPx,
-                                   QFont::DemiBold, color),
-                             QMargins(4, 2, 4, 2));
+    auto *tap = new KPaintedTap(QMargins(4, 2, 4, 2), nullptr);
+    const QString shown = text + QStringLiteral(" →");
+    tap->setContent(tap->parts().keep(
+        new KHomeTextItem(shown, home_type::kArrowLinkTapDemiBoldPx, QFont::DemiBold, color)));
+    tap->setAccessibleName(shown);
     tap->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     QObject::connect(tap, &QAbstractButton::clicked, tap, std::move(onTap));
+    return tap;
+}
+
+/// A company link's box: the ground and border of its style sheet, with its icon and label
+/// drawn on them (a count stays a chip of its own).
+class LinkBox final : public QWidget {
+public:
+    explicit LinkBox(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_StyledBackground);
+        KKitStyle::followTextScale(this, [this] {
+            if (layout())
+                kInvalidatePainted(layout());
+        });
+    }
+    [[nodiscard]] KPaintedParts &parts() { return m_parts; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_parts.paint(p);
+    }
+
+private:
+    KPaintedParts m_parts;
+};
+
+/// A notice's line, drawn by its tap: the agenda dot and its title.
+KPaintedTap *noticeLine(const QString &title, qreal px, QMargins margins, QWidget *parent)
+{
+    auto *tap = new KPaintedTap(margins, parent);
+    QHBoxLayout *lineRow = hrow(8);
+    tap->setContent(group(tap->parts(), lineRow));
+    put(lineRow, tap->parts().keep(khome::dotItem(homepal::kAgenda, 6)));
+    put(lineRow, text(tap->parts(), title, px, QFont::Normal, homepal::kInk), 1);
+    tap->setAccessibleName(title);
     return tap;
 }
 
@@ -345,8 +397,8 @@ void KDeskHome::needs()
     }
     auto *boxes = new QWidget(body);
     QHBoxLayout *boxRow = khome::row(boxes, 12);
-    boxRow->addWidget(box(QStringLiteral("urgent"), attention.urgent, true), 1);
-    boxRow->addWidget(box(QStringLiteral("normal"), attention.normal, false), 1);
+    boxRow->addWidget(box(QStringLiteral("urgent"), attention.urgent, true, boxes), 1);
+    boxRow->addWidget(box(QStringLiteral("normal"), attention.normal, false, boxes), 1);
     layout->addWidget(boxes);
 
     layout->addWidget(khome::rule());
@@ -354,20 +406,24 @@ void KDeskHome::needs()
     footer->setObjectName(QStringLiteral("desk_home_today"));
     auto *flow = new KFlowLayout(footer, 8, 8);
     const auto toCalendar = [open = m_open] { open(QStringLiteral("calendar"), 0, QString()); };
-    auto *calendar = new QWidget;
-    QHBoxLayout *calendarRow = khome::row(calendar, 6);
-    calendarRow->addWidget(khome::icon(QStringLiteral("calendar_today"), 16, homepal::kToday));
-    calendarRow->addWidget(
-        label(today.label, home_type::kNeedsDemiBoldPx, QFont::DemiBold, homepal::kToday));
-    auto *calendarLink = new KTapArea(calendar, QMargins(4, 4, 8, 4));
+    auto *calendarLink = new KPaintedTap(QMargins(4, 4, 8, 4), footer);
+    QHBoxLayout *calendarRow = hrow(6);
+    calendarLink->setContent(group(calendarLink->parts(), calendarRow));
+    put(calendarRow, calendarLink->parts().keep(
+                         khome::iconItem(QStringLiteral("calendar_today"), 16, homepal::kToday)));
+    put(calendarRow, text(calendarLink->parts(), today.label, home_type::kNeedsDemiBoldPx,
+                          QFont::DemiBold, homepal::kToday));
+    calendarLink->setAccessibleName(today.label);
     calendarLink->setObjectName(QStringLiteral("desk_home_calendar"));
     connect(calendarLink, &QAbstractButton::clicked, calendarLink, toCalendar);
     flow->addWidget(calendarLink);
     const QList<area::home::DeskEvent> &events = today.events;
     for (const area::home::DeskEvent &event : events) {
-        auto *chip = new KTapArea(khome::pill(event.time + QStringLiteral("  ") + event.title,
-                                              homepal::kInk, homepal::kTodayFill),
-                                  QMargins(0, 2, 0, 2));
+        const QString shown = event.time + QStringLiteral("  ") + event.title;
+        auto *chip = new KPaintedTap(QMargins(0, 2, 0, 2), footer);
+        chip->setContent(
+            chip->parts().keep(khome::pillItem(shown, homepal::kInk, homepal::kTodayFill)));
+        chip->setAccessibleName(shown);
         chip->setObjectName(QStringLiteral("desk_home_event"));
         connect(chip, &QAbstractButton::clicked, chip, toCalendar);
         flow->addWidget(chip);
@@ -379,26 +435,30 @@ void KDeskHome::needs()
 }
 
 QWidget *KDeskHome::box(const QString &name, const QList<area::home::DeskWorkRow> &rows,
-                        bool urgent)
+                        bool urgent, QWidget *parent)
 {
     const area::home::DeskAttention &attention = m_page.attention;
     const QColor color = urgent ? homepal::kUrgent : homepal::kHero;
-    auto *content = new QWidget;
-    QVBoxLayout *layout = khome::column(content, 4);
-    auto *head = new QWidget;
-    QHBoxLayout *headRow = khome::row(head, 8);
-    headRow->addWidget(khome::icon(urgent ? QStringLiteral("warning_amber")
-                                          : QStringLiteral("format_list_bulleted"),
-                                   18, color));
-    headRow->addWidget(label(urgent ? attention.urgentLabel : attention.normalLabel,
-                             home_type::kBoxBoldPx, QFont::Bold, homepal::kInk),
-                       1);
-    layout->addWidget(head);
+    // One widget draws the box, its head and its rules; its rows are taps of their own, made
+    // in it.
+    auto *frame = new DeskBox(QMargins(12, 10, 12, 10), 4, 10,
+                              urgent ? homepal::kUrgentLine : QColor(), parent);
+    frame->setObjectName(QStringLiteral("desk_home_") + name);
+    KPaintedParts &parts = frame->parts();
+    QVBoxLayout *layout = frame->column();
+    QHBoxLayout *headRow = hrow(8);
+    put(layout, group(parts, headRow));
+    put(headRow, parts.keep(khome::iconItem(urgent ? QStringLiteral("warning_amber")
+                                                   : QStringLiteral("format_list_bulleted"),
+                                            18, color)));
+    const QString &headLabel = urgent ? attention.urgentLabel : attention.normalLabel;
+    put(headRow, text(parts, headLabel, home_type::kBoxBoldPx, QFont::Bold, homepal::kInk), 1);
+    frame->setAccessibleName(headLabel);
     layout->addSpacing(KTheme::kSpaceXs);
     if (rows.isEmpty()) {
         auto *empty =
             new KHomeText(urgent ? attention.urgentEmpty : attention.normalEmpty,
-                          home_type::kBoxEmptyNormalPx, QFont::Normal, homepal::kFaint, 3);
+                          home_type::kBoxEmptyNormalPx, QFont::Normal, homepal::kFaint, 3, frame);
         empty->setAlignment(Qt::AlignHCenter);
         empty->setObjectName(QStringLiteral("desk_home_empty"));
         layout->addStretch(1);
@@ -407,15 +467,15 @@ QWidget *KDeskHome::box(const QString &name, const QList<area::home::DeskWorkRow
     } else {
         for (qsizetype i = 0; i < rows.size() && i < khome::kShownRows; ++i) {
             if (i > 0)
-                layout->addWidget(khome::rule(40));
-            layout->addWidget(workRow(rows.at(i)));
+                put(layout, parts.keep(khome::ruleItem(40)));
+            layout->addWidget(workRow(rows.at(i), frame));
         }
         if (rows.size() > khome::kShownRows) {
             const Open open = m_open;
             auto *more =
                 new KTapArea(label(QStringLiteral("+%1").arg(rows.size() - khome::kShownRows),
                                    home_type::kBoxMoreBoldPx, QFont::Bold, homepal::kLink),
-                             QMargins(6, 2, 6, 2));
+                             QMargins(6, 2, 6, 2), frame);
             more->setObjectName(QStringLiteral("desk_home_more"));
             connect(more, &QAbstractButton::clicked, more,
                     [open] { open(QStringLiteral("tasks"), 0, QString()); });
@@ -423,40 +483,43 @@ QWidget *KDeskHome::box(const QString &name, const QList<area::home::DeskWorkRow
         }
         layout->addStretch(1);
     }
-    auto *frame = new DeskBox(content, QMargins(12, 10, 12, 10), 10,
-                              urgent ? homepal::kUrgentLine : QColor());
-    frame->setObjectName(QStringLiteral("desk_home_") + name);
     return frame;
 }
 
-QWidget *KDeskHome::workRow(const area::home::DeskWorkRow &rowMap)
+QWidget *KDeskHome::workRow(const area::home::DeskWorkRow &rowMap, QWidget *parent)
 {
-    auto *content = new QWidget;
-    QHBoxLayout *layout = khome::row(content, 10);
+    // One tap draws the row's icon and texts; only a count is a text widget of its own.
+    auto *tap = new KPaintedTap(QMargins(2, 6, 2, 6), parent);
+    KPaintedParts &parts = tap->parts();
+    QHBoxLayout *layout = hrow(10);
+    tap->setContent(group(parts, layout));
     const QColor bg = KTheme::fromCss(rowMap.bg, KRole::kInfoSoft);
     const QColor fg = KTheme::fromCss(rowMap.fg, homepal::kRowInk);
-    layout->addWidget(new KHomeIconBox(KIcons::of(rowMap.icon, fg), 30, bg, fg, 6, 16));
-    auto *texts = new QWidget;
-    QVBoxLayout *lines = khome::column(texts, 1);
-    lines->addWidget(
-        label(rowMap.title, home_type::kWorkRowDemiBoldPx, QFont::DemiBold, homepal::kInk));
+    put(layout, parts.keep(new KHomeIconBoxItem(KIcons::of(rowMap.icon, fg), 30, bg, fg, 6, 16)));
+    QVBoxLayout *lines = vcol(1);
+    put(lines,
+        text(parts, rowMap.title, home_type::kWorkRowDemiBoldPx, QFont::DemiBold, homepal::kInk));
     const QString &meta = rowMap.meta;
     if (!meta.isEmpty())
-        lines->addWidget(label(meta, home_type::kWorkRowNormalPx, QFont::Normal, homepal::kMuted));
-    layout->addWidget(texts, 1);
+        put(lines, text(parts, meta, home_type::kWorkRowNormalPx, QFont::Normal, homepal::kMuted));
+    put(layout, group(parts, lines), 1);
     const QString &pillText = rowMap.pill;
     if (!pillText.isEmpty()) {
-        layout->addWidget(khome::pill(pillText, homepal::kUrgent, KRole::kDangerTint));
+        put(layout, parts.keep(khome::pillItem(pillText, homepal::kUrgent, KRole::kDangerTint)));
     } else if (rowMap.count) {
         const bool alert = rowMap.alert;
-        QWidget *count = label(QString::number(*rowMap.count), home_type::kWorkRowCountBoldPx,
-                               QFont::Bold, alert ? homepal::kUrgent : homepal::kSlate);
+        auto *count =
+            new KHomeText(QString::number(*rowMap.count), home_type::kWorkRowCountBoldPx,
+                          QFont::Bold, alert ? homepal::kUrgent : homepal::kSlate, 1, tap);
         count->setObjectName(QStringLiteral("desk_home_count"));
         layout->addWidget(count);
     }
-    auto *tap = new KTapArea(content, QMargins(2, 6, 2, 6));
     tap->setObjectName(QStringLiteral("desk_home_row"));
     tap->setAccessibleName(rowMap.title);
+    QStringList rest = parts.texts();
+    if (!rest.isEmpty())
+        rest.removeFirst();
+    tap->setAccessibleDescription(rest.join(QLatin1Char('\n')));
     const area::home::DeskTarget target = rowMap.target;
     const Open open = m_open;
     connect(tap, &QAbstractButton::clicked, tap,
@@ -695,22 +758,25 @@ void KDeskHome::company()
         auto *flow = new KFlowLayout(wrap, 8, 8);
         for (const area::home::DeskLink &link : links) {
             const QString &key = link.key;
-            // The box is built inside its tap area, so that its widgets are styled once.
+            // The box is built inside its tap area, so that it is styled once; it draws its
+            // icon and label on the ground its style sheet gives it.
             auto *tap = new KTapArea(QMargins(), wrap);
-            auto *content = new QWidget(tap);
+            auto *content = new LinkBox(tap);
             content->setObjectName(QStringLiteral("desk_home_link_box"));
-            content->setAttribute(Qt::WA_StyledBackground);
             content->setStyleSheet(
                 QStringLiteral("QWidget#desk_home_link_box{border:1px solid " KCSS_BORDER_STRONG
                                ";border-radius:" KCSS_RADIUS_SMALL ";background:white;}"));
             QHBoxLayout *linkRow = khome::row(content, 6);
             linkRow->setContentsMargins(10, 6, 10, 6);
-            linkRow->addWidget(khome::icon(link.icon, 15, homepal::kSlate));
-            linkRow->addWidget(
-                label(link.label, home_type::kCompanyDemiBoldPx, QFont::DemiBold, homepal::kInk));
+            KPaintedParts &parts = content->parts();
+            put(linkRow, parts.keep(khome::iconItem(link.icon, 15, homepal::kSlate)));
+            put(linkRow, text(parts, link.label, home_type::kCompanyDemiBoldPx, QFont::DemiBold,
+                              homepal::kInk));
+            tap->setAccessibleName(link.label);
             if (link.count) {
                 QWidget *badge =
                     khome::pill(QString::number(*link.count), homepal::kLink, KRole::kAccentTint);
+                badge->setParent(content);
                 badge->setObjectName(QStringLiteral("desk_home_link_count"));
                 linkRow->addWidget(badge);
             }
@@ -728,13 +794,8 @@ void KDeskHome::company()
     }
     const QList<area::home::DeskNotice> &items = notices.items;
     if (!items.isEmpty()) {
-        auto *line = new QWidget;
-        QHBoxLayout *lineRow = khome::row(line, 8);
-        lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(
-            label(items.first().title, home_type::kCompanyNormalPx, QFont::Normal, homepal::kInk),
-            1);
-        auto *tap = new KTapArea(line, QMargins(0, 4, 0, 4), body);
+        auto *tap = noticeLine(items.first().title, home_type::kCompanyNormalPx,
+                               QMargins(0, 4, 0, 4), body);
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
         connect(tap, &QAbstractButton::clicked, tap,
@@ -762,12 +823,7 @@ void KDeskHome::notices()
     const QList<area::home::DeskNotice> &items = notices.items;
     for (qsizetype i = 0; i < items.size() && i < khome::kShownRows; ++i) {
         const area::home::DeskNotice &item = items.at(i);
-        auto *line = new QWidget;
-        QHBoxLayout *lineRow = khome::row(line, 8);
-        lineRow->addWidget(khome::dot(homepal::kAgenda, 6));
-        lineRow->addWidget(
-            label(item.title, home_type::kNoticesNormalPx, QFont::Normal, homepal::kInk), 1);
-        auto *tap = new KTapArea(line, QMargins(0, 5, 0, 5), body);
+        auto *tap = noticeLine(item.title, home_type::kNoticesNormalPx, QMargins(0, 5, 0, 5), body);
         tap->setObjectName(QStringLiteral("desk_home_notice"));
         const area::home::DeskTarget target = item.target;
         connect(tap, &QAbstractButton::clicked, tap,

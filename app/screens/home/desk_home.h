@@ -44,8 +44,9 @@ public:
 private:
     void hero();
     void needs();
-    QWidget *box(const QString &name, const QList<area::home::DeskWorkRow> &rows, bool urgent);
-    QWidget *workRow(const area::home::DeskWorkRow &row);
+    QWidget *box(const QString &name, const QList<area::home::DeskWorkRow> &rows, bool urgent,
+                 QWidget *parent);
+    QWidget *workRow(const area::home::DeskWorkRow &row, QWidget *parent);
     QWidget *kpi(const area::home::DeskKpi &tile);
     /// Places the department panel at the end of the page and fills it in place.
     void dept();

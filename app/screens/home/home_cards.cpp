@@ -9,6 +9,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
+#include "ui/kit/painted_layout.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -154,31 +155,48 @@ QWidget *clockBanner(const area::home::HomeBanner &banner, std::function<void()>
 
 QWidget *todoRow(const area::home::DeskWorkRow &row, const Open &open)
 {
-    auto *content = new QWidget;
-    QHBoxLayout *layout = khome::row(content, 10);
+    // One tap draws the row's icon box, texts and pill, count or chevron.
+    auto *tap = new KPaintedTap(QMargins(4, 8, 4, 8), nullptr);
+    KPaintedParts &parts = tap->parts();
+    const auto put = [](QBoxLayout *layout, QLayoutItem *item, int stretch = 0,
+                        Qt::Alignment align = {}) {
+        item->setAlignment(align);
+        layout->addItem(item);
+        layout->setStretch(layout->count() - 1, stretch);
+    };
+    const auto line = [&parts](const QString &value, qreal px, QFont::Weight weight, QColor color,
+                               int lines = 1) {
+        return parts.keep(new KHomeTextItem(value, px, weight, color, lines));
+    };
+    auto *layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    tap->setContent(parts.keep(new KPaintedGroup(layout)));
     const QColor bg = KTheme::fromCss(row.bg, KRole::kInfoSoft);
     const QColor fg = KTheme::fromCss(row.fg, homepal::kRowInk);
-    layout->addWidget(new KHomeIconBox(KIcons::of(row.icon, fg), 36, bg, fg, 9, 18), 0,
-                      Qt::AlignTop);
-    auto *texts = new QWidget;
-    QVBoxLayout *lines = column(texts, 2);
-    lines->addWidget(
-        text(row.title, home_type::kTodoRowDemiBoldPx, QFont::DemiBold, homepal::kInk, 2));
+    put(layout, parts.keep(new KHomeIconBoxItem(KIcons::of(row.icon, fg), 36, bg, fg, 9, 18)), 0,
+        Qt::AlignTop);
+    auto *lines = new QVBoxLayout;
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    put(lines, line(row.title, home_type::kTodoRowDemiBoldPx, QFont::DemiBold, homepal::kInk, 2));
     if (!row.meta.isEmpty())
-        lines->addWidget(
-            text(row.meta, home_type::kTodoRowNormalPx, QFont::Normal, homepal::kMuted));
-    layout->addWidget(texts, 1);
+        put(lines, line(row.meta, home_type::kTodoRowNormalPx, QFont::Normal, homepal::kMuted));
+    put(layout, parts.keep(new KPaintedGroup(lines)), 1);
     if (!row.pill.isEmpty()) {
-        layout->addWidget(pill(row.pill, Qt::white, homepal::kUrgent));
+        put(layout, parts.keep(pillItem(row.pill, Qt::white, homepal::kUrgent)));
     } else if (row.count) {
-        layout->addWidget(text(QString::number(*row.count), home_type::kTodoRowBoldPx, QFont::Bold,
-                               row.alert ? homepal::kUrgent : homepal::kInk));
+        put(layout, line(QString::number(*row.count), home_type::kTodoRowBoldPx, QFont::Bold,
+                         row.alert ? homepal::kUrgent : homepal::kInk));
     } else {
-        layout->addWidget(icon(QStringLiteral("chevron_right"), 18, KRole::kTextFaint));
+        put(layout, parts.keep(iconItem(QStringLiteral("chevron_right"), 18, KRole::kTextFaint)));
     }
-    auto *tap = new KTapArea(content, QMargins(4, 8, 4, 8));
     tap->setObjectName(QStringLiteral("home_row"));
     tap->setAccessibleName(row.title);
+    QStringList rest = parts.texts();
+    if (!rest.isEmpty())
+        rest.removeFirst();
+    tap->setAccessibleDescription(rest.join(QLatin1Char('\n')));
     const area::home::DeskTarget target = row.target;
     QObject::connect(tap, &QAbstractButton::clicked, tap,
                      [open, target] { open(target.route, target.id, target.webUrl); });

@@ -271,7 +271,13 @@ KHomeTextItem::KHomeTextItem(const QString &text, qreal px, QFont::Weight weight
 
 void KHomeTextItem::paint(QPainter &p) const
 {
-    m_lines.paint(p, geometry());
+    // Drawn from its own corner, as the text widget draws: a line whose faces centre it on a
+    // half pixel (Latin with Japanese) rounds the same way wherever the item sits.
+    const QRect box = geometry();
+    p.save();
+    p.translate(box.topLeft());
+    m_lines.paint(p, QRect(QPoint(0, 0), box.size()));
+    p.restore();
 }
 
 KHomeIconBox::KHomeIconBox(QIcon icon, int size, QColor fill, QColor iconColor, qreal radius,
@@ -383,6 +389,46 @@ private:
     QColor m_color;
 };
 
+/// The rule as one widget: the line drawn from `indent` on, as the rule item draws it.
+class Rule final : public QWidget {
+public:
+    Rule(int indent, QColor color) : m_indent(indent), m_color(color.rgb())
+    {
+        setFixedHeight(1);
+        setMinimumWidth(indent);
+    }
+    [[nodiscard]] QSize sizeHint() const override { return {m_indent, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawRoundedRect(QRectF(rect().adjusted(m_indent, 0, 0, 0)), 0, 0);
+    }
+
+private:
+    int m_indent;
+    QColor m_color;
+};
+
+class DotItem final : public KPaintedItem {
+public:
+    DotItem(QColor color, int size) : m_color(color) { setFixedSize(QSize(size, size)); }
+    void paint(QPainter &p) const override
+    {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_color);
+        p.drawEllipse(QRectF(geometry()));
+    }
+
+private:
+    QColor m_color;
+};
+
 class Dot final : public QWidget {
 public:
     Dot(QColor color, int size) : m_color(color) { setFixedSize(size, size); }
@@ -423,12 +469,7 @@ QVBoxLayout *column(QWidget *host, int spacing)
 
 QWidget *rule(int indent, QColor color)
 {
-    auto *host = new QWidget;
-    host->setFixedHeight(1);
-    auto *layout = row(host, 0);
-    layout->addSpacing(indent);
-    layout->addWidget(new KPaintedBox(QColor(color.rgb()), QColor(), 0, 0), 1);
-    return host;
+    return new Rule(indent, color);
 }
 
 QWidget *dot(QColor color, int size)
@@ -456,6 +497,11 @@ KPaintedItem *ruleItem(int indent, QColor color)
 KPaintedItem *pillItem(const QString &text, QColor fg, QColor bg)
 {
     return new PillItem(text, fg, bg);
+}
+
+KPaintedItem *dotItem(QColor color, int size)
+{
+    return new DotItem(color, size);
 }
 
 KPaintedItem *iconItem(const QString &name, qreal px, QColor color)

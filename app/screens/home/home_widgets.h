@@ -185,5 +185,6 @@ namespace khome {
 // The same views drawn by their host (`KPaintedParts`), placed as the widgets above are.
 [[nodiscard]] KPaintedItem *ruleItem(int indent = 0, QColor color = KRole::kBorder);
 [[nodiscard]] KPaintedItem *pillItem(const QString &text, QColor fg, QColor bg);
+[[nodiscard]] KPaintedItem *dotItem(QColor color, int size = 6);
 [[nodiscard]] KPaintedItem *iconItem(const QString &name, qreal px, QColor color);
 } // namespace khome
