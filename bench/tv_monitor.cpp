@@ -3,6 +3,8 @@
 //   repaint at most 3 % of the frame's pixels (counter `repaint_pct`: the rail's progress bar,
 //   the footer's status and the clock move) and take at most a twentieth of a full repaint of
 //   the same frame (`monitorFullRepaint`) in the same run;
+// - the same second's region updated in a bare window that paints nothing (`monitorBareUpdate`):
+//   what the event loop, the paint event and the backing store cost under the ticker;
 // - a board change (the next board shown, built and its queued work run) should take at most
 //   half a 60 Hz tick.
 // Run with `make bench BENCH=tv_monitor` (or build/bench/bench/tv_monitor).
@@ -16,6 +18,9 @@
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>
+#include <QRegion>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -128,6 +133,80 @@ void monitorTick(benchmark::State &state)
     state.counters["builds"] = builds;
 }
 BENCHMARK(monitorTick)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+/// The region a widget's paint events cover until `take`.
+class PaintedRegion final : public QObject {
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+private:
+    QRegion m_region;
+};
+
+/// A window of the monitor's size whose child, where the monitor's viewport stands, paints
+/// nothing.
+class BareWindow final : public QWidget {
+public:
+    BareWindow() : m_child(new Child(this))
+    {
+        resize(1920, 1080);
+        m_child->setGeometry(rect());
+    }
+    [[nodiscard]] QWidget *child() const { return m_child; }
+
+private:
+    class Child final : public QWidget {
+    public:
+        explicit Child(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    protected:
+        void paintEvent(QPaintEvent *) override {}
+    };
+    QWidget *m_child;
+};
+
+// The floor under `monitorTick`: what Qt's event loop, paint event and backing store take for
+// the region one ticker second repaints, when nothing is painted and nothing is worked out.
+void monitorBareUpdate(benchmark::State &state)
+{
+    QRegion region;
+    {
+        Monitor monitor;
+        PaintedRegion painted(monitor.view->frame()->viewport());
+        monitor.clock.advance(1s);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        region = painted.take();
+    }
+    BareWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    PaintedRegion bare(window.child());
+    bare.take();
+    double painted = 0;
+    for (auto _ : state) {
+        window.child()->update(region);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (const QRect &rect : bare.take())
+            painted += double(rect.width()) * rect.height();
+    }
+    double area = 0;
+    for (const QRect &rect : region)
+        area += double(rect.width()) * rect.height();
+    state.counters["rects"] = double(region.rectCount());
+    state.counters["repaint_pct"] = area / (1920.0 * 1080.0) * 100;
+    // The share of the region each update painted (1: all of it).
+    state.counters["painted"] = painted / std::max(1.0, double(state.iterations()) * area);
+}
+BENCHMARK(monitorBareUpdate)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void monitorBoardChange(benchmark::State &state)
 {

@@ -17,6 +17,7 @@
 
 #include <QGraphicsScene>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QTest>
@@ -102,6 +103,49 @@ kjson::Object page(int maxColumns = 4, const QStringList &keys = {}, int orders 
     top["payload"] = payload;
     return top;
 }
+
+/// Four processes of `orders` running orders each, two people at work on every one since
+/// its own time: every running line's clock and hours are live.
+kjson::Object runningPage(int orders)
+{
+    kjson::Object top = page(4, {}, orders);
+    boost::json::array &procs = top["payload"].as_object()["processes"].as_array();
+    for (int p = 0; p < 4; ++p) {
+        boost::json::array running;
+        for (int i = 0; i < orders; ++i) {
+            kjson::Object order = obj(R"({"title":"Guarda-corpo","client":"Obra Norte"})");
+            order["id"] = 100 * p + i + 1;
+            order["code"] = kjson::jstr(QStringLiteral("OP-%1").arg(100 * p + i + 1));
+            kjson::Object stage = obj(R"({"active_people":[{"name":"Ana","initial":"A"},
+              {"name":"Kenji","initial":"K"}],"active_count":2,"planned_minutes":120,
+              "status":"in_progress"})");
+            stage["worked_minutes"] = 40 + 7 * i;
+            stage["run_since_ms"] = kNow - 600'000 - qint64(i) * 37'000 - p * 1'000;
+            order["stage"] = stage;
+            running.push_back(order);
+        }
+        procs[p].as_object()["running"] = running;
+    }
+    // No page turns on the way.
+    top["page_ms"] = 3'600'000;
+    return top;
+}
+
+/// The region a widget's paint events cover until `take`.
+class PaintedRegion final : public QObject {
+public:
+    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+private:
+    QRegion m_region;
+};
 
 /// An in-memory store: holds a text (or nothing), or fails; a held load answers on `release`.
 class Store final : public QObject {
@@ -1904,6 +1948,46 @@ private Q_SLOTS:
         // And back: the pictures of the first answer serve it again as they were.
         rig.reload(before);
         QCOMPARE(shot(rig), old);
+    }
+
+    void aTickerPaintsWhatAWholeRepaintPaints_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("one second") << 1;
+        QTest::newRow("ten seconds") << 10;
+        // A minute turns on the way: the hours and the stage figures move too.
+        QTest::newRow("past a minute") << 75;
+    }
+    void aTickerPaintsWhatAWholeRepaintPaints()
+    {
+        // What a ticking board's own paints leave on the screen (the first paint whole, then
+        // each second's paint only where it reaches, as the window keeps its picture) is what
+        // a whole repaint of the board at that second paints, pixel for pixel.
+        QFETCH(int, seconds);
+        // The header clock shows the same second in every picture.
+        KWallClock::standAt(kNow - 3'600'000);
+        const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
+        Rig rig(*m_env, runningPage(12), R"(["cut","weld","bend","paint"])");
+        QCOMPARE(rig.view->selection().size(), 4);
+        QWidget *viewport = rig.view->frame()->viewport();
+        QImage kept(viewport->size(), QImage::Format_RGB32);
+        viewport->render(&kept);
+        PaintedRegion painted(viewport);
+        const int builds = rig.view->frame()->buildCount();
+        int changed = 0;
+        for (int i = 0; i < seconds; ++i) {
+            rig.clock.advance(1000ms);
+            kDrainEvents();
+            const QRegion region = painted.take();
+            if (region.isEmpty())
+                continue;
+            ++changed;
+            viewport->render(&kept, region.boundingRect().topLeft(), region);
+        }
+        QCOMPARE(rig.view->frame()->buildCount(), builds);
+        QCOMPARE(changed, seconds);
+        const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(kept, fresh);
     }
 
     void materialPillsFollowTheFrame()

@@ -12,12 +12,14 @@
 
 #include <QGraphicsEffect>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -465,6 +467,48 @@ public:
         return true;
     }
 
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        V2Box::paint(painter, option, widget);
+        // The children are clipped to the rounded shape next, which the raster engine works out
+        // over the card's whole height on every paint. A paint that reaches neither the rounded
+        // corners nor the edges (a ticking figure on a line) clips the same pixels with the
+        // card's rectangle, which costs next to nothing.
+        m_squareClip = false;
+        const std::optional<QRegion> exposed = vaduExposedPixels(*painter);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        const QTransform pixels =
+            painter->combinedTransform() * QTransform::fromScale(ratio, ratio);
+        if (!exposed || pixels.type() > QTransform::TxScale)
+            return;
+        const QRect card = pixels.mapRect(QRectF(QPointF(), size())).toAlignedRect();
+        const int corner = int(std::ceil(radius * std::max(pixels.m11(), pixels.m22()))) + 2;
+        const QRect inner = card.adjusted(2, 2, -2, -2);
+        const QRect corners[] = {
+            QRect(card.left(), card.top(), corner, corner),
+            QRect(card.right() + 1 - corner, card.top(), corner, corner),
+            QRect(card.left(), card.bottom() + 1 - corner, corner, corner),
+            QRect(card.right() + 1 - corner, card.bottom() + 1 - corner, corner, corner)};
+        const QRegion reached = *exposed & card;
+        m_squareClip = std::all_of(reached.begin(), reached.end(), [&](const QRect &part) {
+            return inner.contains(part) &&
+                   std::none_of(std::begin(corners), std::end(corners),
+                                [&part](const QRect &c) { return c.intersects(part); });
+        });
+    }
+
+    /// The rounded shape, or the card's rectangle for the clip of the children right after a
+    /// paint that reaches only the card's inside (see `paint`).
+    [[nodiscard]] QPainterPath shape() const override
+    {
+        if (std::exchange(m_squareClip, false)) {
+            QPainterPath path;
+            path.addRect(QRectF(QPointF(), size()));
+            return path;
+        }
+        return V2Box::shape();
+    }
+
     /// Whether `lines` can take the place of the block's lines without a layout: the card is
     /// laid out and still, and the lines keep their number, heights and cells (so every page
     /// starts where it did).
@@ -576,6 +620,8 @@ private:
     V2Item *m_column = nullptr;
     // While `relay` lays the card out again.
     bool m_relaying = false;
+    // Set by a paint that reached only the card's inside, for the clip that follows it.
+    mutable bool m_squareClip = false;
 };
 
 bool V2View::replaceLines(QList<std::pair<QString, QList<V2Line>>> blocks)

@@ -10,8 +10,10 @@
 #include <QHash>
 #include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -186,27 +188,25 @@ qreal tabularAdvance(const QFontMetricsF &metrics, FontKey fontKey, const QStrin
     return width;
 }
 
-/// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from glyphs
-/// shaped once per text and font: a board paints the same texts after every rebuild, and
-/// shaping them again is most of what drawing them costs. Texts with line or control
-/// characters go to `drawText` as they are. Bounded; UI thread only.
-void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
-                QPointF at)
+/// A line of text shaped once: its glyph runs from the line's left end at its top, and the
+/// line's ascent.
+struct Shaped {
+    QList<QGlyphRun> runs;
+    qreal ascent = 0;
+};
+
+/// The glyphs of one line of text in a font, shaped once per text and font: a board paints the
+/// same texts after every rebuild, and shaping them again is most of what drawing them costs.
+/// None for a text with line or control characters (which `drawText` takes as it is). Bounded;
+/// UI thread only.
+const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text)
 {
-    struct Shaped {
-        QList<QGlyphRun> runs;
-        qreal ascent = 0;
-    };
     static QHash<TextKey, Shaped> cache;
-    if (text.isEmpty())
-        return;
     const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
         return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     });
-    if (!plain) {
-        painter->drawText(at, text);
-        return;
-    }
+    if (!plain)
+        return nullptr;
     const TextKey key{text, fontKey, false};
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
@@ -218,16 +218,31 @@ void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QSt
         layout.endLayout();
         found = cache.insert(key, Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0});
     }
-    const QPointF origin(at.x(), at.y() - found->ascent);
-    for (const QGlyphRun &run : found->runs)
+    return &*found;
+}
+
+/// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from the
+/// glyphs `shapedOf` keeps.
+void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
+                QPointF at)
+{
+    if (text.isEmpty())
+        return;
+    const Shaped *shaped = shapedOf(font, fontKey, text);
+    if (!shaped) {
+        painter->drawText(at, text);
+        return;
+    }
+    const QPointF origin(at.x(), at.y() - shaped->ascent);
+    for (const QGlyphRun &run : shaped->runs)
         painter->drawGlyphRun(origin, run);
 }
 
 /// Draws a text in fixed-width figures from `x` on the baseline; answers the advance. Where
 /// each run of other characters and each digit goes is taken once per text and font (a board
 /// paints the same figures again and again). Bounded; UI thread only.
-qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontKey,
-                  const QString &text, qreal x, qreal baseline)
+qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
+                  qreal x, qreal baseline)
 {
     /// A run of other characters (its advance) or a digit (its own advance in its cell).
     struct Piece {
@@ -246,6 +261,7 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontK
         if (cache.size() > 8000)
             cache.clear();
         // From the advances kept per run and digit: a new figure shapes nothing.
+        const QFontMetricsF metrics(font);
         const Digits &digits = digitsOf(metrics, fontKey);
         Placed placed;
         placed.cell = digits.cell;
@@ -266,6 +282,52 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontK
         found = cache.insert(key, std::move(placed));
     }
     const qreal cell = found->cell;
+    // The pieces' glyphs go out as one run, each glyph where drawing its piece alone puts it
+    // (the same sums in the same order): one call instead of one per figure, the same pixels.
+    // Pieces in more than one face, or with runs of their own kind, are drawn one by one.
+    const qreal start = x;
+    QRawFont face;
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    bool oneRun = true;
+    for (const Piece &piece : found->pieces) {
+        const QPointF at =
+            piece.digit ? QPointF(x + (cell - piece.advance) / 2, baseline) : QPointF(x, baseline);
+        x += piece.digit ? cell : piece.advance;
+        const Shaped *shaped =
+            piece.text.isEmpty() ? nullptr : shapedOf(painter->font(), fontKey, piece.text);
+        if (!shaped) {
+            oneRun = piece.text.isEmpty();
+            if (!oneRun)
+                break;
+            continue;
+        }
+        const QPointF origin(at.x(), at.y() - shaped->ascent);
+        for (const QGlyphRun &run : shaped->runs) {
+            if (run.flags() != QGlyphRun::GlyphRunFlags() ||
+                (!glyphs.isEmpty() && run.rawFont() != face)) {
+                oneRun = false;
+                break;
+            }
+            face = run.rawFont();
+            glyphs += run.glyphIndexes();
+            for (const QPointF &place : run.positions())
+                places.append(origin + place);
+        }
+        if (!oneRun)
+            break;
+    }
+    if (oneRun) {
+        if (!glyphs.isEmpty()) {
+            QGlyphRun run;
+            run.setRawFont(face);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(places);
+            painter->drawGlyphRun(QPointF(), run);
+        }
+        return x;
+    }
+    x = start;
     for (const Piece &piece : found->pieces) {
         if (piece.digit) {
             drawShaped(painter, painter->font(), fontKey, piece.text,
@@ -277,6 +339,20 @@ qreal drawTabular(QPainter *painter, const QFontMetricsF &metrics, FontKey fontK
         }
     }
     return x;
+}
+
+/// A font's ascent and descent, taken once per font (every paint of a text places its
+/// baseline by them). Bounded; UI thread only.
+std::pair<qreal, qreal> extentOf(const QFont &font, FontKey fontKey)
+{
+    static QHash<FontKey, std::pair<qreal, qreal>> cache;
+    const auto found = cache.constFind(fontKey);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 512)
+        cache.clear();
+    const QFontMetricsF metrics(font);
+    return *cache.insert(fontKey, {metrics.ascent(), metrics.descent()});
 }
 
 qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
@@ -516,25 +592,26 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     qreal ascent = 0;
     qreal descent = 0;
     for (int i = 0; i < m_spans.size(); ++i) {
-        const QFontMetricsF metrics(fontOf(i));
-        ascent = std::max(ascent, metrics.ascent());
-        descent = std::max(descent, metrics.descent());
+        const auto [a, d] = extentOf(fontOf(i), fontKeyOf(m_spans[i], m_style));
+        ascent = std::max(ascent, a);
+        descent = std::max(descent, d);
     }
     const qreal baseline = (m_size.height() - ascent - descent) / 2 + ascent;
     for (int i = 0; i < m_spans.size(); ++i) {
         const QFont font = fontOf(i);
-        const QFontMetricsF metrics(font);
         QString text = m_spans[i].text;
         // The advance measured with the span (kept across frames and rebuilds): shaping the
         // text once more only to know whether it fits would cost as much as drawing it.
         const qreal advance = advanceOf(font, m_spans[i], m_style);
         const bool last = x + advance > width + 0.01;
-        if (last)
-            text = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
+        if (last) {
+            text =
+                QFontMetricsF(font).elidedText(text, Qt::ElideRight, std::max<qreal>(0, width - x));
+        }
         painter->setFont(font);
         painter->setPen(colorOf(i));
         if (m_style.tabular && !last)
-            drawTabular(painter, metrics, fontKeyOf(m_spans[i], m_style), text, x, baseline);
+            drawTabular(painter, font, fontKeyOf(m_spans[i], m_style), text, x, baseline);
         else
             drawShaped(painter, font, fontKeyOf(m_spans[i], m_style), text, QPointF(x, baseline));
         if (last)
@@ -803,7 +880,7 @@ QTransform pixelTransform(const QPainter &painter, qreal ratio)
 }
 
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
-               const QRect &from)
+               const QRect &from, const QRegion *exposed = nullptr)
 {
     const auto logical = [ratio](const QRect &rect) {
         return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
@@ -813,10 +890,12 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
         painter.drawImage(logical(to), image, from);
         return;
     }
-    for (int y = to.top(); y <= to.bottom(); y += kBand)
-        painter.drawImage(
-            logical(QRect(to.left(), y, to.width(), std::min(kBand, to.bottom() + 1 - y))), image,
-            from);
+    for (int y = to.top(); y <= to.bottom(); y += kBand) {
+        const QRect band(to.left(), y, to.width(), std::min(kBand, to.bottom() + 1 - y));
+        // A band the paint does not reach would be clipped away whole.
+        if (!exposed || exposed->intersects(band))
+            painter.drawImage(logical(band), image, from);
+    }
 }
 
 /// Paints the shadow from its cached patch at whole device pixels: eight copies instead of six
@@ -978,6 +1057,11 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
         spans(target.left(), target.width(), patch.cornerX, patch.image.width());
     const QList<Span> rows =
         spans(target.top(), target.height(), patch.cornerY, patch.image.height());
+    // A box under a few small changed places (a ticking figure over a card) copies only the
+    // pieces those places reach, and fills its middle there alone: every piece lies on whole
+    // device pixels, so what shows is what the whole box paints.
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const QRegion *reached = exposed ? &*exposed : nullptr;
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -989,17 +1073,44 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
             const Span &c = columns[x];
             const Span &r = rows[y];
             const QRect to(c.to, r.to, c.toLength, r.toLength);
+            if (reached && !reached->intersects(to))
+                continue;
             if (x == 1 && y == 1) {
                 // The middle is the fill alone.
-                painter.fillRect(logical(to), fill);
+                if (reached && ratio == 1) {
+                    const QRegion parts = *reached & to;
+                    for (const QRect &part : parts)
+                        painter.fillRect(part, fill);
+                } else {
+                    painter.fillRect(logical(to), fill);
+                }
                 continue;
             }
             v2_items::drawPiece(painter, ratio, to, patch.image,
-                                QRect(c.from, r.from, c.fromLength, r.fromLength));
+                                QRect(c.from, r.from, c.fromLength, r.fromLength), reached);
         }
     }
     painter.restore();
     return true;
+}
+
+std::optional<QRegion> vaduExposedPixels(const QPainter &painter)
+{
+    const QPaintEngine *engine = painter.paintEngine();
+    if (!engine || !painter.isActive())
+        return std::nullopt;
+    const QRegion clip = engine->systemClip();
+    if (clip.isEmpty())
+        return std::nullopt;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    // A widget painted into its window's picture lies off it by its place there.
+    const QTransform shift =
+        v2_items::pixelTransform(painter, ratio).inverted() * painter.deviceTransform();
+    const qreal dx = shift.dx();
+    const qreal dy = shift.dy();
+    if (shift.type() > QTransform::TxTranslate || dx != std::round(dx) || dy != std::round(dy))
+        return std::nullopt;
+    return clip.translated(-int(dx), -int(dy));
 }
 
 void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,

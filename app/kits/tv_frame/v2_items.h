@@ -7,6 +7,9 @@
 #include "kits/tv_frame/tv_frame_style.h"
 
 #include <QLinearGradient>
+#include <QRegion>
+
+#include <optional>
 
 class QVariantAnimation;
 
@@ -305,6 +308,11 @@ void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
 /// painted) when the painter is rotated or sheared or does not compose over.
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth);
+/// The part of the device this paint may change (its system clip), in the pixels of the
+/// painter's own transform times the device pixel ratio: nothing outside it shows, so a part
+/// of a drawing that lies wholly outside may be left out. None when the paint is not bounded
+/// (a picture being made) or the device lies off the painter by more than whole pixels.
+[[nodiscard]] std::optional<QRegion> vaduExposedPixels(const QPainter &painter);
 
 /// Paints what `draw` paints within `box` (item coordinates) from a picture kept under `look`
 /// (everything the drawing depends on, with the caller's kind) and the painter's scale, hints
