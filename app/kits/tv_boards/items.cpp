@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -223,11 +224,16 @@ using Pieces = QList<Piece>;
 
 /// A text laid out in tabular figures: every digit centred in the font's digit cell, the runs
 /// of other characters as the font sets them, one after the other. Empty when a piece is not
-/// plain text.
+/// plain text, or takes a glyph from a fallback font: `drawText` may land such a glyph in
+/// another sub-pixel position than its glyph run does.
 Pieces tabularPieces(const QFont &font, QStringView text, Qt::LayoutDirection direction)
 {
     const QFontMetricsF metrics(font);
     const qreal cell = digitCell(font);
+    const QRawFont primary = QRawFont::fromFont(font);
+    const auto ownFont = [&primary](const Glyphs &runs) {
+        return runs.size() == 1 && runs.first().rawFont() == primary;
+    };
     Pieces pieces;
     qsizetype start = 0;
     const qsizetype n = text.size();
@@ -238,7 +244,7 @@ Pieces tabularPieces(const QFont &font, QStringView text, Qt::LayoutDirection di
                 const QChar digit = text[end];
                 Piece piece{shaped(font, QString(digit), direction),
                             (cell - metrics.horizontalAdvance(digit)) / 2, cell};
-                if (piece.runs.isEmpty())
+                if (!ownFont(piece.runs))
                     return {};
                 pieces.append(std::move(piece));
                 ++end;
@@ -248,7 +254,7 @@ Pieces tabularPieces(const QFont &font, QStringView text, Qt::LayoutDirection di
                 ++end;
             const QString run = text.mid(start, end - start).toString();
             Piece piece{shaped(font, run, direction), 0, tvb::advance(font, run)};
-            if (piece.runs.isEmpty())
+            if (!ownFont(piece.runs))
                 return {};
             pieces.append(std::move(piece));
         }
@@ -295,8 +301,8 @@ void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStr
         }
         return;
     }
-    // A text with a line break or a control character: each digit and each run of other
-    // characters as `drawText` takes it.
+    // A text with a line break, a control character or a glyph of a fallback font: each digit
+    // and each run of other characters as `drawText` takes it.
     const QFontMetricsF metrics(font);
     const qreal cell = tvi::digitCell(font);
     qreal x = origin.x();
