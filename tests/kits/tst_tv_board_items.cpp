@@ -19,6 +19,54 @@ using namespace std::chrono_literals;
 class TstTvBoardItems : public QObject {
     Q_OBJECT
 
+    /// How tabular figures were drawn before their layout was kept: each digit with its own
+    /// `drawText`, centred in the cell of the widest digit, each run of other characters with
+    /// one. The pixels a kept layout must give.
+    static void eachFigureAlone(QPainter &painter, const QFont &font, QPointF origin,
+                                const QString &text)
+    {
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        qreal cell = 0;
+        for (char c = '0'; c <= '9'; ++c)
+            cell = std::max(cell, metrics.horizontalAdvance(QLatin1Char(c)));
+        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+        qreal x = origin.x();
+        qsizetype start = 0;
+        while (start < text.size()) {
+            qsizetype end = start;
+            if (digit(text[start])) {
+                while (end < text.size() && digit(text[end])) {
+                    const qreal advance = metrics.horizontalAdvance(text[end]);
+                    painter.drawText(QPointF(x + (cell - advance) / 2, origin.y()),
+                                     QString(text[end]));
+                    x += cell;
+                    ++end;
+                }
+            } else {
+                while (end < text.size() && !digit(text[end]))
+                    ++end;
+                const QString run = text.mid(start, end - start);
+                painter.drawText(QPointF(x, origin.y()), run);
+                x += metrics.horizontalAdvance(run);
+            }
+            start = end;
+        }
+    }
+    template <class Draw>
+    static QImage tabularPicture(qreal scale, Draw draw)
+    {
+        QImage image(520, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        painter.setPen(QColor(20, 40, 90));
+        draw(painter);
+        painter.end();
+        return image;
+    }
+
 private Q_SLOTS:
     void canvasSizes_data()
     {
@@ -63,6 +111,56 @@ private Q_SLOTS:
         const QFont font = tvb::font(tvb::Style{20, Qt::black, 900});
         QCOMPARE(tvb::tabularWidth(font, u"11:11:11"), tvb::tabularWidth(font, u"00:00:00"));
         QCOMPARE(tvb::tabularWidth(font, u"1"), tvb::tabularWidth(font, u"8"));
+    }
+
+    void tabularTextsDrawAsEachFigureDrawnAlone_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("1×, whole pixels") << 1.0 << QPointF(3, 30);
+        QTest::newRow("1×, between pixels") << 1.0 << QPointF(3.37, 30.61);
+        QTest::newRow("0.75×") << 0.75 << QPointF(5.21, 41.5);
+        QTest::newRow("1.125× (a board 1440 wide)") << 1.125 << QPointF(7.9, 33.3);
+        QTest::newRow("1.5× (a board 1920 wide)") << 1.5 << QPointF(2.5, 22.25);
+    }
+    /// A text in tabular figures is laid out once and then placed from what was kept: each
+    /// figure centred in the digit cell and each run of other characters where drawing them one
+    /// by one puts them, whatever the font, the painter's scale or the place between pixels,
+    /// the first time and again from what was kept.
+    void tabularTextsDrawAsEachFigureDrawnAlone()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        QFont spaced = tvb::font(tvb::Style{10.6, Qt::black, 800, 0.85});
+        QFont other = tvb::font(tvb::Style{14, Qt::black, 700});
+        other.setFamilies({QStringLiteral("NoSuchFamilyHere"), other.family()});
+        const QList<QFont> fonts{tvb::font(tvb::Style{23, Qt::black, 900}),
+                                 tvb::font(tvb::Style{12.5, Qt::black, 700}),
+                                 tvb::font(tvb::Style{10.6, Qt::black, 400}), spaced, other};
+        const QStringList texts{QStringLiteral("12:07:59"),
+                                QStringLiteral("JST · 2027/01/02 (土)"),
+                                QStringLiteral("#T-1031"),
+                                QStringLiteral("Corte a laser das chapas"),
+                                QStringLiteral("3 itens · qtd 12 pç"),
+                                QString::fromUtf8("残り 2日 04:10"),
+                                QStringLiteral("!1"),
+                                QStringLiteral("1111111111111111111111111111 00000"),
+                                QStringLiteral("a\tb 1"),
+                                QStringLiteral("  ")};
+        for (const QFont &font : fonts) {
+            for (const QString &text : texts) {
+                const QImage expected = tabularPicture(scale, [&](QPainter &painter) {
+                    eachFigureAlone(painter, font, origin, text);
+                });
+                for (int round = 0; round < 2; ++round) {
+                    const QImage drawn = tabularPicture(scale, [&](QPainter &painter) {
+                        tvb::drawTabular(painter, font, origin, text);
+                    });
+                    QVERIFY2(drawn == expected,
+                             qPrintable(text + QStringLiteral(" in ") + font.toString()));
+                }
+            }
+        }
     }
 
     void keptAdvancesFollowFontAndText()

@@ -333,6 +333,48 @@ private Q_SLOTS:
         QCOMPARE(board->frame()->buildCount(), builds);
     }
 
+    /// A new answer builds the board again over the one on show: what it paints then is what a
+    /// board that started with that answer paints, pixel for pixel, though the second paints its
+    /// figures, names and dates from layouts the first one kept.
+    void aNewAnswerPaintsAsAFreshBoard()
+    {
+        const auto answer = [](int turn) {
+            kjson::Array tasks;
+            for (int i = 1; i <= 9; ++i) {
+                static const char *priorities[] = {"urgent", "high", "", "low"};
+                tasks.push_back(task(QStringLiteral("T-%1").arg(1000 + 7 * i + turn),
+                                     i % 3 ? 3'600'000LL * (i + turn) - 86'400'000LL : 0,
+                                     QLatin1String(priorities[(i + turn) % 4]),
+                                     kjson::Object{{"count", (i + turn) % 5}, {"qty", "12 pç"}}));
+            }
+            kjson::Array kpis{kjson::Object{{"tone", "red"},
+                                            {"icon", "fas fa-clock"},
+                                            {"label", "Hoje"},
+                                            {"count", 7 + turn},
+                                            {"items", 3},
+                                            {"overdue", 1 + turn}}};
+            return boardMap({department("A", 9 + turn, tasks, kpis), department("B", 2 - turn)});
+        };
+        DepartmentBoard *shown = make(answer(0));
+        shown->resize(1440, 900);
+        kDrainEvents();
+        shown->flush();
+        const QImage first = shown->grab().toImage();
+        TvBoardContext next;
+        next.data = answer(1);
+        next.host = BoardHost{QStringLiteral("https://acme.brisel.test"), false};
+        shown->setContext(next);
+        shown->flush();
+        kDrainEvents();
+        const QImage rebuilt = shown->grab().toImage();
+        QVERIFY(rebuilt != first);
+        DepartmentBoard *fresh = make(answer(1));
+        fresh->resize(1440, 900);
+        kDrainEvents();
+        fresh->flush();
+        QCOMPARE(fresh->grab().toImage(), rebuilt);
+    }
+
     void hiddenBoardsWait()
     {
         DepartmentBoard *board = make(

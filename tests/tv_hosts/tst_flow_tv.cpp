@@ -733,6 +733,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("extra");
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QJsonObject>("first");
         QJsonArray rows = records(9);
         QJsonObject changed = rows[2].toObject();
         changed["value"] = "77 h";
@@ -764,19 +765,43 @@ private Q_SLOTS:
         const QJsonObject both{{"table_rows", rows}, {"side_rows", bars}};
         QTest::newRow("time table rows and bars")
             << "time_tasking" << QSize(1280, 720) << QJsonObject{{"updated", "12:01"}} << both
-            << true;
+            << true << QJsonObject{};
         QTest::newRow("zvr table rows and bars")
-            << "zvr" << QSize(1920, 1080) << QJsonObject{} << both << true;
-        QTest::newRow("narrow column") << "dx" << QSize(600, 900) << QJsonObject{} << both << true;
+            << "zvr" << QSize(1920, 1080) << QJsonObject{} << both << true << QJsonObject{};
+        QTest::newRow("narrow column")
+            << "dx" << QSize(600, 900) << QJsonObject{} << both << true << QJsonObject{};
         QTest::newRow("cards are laid out again")
-            << "cmr" << QSize(1280, 720) << QJsonObject{} << both << false;
-        QTest::newRow("one more row") << "zvr" << QSize(1280, 720) << QJsonObject{}
-                                      << QJsonObject{{"table_rows", records(10)}} << false;
-        QTest::newRow("a key figure") << "zvr" << QSize(1280, 720) << QJsonObject{}
-                                      << QJsonObject{{"kpis", records(6)}} << false;
+            << "cmr" << QSize(1280, 720) << QJsonObject{} << both << false << QJsonObject{};
+        QTest::newRow("one more row")
+            << "zvr" << QSize(1280, 720) << QJsonObject{}
+            << QJsonObject{{"table_rows", records(10)}} << false << QJsonObject{};
+        QTest::newRow("a key figure")
+            << "zvr" << QSize(1280, 720) << QJsonObject{} << QJsonObject{{"kpis", records(6)}}
+            << false << QJsonObject{};
         QTest::newRow("a longer data time, the bars")
             << "zvr" << QSize(1280, 720) << QJsonObject{{"updated", "2026/12/30 12:00"}}
-            << QJsonObject{{"side_rows", bars}} << true;
+            << QJsonObject{{"side_rows", bars}} << true << QJsonObject{};
+        // Every figure of a long table and of the bars moves: the rows repaint as one box.
+        QJsonArray longTable = records(60);
+        QJsonArray longBars = records(40);
+        QJsonArray movedTable = longTable;
+        QJsonArray movedBars = longBars;
+        for (qsizetype i = 0; i < movedTable.size(); ++i) {
+            QJsonObject row = movedTable[i].toObject();
+            row["value"] = QStringLiteral("%1 h").arg(90 + i);
+            row["progress"] = int(10 + i);
+            movedTable[i] = row;
+        }
+        for (qsizetype i = 0; i < movedBars.size(); ++i) {
+            QJsonObject bar = movedBars[i].toObject();
+            bar["value"] = QString::number(300 + i);
+            bar["progress"] = int(60 + i % 40);
+            movedBars[i] = bar;
+        }
+        QTest::newRow("every row and bar of long lists")
+            << "time_tasking" << QSize(1920, 1080) << QJsonObject{}
+            << QJsonObject{{"table_rows", movedTable}, {"side_rows", movedBars}} << true
+            << QJsonObject{{"table_rows", longTable}, {"side_rows", longBars}};
     }
 
     /// A new page shows what a display opened on it shows; where only rows and bars change,
@@ -788,7 +813,8 @@ private Q_SLOTS:
         QFETCH(QJsonObject, extra);
         QFETCH(QJsonObject, data);
         QFETCH(bool, inPlace);
-        FlowTvScreen *s = shown(panel, size, page());
+        QFETCH(QJsonObject, first);
+        FlowTvScreen *s = shown(panel, size, page({}, first));
         const QPointer<QGraphicsObject> header = s->item("flow-header");
         QVERIFY(header);
         QWidget *viewport = s->view()->viewport();

@@ -5,9 +5,11 @@
 #include "kits/tv_boards/boards_style.h"
 #include "kits/tv_frame/tv_frame.h"
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QSet>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -17,19 +19,34 @@
 
 namespace tvb_items {
 
+/// A text in a font (every attribute of the font counts, its fallback families too).
+struct FontText {
+    QFont font;
+    QString text;
+    bool rightToLeft = false;
+    bool operator==(const FontText &other) const
+    {
+        return rightToLeft == other.rightToLeft && text == other.text && font == other.font;
+    }
+};
+
+size_t qHash(const FontText &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.font, key.text, key.rightToLeft);
+}
+
 /// The widest digit of a font, cached per font (a handful of styles per board).
 qreal digitCell(const QFont &font)
 {
-    static QHash<QString, qreal> cells;
-    const QString key = font.key();
-    const auto found = cells.constFind(key);
+    static QHash<QFont, qreal> cells;
+    const auto found = cells.constFind(font);
     if (found != cells.constEnd())
         return *found;
     const QFontMetricsF metrics(font);
     qreal widest = 0;
     for (char c = '0'; c <= '9'; ++c)
         widest = std::max(widest, metrics.horizontalAdvance(QLatin1Char(c)));
-    cells.insert(key, widest);
+    cells.insert(font, widest);
     return widest;
 }
 
@@ -107,9 +124,9 @@ qreal tvb::lineHeight(const Style &style)
 
 namespace tvb_items {
 
-QHash<QString, qreal> &advances()
+QHash<FontText, qreal> &advances()
 {
-    static QHash<QString, qreal> kept;
+    static QHash<FontText, qreal> kept;
     return kept;
 }
 
@@ -117,20 +134,15 @@ QHash<QString, qreal> &advances()
 
 qreal tvb::advance(const QFont &font, const QString &text)
 {
-    QHash<QString, qreal> &kept = tvi::advances();
-    // The font's description and its fallback families, then the text.
-    QString key = font.key();
-    key += QChar(0x1F);
-    key += font.families().join(QChar(0x1E));
-    key += QChar(0x1F);
-    key += text;
+    QHash<tvi::FontText, qreal> &kept = tvi::advances();
+    tvi::FontText key{font, text};
     const auto found = kept.constFind(key);
     if (found != kept.constEnd())
         return *found;
     const qreal width = QFontMetricsF(font).horizontalAdvance(text);
     if (kept.size() >= kAdvanceCacheSize)
         kept.clear();
-    kept.insert(key, width);
+    kept.insert(std::move(key), width);
     return width;
 }
 
@@ -164,13 +176,133 @@ qreal tvb::tabularWidth(const QFont &font, QStringView text)
     return width;
 }
 
+namespace tvb_items {
+
+/// Where a text's glyphs go on one line, from the left end of its baseline.
+using Glyphs = QList<QGlyphRun>;
+
+/// The glyph runs of `text` in `font` shaped once (what `drawText` at a point would place),
+/// their positions from the left end of the baseline. Empty for a text `drawText` would take
+/// apart otherwise (line breaks, control characters).
+Glyphs shaped(const QFont &font, const QString &text, Qt::LayoutDirection direction)
+{
+    const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x20 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    });
+    if (!plain)
+        return {};
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    Glyphs runs = layout.glyphRuns();
+    // The layout places its glyphs from the top of its line; a text is drawn from its baseline.
+    const QPointF up(0, line.y() + line.ascent());
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &at : positions)
+            at -= up;
+        run.setPositions(positions);
+    }
+    return runs;
+}
+
+/// One digit or run of other characters of a text in tabular figures: where its glyphs sit
+/// from its own origin, how far its origin lies right of where the piece starts (a digit is
+/// centred in its cell), and how far the next piece starts from this one.
+struct Piece {
+    Glyphs runs;
+    qreal shift = 0;
+    qreal step = 0;
+};
+using Pieces = QList<Piece>;
+
+/// A text laid out in tabular figures: every digit centred in the font's digit cell, the runs
+/// of other characters as the font sets them, one after the other. Empty when a piece is not
+/// plain text, or takes a glyph from a fallback font: `drawText` may land such a glyph in
+/// another sub-pixel position than its glyph run does.
+Pieces tabularPieces(const QFont &font, QStringView text, Qt::LayoutDirection direction)
+{
+    const QFontMetricsF metrics(font);
+    const qreal cell = digitCell(font);
+    const QRawFont primary = QRawFont::fromFont(font);
+    const auto ownFont = [&primary](const Glyphs &runs) {
+        return runs.size() == 1 && runs.first().rawFont() == primary;
+    };
+    Pieces pieces;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        if (isDigit(text[start])) {
+            while (end < n && isDigit(text[end])) {
+                const QChar digit = text[end];
+                Piece piece{shaped(font, QString(digit), direction),
+                            (cell - metrics.horizontalAdvance(digit)) / 2, cell};
+                if (!ownFont(piece.runs))
+                    return {};
+                pieces.append(std::move(piece));
+                ++end;
+            }
+        } else {
+            while (end < n && !isDigit(text[end]))
+                ++end;
+            const QString run = text.mid(start, end - start).toString();
+            Piece piece{shaped(font, run, direction), 0, tvb::advance(font, run)};
+            if (!ownFont(piece.runs))
+                return {};
+            pieces.append(std::move(piece));
+        }
+        start = end;
+    }
+    return pieces;
+}
+
+/// The glyphs of the texts drawn in tabular figures, by font and text: a board paints the same
+/// names, counts and dates on every rebuild, and shaping them is most of a text's paint. The
+/// kept texts start afresh once `kAdvanceCacheSize` are held. UI thread.
+const Pieces &tabularRuns(const QFont &font, QStringView text, Qt::LayoutDirection direction)
+{
+    static QHash<FontText, Pieces> kept;
+    FontText key{font, text.toString(), direction == Qt::RightToLeft};
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        if (kept.size() >= tvb::kAdvanceCacheSize)
+            kept.clear();
+        Pieces pieces = tabularPieces(font, text, direction);
+        found = kept.insert(std::move(key), std::move(pieces));
+    }
+    return *found;
+}
+
+} // namespace tvb_items
+
 void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStringView text)
 {
     painter.setFont(font);
-    if (!tvi::hasDigit(text)) {
-        painter.drawText(origin, text.toString());
+    if (text.isEmpty() || painter.pen().style() == Qt::NoPen)
+        return;
+    const tvi::Pieces &pieces = tvi::tabularRuns(font, text, painter.layoutDirection());
+    if (!pieces.isEmpty()) {
+        // Each piece starts where drawing it alone would: `drawText` cuts its point's x down
+        // to 64ths of a pixel before the painter's scale, and a text scaled onto the wall
+        // would take other sub-pixel positions of its glyphs if this one did otherwise.
+        qreal x = origin.x();
+        for (const tvi::Piece &piece : pieces) {
+            const QPointF at(qreal(int((x + piece.shift) * 64)) / 64, origin.y());
+            for (const QGlyphRun &run : piece.runs)
+                painter.drawGlyphRun(at, run);
+            x += piece.step;
+        }
         return;
     }
+    // A text with a line break, a control character or a glyph of a fallback font: each digit
+    // and each run of other characters as `drawText` takes it.
     const QFontMetricsF metrics(font);
     const qreal cell = tvi::digitCell(font);
     qreal x = origin.x();

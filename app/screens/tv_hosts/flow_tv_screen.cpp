@@ -297,6 +297,42 @@ QRectF paintedBox(const QGraphicsItem *part)
     return part->mapRectToParent(part->boundingRect() | part->childrenBoundingRect());
 }
 
+/// The boxes of a list's rows to repaint after a new page. A few go to their rows one by one;
+/// when many rows of the list changed (a page where every figure moved), their boxes go as one
+/// box over the list: the view then repaints one rectangle instead of tracking, clipping to
+/// and painting through a region of hundreds, and the rows between that did not change paint
+/// what they showed.
+class RowRepaints {
+public:
+    void add(PaintedGroup *row, const QRectF &box)
+    {
+        const QRectF shown = box & row->boundingRect();
+        if (!shown.isEmpty())
+            m_boxes.append({row, shown});
+    }
+    void send() const
+    {
+        QGraphicsItem *list = m_boxes.isEmpty() ? nullptr : m_boxes.first().first->parentItem();
+        const bool oneList =
+            list && std::all_of(m_boxes.begin(), m_boxes.end(), [list](const auto &box) {
+                return box.first->parentItem() == list;
+            });
+        if (oneList && m_boxes.size() >= kManyRows) {
+            QRectF all;
+            for (const auto &[row, box] : m_boxes)
+                all |= row->mapRectToParent(box);
+            list->update(all);
+            return;
+        }
+        for (const auto &[row, box] : m_boxes)
+            row->update(box);
+    }
+
+private:
+    static constexpr qsizetype kManyRows = 16;
+    QList<std::pair<PaintedGroup *, QRectF>> m_boxes;
+};
+
 /// Lays one page out on the scene: the arrangement, the panels and their content.
 class Builder {
 public:
@@ -1268,6 +1304,9 @@ FlowTvScreen::FlowTvScreen(QString panel, QWidget *parent)
     palette.setColor(QPalette::Window, st::kFlowGroundTop);
     palette.setColor(QPalette::WindowText, st::kFlowInk);
     setPalette(palette);
+    // A page is laid out once and then mostly repainted in place: an item index would be kept up
+    // for every element a page brings and takes, and the view looks up few enough items to walk.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_view->setObjectName(QStringLiteral("flow-view"));
     m_view->setScene(m_scene);
     m_view->setFrameShape(QFrame::NoFrame);
@@ -1360,6 +1399,7 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
     // they show, or in their place or size, repaint (both boxes), then the old ones go.
     const auto remake = [&b](const QList<PaintedGroup *> &items, const QList<FlowTvRecord> &from,
                              const QList<FlowTvRecord> &to, auto make, bool bars) {
+        RowRepaints repaints;
         for (qsizetype i = 0; i < items.size(); ++i) {
             if (from[i] == to[i])
                 continue;
@@ -1368,25 +1408,26 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
             if (QRectF dirty; Builder::retake(row->parts(), from[i], to[i], bars, dirty)) {
                 // An empty box would repaint the whole row: nothing shown changed.
                 if (!dirty.isEmpty())
-                    row->update(dirty);
+                    repaints.add(row, dirty);
                 continue;
             }
             const QList<QGraphicsItem *> old = row->parts()->childItems();
             (b.*make)(row->parts(), to[i], int(i));
             const QList<QGraphicsItem *> made = row->parts()->childItems().mid(old.size());
             if (made.size() != old.size()) {
-                row->update();
+                repaints.add(row, row->boundingRect());
             } else {
                 for (qsizetype k = 0; k < made.size(); ++k) {
                     const auto *was = dynamic_cast<const V2Item *>(old[k]);
                     const auto *now = dynamic_cast<const V2Item *>(made[k]);
                     if (!was || !now || typeid(*was) != typeid(*now) || was->pos() != now->pos() ||
                         was->size() != now->size() || (now->data(kShowsKey).toInt() & changed) != 0)
-                        row->update(paintedBox(old[k]) | paintedBox(made[k]));
+                        repaints.add(row, paintedBox(old[k]) | paintedBox(made[k]));
                 }
             }
             qDeleteAll(old);
         }
+        repaints.send();
     };
     remake(m_tableRows, old.tableRows, m_page.tableRows, &Builder::tableRow, false);
     remake(m_sideBars, old.sideRows, m_page.sideRows, &Builder::bar, true);
