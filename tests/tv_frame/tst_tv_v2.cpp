@@ -500,6 +500,31 @@ private Q_SLOTS:
         QCOMPARE(source.answers.size(), 0);
     }
 
+    /// A language asked while a page is on its way is the one the view ends in: the answer in
+    /// the former language is dropped and the page is asked again in the new one.
+    void aLanguageAskedDuringALoadIsTheOneShown()
+    {
+        Fixture f;
+        f.source.answers = {page(R"({"copy":{"live":"Live"}})")};
+        f.show();
+        QCOMPARE(f.view->t(QStringLiteral("live")), QStringLiteral("Live"));
+        Gate gate;
+        f.source.gate = &gate;
+        f.source.answers = {page(R"({"copy":{"live":"ライブ"}})"),
+                            page(R"({"copy":{"live":"Ao vivo"}})")};
+        const int pages = f.source.pages;
+        f.view->configure(QStringLiteral("jp"), VaduHost{});
+        QCOMPARE(f.source.pages, pages + 1);
+        f.view->configure(QStringLiteral("pt"), VaduHost{});
+        f.source.gate = nullptr;
+        Q_EMIT gate.open();
+        kDrainEvents();
+        QCOMPARE(f.source.pages, pages + 2);
+        QCOMPARE(f.source.langs.last(), QStringLiteral("pt"));
+        QCOMPARE(f.view->t(QStringLiteral("live")), QStringLiteral("Ao vivo"));
+        QCOMPARE(f.view->lang(), QStringLiteral("pt"));
+    }
+
     void clockOffset()
     {
         Fixture f;

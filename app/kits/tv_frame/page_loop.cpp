@@ -100,6 +100,17 @@ void VaduPageLoop::drop()
         kDetach(load(true), QStringLiteral("loading a TV page"));
 }
 
+void VaduPageLoop::reload()
+{
+    if (m_closed)
+        return;
+    ++m_generation;
+    if (m_loading)
+        m_reloadAfterDrop = true;
+    else
+        kDetach(load(true), QStringLiteral("loading a TV page"));
+}
+
 std::shared_ptr<const kjson::Object> VaduPageLoop::page() const
 {
     if (!m_held->has_value())

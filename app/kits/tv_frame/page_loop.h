@@ -92,6 +92,10 @@ public:
     /// text stays until the next answer; a load in flight is dropped when it ends and a new
     /// load follows it at once, else a load starts now (once started and while active).
     void drop();
+    /// Asks the page again at once for what the view asks now (another language), keeping the
+    /// page shown until the new one comes: a load in flight is dropped when it ends and the new
+    /// load follows it at once.
+    void reload();
     /// The view's data hook, run after a page is taken and before `changed`; when it throws,
     /// the page is refused and the load counts as failed.
     void setOnData(std::function<void()> onData);

@@ -177,7 +177,7 @@ void V2View::configure(QString lang, VaduHost host, TvV2Controller *controller)
         bindController(controller);
     }
     if (newLang && m_started)
-        kDetach(m_loop->load(true), QStringLiteral("loading a TV page"));
+        m_loop->reload();
     refreshLines();
 }
 
