@@ -246,6 +246,29 @@ V2Box *tile(QGraphicsItem *root, const QString &key)
     return tiles.isEmpty() ? nullptr : tiles.first();
 }
 
+/// The board as painted: the picker and the search box, the same widgets whatever is built
+/// around them (with the box's own fading clear button), are left out.
+QImage boardPicture(FactoryV2View &view)
+{
+    for (QGraphicsItem *item : view.frame()->scene()->items()) {
+        if (dynamic_cast<QGraphicsProxyWidget *>(item))
+            item->hide();
+    }
+    return view.frame()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+/// The order line of the order `code` ("OP-2") on show, or none.
+QGraphicsItem *orderLineOf(FactoryV2View &view, const QString &code)
+{
+    for (V2Row *row : itemsUnder<V2Row>(view.frame()->root(), QStringLiteral("fv2-order-line"))) {
+        for (V2Text *text : itemsUnder<V2Text>(row)) {
+            if (text->text() == code + QStringLiteral(" Guarda-corpo"))
+                return row;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TstTvFactoryV2 : public QObject {
@@ -1152,25 +1175,6 @@ private Q_SLOTS:
             payload["now_working"] = working;
             answer["payload"] = payload;
         }
-        // The board as painted: the picker and the search box, the same widgets whatever is
-        // built around them (with the box's own fading clear button), are left out.
-        const auto grab = [](FactoryV2View &view) {
-            for (QGraphicsItem *item : view.frame()->scene()->items()) {
-                if (dynamic_cast<QGraphicsProxyWidget *>(item))
-                    item->hide();
-            }
-            return view.frame()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        };
-        const auto lineOf = [](FactoryV2View &view, const QString &code) -> QGraphicsItem * {
-            for (V2Row *row :
-                 itemsUnder<V2Row>(view.frame()->root(), QStringLiteral("fv2-order-line"))) {
-                for (V2Text *text : itemsUnder<V2Text>(row)) {
-                    if (text->text() == code + QStringLiteral(" Guarda-corpo"))
-                        return row;
-                }
-            }
-            return nullptr;
-        };
         QImage searched;
         {
             Rig rig(answer);
@@ -1186,13 +1190,13 @@ private Q_SLOTS:
                 rig.view->rebuild();
                 rig.view->flush();
             }
-            QGraphicsItem *keptLine = kept.isEmpty() ? nullptr : lineOf(*rig.view, kept);
+            QGraphicsItem *keptLine = kept.isEmpty() ? nullptr : orderLineOf(*rig.view, kept);
             QVERIFY(kept.isEmpty() || keptLine);
             const QList<V2Item *> tiles =
                 itemsUnder<V2Item>(rig.view->frame()->root(), QStringLiteral("fv2-kpis"));
             QCOMPARE(tiles.size(), 1);
             const int built = rig.view->frame()->buildCount();
-            grab(*rig.view);
+            boardPicture(*rig.view);
             rig.view->searchBox()->setText(after);
             rig.view->flush();
             QCOMPARE(rig.view->frame()->buildCount(), built + builds);
@@ -1203,8 +1207,8 @@ private Q_SLOTS:
                          tiles);
             }
             if (keptLine)
-                QCOMPARE(lineOf(*rig.view, kept), keptLine);
-            searched = grab(*rig.view);
+                QCOMPARE(orderLineOf(*rig.view, kept), keptLine);
+            searched = boardPicture(*rig.view);
         }
         Rig fresh(answer);
         {
@@ -1213,7 +1217,7 @@ private Q_SLOTS:
         }
         fresh.view->refreshLines();
         fresh.view->flush();
-        const QImage shown = grab(*fresh.view);
+        const QImage shown = boardPicture(*fresh.view);
         QCOMPARE(searched.size(), shown.size());
         QVERIFY(searched == shown);
     }
@@ -1274,33 +1278,16 @@ private Q_SLOTS:
         } else if (change == "copy") {
             after["copy"].as_object()["c_hours"] = "Tempo";
         }
-        const auto grab = [](FactoryV2View &view) {
-            for (QGraphicsItem *item : view.frame()->scene()->items()) {
-                if (dynamic_cast<QGraphicsProxyWidget *>(item))
-                    item->hide();
-            }
-            return view.frame()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        };
-        const auto lineOf = [](FactoryV2View &view, const QString &code) -> QGraphicsItem * {
-            for (V2Row *row :
-                 itemsUnder<V2Row>(view.frame()->root(), QStringLiteral("fv2-order-line"))) {
-                for (V2Text *text : itemsUnder<V2Text>(row)) {
-                    if (text->text() == code + QStringLiteral(" Guarda-corpo"))
-                        return row;
-                }
-            }
-            return nullptr;
-        };
         QImage taken;
         {
             Rig rig(before);
             const QPointer<QGraphicsObject> second =
-                dynamic_cast<QGraphicsObject *>(lineOf(*rig.view, QStringLiteral("OP-2")));
+                dynamic_cast<QGraphicsObject *>(orderLineOf(*rig.view, QStringLiteral("OP-2")));
             QVERIFY(second);
             const int built = rig.view->frame()->buildCount();
             kDrainEvents();
             QWidget *viewport = rig.view->frame()->viewport();
-            const QImage shownBefore = grab(*rig.view);
+            const QImage shownBefore = boardPicture(*rig.view);
             KPaintedRegion painted(viewport);
             rig.source.answer = after;
             kAwait(rig.view->load());
@@ -1309,11 +1296,12 @@ private Q_SLOTS:
             rig.view->flush();
             kDrainEvents();
             QCOMPARE(rig.view->frame()->buildCount() == built, inPlace);
-            QCOMPARE(second && lineOf(*rig.view, QStringLiteral("OP-2")) == second.data(), kept);
+            QCOMPARE(second && orderLineOf(*rig.view, QStringLiteral("OP-2")) == second.data(),
+                     kept);
             // What the view repainted (a picture taken of it paints it whole).
             const QRegion repainted = painted.region;
             viewport->removeEventFilter(&painted);
-            taken = grab(*rig.view);
+            taken = boardPicture(*rig.view);
             // What the wall shows changes only where the view repainted.
             QCOMPARE(taken.size(), shownBefore.size());
             for (int y = 0; y < taken.height(); ++y) {
@@ -1336,7 +1324,7 @@ private Q_SLOTS:
         Rig fresh(after);
         kDrainEvents();
         fresh.view->flush();
-        const QImage shown = grab(*fresh.view);
+        const QImage shown = boardPicture(*fresh.view);
         QCOMPARE(taken.size(), shown.size());
         QVERIFY(taken == shown);
     }
