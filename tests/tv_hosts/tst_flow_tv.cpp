@@ -7,6 +7,7 @@
 #include "painted_region.h"
 
 #include "core/detach.h"
+#include "core/wall_clock.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_overlays/tv_overlays.h"
 #include "nav/area_registry.h"
@@ -21,6 +22,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
@@ -427,6 +429,16 @@ private Q_SLOTS:
         // The first arrow has no notch; the painter takes the stage's tone.
         QVERIFY(dynamic_cast<flow_tv::ArrowPainter *>(s->item("flow-arrow-0"))->first());
         QVERIFY(!dynamic_cast<flow_tv::ArrowPainter *>(s->item("flow-arrow-1"))->first());
+    }
+
+    /// The header clock shows the wall clock's time in Japan, so a stood clock stands it too.
+    void theHeaderClockReadsTheWallClock()
+    {
+        KWallClock::standAt(
+            QDateTime(QDate(2027, 1, 1), QTime(9, 35, 7), Qt::UTC).toMSecsSinceEpoch());
+        const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
+        FlowTvScreen *s = shown("zvr", QSize(1280, 720), page({{"t", texts()}}));
+        QCOMPARE(s->textOf("flow-clock"), QStringLiteral("18:35:07"));
     }
 
     void narrowArrangementScrollsOneColumn()

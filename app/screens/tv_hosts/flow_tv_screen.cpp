@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/config.h"
+#include "core/wall_clock.h"
 #include "screens/tv_hosts/dashboard_style.h"
 #include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/wall_items.h"
@@ -1452,7 +1453,9 @@ void FlowTvScreen::chooseLang(const QString &code)
 
 QString FlowTvScreen::clockText() const
 {
-    return QDateTime::currentDateTimeUtc().addSecs(9 * 3600).toString(QStringLiteral("HH:mm:ss"));
+    return QDateTime::fromMSecsSinceEpoch(KWallClock::nowMs(), Qt::UTC)
+        .addSecs(9 * 3600)
+        .toString(QStringLiteral("HH:mm:ss"));
 }
 
 QList<V2Span> FlowTvScreen::statusSpans() const
