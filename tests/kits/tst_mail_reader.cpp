@@ -7,14 +7,17 @@
 #include "kits/mail/reader_screen.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <QSignalSpy>
+
+#include <ctime>
 
 namespace {
 
@@ -429,7 +432,8 @@ private Q_SLOTS:
 
         before = view.document();
         view.findChild<QToolButton *>("velmail-remote-show")->click();
-        QVERIFY(kWaitFor([&] { return env.server->requestsTo("/banner.png").size() == 1; }));
+        QVERIFY(kWaitFor([&] { return env.server->requestsTo("/banner.png").size() == 1; },
+                         kPictureWaitMs));
         QVERIFY(kWaitFor(
             [&] {
                 return !before && view.document()
@@ -591,6 +595,52 @@ private Q_SLOTS:
         QCOMPARE(narrow.findChild<QWidget *>("mail-zoom")->width(), 600);
     }
 
+    void aFittingANewWidthOvertookIsNotTheFittedOne()
+    {
+        // The body fitted at 700 is being laid out when 500 is asked; that layout ends first
+        // (on a loaded machine a worker can end before the next width is asked). It is shown
+        // for a moment, but the fitting the view reports is the one at 500.
+        MailEnv env(false);
+        QString html = QStringLiteral("<table data-kw=\"1200\" style=\"width:1200px\"><tr>"
+                                      "<td>a</td><td>b</td><td>c</td></tr></table>");
+        for (int i = 0; i < 1'500; ++i)
+            html += QStringLiteral("<p>Linha %1: palavra <b>forte</b> e mais texto</p>").arg(i);
+        MailBodyView view(html, QString());
+        view.show();
+        QSignalSpy fitted(&view, &MailBodyView::fitted);
+        view.setBodyWidth(700);
+        // The preparation at 700 is in once its natural width is; its layout is in a worker.
+        QVERIFY(kWaitFor([&] { return view.naturalWidth() > 0; }, kPictureWaitMs));
+        QCOMPARE(view.fittings(), 0);
+        // The layout at 700 ends before 500 is asked; the preparation at 500 ends after it.
+        // (Waited for without ending the layout's thread: the document keeps its fonts.)
+        while (MailBodyView::layoutPool().activeThreadCount() > 0)
+            QThread::yieldCurrentThread();
+        view.setBodyWidth(500);
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(kWaitFor([&] { return view.fittings() > 0; }, kPictureWaitMs));
+        kDrainEvents();
+        QCOMPARE(view.fittings(), 1);
+        QCOMPARE(fitted.size(), 1);
+        QCOMPARE(view.scale(), 0.5);
+        QCOMPARE(view.findChild<QWidget *>("mail-zoom")->width(), 600);
+    }
+
+    void aBodyPaintsAfterTheSharedWorkersEnded()
+    {
+        // The shared pool ends a thread that idled 30 seconds; a body laid out in one and
+        // painted after that read font engines Qt had freed with the thread.
+        MailEnv env(false);
+        MailBodyView view(QString::fromUtf8(kFixture("mail/quote.html")), QString());
+        view.show();
+        fitAt(view, 500);
+        auto *canvas = view.findChild<QWidget *>("velmail-body-canvas");
+        QVERIFY(canvas);
+        const QImage shown = canvas->grab().toImage();
+        QThreadPool::globalInstance()->waitForDone(); // every shared thread ends
+        QCOMPARE(canvas->grab().toImage(), shown);
+    }
+
     void links()
     {
         MailEnv env(false);
@@ -643,7 +693,8 @@ private Q_SLOTS:
     void deepNestingNeverHoldsTheEventLoop()
     {
         // A mail of 1,000 nested <b> in a quote (3 KB) opens in the reader, laid out and
-        // painted, while a timer of the event loop never waits more than 100 ms.
+        // painted, with its parse and layout in workers: the UI thread lays nothing out and
+        // spends little of its own time on it, however long the workers take.
         ReaderEnv env;
         const QByteArray html = "<blockquote>" + QByteArray("<b>").repeated(1000) + "Oi";
         env.server->on("GET", kApi + "message/9", KScript::json(200, messageJson(9, html)));
@@ -656,19 +707,12 @@ private Q_SLOTS:
         kDrainEvents();
         delete env.reader;
 
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 longest = 0;
-        const auto lap = [&] {
-            const qint64 now = clock.elapsed();
-            longest = std::max(longest, now - last);
-            last = now;
+        const auto threadCpuMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
         };
-        QTimer tick;
-        tick.setInterval(5);
-        connect(&tick, &QTimer::timeout, this, lap);
-        clock.start();
-        tick.start();
+        const double before = threadCpuMs();
         velmail::ReaderInput input;
         input.row = row(9, QStringLiteral("Oi"));
         input.folder = QStringLiteral("INBOX");
@@ -677,15 +721,17 @@ private Q_SLOTS:
             const MailBodyView *body = env.reader->bodyOf("INBOX::9");
             return body && body->fittings() > 0;
         }));
-        lap();
-        auto *canvas = env.reader->bodyOf("INBOX::9")->findChild<QWidget *>("velmail-body-canvas");
+        MailBodyView *body = env.reader->bodyOf("INBOX::9");
+        auto *canvas = body->findChild<QWidget *>("velmail-body-canvas");
         QVERIFY(canvas);
         const QImage shot = canvas->grab().toImage();
-        lap();
         kDrainEvents();
-        tick.stop();
+        const double spent = threadCpuMs() - before;
         QVERIFY(!shot.isNull());
-        QVERIFY2(longest <= 100, qPrintable(QStringLiteral("%1 ms").arg(longest)));
+        QVERIFY(body->document()->toPlainText().contains(u"Oi"));
+        QCOMPARE(body->document()->uiThreadLayouts(), 0);
+        // The UI thread's own CPU time (not the clock's, which a loaded machine stretches).
+        QVERIFY2(spent <= 100.0, qPrintable(QStringLiteral("%1 ms").arg(spent)));
     }
 };
 

@@ -29,6 +29,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrent>
@@ -1536,6 +1537,9 @@ void MailBodyView::refit()
         return;
     }
     const int gen = ++m_fitGen;
+    // A fitting still on its way to the screen is overtaken: its layout may come in first
+    // (its worker can end before this width was asked), but it is not the one fitted.
+    m_fitPending = false;
     kDetach(
         [](QPointer<MailBodyView> self, QString html, double at, int ticket,
            QString cutNote) -> QCoro::Task<void> {
@@ -1598,6 +1602,18 @@ void MailBodyView::requestLayout()
         startLayout();
 }
 
+QThreadPool &MailBodyView::layoutPool()
+{
+    // Never destroyed: its threads end with the process, after every document is gone.
+    static QThreadPool *const pool = [] {
+        auto *workers = new QThreadPool;
+        workers->setExpiryTimeout(-1);
+        workers->setMaxThreadCount(2);
+        return workers;
+    }();
+    return *pool;
+}
+
 void MailBodyView::startLayout()
 {
     m_layoutWanted = false;
@@ -1615,7 +1631,7 @@ void MailBodyView::startLayout()
         [](QPointer<MailBodyView> self, MailBodyLayoutJob job, double scale,
            QThread *home) -> QCoro::Task<void> {
             QFuture<MailBodyLayout> laying =
-                QtConcurrent::run([job, home] { return layOutMailBody(job, home); });
+                QtConcurrent::run(&layoutPool(), [job, home] { return layOutMailBody(job, home); });
             MailBodyLayout laidOut = co_await laying;
             // A view that went leaves the document to its holder, which deletes it here.
             if (!self)

@@ -22,6 +22,7 @@
 
 class QLabel;
 class QThread;
+class QThreadPool;
 class QScrollArea;
 
 namespace velmail {
@@ -196,6 +197,10 @@ public:
     static constexpr qsizetype kMaxShownElements = 20'000;
     /// Elements nest this deep at most in the document; what lies deeper is shown flattened.
     static constexpr int kMaxViewDepth = 100;
+    /// The workers the bodies are laid out in. They live as long as the program: a laid-out
+    /// document keeps pointers into its worker's font cache, which Qt frees when that thread
+    /// ends (the shared pool ends a thread after 30 idle seconds).
+    static QThreadPool &layoutPool();
 
     MailBodyView(QString html, QString text, std::function<void(const QString &)> onMailto = {},
                  QWidget *parent = nullptr);
