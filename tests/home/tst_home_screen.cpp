@@ -260,6 +260,50 @@ private slots:
         QVERIFY(!named(screen, "home_approvals"));
     }
 
+    void longLinesWrapInsteadOfWideningTheNarrowPage_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Latin words") << QStringLiteral(
+            "Maintenance window for the assembly line scheduled tonight between shifts");
+        QTest::newRow("Japanese, no spaces") << QString::fromUtf8(
+            "\xe6\x9c\xac\xe6\x97\xa5\xe3\x81\xaf\xe5\xb7\xa5\xe5\xa0\xb4\xe3\x81"
+            "\xae\xe5\xae\x9a\xe6\x9c\x9f\xe7\x82\xb9\xe6\xa4\x9c\xe3\x81\x8c\xe3"
+            "\x81\x82\xe3\x82\x8a\xe3\x81\xbe\xe3\x81\x99\xe3\x80\x82\xe7\xac\xac"
+            "\xe4\xba\x8c\xe3\x83\xa9\xe3\x82\xa4\xe3\x83\xb3\xe3\x81\xaf\xe5\x8d"
+            "\x88\xe5\xbe\x8c\xe3\x81\x8b\xe3\x82\x89\xe5\x81\x9c\xe6\xad\xa2\xe3"
+            "\x81\x97\xe3\x81\xbe\xe3\x81\x99");
+    }
+    void longLinesWrapInsteadOfWideningTheNarrowPage()
+    {
+        // A tap row keeps no more than its content's minimum width: a notice longer than the
+        // window wraps inside its card; the page's column is never wider than its window.
+        QFETCH(QString, title);
+        start(QSize(420, 860));
+        kjson::Object page = dashboard();
+        kjson::Object notices = kjson::at(page, "notifications")->as_object();
+        kjson::Array items;
+        kjson::Object item;
+        item["title"] = title.toStdString();
+        items.push_back(item);
+        notices["items"] = items;
+        page["notifications"] = notices;
+        m_answer = [page] { return KScript::json(200, json(page)); };
+        HomeScreen *screen = open();
+        QVERIFY(kWaitFor([&] { return named(screen, "home_notifications") != nullptr; }));
+        kDrainEvents();
+        auto *scroll = screen->findChild<QScrollArea *>();
+        QVERIFY(scroll && scroll->widget());
+        QVERIFY2(scroll->widget()->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(scroll->widget()->width())
+                                .arg(scroll->viewport()->width())));
+        QWidget *card = named(screen, "home_notifications");
+        QWidget *notice = card->findChild<QWidget *>(QStringLiteral("home_notice"));
+        QVERIFY(notice);
+        QVERIFY(QRect(QPoint(0, 0), card->size())
+                    .contains(QRect(notice->mapTo(card, QPoint(0, 0)), notice->size())));
+    }
+
     void noticesOpenTheirTargetsAndReloadAfterwards()
     {
         start();

@@ -105,6 +105,9 @@ void KTappable::leaveEvent(QEvent *event)
 
 KFramedTap::KFramedTap(QMargins margins, QWidget *parent) : KTappable(parent)
 {
+    // A button keeps at least its natural width; a framed row may narrow to what its content
+    // allows (a long line wraps or elides), so a narrow window does not cut the column.
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(margins);
     layout->setSpacing(0);
