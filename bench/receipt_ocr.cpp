@@ -2,7 +2,8 @@
 // at 1280 pixels on its longer side, encode it as PNG) should cost at most 1.2 times a bare
 // QImageReader decode at that size plus the PNG save. While the receipt editor reads a batch
 // of ten such photos (two workers, the server answering at once), the UI thread's longest gap
-// between two ticks of a 1 ms probe timer should stay under a tenth of one photo's preparation.
+// between two ticks of a 1 ms probe timer should stay under a tenth of one photo's preparation
+// (reported beside it: the most CPU time the UI thread itself spent between two ticks).
 // Run with `make bench`.
 #include "bench_support.h"
 #include "screen_test_env.h"
@@ -26,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -84,6 +86,14 @@ void BM_BareScaledDecode4032(benchmark::State &state)
 }
 BENCHMARK(BM_BareScaledDecode4032)->Unit(benchmark::kMillisecond);
 
+/// The CPU time of the calling thread, in milliseconds.
+double uiThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 class TenPhotos final : public KFilePicker {
 public:
     QStringList paths;
@@ -117,6 +127,7 @@ void BM_BatchUiGap(benchmark::State &state)
     std::sort(preparations.begin(), preparations.end());
     const double prepMs = preparations[preparations.size() / 2];
     double longest = 0;
+    double mostOwnWork = 0;
     for (auto _ : state) {
         kjson::Object values;
         values["page"] = kjson::Object();
@@ -130,11 +141,17 @@ void BM_BatchUiGap(benchmark::State &state)
         kDrainEvents();
         QElapsedTimer gap;
         double worst = 0;
+        // The UI thread's own CPU time between two ticks, apart from the time it waited for a
+        // core: what a gap on a loaded machine is made of.
+        double lastCpu = uiThreadCpuMs();
         QTimer probe;
         probe.setInterval(1);
         QObject::connect(&probe, &QTimer::timeout, [&] {
             worst = std::max(worst, double(gap.nsecsElapsed()) / 1e6);
             gap.restart();
+            const double cpu = uiThreadCpuMs();
+            mostOwnWork = std::max(mostOwnWork, cpu - lastCpu);
+            lastCpu = cpu;
         });
         QEventLoop loop;
         QTimer done;
@@ -156,6 +173,8 @@ void BM_BatchUiGap(benchmark::State &state)
     KFilePicker::setInstance(nullptr);
     state.counters["gap_ms"] = longest;
     state.counters["gap_share"] = longest / prepMs;
+    state.counters["own_work_ms"] = mostOwnWork;
+    state.counters["own_work_share"] = mostOwnWork / prepMs;
 }
 BENCHMARK(BM_BatchUiGap)->Unit(benchmark::kMillisecond)->Iterations(3);
 

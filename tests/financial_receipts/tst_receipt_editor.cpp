@@ -480,6 +480,16 @@ private Q_SLOTS:
         QVERIFY(!in<QPushButton>(form(), QStringLiteral("rc-attach")));
     }
 
+    void ocrPreparationsLeaveTheUiThreadACore()
+    {
+        // Two preparations on a two-core machine held the UI thread off both cores for up to a
+        // time slice at a time; the workers still send two at a time.
+        const QList<std::pair<int, int>> table = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {16, 2}};
+        for (const auto &[cores, threads] : table) {
+            QCOMPARE(ReceiptEditor::ocrPreparationThreads(cores), threads);
+        }
+    }
+
     void ocrShrinksAndSendsTwoAtATime()
     {
         // Every upload is held until the test answers it.

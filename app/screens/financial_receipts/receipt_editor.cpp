@@ -33,10 +33,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
@@ -73,13 +76,16 @@ double numberOf(const QString &text)
 /// preparation woken on the UI thread's core would otherwise hold it for a whole time slice.
 /// Not at idle priority, which runs only on a core nothing else wants: on a busy machine the
 /// batch would stand still, and so would quitting, which waits for the preparations running.
+/// One core is left to the UI thread: with a preparation on every core, the UI thread woken by
+/// its timer or the network waits for one of them to end its time slice, nice value or not.
 QThreadPool &ocrPreparations()
 {
     struct Pool {
         QThreadPool threads;
         Pool()
         {
-            threads.setMaxThreadCount(ReceiptEditor::kOcrWorkers);
+            threads.setMaxThreadCount(
+                ReceiptEditor::ocrPreparationThreads(QThread::idealThreadCount()));
             threads.setThreadPriority(QThread::LowestPriority);
         }
     };
@@ -1061,6 +1067,11 @@ QCoro::Task<void> ReceiptEditor::ocr()
     }
     setBusy(false);
     refresh();
+}
+
+int ReceiptEditor::ocrPreparationThreads(int cores)
+{
+    return std::clamp(cores - 1, 1, kOcrWorkers);
 }
 
 QCoro::Task<void> ReceiptEditor::ocrWorker(std::shared_ptr<Batch> batch)

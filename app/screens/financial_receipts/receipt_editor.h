@@ -128,6 +128,11 @@ public:
     static constexpr int kOcrWorkers = 2;
     static constexpr std::chrono::milliseconds kOcrTimeout{65'000};
 
+    /// How many photos are prepared for the OCR at once on a machine of `cores` cores: at most
+    /// kOcrWorkers, at least one, and with two cores or more never one on every core (the UI
+    /// thread keeps one to itself).
+    [[nodiscard]] static int ocrPreparationThreads(int cores);
+
     /// `values`: "page" (the screen's page), "row" (the edited row; null when adding), "ocr",
     /// "period_from" and "period_to".
     explicit ReceiptEditor(const kjson::Object &values, QWidget *parent = nullptr);
