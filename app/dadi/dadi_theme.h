@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dadi/dadi_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -166,20 +167,24 @@ inline constexpr KToneMap kDadiHealthTones{
 
 /// The floor's status pill: a status text in 12-pixel extra bold, 10 by 4 of padding, on a
 /// pill whose ground sits half a pixel inside, measured to the text's advance.
-inline constexpr KChipStyle kDadiStatusPill = kChip.withFont(12, QFont::ExtraBold)
-                                                  .withPadding(QMargins(10, 4, 10, 4))
-                                                  .withSlack(0)
-                                                  .withInset();
+inline constexpr KChipStyle kDadiStatusPill =
+    kChip.withFont(dadi_type::kStatusPillPx, QFont::ExtraBold)
+        .withPadding(QMargins(10, 4, 10, 4))
+        .withSlack(0)
+        .withInset();
 /// The floor's round pill (a count, a schedule, a case's state) in a colour of its screen's:
 /// 11-pixel extra bold (screens pass their own size with `withFont`), 9 by 3 of padding.
 inline constexpr KChipStyle kDadiRoundPill =
-    kChip.withFont(11, QFont::ExtraBold).withPadding(QMargins(9, 3, 9, 3)).withSlack(0).withInset();
+    kChip.withFont(dadi_type::kRoundPillPx, QFont::ExtraBold)
+        .withPadding(QMargins(9, 3, 9, 3))
+        .withSlack(0)
+        .withInset();
 
 /// The floor's small badge (a step's status, a source, a case's value): 12-pixel bold, 8 by 3
 /// of padding, corners of 6 on a ground half a pixel inside (a bordered one's border drawn
 /// with it), measured to the text's advance, the text at the start; an icon is 12 pixels, 4
 /// before the text.
-inline constexpr KChipStyle kDadiBsBadge = kChip.withFont(12, QFont::Bold)
+inline constexpr KChipStyle kDadiBsBadge = kChip.withFont(dadi_type::kBsBadgePx, QFont::Bold)
                                                .withPadding(QMargins(8, 3, 8, 3))
                                                .withSlack(0)
                                                .withRadius(6)
