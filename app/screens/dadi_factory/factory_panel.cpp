@@ -158,12 +158,14 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(14);
-    auto *heading = new KKitLabel(title, 17, QFont::Bold, kPanelInk, content);
+    auto *heading =
+        new KKitLabel(title, dadi_factory_type::kPanelHeadingPx, QFont::Bold, kPanelInk, content);
     heading->setObjectName(key + QStringLiteral("-title"));
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!text.isEmpty()) {
-        auto *body = new KKitLabel(text, 13.5, QFont::Normal, KRole::kTextBody, content);
+        auto *body = new KKitLabel(text, dadi_factory_type::kPanelBodyPx, QFont::Normal,
+                                   KRole::kTextBody, content);
         body->setObjectName(key + QStringLiteral("-text"));
         body->setWordWrap(true);
         column->addWidget(body);
@@ -591,7 +593,8 @@ QWidget *DadiFactoryPanel::buildContent()
     }
     const QList<FactoryOrder> shown = visibleItems();
     if (shown.isEmpty()) {
-        auto *empty = new KKitLabel(m_texts.empty(), 13.5, QFont::Normal, kPanelSlate, content);
+        auto *empty = new KKitLabel(m_texts.empty(), dadi_factory_type::kPanelEmptyPx,
+                                    QFont::Normal, kPanelSlate, content);
         empty->setObjectName(QStringLiteral("factory-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 24, 0, 24);
@@ -739,7 +742,7 @@ QWidget *DadiFactoryPanel::buildPaging(QWidget *parent)
     auto *label =
         new KKitLabel(QString::number(m_page) + QStringLiteral(" / ") + QString::number(pages) +
                           QStringLiteral(" · ") + (total.isEmpty() ? QStringLiteral("0") : total),
-                      13, QFont::DemiBold, kPanelInk, paging);
+                      dadi_factory_type::kPanelPagesTotalPx, QFont::DemiBold, kPanelInk, paging);
     label->setObjectName(QStringLiteral("factory-page-label"));
     row->addWidget(label);
     row->addWidget(

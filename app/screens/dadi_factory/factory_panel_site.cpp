@@ -4,6 +4,7 @@
 
 #include "core/json_read.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "screens/dadi_factory/model/factory_site_page.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -81,7 +82,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
         column->setSpacing(KTheme::kSpaceM);
-        auto *heading = new KKitLabel(title, 17, QFont::Bold, kSiteInk, this);
+        auto *heading = new KKitLabel(title, dadi_factory_type::kPanelSiteHeadingPx, QFont::Bold,
+                                      kSiteInk, this);
         heading->setObjectName(key + QStringLiteral("-title"));
         heading->setWordWrap(true);
         column->addWidget(heading);
@@ -124,7 +126,8 @@ public:
 QLineEdit *siteField(QVBoxLayout *column, const QString &key, const QString &label,
                      const QString &text, QWidget *parent)
 {
-    auto *name = new KKitLabel(label, 12, QFont::DemiBold, kSiteSlate, parent);
+    auto *name = new KKitLabel(label, dadi_factory_type::kPanelSiteLabelPx, QFont::DemiBold,
+                               kSiteSlate, parent);
     column->addWidget(name);
     auto *field = new QLineEdit(text, parent);
     field->setObjectName(key);
@@ -224,10 +227,10 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(area::dadi_factory::FactoryOrder it
         column->addWidget(box);
     }
     column->addSpacing(6);
-    auto *boxesTitle = new KKitLabel(ft(QStringLiteral("工具箱（最大5個）"),
-                                        QStringLiteral("Caixas de ferramentas (até 5)"),
-                                        QStringLiteral("Toolboxes (up to 5)")),
-                                     13, QFont::Bold, kSiteInk, form);
+    auto *boxesTitle = new KKitLabel(
+        ft(QStringLiteral("工具箱（最大5個）"), QStringLiteral("Caixas de ferramentas (até 5)"),
+           QStringLiteral("Toolboxes (up to 5)")),
+        dadi_factory_type::kPanelSiteBoxesTitlePx, QFont::Bold, kSiteInk, form);
     boxesTitle->setObjectName(QStringLiteral("factory-site-boxes-title"));
     column->addWidget(boxesTitle);
     for (const area::dadi_factory::FactorySiteOptionsPage::Box &entry : choices.boxes) {
@@ -298,9 +301,10 @@ QCoro::Task<void> DadiFactoryPanel::delivery(area::dadi_factory::FactoryOrder it
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(6);
-    auto *modeName = new KKitLabel(ft(QStringLiteral("配送方法"), QStringLiteral("Modo de entrega"),
-                                      QStringLiteral("Delivery mode")),
-                                   12, QFont::DemiBold, kSiteSlate, form);
+    auto *modeName =
+        new KKitLabel(ft(QStringLiteral("配送方法"), QStringLiteral("Modo de entrega"),
+                         QStringLiteral("Delivery mode")),
+                      dadi_factory_type::kPanelSiteModeNamePx, QFont::DemiBold, kSiteSlate, form);
     column->addWidget(modeName);
     auto *mode = new QComboBox(form);
     mode->setObjectName(QStringLiteral("factory-delivery-mode"));
