@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kits/calendar/calendar.h"
+#include "kits/calendar/calendar_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
@@ -56,13 +57,14 @@ struct KCalTokens {
 /// The scope badge: bold 10-pixel text 4 from the ends (after the visitors' icon, 2 after it),
 /// corners of 3 on a ground half a pixel inside, measured to the text's advance; the text may
 /// reach into the padding. 15 high at the text scale, its icon 11, and 4 free after it.
-inline constexpr KChipStyle kScopeBadge = kChip.withFont(10, QFont::Bold)
-                                              .withPadding(QMargins(4, 0, 4, 0))
-                                              .withBorder(3)
-                                              .withInset()
-                                              .withSlack(0)
-                                              .withTextAtStart()
-                                              .withTextOverPadding();
+inline constexpr KChipStyle kScopeBadge =
+    kChip.withFont(calendar_type::kTokensScopeBadgePx, QFont::Bold)
+        .withPadding(QMargins(4, 0, 4, 0))
+        .withBorder(3)
+        .withInset()
+        .withSlack(0)
+        .withTextAtStart()
+        .withTextOverPadding();
 inline constexpr int kScopeBadgeHeight = 15;
 inline constexpr int kScopeBadgeIcon = 11;
 inline constexpr int kScopeBadgeIconGap = 2;
@@ -70,7 +72,8 @@ inline constexpr int kScopeBadgeGap = 4;
 /// The compact badge (a week's all-day row, a month cell's line): 8.5-pixel text 3 from the
 /// ends, 11 high, its icon 9, 3 free after it.
 inline constexpr KChipStyle kScopeBadgeCompact =
-    kScopeBadge.withFont(8.5, QFont::Bold).withPadding(QMargins(3, 0, 3, 0));
+    kScopeBadge.withFont(calendar_type::kTokensScopeBadgeCompactPx, QFont::Bold)
+        .withPadding(QMargins(3, 0, 3, 0));
 inline constexpr int kScopeBadgeCompactHeight = 11;
 inline constexpr int kScopeBadgeCompactIcon = 9;
 inline constexpr int kScopeBadgeCompactGap = 3;
