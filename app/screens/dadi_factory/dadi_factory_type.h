@@ -68,4 +68,22 @@ inline constexpr qreal kPlanHintPx = 11.5;
 inline constexpr qreal kPlanSubPx = 12.5;
 inline constexpr int kPlanFactsPx = 12;
 
+/// Factory panel: sizes in its style sheets.
+inline constexpr int kPanelPushButtonCssPx = 14;
+inline constexpr int kPanelButtonCssPx = 13;
+
+/// Factory panel site: sizes in its style sheets.
+inline constexpr int kPanelSiteLineEditCssPx = 14;
+inline constexpr int kPanelSiteComboBoxCssPx = 14;
+inline constexpr int kPanelSiteNoCssPx = 14;
+inline constexpr int kPanelSiteYesCssPx = 14;
+
+/// Factory plan screen: sizes in its style sheets.
+inline constexpr int kPlanLineEditCssPx = 14;
+inline constexpr int kPlanPushButtonCssPx = 14;
+inline constexpr int kPlanSaveCssPx = 15;
+inline constexpr int kPlanApplyCssPx = 13;
+inline constexpr int kPlanCheckCssPx = 14;
+inline constexpr int kPlanPickCssPx = 12;
+
 } // namespace dadi_factory_type

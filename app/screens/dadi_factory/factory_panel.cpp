@@ -186,11 +186,13 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
             strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
                                     "; color: white; border: none; "
                                     "border-radius: 8px; min-height: 36px; padding: 0 16px; "
-                                    "font-size: 14px; font-weight: bold; }")
+                                    "font-size: %1px; font-weight: bold; }")
+                         .arg(dadi_factory_type::kPanelPushButtonCssPx)
                    : QStringLiteral("QPushButton { background: white; color: " KCSS_SLATE_800 "; "
                                     "border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; "
-                                    "min-height: 36px; padding: 0 16px; font-size: 14px; "
-                                    "font-weight: bold; }"));
+                                    "min-height: 36px; padding: 0 16px; font-size: %1px; "
+                                    "font-weight: bold; }")
+                         .arg(dadi_factory_type::kPanelPushButtonCssPx));
         const QVariant value = buttons.at(i).second;
         QObject::connect(button, &QPushButton::clicked, button, [button, value] {
             KOverlayHost::close(button,
@@ -447,14 +449,16 @@ void DadiFactoryPanel::buildToolbar()
             button->setObjectName(QStringLiteral("factory-chip-") + value);
             button->setCheckable(true);
             button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: white; color: " KCSS_TEXT_BODY
-                "; border: 1px solid " KCSS_BORDER_STRONG "; "
-                "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
-                "font-size: 13px; font-weight: normal; }\n"
-                "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG
-                "; "
-                "border-color: " KCSS_ACCENT_LINE_STRONG "; font-weight: bold; }"));
+            button->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { background: white; color: " KCSS_TEXT_BODY
+                    "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                    "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
+                    "font-size: %1px; font-weight: normal; }\n"
+                    "QPushButton:checked { background: " KCSS_ACCENT_TINT
+                    "; color: " KCSS_ACCENT_STRONG "; "
+                    "border-color: " KCSS_ACCENT_LINE_STRONG "; font-weight: bold; }")
+                    .arg(dadi_factory_type::kPanelButtonCssPx));
             connect(button, &QPushButton::clicked, this, [this, value] { setBucket(value); });
             flow->addWidget(button);
             m_chips.append(button);

@@ -51,8 +51,9 @@ QString siteFieldStyle()
     return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT
                           "; border: 1px solid " KCSS_BORDER_STRONG
                           "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
-                          "font-size: 14px; }\n"
-                          "QLineEdit:focus { border-color: " KCSS_ACCENT "; }");
+                          "font-size: %1px; }\n"
+                          "QLineEdit:focus { border-color: " KCSS_ACCENT "; }")
+        .arg(dadi_factory_type::kPanelSiteLineEditCssPx);
 }
 
 /// A drop-down of the dialogs, drawn as their fields with its own arrow (the floor's sheet
@@ -62,12 +63,13 @@ QString siteComboStyle()
     return QStringLiteral("QComboBox { background: white; color: " KCSS_TEXT
                           "; border: 1px solid " KCSS_BORDER_STRONG
                           "; border-radius: 8px; min-height: 34px; padding: 0 10px; "
-                          "font-size: 14px; }\n"
+                          "font-size: %1px; }\n"
                           "QComboBox:focus { border-color: " KCSS_ACCENT "; }\n"
                           "QComboBox::drop-down { subcontrol-origin: padding; "
                           "subcontrol-position: center right; border: none; width: 30px; }\n"
                           "QComboBox::down-arrow { image: url(:/lucide/chevron-down.svg); "
-                          "width: 16px; height: 16px; }");
+                          "width: 16px; height: 16px; }")
+        .arg(dadi_factory_type::kPanelSiteComboBoxCssPx);
 }
 
 /// The frame of both dialogs: a bold title, the form scrolling under it and the Cancel and
@@ -100,19 +102,23 @@ public:
         row->addStretch(1);
         auto *no = new QPushButton(cancel, this);
         no->setObjectName(key + QStringLiteral("-cancel"));
-        no->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: " KCSS_SLATE_800
-            "; border: 1px solid " KCSS_BORDER_STRONG "; "
-            "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: 14px; "
-            "font-weight: bold; }"));
+        no->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; color: " KCSS_SLATE_800
+                "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: %1px; "
+                "font-weight: bold; }")
+                .arg(dadi_factory_type::kPanelSiteNoCssPx));
         connect(no, &QPushButton::clicked, this,
                 [this] { KOverlayHost::close(this, std::nullopt); });
         auto *yes = new QPushButton(save, this);
         yes->setObjectName(key + QStringLiteral("-save"));
-        yes->setStyleSheet(QStringLiteral(
-            "QPushButton { background: " KCSS_ACCENT
-            "; color: white; border: none; border-radius: 8px; "
-            "min-height: 36px; padding: 0 16px; font-size: 14px; font-weight: bold; }"));
+        yes->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: " KCSS_ACCENT
+                "; color: white; border: none; border-radius: 8px; "
+                "min-height: 36px; padding: 0 16px; font-size: %1px; font-weight: bold; }")
+                .arg(dadi_factory_type::kPanelSiteYesCssPx));
         connect(yes, &QPushButton::clicked, this, [this, values = std::move(values)] {
             KOverlayHost::close(this, QVariant(values()));
         });

@@ -73,9 +73,10 @@ QString planFieldStyle()
     return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT
                           "; border: 1px solid " KCSS_BORDER_STRONG
                           "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
-                          "font-size: 14px; }\n"
+                          "font-size: %1px; }\n"
                           "QLineEdit:focus { border-color: " KCSS_ACCENT "; }\n"
-                          "QLineEdit:disabled { color: " KCSS_TEXT_FAINT "; }");
+                          "QLineEdit:disabled { color: " KCSS_TEXT_FAINT "; }")
+        .arg(dadi_factory_type::kPlanLineEditCssPx);
 }
 
 QLineEdit *planNumberField(const QString &key, const QString &text, QWidget *parent)
@@ -111,11 +112,13 @@ QPushButton *planDialogButton(const QString &text, const QString &key, bool stro
         strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
                                 "; color: white; border: none; "
                                 "border-radius: 8px; min-height: 36px; padding: 0 16px; "
-                                "font-size: 14px; font-weight: bold; }")
+                                "font-size: %1px; font-weight: bold; }")
+                     .arg(dadi_factory_type::kPlanPushButtonCssPx)
                : QStringLiteral(
                      "QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px "
                      "solid " KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; "
-                     "padding: 0 16px; font-size: 14px; font-weight: bold; }"));
+                     "padding: 0 16px; font-size: %1px; font-weight: bold; }")
+                     .arg(dadi_factory_type::kPlanPushButtonCssPx));
     return button;
 }
 
@@ -303,9 +306,10 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_ACCENT
                                          "; color: white; border: none; border-radius: 10px; "
-                                         "min-height: 44px; font-size: 15px; font-weight: bold; }\n"
+                                         "min-height: 44px; font-size: %1px; font-weight: bold; }\n"
                                          "QPushButton:disabled { background: " KCSS_BORDER_STRONG
-                                         "; color: " KCSS_SURFACE_SUBTLE "; }"));
+                                         "; color: " KCSS_SURFACE_SUBTLE "; }")
+                              .arg(dadi_factory_type::kPlanSaveCssPx));
     connect(m_save, &QPushButton::clicked, this, &DadiFactoryPlanScreen::save);
     m_save->setMaximumWidth(kColumnWidth);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -512,11 +516,13 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         apply->setObjectName(QStringLiteral("factory-plan-case-apply"));
         apply->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
         apply->setCursor(Qt::PointingHandCursor);
-        apply->setStyleSheet(QStringLiteral(
-            "QPushButton { background: " KCSS_VIOLET_700
-            "; color: white; border: none; border-radius: 8px; "
-            "min-height: 34px; padding: 0 14px; font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:disabled { background: " KCSS_VIOLET_300 "; }"));
+        apply->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: " KCSS_VIOLET_700
+                "; color: white; border: none; border-radius: 8px; "
+                "min-height: 34px; padding: 0 14px; font-size: %1px; font-weight: bold; }\n"
+                "QPushButton:disabled { background: " KCSS_VIOLET_300 "; }")
+                .arg(dadi_factory_type::kPlanApplyCssPx));
         connect(apply, &QPushButton::clicked, this, &DadiFactoryPlanScreen::applyCase);
         column->addWidget(apply, 0, Qt::AlignLeft);
         m_lockWhileSaving.append(apply);
@@ -546,8 +552,9 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     check->setAccessibleName(step.label);
     check->setObjectName(QStringLiteral("factory-plan-check"));
     check->setChecked(step.selected);
-    check->setStyleSheet(QStringLiteral("QCheckBox { font-size: 14px; font-weight: bold; "
-                                        "color: " KCSS_TEXT "; }"));
+    check->setStyleSheet(QStringLiteral("QCheckBox { font-size: %1px; font-weight: bold; "
+                                        "color: " KCSS_TEXT "; }")
+                             .arg(dadi_factory_type::kPlanCheckCssPx));
     const QString key = step.key;
     connect(check, &QCheckBox::toggled, this, [this, key](bool on) { setSelected(key, on); });
     column->addWidget(check);
@@ -642,9 +649,10 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
     pick->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: " KCSS_ACCENT_STRONG
                        "; border: 1px solid " KCSS_BORDER_STRONG "; "
-                       "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12px; "
+                       "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: %1px; "
                        "font-weight: bold; }\n"
-                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
+            .arg(dadi_factory_type::kPlanPickCssPx));
     connect(pick, &QPushButton::clicked, this, [this, key] { pickStaff(key); });
     flow->addWidget(pick);
     pick->show();
