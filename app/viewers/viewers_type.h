@@ -46,4 +46,10 @@ inline constexpr int kViewerViewsTitlePx = 15;
 inline constexpr int kViewerViewsFactPx = 12;
 inline constexpr int kViewerViewsNotePx = 14;
 
+/// Viewer info: sizes in its style sheets.
+inline constexpr int kViewerInfoLabelCssPx = 13;
+inline constexpr int kViewerInfoLabelCssPx2 = 12;
+inline constexpr int kViewerInfoValueCssPx = 13;
+inline constexpr int kViewerInfoFileCssPx = 14;
+
 } // namespace viewers_type
