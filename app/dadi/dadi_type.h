@@ -92,4 +92,8 @@ inline constexpr int kTicketDeadlineButtonEditorNamePx = 13;
 inline constexpr int kTicketDeadlineButtonFieldPx = 13;
 inline constexpr int kTicketDeadlineButtonHintPx = 12;
 
+/// Ticket deadline button: sizes in its style sheets.
+inline constexpr int kTicketDeadlineButtonPushCssPx = 13;
+inline constexpr int kTicketDeadlineButtonDateCssPx = 14;
+
 } // namespace dadi_type

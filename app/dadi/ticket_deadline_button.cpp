@@ -65,12 +65,14 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
             text = m_texts.due();
         auto *push = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),
                                      text, this);
-        push->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
-            "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
-            "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
-            "font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; }"));
+        push->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
+                "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
+                "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
+                "font-size: %1px; font-weight: bold; }\n"
+                "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; }")
+                .arg(dadi_type::kTicketDeadlineButtonPushCssPx));
         m_button = push;
     }
     m_button->setObjectName(QStringLiteral("dadi-deadline-button"));
@@ -256,8 +258,9 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     m_date->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: " KCSS_FLOOR_BAR_TEXT
                        "; border: 1px solid " KCSS_BORDER_STRONG "; "
-                       "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: 14px; }\n"
-                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+                       "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: %1px; }\n"
+                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
+            .arg(dadi_type::kTicketDeadlineButtonDateCssPx));
     connect(m_date, &QPushButton::clicked, this,
             [this] { kDetach(pickDate(), QStringLiteral("picking a deadline")); });
     dateRow->addWidget(m_date);
