@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dadi/dadi_palette.h"
 #include "dadi/dadi_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
@@ -29,14 +30,14 @@ struct DadiTokens {
     /// Text on the primary's container.
     static constexpr KToneColors kPrimaryContainer =
         kToneOn({0x00, 0x17, 0x4B}, {0xDB, 0xE1, 0xFF});
-    static constexpr QColor kSecondary{0x58, 0x5E, 0x71};
-    static constexpr QColor kSecondaryContainer{0xDC, 0xE2, 0xF9};
+    static constexpr QColor kSecondary = dadi_palette::kSecondary;
+    static constexpr QColor kSecondaryContainer = dadi_palette::kSecondaryContainer;
     static constexpr QColor kSurface = KRole::kSurface;
-    static constexpr QColor kOnSurface{0x1A, 0x1B, 0x21};
-    static constexpr QColor kOnSurfaceVariant{0x45, 0x46, 0x4F};
-    static constexpr QColor kOutline{0x75, 0x77, 0x80};
-    static constexpr QColor kOutlineVariant{0xC5, 0xC6, 0xD0};
-    static constexpr QColor kError{0xBA, 0x1A, 0x1A};
+    static constexpr QColor kOnSurface = dadi_palette::kOnSurface;
+    static constexpr QColor kOnSurfaceVariant = dadi_palette::kOnSurfaceVariant;
+    static constexpr QColor kOutline = dadi_palette::kOutline;
+    static constexpr QColor kOutlineVariant = dadi_palette::kOutlineVariant;
+    static constexpr QColor kError = dadi_palette::kError;
     static constexpr QColor kTint = KRole::kAccentSoft; ///< hover and chosen fills
 
     // The floor page.
