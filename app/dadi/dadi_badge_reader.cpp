@@ -4,6 +4,7 @@
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_type.h"
 #include "ui/kit/panes.h"
 #include "ui/scan/hid_scan_target.h"
 #include "ui/theme/roles.h"
@@ -42,15 +43,16 @@ DadiBadgeReader::DadiBadgeReader(DadiS texts, QString targetName, ReadHandler on
     iconLayout->addWidget(
         new KFaIcon(QStringLiteral("fas fa-id-card"), 42, KRole::kAccent, iconBox));
     head->addWidget(iconBox, 0, Qt::AlignTop);
-    QLabel *ready = dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")), 22,
-                                    QFont::ExtraBold, KRole::kText, this);
+    QLabel *ready =
+        dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.ready")),
+                        dadi_type::kBadgeReaderReadyPx, QFont::ExtraBold, KRole::kText, this);
     ready->setObjectName(QStringLiteral("dadi-badge-ready"));
     head->addWidget(ready, 1);
     column->addLayout(head);
 
     QLabel *hintLabel = dadiDeviceLabel(
         hint.isEmpty() ? dadiDeviceText(m_texts, QStringLiteral("dadi.scan.defaultHint")) : hint,
-        16, QFont::Normal, KRole::kTextMuted, this);
+        dadi_type::kBadgeReaderHintLabelPx, QFont::Normal, KRole::kTextMuted, this);
     hintLabel->setObjectName(QStringLiteral("dadi-badge-hint"));
     column->addWidget(hintLabel);
 

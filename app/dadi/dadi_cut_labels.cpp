@@ -229,8 +229,8 @@ void DadiCutLabelsDialog::build()
     bandRow->addWidget(mark, 0, Qt::AlignTop);
     auto *bandText = new QVBoxLayout;
     bandText->setSpacing(2);
-    QLabel *title = cutLabel(text(QStringLiteral("title")), 24, QFont::Black,
-                             QStringLiteral("dadi-cut-labels-title"));
+    QLabel *title = cutLabel(text(QStringLiteral("title")), dadi_type::kCutLabelsTitlePx,
+                             QFont::Black, QStringLiteral("dadi-cut-labels-title"));
     cutPaint(title, Qt::white);
     title->setWordWrap(true);
     bandText->addWidget(title);
@@ -238,8 +238,8 @@ void DadiCutLabelsDialog::build()
     for (const QString &part : {m_setup.heading, m_setup.stepLabel})
         if (!part.isEmpty())
             sub << part;
-    QLabel *subtitle = cutLabel(sub.join(QStringLiteral(" · ")), 14, QFont::Medium,
-                                QStringLiteral("dadi-cut-labels-heading"));
+    QLabel *subtitle = cutLabel(sub.join(QStringLiteral(" · ")), dadi_type::kCutLabelsSubtitlePx,
+                                QFont::Medium, QStringLiteral("dadi-cut-labels-heading"));
     subtitle->setWordWrap(true);
     subtitle->setMaximumHeight(subtitle->fontMetrics().lineSpacing() * 2 + 2);
     cutPaint(subtitle, KRole::kAccentTint);
@@ -258,7 +258,8 @@ void DadiCutLabelsDialog::build()
     pillIcon->setPixmap(
         KIcons::pixmap(QStringLiteral("label"), 18, DadiTokens::kLabelInk, devicePixelRatioF()));
     pillRow->addWidget(pillIcon);
-    m_pill = cutLabel(QString(), 15, QFont::Black, QStringLiteral("dadi-cut-labels-count"));
+    m_pill = cutLabel(QString(), dadi_type::kCutLabelsPillPx, QFont::Black,
+                      QStringLiteral("dadi-cut-labels-count"));
     cutPaint(m_pill, DadiTokens::kLabelInk);
     pillRow->addWidget(m_pill);
     bandText->addSpacing(6);
@@ -300,13 +301,15 @@ void DadiCutLabelsDialog::build()
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->setSpacing(10);
     auto *previewHead = new QHBoxLayout;
-    QLabel *previewTitle = cutLabel(text(QStringLiteral("preview")), 16, QFont::ExtraBold,
-                                    QStringLiteral("dadi-cut-labels-preview-title"));
+    QLabel *previewTitle =
+        cutLabel(text(QStringLiteral("preview")), dadi_type::kCutLabelsPreviewTitlePx,
+                 QFont::ExtraBold, QStringLiteral("dadi-cut-labels-preview-title"));
     previewTitle->setWordWrap(true);
     cutPaint(previewTitle, kCutInk);
     previewHead->addWidget(previewTitle, 1);
-    QLabel *perPiece = cutLabel(text(QStringLiteral("one_per_piece")), 13, QFont::Normal,
-                                QStringLiteral("dadi-cut-labels-per-piece"));
+    QLabel *perPiece =
+        cutLabel(text(QStringLiteral("one_per_piece")), dadi_type::kCutLabelsPerPiecePx,
+                 QFont::Normal, QStringLiteral("dadi-cut-labels-per-piece"));
     perPiece->setWordWrap(true);
     perPiece->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cutPaint(perPiece, kCutGrey);
@@ -318,8 +321,9 @@ void DadiCutLabelsDialog::build()
     langIcon->setPixmap(
         KIcons::pixmap(QStringLiteral("translate"), 20, kCutGrey, devicePixelRatioF()));
     langRow->addWidget(langIcon);
-    QLabel *langCaption = cutLabel(text(QStringLiteral("label_lang")), 14, QFont::DemiBold,
-                                   QStringLiteral("dadi-cut-labels-lang-caption"));
+    QLabel *langCaption =
+        cutLabel(text(QStringLiteral("label_lang")), dadi_type::kCutLabelsLangCaptionPx,
+                 QFont::DemiBold, QStringLiteral("dadi-cut-labels-lang-caption"));
     cutPaint(langCaption, kCutInk);
     langRow->addWidget(langCaption);
     m_langBox = new QComboBox;
@@ -346,14 +350,16 @@ void DadiCutLabelsDialog::build()
     auto *loadingColumn = new QVBoxLayout(m_loadingBox);
     loadingColumn->addStretch(1);
     loadingColumn->addWidget(new KLoading(28, kCutBlue), 0, Qt::AlignHCenter);
-    QLabel *loadingText = cutLabel(text(QStringLiteral("loading")), 14, QFont::Normal,
-                                   QStringLiteral("dadi-cut-labels-loading"));
+    QLabel *loadingText =
+        cutLabel(text(QStringLiteral("loading")), dadi_type::kCutLabelsLoadingTextPx, QFont::Normal,
+                 QStringLiteral("dadi-cut-labels-loading"));
     cutPaint(loadingText, kCutGrey);
     loadingColumn->addWidget(loadingText, 0, Qt::AlignHCenter);
     loadingColumn->addStretch(1);
     areaColumn->addWidget(m_loadingBox);
     m_previewErrorLabel =
-        cutLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-cut-labels-preview-error"));
+        cutLabel(QString(), dadi_type::kCutLabelsPreviewErrorLabelPx, QFont::DemiBold,
+                 QStringLiteral("dadi-cut-labels-preview-error"));
     m_previewErrorLabel->setWordWrap(true);
     m_previewErrorLabel->setAlignment(Qt::AlignCenter);
     m_previewErrorLabel->setFixedHeight(120);
@@ -382,8 +388,8 @@ void DadiCutLabelsDialog::build()
     m_picker = new DadiPrinterPicker(std::move(pickerOptions));
     m_columns->addWidget(m_picker, 5, Qt::AlignTop);
 
-    m_printedNote =
-        cutLabel(m_setup.printedText, 15, QFont::Bold, QStringLiteral("dadi-cut-labels-printed"));
+    m_printedNote = cutLabel(m_setup.printedText, dadi_type::kCutLabelsPrintedNotePx, QFont::Bold,
+                             QStringLiteral("dadi-cut-labels-printed"));
     m_printedNote->setWordWrap(true);
     cutPaint(m_printedNote, kCutGreen);
     bodyColumn->addWidget(m_printedNote);
@@ -397,8 +403,8 @@ void DadiCutLabelsDialog::build()
     statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
     m_statusRing = new KLoading(22, kCutBand);
     statusRow->addWidget(m_statusRing, 0, Qt::AlignTop);
-    m_statusText =
-        cutLabel(QString(), 15, QFont::DemiBold, QStringLiteral("dadi-cut-labels-status-text"));
+    m_statusText = cutLabel(QString(), dadi_type::kCutLabelsStatusTextPx, QFont::DemiBold,
+                            QStringLiteral("dadi-cut-labels-status-text"));
     m_statusText->setWordWrap(true);
     m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusRow->addWidget(m_statusText, 1);
@@ -440,12 +446,14 @@ void DadiCutLabelsDialog::build()
     auto *startOnlyColumn = new QVBoxLayout(m_startOnly);
     startOnlyColumn->setContentsMargins(18, 8, 18, 8);
     startOnlyColumn->setSpacing(0);
-    QLabel *startOnlyText = cutLabel(text(QStringLiteral("start_only")), 16, QFont::Bold,
-                                     QStringLiteral("dadi-cut-labels-start-only-text"));
+    QLabel *startOnlyText =
+        cutLabel(text(QStringLiteral("start_only")), dadi_type::kCutLabelsStartOnlyTextPx,
+                 QFont::Bold, QStringLiteral("dadi-cut-labels-start-only-text"));
     cutPaint(startOnlyText, kCutBand);
     startOnlyText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QLabel *startOnlyHint = cutLabel(text(QStringLiteral("start_only_hint")), 12, QFont::DemiBold,
-                                     QStringLiteral("dadi-cut-labels-start-only-hint"));
+    QLabel *startOnlyHint =
+        cutLabel(text(QStringLiteral("start_only_hint")), dadi_type::kCutLabelsStartOnlyHintPx,
+                 QFont::DemiBold, QStringLiteral("dadi-cut-labels-start-only-hint"));
     cutPaint(startOnlyHint, KRole::kWarningDeep);
     startOnlyHint->setAttribute(Qt::WA_TransparentForMouseEvents);
     startOnlyColumn->addWidget(startOnlyText, 0, Qt::AlignHCenter);
@@ -647,8 +655,9 @@ void DadiCutLabelsDialog::showPages()
         picture->setPixmap(QPixmap::fromImage(fitted));
         picture->setAlignment(Qt::AlignCenter);
         column->addWidget(picture);
-        QLabel *caption = cutLabel(QStringLiteral("%1 / %2").arg(i + 1).arg(total), 13,
-                                   QFont::DemiBold, QStringLiteral("dadi-cut-labels-caption"));
+        QLabel *caption = cutLabel(QStringLiteral("%1 / %2").arg(i + 1).arg(total),
+                                   dadi_type::kCutLabelsCaptionPx, QFont::DemiBold,
+                                   QStringLiteral("dadi-cut-labels-caption"));
         caption->setAlignment(Qt::AlignCenter);
         cutPaint(caption, kCutGrey);
         column->addWidget(caption);

@@ -73,7 +73,8 @@ QWidget *printOptionRow(const QString &label, QComboBox *box, const QString &nam
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    column->addWidget(printLabel(label, 13, QFont::DemiBold, name + QStringLiteral("-label")));
+    column->addWidget(printLabel(label, dadi_type::kPrintDialogLabelPx, QFont::DemiBold,
+                                 name + QStringLiteral("-label")));
     box->setMinimumHeight(40);
     column->addWidget(box);
     return row;
@@ -211,8 +212,8 @@ QCoro::Task<void> DadiLabelThumbs::draw(QByteArray pdf)
         picture->setAlignment(Qt::AlignCenter);
         inner->addWidget(picture);
         const QString caption = QStringLiteral("%1 / %2").arg(i + 1).arg(total);
-        QLabel *text =
-            printLabel(caption, 12, QFont::DemiBold, QStringLiteral("dadi-print-thumb-caption"));
+        QLabel *text = printLabel(caption, dadi_type::kPrintDialogThumbCaptionPx, QFont::DemiBold,
+                                  QStringLiteral("dadi-print-thumb-caption"));
         text->setAlignment(Qt::AlignCenter);
         inner->addWidget(text);
         m_flow->addWidget(card);
@@ -307,13 +308,13 @@ void DadiPrintDialog::build()
     headRow->addWidget(icon, 0, Qt::AlignTop);
     auto *headText = new QVBoxLayout;
     headText->setSpacing(2);
-    QLabel *heading =
-        printLabel(m_texts.web(QStringLiteral("print"), m_texts.t(QStringLiteral("print"))), 20,
-                   QFont::ExtraBold, QStringLiteral("dadi-print-heading"));
+    QLabel *heading = printLabel(
+        m_texts.web(QStringLiteral("print"), m_texts.t(QStringLiteral("print"))),
+        dadi_type::kPrintDialogHeadingPx, QFont::ExtraBold, QStringLiteral("dadi-print-heading"));
     headText->addWidget(heading);
     if (!m_setup.title.isEmpty()) {
-        QLabel *title =
-            printLabel(m_setup.title, 13, QFont::Normal, QStringLiteral("dadi-print-title"));
+        QLabel *title = printLabel(m_setup.title, dadi_type::kPrintDialogTitlePx, QFont::Normal,
+                                   QStringLiteral("dadi-print-title"));
         title->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
         title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
         headText->addWidget(title);
@@ -381,10 +382,10 @@ void DadiPrintDialog::build()
     }
 
     const QString printerText = m_texts.t(QStringLiteral("printer"));
-    column->addWidget(
-        printLabel(printerText, 16, QFont::ExtraBold, QStringLiteral("dadi-print-printer")));
-    QLabel *printerLine =
-        printLabel(printerText, 14, QFont::Normal, QStringLiteral("dadi-print-printer-line"));
+    column->addWidget(printLabel(printerText, dadi_type::kPrintDialogPrinterPx, QFont::ExtraBold,
+                                 QStringLiteral("dadi-print-printer")));
+    QLabel *printerLine = printLabel(printerText, dadi_type::kPrintDialogPrinterLinePx,
+                                     QFont::Normal, QStringLiteral("dadi-print-printer-line"));
     printerLine->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_SECONDARY ";"));
     column->addWidget(printerLine);
 
@@ -406,7 +407,8 @@ void DadiPrintDialog::build()
     m_spinner->setObjectName(QStringLiteral("dadi-print-loading"));
     column->addWidget(m_spinner, 0, Qt::AlignHCenter);
 
-    m_countNote = printLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-print-count"));
+    m_countNote = printLabel(QString(), dadi_type::kPrintDialogCountNotePx, QFont::DemiBold,
+                             QStringLiteral("dadi-print-count"));
     m_countNote->setStyleSheet(QStringLiteral("background: %1; color: " KCSS_ACCENT_DEEP
                                               "; border-radius: 8px;"
                                               " padding: 10px 12px;")
@@ -423,7 +425,8 @@ void DadiPrintDialog::build()
     m_pdfView->setFixedHeight(300);
     column->addWidget(m_pdfView);
 
-    m_errorLabel = printLabel(QString(), 14, QFont::DemiBold, QStringLiteral("dadi-print-error"));
+    m_errorLabel = printLabel(QString(), dadi_type::kPrintDialogErrorLabelPx, QFont::DemiBold,
+                              QStringLiteral("dadi-print-error"));
     m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kPrintRed.name()));
     column->addWidget(m_errorLabel);
     column->addStretch(1);

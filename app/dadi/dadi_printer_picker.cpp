@@ -3,6 +3,7 @@
 
 #include "core/detach.h"
 #include "dadi/dadi_device_texts.h"
+#include "dadi/dadi_type.h"
 #include "dadi/model/dadi_api.h"
 #include "dadi/model/dadi_texts.h"
 #include "ui/kit/kit_style.h"
@@ -134,7 +135,8 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(22, 20, 22, 18);
     column->setSpacing(10);
-    column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("rename")), 19, QFont::ExtraBold,
+    column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("rename")),
+                                  dadi_type::kPrinterPickerNameTitlePx, QFont::ExtraBold,
                                   kPickerInk, QStringLiteral("dadi-printer-name-title")));
     QStringList line;
     if (!printer.model.isEmpty())
@@ -143,18 +145,21 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
         printer.connection == QLatin1String("usb") ? QStringLiteral("USB") : printer.ip;
     if (!link.isEmpty())
         line << link;
-    QLabel *model = pickerLabel(line.join(QStringLiteral(" · ")), 13, QFont::Normal, kPickerGrey,
-                                QStringLiteral("dadi-printer-name-model"));
+    QLabel *model =
+        pickerLabel(line.join(QStringLiteral(" · ")), dadi_type::kPrinterPickerModelPx,
+                    QFont::Normal, kPickerGrey, QStringLiteral("dadi-printer-name-model"));
     column->addWidget(model);
 
-    column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("name")), 13, QFont::DemiBold,
+    column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("name")),
+                                  dadi_type::kPrinterPickerNameCaptionPx, QFont::DemiBold,
                                   kPickerInk, QStringLiteral("dadi-printer-name-caption")));
     auto *name = new QLineEdit(printer.name);
     name->setObjectName(QStringLiteral("dadi-printer-name-field"));
     name->setPlaceholderText(dadiPrinterText(QStringLiteral("name_hint")));
     name->setMinimumHeight(40);
     column->addWidget(name);
-    column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("place")), 13, QFont::DemiBold,
+    column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("place")),
+                                  dadi_type::kPrinterPickerPlaceCaptionPx, QFont::DemiBold,
                                   kPickerInk, QStringLiteral("dadi-printer-place-caption")));
     auto *place = new QLineEdit(printer.place);
     place->setObjectName(QStringLiteral("dadi-printer-place-field"));
@@ -163,7 +168,8 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
 
     QButtonGroup *rolls = nullptr;
     if (printer.isLabel()) {
-        column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("roll")), 13, QFont::DemiBold,
+        column->addWidget(pickerLabel(dadiPrinterText(QStringLiteral("roll")),
+                                      dadi_type::kPrinterPickerRollCaptionPx, QFont::DemiBold,
                                       kPickerInk, QStringLiteral("dadi-printer-roll-caption")));
         auto *row = new QHBoxLayout;
         row->setSpacing(14);
@@ -185,8 +191,9 @@ QWidget *pickerNameForm(const DadiPrinter &printer)
         row->addStretch(1);
         column->addLayout(row);
     }
-    QLabel *note = pickerLabel(dadiPrinterText(QStringLiteral("saved_all")), 12, QFont::Normal,
-                               kPickerGrey, QStringLiteral("dadi-printer-name-note"));
+    QLabel *note =
+        pickerLabel(dadiPrinterText(QStringLiteral("saved_all")), dadi_type::kPrinterPickerNotePx,
+                    QFont::Normal, kPickerGrey, QStringLiteral("dadi-printer-name-note"));
     note->setWordWrap(true);
     column->addWidget(note);
 
@@ -250,11 +257,12 @@ public:
         row->addWidget(m_icon, 0, Qt::AlignVCenter);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        m_title =
-            pickerLine(16, QFont::ExtraBold, kPickerInk, QStringLiteral("dadi-printer-title"));
-        m_where = pickerLine(13, QFont::Normal, kPickerGrey, QStringLiteral("dadi-printer-where"));
-        m_status = pickerLabel(QString(), 12, QFont::DemiBold, kPickerRed,
-                               QStringLiteral("dadi-printer-status"));
+        m_title = pickerLine(dadi_type::kPrinterPickerTitlePx, QFont::ExtraBold, kPickerInk,
+                             QStringLiteral("dadi-printer-title"));
+        m_where = pickerLine(dadi_type::kPrinterPickerWherePx, QFont::Normal, kPickerGrey,
+                             QStringLiteral("dadi-printer-where"));
+        m_status = pickerLabel(QString(), dadi_type::kPrinterPickerStatusPx, QFont::DemiBold,
+                               kPickerRed, QStringLiteral("dadi-printer-status"));
         m_status->setWordWrap(true);
         m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         m_status->setMaximumHeight(m_status->fontMetrics().lineSpacing() * 2 + 2);
@@ -262,8 +270,8 @@ public:
         texts->addWidget(m_where);
         texts->addWidget(m_status);
         row->addLayout(texts, 1);
-        m_chip = pickerLabel(QString(), 12, QFont::ExtraBold, kPickerInk,
-                             QStringLiteral("dadi-printer-chip"));
+        m_chip = pickerLabel(QString(), dadi_type::kPrinterPickerChipPx, QFont::ExtraBold,
+                             kPickerInk, QStringLiteral("dadi-printer-chip"));
         row->addWidget(m_chip, 0, Qt::AlignVCenter);
         m_spinner = new KLoading(14, kPickerBlue);
         row->addWidget(m_spinner, 0, Qt::AlignVCenter);
@@ -401,14 +409,16 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
 
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    m_heading = pickerLabel(dadiPrinterText(QStringLiteral("printer")), 17, QFont::Black,
-                            kPickerInk, QStringLiteral("dadi-printer-heading"));
+    m_heading =
+        pickerLabel(dadiPrinterText(QStringLiteral("printer")), dadi_type::kPrinterPickerHeadingPx,
+                    QFont::Black, kPickerInk, QStringLiteral("dadi-printer-heading"));
     head->addWidget(m_heading);
     head->addStretch(1);
     m_spinner = new KLoading(16, kPickerGrey);
     head->addWidget(m_spinner);
-    m_searching = pickerLabel(dadiPrinterText(QStringLiteral("searching")), 12, QFont::Normal,
-                              kPickerGrey, QStringLiteral("dadi-printer-searching"));
+    m_searching = pickerLabel(dadiPrinterText(QStringLiteral("searching")),
+                              dadi_type::kPrinterPickerSearchingPx, QFont::Normal, kPickerGrey,
+                              QStringLiteral("dadi-printer-searching"));
     m_searching->setWordWrap(true);
     head->addWidget(m_searching, 1);
     m_refresh = new QToolButton;
@@ -430,12 +440,12 @@ DadiPrinterPicker::DadiPrinterPicker(Options options, QWidget *parent)
     m_tileColumn->setSpacing(KTheme::kSpaceS);
     column->addWidget(m_tiles);
 
-    m_none = pickerLabel(dadiPrinterText(QStringLiteral("none")), 14, QFont::Bold, kPickerAmber,
-                         QStringLiteral("dadi-printer-none"));
+    m_none = pickerLabel(dadiPrinterText(QStringLiteral("none")), dadi_type::kPrinterPickerNonePx,
+                         QFont::Bold, kPickerAmber, QStringLiteral("dadi-printer-none"));
     m_none->setWordWrap(true);
     column->addWidget(m_none);
-    m_errorLabel =
-        pickerLabel(QString(), 14, QFont::Bold, kPickerRed, QStringLiteral("dadi-printer-error"));
+    m_errorLabel = pickerLabel(QString(), dadi_type::kPrinterPickerErrorLabelPx, QFont::Bold,
+                               kPickerRed, QStringLiteral("dadi-printer-error"));
     m_errorLabel->setWordWrap(true);
     column->addWidget(m_errorLabel);
 

@@ -4,6 +4,7 @@
 #include "dadi/dadi_device_texts.h"
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/dadi_type.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/scan/hid_scan_button.h"
 #include "ui/scan/hid_scan_target.h"
@@ -129,7 +130,7 @@ void DadiCameraView::paintEvent(QPaintEvent *)
     const QRectF area = rect();
     if (m_denied) {
         painter.setPen(Qt::white);
-        painter.setFont(scanFont(font(), 16, QFont::DemiBold));
+        painter.setFont(scanFont(font(), dadi_type::kScanPageDeniedPx, QFont::DemiBold));
         painter.drawText(area.adjusted(24, 24, -24, -24), Qt::AlignCenter | Qt::TextWordWrap,
                          m_deniedText);
         return;
@@ -147,7 +148,7 @@ void DadiCameraView::paintEvent(QPaintEvent *)
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(frame, 20, 20);
     if (!m_hint.isEmpty()) {
-        painter.setFont(scanFont(font(), 15, QFont::Bold));
+        painter.setFont(scanFont(font(), dadi_type::kScanPageHintPx, QFont::Bold));
         const QRectF box(20, 0, area.width() - 40, area.height() - 20);
         painter.setPen(kCssColor(KCSS_BLACK, 160));
         painter.drawText(box.translated(1, 1),
@@ -179,7 +180,8 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     auto *bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(KTheme::kSpaceL, 0, KTheme::kSpaceS, 0);
     bar->setSpacing(KTheme::kSpaceS);
-    QLabel *titleLabel = dadiDeviceLabel(m_title, 16, QFont::ExtraBold, Qt::white, m_bar);
+    QLabel *titleLabel = dadiDeviceLabel(m_title, dadi_type::kScanPageTitleLabelPx,
+                                         QFont::ExtraBold, Qt::white, m_bar);
     titleLabel->setObjectName(QStringLiteral("dadi-scan-title"));
     titleLabel->setWordWrap(false);
     bar->addWidget(titleLabel, 1);
@@ -195,7 +197,8 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     bar->addWidget(m_switch);
     column->addWidget(m_bar);
 
-    m_banner = dadiDeviceLabel(m_error, 15, QFont::ExtraBold, Qt::white, this);
+    m_banner =
+        dadiDeviceLabel(m_error, dadi_type::kScanPageBannerPx, QFont::ExtraBold, Qt::white, this);
     m_banner->setObjectName(QStringLiteral("dadi-scan-error"));
     m_banner->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceM, KTheme::kSpaceL,
                                  KTheme::kSpaceM);
@@ -221,7 +224,7 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     for (QPushButton *button : {m_readerButton, m_cameraButton}) {
         button->setMinimumHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFont(scanFont(button->font(), 15, QFont::Bold));
+        button->setFont(scanFont(button->font(), dadi_type::kScanPageModeButtonPx, QFont::Bold));
         modes->addWidget(button, 1);
     }
     connect(m_readerButton, &QPushButton::clicked, this, [this] { setReader(true); });
@@ -251,7 +254,7 @@ DadiQrScanPage::DadiQrScanPage(DadiS texts, QString title, QString hint, QString
     m_confirm->setObjectName(QStringLiteral("dadi-scan-confirm"));
     m_confirm->setMinimumHeight(44);
     m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setFont(scanFont(m_confirm->font(), 15, QFont::Bold));
+    m_confirm->setFont(scanFont(m_confirm->font(), dadi_type::kScanPageConfirmPx, QFont::Bold));
     m_confirm->setStyleSheet(QStringLiteral(
         "QPushButton{background:" KCSS_ACCENT ";color:white;border:none;border-radius:12px;"
         "padding:0 18px;} QPushButton:pressed{background:" KCSS_BLUE_800 ";}"));
@@ -312,13 +315,14 @@ void DadiQrScanPage::buildArea()
         auto *icon = new KFaIcon(QStringLiteral("fas fa-qrcode"), 88, kScanTealBorder, content);
         lines->addWidget(icon, 0, Qt::AlignHCenter);
         QLabel *waiting =
-            dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")), 17,
-                            QFont::Bold, Qt::white, content);
+            dadiDeviceLabel(dadiDeviceText(m_texts, QStringLiteral("dadi.scan.waiting")),
+                            dadi_type::kScanPageWaitingPx, QFont::Bold, Qt::white, content);
         waiting->setObjectName(QStringLiteral("dadi-scan-waiting"));
         waiting->setAlignment(Qt::AlignHCenter);
         lines->addWidget(waiting);
         if (!m_hint.isEmpty()) {
-            QLabel *hint = dadiDeviceLabel(m_hint, 15, QFont::Bold, Qt::white, content);
+            QLabel *hint = dadiDeviceLabel(m_hint, dadi_type::kScanPageHintPx, QFont::Bold,
+                                           Qt::white, content);
             hint->setObjectName(QStringLiteral("dadi-scan-hint"));
             hint->setAlignment(Qt::AlignHCenter);
             auto *shadow = new QGraphicsDropShadowEffect(hint);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dadi/dadi_palette.h"
+#include "dadi/dadi_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -28,14 +30,14 @@ struct DadiTokens {
     /// Text on the primary's container.
     static constexpr KToneColors kPrimaryContainer =
         kToneOn({0x00, 0x17, 0x4B}, {0xDB, 0xE1, 0xFF});
-    static constexpr QColor kSecondary{0x58, 0x5E, 0x71};
-    static constexpr QColor kSecondaryContainer{0xDC, 0xE2, 0xF9};
+    static constexpr QColor kSecondary = dadi_palette::kSecondary;
+    static constexpr QColor kSecondaryContainer = dadi_palette::kSecondaryContainer;
     static constexpr QColor kSurface = KRole::kSurface;
-    static constexpr QColor kOnSurface{0x1A, 0x1B, 0x21};
-    static constexpr QColor kOnSurfaceVariant{0x45, 0x46, 0x4F};
-    static constexpr QColor kOutline{0x75, 0x77, 0x80};
-    static constexpr QColor kOutlineVariant{0xC5, 0xC6, 0xD0};
-    static constexpr QColor kError{0xBA, 0x1A, 0x1A};
+    static constexpr QColor kOnSurface = dadi_palette::kOnSurface;
+    static constexpr QColor kOnSurfaceVariant = dadi_palette::kOnSurfaceVariant;
+    static constexpr QColor kOutline = dadi_palette::kOutline;
+    static constexpr QColor kOutlineVariant = dadi_palette::kOutlineVariant;
+    static constexpr QColor kError = dadi_palette::kError;
     static constexpr QColor kTint = KRole::kAccentSoft; ///< hover and chosen fills
 
     // The floor page.
@@ -166,20 +168,24 @@ inline constexpr KToneMap kDadiHealthTones{
 
 /// The floor's status pill: a status text in 12-pixel extra bold, 10 by 4 of padding, on a
 /// pill whose ground sits half a pixel inside, measured to the text's advance.
-inline constexpr KChipStyle kDadiStatusPill = kChip.withFont(12, QFont::ExtraBold)
-                                                  .withPadding(QMargins(10, 4, 10, 4))
-                                                  .withSlack(0)
-                                                  .withInset();
+inline constexpr KChipStyle kDadiStatusPill =
+    kChip.withFont(dadi_type::kStatusPillPx, QFont::ExtraBold)
+        .withPadding(QMargins(10, 4, 10, 4))
+        .withSlack(0)
+        .withInset();
 /// The floor's round pill (a count, a schedule, a case's state) in a colour of its screen's:
 /// 11-pixel extra bold (screens pass their own size with `withFont`), 9 by 3 of padding.
 inline constexpr KChipStyle kDadiRoundPill =
-    kChip.withFont(11, QFont::ExtraBold).withPadding(QMargins(9, 3, 9, 3)).withSlack(0).withInset();
+    kChip.withFont(dadi_type::kRoundPillPx, QFont::ExtraBold)
+        .withPadding(QMargins(9, 3, 9, 3))
+        .withSlack(0)
+        .withInset();
 
 /// The floor's small badge (a step's status, a source, a case's value): 12-pixel bold, 8 by 3
 /// of padding, corners of 6 on a ground half a pixel inside (a bordered one's border drawn
 /// with it), measured to the text's advance, the text at the start; an icon is 12 pixels, 4
 /// before the text.
-inline constexpr KChipStyle kDadiBsBadge = kChip.withFont(12, QFont::Bold)
+inline constexpr KChipStyle kDadiBsBadge = kChip.withFont(dadi_type::kBsBadgePx, QFont::Bold)
                                                .withPadding(QMargins(8, 3, 8, 3))
                                                .withSlack(0)
                                                .withRadius(6)

@@ -2,6 +2,7 @@
 
 #include "core/lang.h"
 #include "core/session.h"
+#include "dadi/dadi_type.h"
 #include "l10n/extra.h"
 #include "nav/route_values.h"
 #include "ui/kit/flow_layout.h"
@@ -54,8 +55,9 @@ QWidget *dadiLoadErrorView(const DadiS &texts, const QString &message, std::func
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(KTheme::kSpaceM);
     column->addStretch(1);
-    auto *text = new KKitLabel(message.isEmpty() ? texts.loadError() : message, 14, QFont::Normal,
-                               KTheme::kText, view);
+    auto *text =
+        new KKitLabel(message.isEmpty() ? texts.loadError() : message,
+                      dadi_type::kStationHelpersLoadErrorPx, QFont::Normal, KTheme::kText, view);
     text->setObjectName(QStringLiteral("dadi-load-error-message"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -144,7 +146,7 @@ DadiGyoumuLine::DadiGyoumuLine(const kjson::Object &gyoumu, QWidget *parent) : Q
     const QString tagText = tag && !tag->is_null() ? kjson::str(tag) : gyoumuCasesName();
     const QString caseLabel = kjson::str(kjson::at(gyoumu, "case_label"));
     m_case = new KKitLabel(caseLabel.isEmpty() ? tagText : tagText + QLatin1Char(' ') + caseLabel,
-                           11, QFont::ExtraBold, kViolet, this);
+                           dadi_type::kStationHelpersCasePx, QFont::ExtraBold, kViolet, this);
     m_case->setObjectName(QStringLiteral("dadi-gyoumu-case"));
     flow->addWidget(m_case);
     const QString state = kjson::str(kjson::at(gyoumu, "state_label"));

@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/error_hook.h"
 #include "dadi/dadi_scan_page.h"
+#include "dadi/dadi_type.h"
 #include "dadi/model/dadi_api.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -64,12 +65,14 @@ DadiTicketDeadlineButton::DadiTicketDeadlineButton(DadiApi &api, DadiS texts, qi
             text = m_texts.due();
         auto *push = new QPushButton(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk),
                                      text, this);
-        push->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
-            "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
-            "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
-            "font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; }"));
+        push->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; color: " KCSS_ACCENT_STRONG
+                "; border: 1px solid " KCSS_ACCENT_LINE_STRONG "; "
+                "border-radius: 8px; min-height: 28px; max-height: 28px; padding: 0 10px; "
+                "font-size: %1px; font-weight: bold; }\n"
+                "QPushButton:hover { background: " KCSS_ACCENT_SOFT "; }")
+                .arg(dadi_type::kTicketDeadlineButtonPushCssPx));
         m_button = push;
     }
     m_button->setObjectName(QStringLiteral("dadi-deadline-button"));
@@ -181,8 +184,9 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     auto *icon = new QLabel(this);
     icon->setPixmap(KIcons::named(QStringLiteral("calendar_month"), kDeadlineInk).pixmap(22, 22));
     titleRow->addWidget(icon);
-    m_title = plainLabel(QStringLiteral("dadi-deadline-title"), 17, QFont::Bold,
-                         KRole::kFloorBarText, this);
+    m_title =
+        plainLabel(QStringLiteral("dadi-deadline-title"), dadi_type::kTicketDeadlineButtonTitlePx,
+                   QFont::Bold, KRole::kFloorBarText, this);
     titleRow->addWidget(m_title, 1);
     m_close = new QToolButton(this);
     m_close->setObjectName(QStringLiteral("dadi-deadline-close"));
@@ -204,19 +208,22 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     auto *inner = new QVBoxLayout(body);
     inner->setContentsMargins(20, 16, 20, 16);
     inner->setSpacing(10);
-    auto *name = plainLabel(QStringLiteral("dadi-deadline-ticket"), 14, QFont::Bold,
-                            KRole::kFloorBarText, body);
+    auto *name =
+        plainLabel(QStringLiteral("dadi-deadline-ticket"), dadi_type::kTicketDeadlineButtonNamePx,
+                   QFont::Bold, KRole::kFloorBarText, body);
     name->setText(m_label);
     inner->addWidget(name);
-    m_errorLabel =
-        plainLabel(QStringLiteral("dadi-deadline-error"), 13, QFont::Normal, KRole::kDanger, body);
+    m_errorLabel = plainLabel(QStringLiteral("dadi-deadline-error"),
+                              dadi_type::kTicketDeadlineButtonErrorLabelPx, QFont::Normal,
+                              KRole::kDanger, body);
     inner->addWidget(m_errorLabel);
 
     m_unprepared = new QWidget(body);
     auto *unpreparedColumn = new QVBoxLayout(m_unprepared);
     unpreparedColumn->setContentsMargins(0, 0, 0, 0);
     unpreparedColumn->setSpacing(10);
-    m_badgeHint = plainLabel(QStringLiteral("dadi-deadline-badge-hint"), 13, QFont::Normal,
+    m_badgeHint = plainLabel(QStringLiteral("dadi-deadline-badge-hint"),
+                             dadi_type::kTicketDeadlineButtonBadgeHintPx, QFont::Normal,
                              KRole::kTextSecondary, m_unprepared);
     unpreparedColumn->addWidget(m_badgeHint);
     m_identify = filledButton(QStringLiteral("dadi-deadline-identify"),
@@ -234,11 +241,13 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     auto *preparedColumn = new QVBoxLayout(m_preparedBox);
     preparedColumn->setContentsMargins(0, 0, 0, 0);
     preparedColumn->setSpacing(KTheme::kSpaceS);
-    m_editorName = plainLabel(QStringLiteral("dadi-deadline-editor"), 13, QFont::Normal,
+    m_editorName = plainLabel(QStringLiteral("dadi-deadline-editor"),
+                              dadi_type::kTicketDeadlineButtonEditorNamePx, QFont::Normal,
                               KRole::kTextMuted, m_preparedBox);
     preparedColumn->addWidget(m_editorName);
-    m_field = plainLabel(QStringLiteral("dadi-deadline-field"), 13, QFont::DemiBold,
-                         KRole::kTextBody, m_preparedBox);
+    m_field =
+        plainLabel(QStringLiteral("dadi-deadline-field"), dadi_type::kTicketDeadlineButtonFieldPx,
+                   QFont::DemiBold, KRole::kTextBody, m_preparedBox);
     preparedColumn->addWidget(m_field);
     auto *dateRow = new QHBoxLayout;
     dateRow->setSpacing(KTheme::kSpaceS);
@@ -249,8 +258,9 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     m_date->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: " KCSS_FLOOR_BAR_TEXT
                        "; border: 1px solid " KCSS_BORDER_STRONG "; "
-                       "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: 14px; }\n"
-                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+                       "border-radius: 8px; min-height: 36px; padding: 0 12px; font-size: %1px; }\n"
+                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
+            .arg(dadi_type::kTicketDeadlineButtonDateCssPx));
     connect(m_date, &QPushButton::clicked, this,
             [this] { kDetach(pickDate(), QStringLiteral("picking a deadline")); });
     dateRow->addWidget(m_date);
@@ -260,8 +270,9 @@ DadiTicketDeadlineDialog::DadiTicketDeadlineDialog(DadiApi &api, DadiS texts, qi
     dateRow->addWidget(m_clear);
     dateRow->addStretch(1);
     preparedColumn->addLayout(dateRow);
-    m_hint = plainLabel(QStringLiteral("dadi-deadline-hint"), 12, QFont::Normal, KRole::kTextMuted,
-                        m_preparedBox);
+    m_hint =
+        plainLabel(QStringLiteral("dadi-deadline-hint"), dadi_type::kTicketDeadlineButtonHintPx,
+                   QFont::Normal, KRole::kTextMuted, m_preparedBox);
     preparedColumn->addWidget(m_hint);
     inner->addWidget(m_preparedBox);
     inner->addStretch(1);

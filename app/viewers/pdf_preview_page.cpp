@@ -11,6 +11,7 @@
 #include "viewers/file_viewer_screen.h"
 #include "viewers/platform_print.h"
 #include "viewers/viewer_files.h"
+#include "viewers/viewers_type.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -85,7 +86,8 @@ KPdfPreviewPage::KPdfPreviewPage(QByteArray pdf, QString name, std::optional<QSt
     bar->addTrailing(openWithButton);
     column->addWidget(bar);
 
-    m_hint = new KKitLabel(QString(), 12.5, QFont::Normal, KTheme::kHint, this);
+    m_hint = new KKitLabel(QString(), viewers_type::kPdfPreviewPageHintPx, QFont::Normal,
+                           KTheme::kHint, this);
     m_hint->setObjectName(QStringLiteral("pdf-preview-hint"));
     m_hint->setTextFormat(Qt::PlainText);
     m_hint->setWordWrap(true);

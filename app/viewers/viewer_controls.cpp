@@ -7,6 +7,7 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
+#include "viewers/viewers_type.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -73,7 +74,8 @@ QWidget *vwHintBar(const QString &text, QWidget *parent)
     bar->setPalette(palette);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 12, 8);
-    QLabel *label = kvw::viewLabel(text, KRole::kAccentDeep, 12.5, QFont::Normal);
+    QLabel *label = kvw::viewLabel(text, KRole::kAccentDeep, viewers_type::kViewerControlsLabelPx,
+                                   QFont::Normal);
     label->setObjectName(QStringLiteral("vw-hint-text"));
     label->setWordWrap(true);
     row->addWidget(label);
@@ -254,7 +256,8 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(12, 2, 2, 2);
     headerRow->setSpacing(0);
-    headerRow->addWidget(kvw::viewLabel(title, Qt::white, 15, QFont::DemiBold), 1);
+    headerRow->addWidget(
+        kvw::viewLabel(title, Qt::white, viewers_type::kViewerControlsTitlePx, QFont::DemiBold), 1);
     const auto headerButton = [&](const QString &icon, const QString &tip, const QString &key,
                                   std::function<void()> action) {
         auto *button = new QToolButton;
@@ -295,8 +298,9 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
         for (const auto &[label, value] : card.lines) {
-            QLabel *line = kvw::viewLabel(label + QStringLiteral(": ") + value, KRole::kText, 14,
-                                          QFont::Normal);
+            QLabel *line =
+                kvw::viewLabel(label + QStringLiteral(": ") + value, KRole::kText,
+                               viewers_type::kViewerControlsLabelNormalPx, QFont::Normal);
             line->setObjectName(QStringLiteral("vw-measure-") + label);
             // Long values (a face normal) wrap within the panel's 320 px.
             line->setWordWrap(true);
@@ -308,7 +312,8 @@ VwMeasurePanel::VwMeasurePanel(const QString &title, const QString &hint, const 
         margin->addWidget(box);
         column->addLayout(margin);
     }
-    QLabel *hintLabel = kvw::viewLabel(hint, viewpal::kMeasurePanel.fg, 13, QFont::Normal);
+    QLabel *hintLabel = kvw::viewLabel(hint, viewpal::kMeasurePanel.fg,
+                                       viewers_type::kViewerControlsHintLabelPx, QFont::Normal);
     hintLabel->setWordWrap(true);
     hintLabel->setContentsMargins(10, 10, 10, 10);
     column->addWidget(hintLabel);

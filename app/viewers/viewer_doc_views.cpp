@@ -143,7 +143,8 @@ QCoro::Task<void> showSheetCell(QPointer<QWidget> context, QString title, QStrin
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(10);
-    QLabel *heading = kvw::viewLabel(title, KRole::kText, 15, QFont::ExtraBold);
+    QLabel *heading = kvw::viewLabel(title, KRole::kText, viewers_type::kViewerDocViewsHeadingPx,
+                                     QFont::ExtraBold);
     heading->setObjectName(QStringLiteral("sheet-cell-title"));
     column->addWidget(heading);
     auto *body = new QPlainTextEdit;
@@ -496,8 +497,9 @@ void OfficeTextView::present(const OfficeRead &read)
             inside.insertText(line, chars);
         };
         if (page.slide > 0)
-            block(m_texts.f(QStringLiteral("slide"), {{QStringLiteral("n"), page.slide}}), 11.5,
-                  QFont::ExtraBold, KRole::kTextMuted, QColor(), 8);
+            block(m_texts.f(QStringLiteral("slide"), {{QStringLiteral("n"), page.slide}}),
+                  viewers_type::kViewerDocViewsSlidePx, QFont::ExtraBold, KRole::kTextMuted,
+                  QColor(), 8);
         for (const OfficeBlock &b : page.blocks) {
             if (b.heading)
                 block(b.text, 17, 800, KRole::kText, QColor(), 6);

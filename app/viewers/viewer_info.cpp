@@ -117,7 +117,8 @@ QLabel *infoMuted(const QString &text, const char *name = nullptr)
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 13px;"));
+    label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
+                             .arg(viewers_type::kViewerInfoLabelCssPx));
     if (name)
         label->setObjectName(QString::fromLatin1(name));
     return label;
@@ -228,14 +229,16 @@ VwKv::VwKv(const QString &label, const QString &value, QWidget *parent) : QWidge
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setFixedWidth(110);
-    m_label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: 12px;"));
+    m_label->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED "; font-size: %1px;")
+                               .arg(viewers_type::kViewerInfoLabelCssPx2));
     m_value = new QLabel(value, this);
     m_value->setObjectName(QStringLiteral("vw-kv-value"));
     m_value->setTextFormat(Qt::PlainText);
     m_value->setWordWrap(true);
     m_value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_value->setStyleSheet(
-        QStringLiteral("color: " KCSS_VIEWER_VALUE "; font-size: 13px; font-weight: 600;"));
+        QStringLiteral("color: " KCSS_VIEWER_VALUE "; font-size: %1px; font-weight: 600;")
+            .arg(viewers_type::kViewerInfoValueCssPx));
     row->addWidget(m_label, 0, Qt::AlignTop);
     row->addWidget(m_value, 1, Qt::AlignTop);
 }
@@ -381,7 +384,8 @@ ViewerInfoPanel::ViewerInfoPanel(QString fileName, std::optional<qint64> attachm
     file->setTextFormat(Qt::PlainText);
     file->setWordWrap(true);
     file->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    file->setStyleSheet(QStringLiteral("color: " KCSS_TEXT "; font-size: 14px; font-weight: 700;"));
+    file->setStyleSheet(QStringLiteral("color: " KCSS_TEXT "; font-size: %1px; font-weight: 700;")
+                            .arg(viewers_type::kViewerInfoFileCssPx));
     list->addWidget(file);
 
     list->addWidget(new VwSectionTitle(m_texts.t(QStringLiteral("selection"))));

@@ -223,7 +223,7 @@ KPagedView::KPagedView(int count, Builder builder, ViewerStrings texts, bool mor
                                 QStringLiteral("viewer-page-prev"), KRole::kText);
     auto *next = viewIconButton(QStringLiteral("chevron_right"), m_texts.t(QStringLiteral("next")),
                                 QStringLiteral("viewer-page-next"), KRole::kText);
-    m_label = viewLabel(QString(), KRole::kText, 13, QFont::Bold);
+    m_label = viewLabel(QString(), KRole::kText, viewers_type::kViewerViewsLabelPx, QFont::Bold);
     m_label->setObjectName(QStringLiteral("viewer-page"));
     m_label->setAlignment(Qt::AlignCenter);
     row->addWidget(prev);
@@ -610,7 +610,7 @@ void KMediaView::buildPlayer()
     m_slider->setRange(0, 1);
     connect(m_slider, &QSlider::sliderMoved, this,
             [this](int value) { m_player->setPosition(value); });
-    m_time = viewLabel(QString(), Qt::white, 12, QFont::Normal);
+    m_time = viewLabel(QString(), Qt::white, viewers_type::kViewerViewsTimePx, QFont::Normal);
     m_time->setObjectName(QStringLiteral("viewer-media-time"));
     row->addWidget(play);
     row->addWidget(m_slider, 1);
@@ -916,7 +916,8 @@ KViewerFallback::KViewerFallback(const QString &name, KFileKind kind, const QStr
     icon->setAlignment(Qt::AlignCenter);
     icon->setPixmap(KIcons::pixmap(viewerIconOf(kind), 54, KRole::kTextMuted, devicePixelRatioF()));
     column->addWidget(icon);
-    QLabel *title = viewLabel(name, KRole::kText, 15, QFont::ExtraBold);
+    QLabel *title =
+        viewLabel(name, KRole::kText, viewers_type::kViewerViewsTitlePx, QFont::ExtraBold);
     title->setObjectName(QStringLiteral("viewer-fallback-name"));
     title->setAlignment(Qt::AlignCenter);
     title->setWordWrap(true);
@@ -933,14 +934,16 @@ KViewerFallback::KViewerFallback(const QString &name, KFileKind kind, const QStr
         facts->setSpacing(KTheme::kSpaceM);
         facts->addStretch(1);
         for (const QString &fact : std::as_const(m_facts)) {
-            QLabel *label = viewLabel(fact, KRole::kTextSecondary, 12, QFont::Normal);
+            QLabel *label = viewLabel(fact, KRole::kTextSecondary, viewers_type::kViewerViewsFactPx,
+                                      QFont::Normal);
             label->setObjectName(QStringLiteral("viewer-fallback-fact"));
             facts->addWidget(label);
         }
         facts->addStretch(1);
         column->addLayout(facts);
     }
-    QLabel *note = viewLabel(message, KRole::kTextBody, 14, QFont::Normal);
+    QLabel *note =
+        viewLabel(message, KRole::kTextBody, viewers_type::kViewerViewsNotePx, QFont::Normal);
     note->setObjectName(QStringLiteral("viewer-fallback-msg"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);

@@ -4,20 +4,127 @@
 #include "screens/field_pages/receive_views.h"
 #include "ui/image/image.h"
 #include "ui/kit/chip_button.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
+#include "ui/theme/roles.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace area::field_pages;
 
+namespace {
+
+// The key figure's own painter and size answer before it was a stacked tile.
+struct OldKpiMetrics {
+    int radius;
+    int box;
+    int icon;
+    qreal valuePx;
+    qreal labelPx;
+};
+
+OldKpiMetrics oldKpiMetrics(const ReceiveKpi::Data &data, bool narrow)
+{
+    if (narrow)
+        return {14, 34, 18, data.primary ? 27.0 : 22.0, 11.5};
+    return {18, 44, 22, data.primary ? 38.0 : 30.0, 13.0};
+}
+
+QSize oldKpiSizeHint(const ReceiveKpi::Data &data, bool narrow)
+{
+    const OldKpiMetrics m = oldKpiMetrics(data, narrow);
+    const int pad = narrow ? 12 : 16;
+    const QFontMetrics value(KKitStyle::font(m.valuePx, QFont::Black));
+    const QFontMetrics label(KKitStyle::font(m.labelPx, QFont::DemiBold));
+    const QFontMetrics sub(KKitStyle::font(m.labelPx * 0.85, QFont::Normal));
+    int column = int(std::ceil(m.valuePx)) + 2 + label.height();
+    if (!data.subLabel.isEmpty())
+        column += 2 + sub.height();
+    const int textWidth =
+        std::max({value.horizontalAdvance(QString::number(data.value)),
+                  label.horizontalAdvance(data.label), sub.horizontalAdvance(data.subLabel)});
+    return {pad * 2 + m.box + 12 + textWidth, pad * 2 + std::max(m.box, column)};
+}
+
+QSize oldKpiMinimumSizeHint(const ReceiveKpi::Data &data, bool narrow)
+{
+    const OldKpiMetrics m = oldKpiMetrics(data, narrow);
+    const int pad = narrow ? 12 : 16;
+    return {pad * 2 + m.box + 12 + m.box, oldKpiSizeHint(data, narrow).height()};
+}
+
+void oldKpiPaint(QPainter &p, const QSize &size, const ReceiveKpi::Data &data, bool narrow)
+{
+    const OldKpiMetrics m = oldKpiMetrics(data, narrow);
+    const int pad = narrow ? 12 : 16;
+    const QColor valueInk =
+        data.valueColor ? *data.valueColor : (data.primary ? KTone::kBlue700 : KTone::kSlate900);
+    const QColor iconInk =
+        data.iconColor ? *data.iconColor : data.valueColor.value_or(KTone::kBlue700);
+    const QColor border = data.selected ? KTone::kBlue600 : KTone::kSlate200;
+    const qreal line = data.selected ? 1.5 : 1;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card =
+        QRectF(QPointF(), QSizeF(size)).adjusted(line / 2, line / 2, -line / 2, -line / 2);
+    p.setPen(QPen(border, line));
+    p.setBrush(KTone::kWhite);
+    p.drawRoundedRect(card, m.radius, m.radius);
+
+    const QRect box(pad, (size.height() - m.box) / 2, m.box, m.box);
+    p.setPen(Qt::NoPen);
+    p.setBrush(data.boxColor.value_or(KTone::kBlue50));
+    p.drawRoundedRect(QRectF(box), 10, 10);
+    const QRect icon(box.center().x() - m.icon / 2 + 1, box.center().y() - m.icon / 2 + 1, m.icon,
+                     m.icon);
+    KIcons::named(data.icon, iconInk).paint(&p, icon);
+
+    const int left = box.right() + 1 + 12;
+    const int width = std::max(0, size.width() - left - pad);
+    const QFont valueFont = KKitStyle::font(m.valuePx, QFont::Black);
+    const QFont labelFont = KKitStyle::font(m.labelPx, QFont::DemiBold);
+    const QFont subFont = KKitStyle::font(m.labelPx * 0.85, QFont::Normal);
+    const int valueHeight = int(std::ceil(m.valuePx));
+    const int labelHeight = QFontMetrics(labelFont).height();
+    const int subHeight = data.subLabel.isEmpty() ? 0 : QFontMetrics(subFont).height();
+    int column = valueHeight + 2 + labelHeight;
+    if (subHeight > 0)
+        column += 2 + subHeight;
+    int y = (size.height() - column) / 2;
+    p.setFont(valueFont);
+    p.setPen(valueInk);
+    p.drawText(
+        QRect(left, y, width, valueHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(valueFont).elidedText(QString::number(data.value), Qt::ElideRight, width));
+    y += valueHeight + 2;
+    p.setFont(labelFont);
+    p.setPen(KTone::kSlate700);
+    p.drawText(QRect(left, y, width, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(labelFont).elidedText(data.label, Qt::ElideRight, width));
+    if (subHeight > 0) {
+        y += labelHeight + 2;
+        p.setFont(subFont);
+        p.setPen(KTone::kSlate500);
+        p.drawText(QRect(left, y, width, subHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(subFont).elidedText(data.subLabel, Qt::ElideRight, width));
+    }
+}
+
+} // namespace
+
 /// The receiving page's small views: the chip's tones and its inert form, the pill's tones, the
-/// icon button's count, the person line's dash and initial, the key figure's inks and its
-/// selection.
+/// icon button's count, the person line's dash and initial, the key figure's inks, its
+/// selection and its picture against its own painter's before it was a stacked tile.
 class TstReceiveViews : public QObject {
     Q_OBJECT
 private:
@@ -185,27 +292,33 @@ private slots:
         data.label = QStringLiteral("Waiting");
         data.primary = true;
         int taps = 0;
-        auto *kpi = new ReceiveKpi(data, [&taps] { ++taps; });
-        m_env->place(kpi);
+        KKpiTile *tile = ReceiveKpi::tile(data, [&taps] { ++taps; });
+        m_env->place(tile);
+        ReceiveKpi *kpi = ReceiveKpi::of(tile);
+        QVERIFY(kpi);
         QCOMPARE(kpi->valueInk(), QColor(u"#1D4ED8"));
         QCOMPARE(kpi->iconInk(), QColor(u"#1D4ED8"));
         QCOMPARE(kpi->borderColor(), QColor(u"#E2E8F0"));
         QCOMPARE(kpi->borderWidth(), 1.0);
-        QCOMPARE(kpi->accessibleName(), QStringLiteral("12 Waiting"));
+        QCOMPARE(tile->accessibleName(), QStringLiteral("12 Waiting"));
         kpi->setSelected(true);
         QCOMPARE(kpi->borderColor(), QColor(u"#2563EB"));
         QCOMPARE(kpi->borderWidth(), 1.5);
-        QTest::mouseClick(kpi, Qt::LeftButton, {}, QPoint(kpi->width() / 2, kpi->height() / 2));
+        QCOMPARE(tile->shownStack().line, QColor(u"#2563EB"));
+        QCOMPARE(tile->shownStack().lineWidth, 1.5);
+        QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, tile->height() / 2));
         QCOMPARE(taps, 1);
 
         data.primary = false;
         data.valueColor = QColor(u"#B91C1C");
-        const ReceiveKpi own(data, {});
-        QCOMPARE(own.valueInk(), QColor(u"#B91C1C"));
-        QCOMPARE(own.iconInk(), QColor(u"#B91C1C"));
+        const std::unique_ptr<KKpiTile> own(ReceiveKpi::tile(data, {}));
+        QCOMPARE(ReceiveKpi::of(own.get())->valueInk(), QColor(u"#B91C1C"));
+        QCOMPARE(ReceiveKpi::of(own.get())->iconInk(), QColor(u"#B91C1C"));
         data.valueColor.reset();
-        const ReceiveKpi plain(data, {});
-        QCOMPARE(plain.valueInk(), QColor(u"#0F172A"));
+        const std::unique_ptr<KKpiTile> plain(ReceiveKpi::tile(data, {}));
+        QCOMPARE(ReceiveKpi::of(plain.get())->valueInk(), QColor(u"#0F172A"));
+        QLabel other;
+        QCOMPARE(ReceiveKpi::of(&other), nullptr);
     }
 
     void kpiAnimatesItsSelection()
@@ -213,12 +326,83 @@ private slots:
         KMotion::setFactor(1);
         ReceiveKpi::Data data;
         data.value = 3;
-        auto *kpi = new ReceiveKpi(data, {});
-        m_env->place(kpi);
+        KKpiTile *tile = ReceiveKpi::tile(data, {});
+        m_env->place(tile);
+        ReceiveKpi *kpi = ReceiveKpi::of(tile);
         kpi->setSelected(true);
         QVERIFY(kpi->borderWidth() < 1.5);
         QVERIFY(kWaitFor([&] { return kpi->borderWidth() == 1.5; }));
         KMotion::setFactor(0);
+    }
+
+    void kpiPaintsAsItsOwnPainterDid_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("subLabel");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("toned");
+        QTest::addColumn<int>("width");
+        const QString waiting = QStringLiteral("Waiting");
+        const QString orders = QStringLiteral("3 orders");
+        const QString longLabel = QStringLiteral("Arrivals without an expected date of delivery");
+        QTest::newRow("wide primary with sub-label")
+            << 1000 << true << waiting << orders << false << false << 0;
+        QTest::newRow("wide selected, toned")
+            << 1000 << false << waiting << QString() << true << true << 0;
+        QTest::newRow("wide, stretched")
+            << 1000 << false << waiting << orders << false << false << 320;
+        QTest::newRow("wide, label cut")
+            << 1000 << false << longLabel << orders << true << false << 150;
+        QTest::newRow("narrow primary with sub-label")
+            << 500 << true << waiting << orders << false << false << 0;
+        QTest::newRow("narrow selected, toned, stretched")
+            << 500 << false << waiting << QString() << true << true << 230;
+        QTest::newRow("narrow, label cut")
+            << 500 << true << longLabel << QString() << false << true << 120;
+    }
+    void kpiPaintsAsItsOwnPainterDid()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, primary);
+        QFETCH(QString, label);
+        QFETCH(QString, subLabel);
+        QFETCH(bool, selected);
+        QFETCH(bool, toned);
+        QFETCH(int, width);
+        ReceiveKpi::Data data;
+        data.icon = QStringLiteral("local_shipping");
+        data.value = 1234;
+        data.label = label;
+        data.subLabel = subLabel;
+        data.primary = primary;
+        data.selected = selected;
+        if (toned) {
+            data.valueColor = KTone::kRed600;
+            data.boxColor = KTone::kRed50;
+            data.iconColor = KTone::kSlate500;
+        }
+        QWidget host;
+        host.resize(window, 400);
+        KKpiTile *tile = ReceiveKpi::tile(data, {}, &host);
+        const bool narrow = window < 640;
+        const QSize asked = oldKpiSizeHint(data, narrow);
+        QCOMPARE(tile->sizeHint(), asked);
+        QCOMPARE(tile->minimumSizeHint(), oldKpiMinimumSizeHint(data, narrow));
+        QCOMPARE(tile->accessibleName(), QStringLiteral("1234 ") + label);
+        QCOMPARE(tile->toolTip(), subLabel);
+        const QSize size = width > 0 ? QSize(width, asked.height()) : asked;
+        tile->resize(size);
+        QImage shown(size, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        QImage expected = shown;
+        tile->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+        {
+            QPainter p(&expected);
+            oldKpiPaint(p, size, data, narrow);
+        }
+        QCOMPARE(shown, expected);
     }
 };
 

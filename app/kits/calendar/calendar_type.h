@@ -62,4 +62,11 @@ inline constexpr qreal kLegendFontPx = 12;
 /// Paint month.
 inline constexpr qreal kPaintMonthPx = 11;
 
+/// Item line.
+inline constexpr int kItemLineTextPx = 12;
+
+/// Tokens.
+inline constexpr int kTokensScopeBadgePx = 10;
+inline constexpr qreal kTokensScopeBadgeCompactPx = 8.5;
+
 } // namespace calendar_type

@@ -460,8 +460,8 @@ KCalScopeLegend::KCalScopeLegend(const KCalLabels &labels, bool compact, QWidget
         entryRow->addWidget(kcalScopeBadge({QLatin1String(scope), false, 0, false}, labels, entry));
         entryRow->addSpacing(kScopeBadgeGap);
         if (!compact) {
-            entryRow->addWidget(
-                new KKitLabel(text, 12, QFont::Normal, KCalTokens::kSmallText, entry));
+            entryRow->addWidget(new KKitLabel(text, calendar_type::kItemLineTextPx, QFont::Normal,
+                                              KCalTokens::kSmallText, entry));
         }
         row->addWidget(entry);
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "kits/calendar/calendar.h"
+#include "kits/calendar/calendar_palette.h"
+#include "kits/calendar/calendar_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
@@ -24,23 +26,24 @@ class QVBoxLayout;
 struct KCalTokens {
     KCalTokens() = delete;
 
-    static constexpr QColor kHolidayBg{0xFD, 0xF5, 0xF5}; ///< holidays and Sundays
+    static constexpr QColor kHolidayBg = kcal_palette::kHolidayBg; ///< holidays and Sundays
     static constexpr QColor kSaturdayBg = KTone::kFrostBlue;
-    static constexpr QColor kRed{0xD9, 0x30, 0x25};         ///< holidays, Sundays, now line
-    static constexpr QColor kBlue{0x1A, 0x73, 0xE8};        ///< Saturdays, today
-    static constexpr QColor kDayText{0x3C, 0x40, 0x43};     ///< working days
-    static constexpr QColor kWorkdayMark{0x13, 0x73, 0x33}; ///< "working day" mark label
-    static constexpr QColor kScrollThumb{0xC4, 0xC7, 0xCC};
-    static constexpr QColor kGridLine{0xE3, 0xE5, 0xE8};
-    static constexpr QColor kSmallText{0x70, 0x75, 0x7A};  ///< hour labels, all-day label
-    static constexpr QColor kBlockTitle{0x3C, 0x40, 0x43}; ///< titles in hour-grid blocks
-    static constexpr QColor kInk{0x20, 0x21, 0x24};        ///< near-black titles
-    static constexpr QColor kPastTitle{0x80, 0x86, 0x8B};
-    static constexpr QColor kWorkdayBadgeBg{0xE6, 0xF4, 0xEA};    ///< behind the working-day badge
-    static constexpr QColor kGreyText{0x5F, 0x63, 0x68};          ///< weekday names, counts
+    static constexpr QColor kRed = kcal_palette::kRed;         ///< holidays, Sundays, now line
+    static constexpr QColor kBlue = kcal_palette::kBlue;       ///< Saturdays, today
+    static constexpr QColor kDayText = kcal_palette::kDayText; ///< working days
+    static constexpr QColor kWorkdayMark = kcal_palette::kWorkdayMark; ///< "working day" mark label
+    static constexpr QColor kScrollThumb = kcal_palette::kScrollThumb;
+    static constexpr QColor kGridLine = kcal_palette::kGridLine;
+    static constexpr QColor kSmallText = kcal_palette::kSmallText;   ///< hour labels, all-day label
+    static constexpr QColor kBlockTitle = kcal_palette::kBlockTitle; ///< titles in hour-grid blocks
+    static constexpr QColor kInk = kcal_palette::kInk;               ///< near-black titles
+    static constexpr QColor kPastTitle = kcal_palette::kPastTitle;
+    static constexpr QColor kWorkdayBadgeBg =
+        kcal_palette::kWorkdayBadgeBg;                            ///< behind the working-day badge
+    static constexpr QColor kGreyText = kcal_palette::kGreyText;  ///< weekday names, counts
     static constexpr QColor kDensityLow = KTone::kGoogleBlueTint; ///< one item on a day
-    static constexpr QColor kDensityMid{0xC6, 0xDA, 0xFC};        ///< two or three
-    static constexpr QColor kDensityHigh{0x8A, 0xB4, 0xF8};       ///< four or more
+    static constexpr QColor kDensityMid = kcal_palette::kDensityMid;   ///< two or three
+    static constexpr QColor kDensityHigh = kcal_palette::kDensityHigh; ///< four or more
 
     static constexpr QColor kExternal = KRole::kAttention;
     static constexpr QColor kVisitor = KRole::kAccentStrong;
@@ -56,13 +59,14 @@ struct KCalTokens {
 /// The scope badge: bold 10-pixel text 4 from the ends (after the visitors' icon, 2 after it),
 /// corners of 3 on a ground half a pixel inside, measured to the text's advance; the text may
 /// reach into the padding. 15 high at the text scale, its icon 11, and 4 free after it.
-inline constexpr KChipStyle kScopeBadge = kChip.withFont(10, QFont::Bold)
-                                              .withPadding(QMargins(4, 0, 4, 0))
-                                              .withBorder(3)
-                                              .withInset()
-                                              .withSlack(0)
-                                              .withTextAtStart()
-                                              .withTextOverPadding();
+inline constexpr KChipStyle kScopeBadge =
+    kChip.withFont(calendar_type::kTokensScopeBadgePx, QFont::Bold)
+        .withPadding(QMargins(4, 0, 4, 0))
+        .withBorder(3)
+        .withInset()
+        .withSlack(0)
+        .withTextAtStart()
+        .withTextOverPadding();
 inline constexpr int kScopeBadgeHeight = 15;
 inline constexpr int kScopeBadgeIcon = 11;
 inline constexpr int kScopeBadgeIconGap = 2;
@@ -70,7 +74,8 @@ inline constexpr int kScopeBadgeGap = 4;
 /// The compact badge (a week's all-day row, a month cell's line): 8.5-pixel text 3 from the
 /// ends, 11 high, its icon 9, 3 free after it.
 inline constexpr KChipStyle kScopeBadgeCompact =
-    kScopeBadge.withFont(8.5, QFont::Bold).withPadding(QMargins(3, 0, 3, 0));
+    kScopeBadge.withFont(calendar_type::kTokensScopeBadgeCompactPx, QFont::Bold)
+        .withPadding(QMargins(3, 0, 3, 0));
 inline constexpr int kScopeBadgeCompactHeight = 11;
 inline constexpr int kScopeBadgeCompactIcon = 9;
 inline constexpr int kScopeBadgeCompactGap = 3;

@@ -1,4 +1,5 @@
 #include "kits/login/login.h"
+#include "kits/login/login_type.h"
 
 #include "kits/login/velmar_provider_marks.h"
 #include "ui/theme/roles.h"
@@ -121,7 +122,7 @@ void VelmarSocialButton::paintEvent(QPaintEvent *)
     }
 
     const QColor ink = soon ? kSoonInk : kLabelInk;
-    const QFont labelFont = pixelFont(font(), 11.5, QFont::Bold);
+    const QFont labelFont = pixelFont(font(), login_type::kSocialRowLabelPx, QFont::Bold);
     const QFontMetricsF fm(labelFont);
     const double contentHeight = kMarkSlot + 4 + fm.height();
     const double top = b.top() + (b.height() - contentHeight) / 2;
@@ -155,7 +156,8 @@ void VelmarSocialButton::paintEvent(QPaintEvent *)
                fm.elidedText(text(), Qt::ElideRight, labelRect.width()));
 
     if (soon) {
-        const QFont badgeFont = pixelFont(font(), 9, QFont::ExtraBold);
+        const QFont badgeFont =
+            pixelFont(font(), login_type::kSocialRowSoonBadgePx, QFont::ExtraBold);
         const QFontMetricsF bm(badgeFont);
         const double bw = bm.horizontalAdvance(m_soonLabel) + 12;
         const double bh = bm.height() + 2;
@@ -219,7 +221,8 @@ void VelmarSocialRow::rebuild()
 
 int VelmarSocialRow::separatorHeight() const
 {
-    return qCeil(QFontMetricsF(pixelFont(font(), 12, QFont::Normal)).height());
+    return qCeil(QFontMetricsF(pixelFont(font(), login_type::kSocialRowSeparatorPx, QFont::Normal))
+                     .height());
 }
 
 QSize VelmarSocialRow::sizeHint() const
@@ -267,7 +270,7 @@ void VelmarSocialRow::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont f = pixelFont(font(), 12, QFont::Normal);
+    const QFont f = pixelFont(font(), login_type::kSocialRowSeparatorPx, QFont::Normal);
     const QFontMetricsF fm(f);
     const QString text = VelmarLoginTexts::of(this).orLabel();
     const double textWidth = fm.horizontalAdvance(text);
@@ -294,7 +297,7 @@ public:
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetrics fm(pixelFont(font(), 13, QFont::Medium));
+        const QFontMetrics fm(pixelFont(font(), login_type::kSocialRowButtonPx, QFont::Medium));
         return {fm.horizontalAdvance(text()) + 8, qMax(32, fm.height() + 12)};
     }
 
@@ -302,7 +305,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setFont(pixelFont(font(), 13, QFont::Medium));
+        p.setFont(pixelFont(font(), login_type::kSocialRowButtonPx, QFont::Medium));
         QColor ink = palette().color(QPalette::Link);
         if (!isEnabled())
             ink = palette().color(QPalette::Disabled, QPalette::WindowText);

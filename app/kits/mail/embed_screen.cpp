@@ -124,8 +124,9 @@ void EmbedScreen::rebuild()
             spinner->setObjectName(QStringLiteral("velmail-embed-progress"));
             column->addWidget(spinner, 0, Qt::AlignHCenter);
             column->addSpacing(14);
-            auto *text = new KKitLabel(L::app().t(QStringLiteral("kit_embed_opening")), 14,
-                                       QFont::Normal, tokens.muted, body);
+            auto *text =
+                new KKitLabel(L::app().t(QStringLiteral("kit_embed_opening")),
+                              mail_type::kEmbedOpeningPx, QFont::Normal, tokens.muted, body);
             text->setObjectName(QStringLiteral("velmail-embed-opening"));
             text->setAlignment(Qt::AlignCenter);
             column->addWidget(text);

@@ -395,8 +395,8 @@ QWidget *HomeScreen::selectionBar()
     std::optional<qint64> messages;
     if (m_preview)
         messages = m_preview->count;
-    auto *summary = label(MailBatch::selectionSummary(l, conversations, messages), 12,
-                          QFont::Normal, tokens.accentInk, bar);
+    auto *summary = label(MailBatch::selectionSummary(l, conversations, messages),
+                          mail_type::kHomeViewsSummaryPx, QFont::Normal, tokens.accentInk, bar);
     summary->setObjectName(QStringLiteral("velmail-sel-summary"));
     summary->setFixedHeight(28);
     summary->setContentsMargins(12, 0, 12, 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/mail/mail_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/tone_map.h"
 
@@ -19,20 +20,22 @@ inline const QColor kDanger{0xD9, 0x30, 0x25};
 /// A scheduled send's time (coloured from the tokens): demibold 13, padding 11 by 5, the
 /// clock 14 pixels and 5 before the text, measured to the text's advance, the text's edges
 /// drawn over the padding.
-inline constexpr KChipStyle kSchedWhenPill = kChip.withFont(13, QFont::DemiBold)
-                                                 .withPadding(QMargins(11, 5, 11, 5))
-                                                 .withIcon(14, 5)
-                                                 .withSlack(0)
-                                                 .withTextOverPadding();
+inline constexpr KChipStyle kSchedWhenPill =
+    kChip.withFont(mail_type::kKitPaletteSchedWhenPillPx, QFont::DemiBold)
+        .withPadding(QMargins(11, 5, 11, 5))
+        .withIcon(14, 5)
+        .withSlack(0)
+        .withTextOverPadding();
 /// The kit's filter and action chips (`mailChip`, coloured from the tokens): medium 14, 14 at
 /// the sides, 40 high, the text at the start, measured in fractional metrics rounded up, the
 /// ground half a pixel inside.
-inline constexpr KChipStyle kMailChip = kChip.withFont(14, QFont::Medium)
-                                            .withPadding(QMargins(14, 0, 14, 0))
-                                            .withHeight(40)
-                                            .withRoundUp()
-                                            .withTextAtStart()
-                                            .withInset();
+inline constexpr KChipStyle kMailChip =
+    kChip.withFont(mail_type::kKitPaletteMailChipPx, QFont::Medium)
+        .withPadding(QMargins(14, 0, 14, 0))
+        .withHeight(40)
+        .withRoundUp()
+        .withTextAtStart()
+        .withInset();
 /// A mail chip with an icon: 16 pixels, 7 before the text.
 inline constexpr KChipStyle kMailIconChip = kMailChip.withIcon(16, 7);
 /// The ground of a recipient's chip (its avatar, name and remove button are views over it):
@@ -54,14 +57,15 @@ inline constexpr int kScanChipHeight = 22;
 inline constexpr int kScanChipPad = 8;
 inline constexpr int kScanChipIcon = 12;
 inline constexpr int kScanChipIconGap = 4;
-inline constexpr KChipStyle kScanChip = kChip.withFont(11, QFont::DemiBold)
-                                            .withHeight(kScanChipHeight)
-                                            .withPadding(QMargins(kScanChipPad, 0, kScanChipPad, 0))
-                                            .withIcon(kScanChipIcon, kScanChipIconGap)
-                                            .withSlack(0)
-                                            .withTextAtStart()
-                                            .withTextOverPadding()
-                                            .withInset();
+inline constexpr KChipStyle kScanChip =
+    kChip.withFont(mail_type::kKitPaletteScanChipPx, QFont::DemiBold)
+        .withHeight(kScanChipHeight)
+        .withPadding(QMargins(kScanChipPad, 0, kScanChipPad, 0))
+        .withIcon(kScanChipIcon, kScanChipIconGap)
+        .withSlack(0)
+        .withTextAtStart()
+        .withTextOverPadding()
+        .withInset();
 /// The pill buttons of the reader's selection bar (`batchChip`): a medium 13 label after a
 /// 16-pixel icon and 6 pixels, 12 pixels at the sides and 6 above and below, at least 36 high,
 /// a pill half a pixel inside its border line; the label wraps at its words when the chip is
@@ -78,7 +82,7 @@ inline constexpr int kBatchChipFadeMs = 200;
 inline constexpr qreal kBatchDangerFill = 0.08;
 inline constexpr qreal kBatchDangerLine = 0.5;
 inline constexpr KChipStyle kBatchChip =
-    kChip.withFont(13, QFont::Medium)
+    kChip.withFont(mail_type::kKitPaletteBatchChipPx, QFont::Medium)
         .withPadding(QMargins(kBatchChipPadX, kBatchChipPadY, kBatchChipPadX, kBatchChipPadY))
         .withIcon(kBatchChipIcon, kBatchChipIconGap)
         .withMinHeight(kBatchChipMinHeight)

@@ -148,4 +148,16 @@ inline constexpr int kAiFailurePx = 13;
 inline constexpr qreal kAiAnswerPx = 13.5;
 inline constexpr int kAiEnginePx = 11;
 
+/// Embed screen.
+inline constexpr int kEmbedOpeningPx = 14;
+
+/// Home views.
+inline constexpr int kHomeViewsSummaryPx = 12;
+
+/// Kit palette.
+inline constexpr int kKitPaletteSchedWhenPillPx = 13;
+inline constexpr int kKitPaletteMailChipPx = 14;
+inline constexpr int kKitPaletteScanChipPx = 11;
+inline constexpr int kKitPaletteBatchChipPx = 13;
+
 } // namespace mail_type

@@ -3,6 +3,7 @@
 #include "kits/profile/capture_screen.h"
 #include "kits/profile/common_views.h"
 #include "kits/profile/profile_palette.h"
+#include "kits/profile/profile_type.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -208,7 +209,8 @@ QWidget *DocumentScreen::fieldInput(const DocField &field, QWidget *parent)
         edit->show();
     }
     if (!help.isEmpty()) {
-        auto *helpLabel = new KKitLabel(help, 12, QFont::Normal, KTheme::kHint, box);
+        auto *helpLabel = new KKitLabel(help, profile_type::kDocumentHelpLabelPx, QFont::Normal,
+                                        KTheme::kHint, box);
         helpLabel->setWordWrap(true);
         helpLabel->setObjectName(QStringLiteral("kp_help_") + field.key);
         column->addWidget(helpLabel);

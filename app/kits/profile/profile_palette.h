@@ -4,6 +4,7 @@
 // theme's roles.
 
 #include "kits/profile/profile.h"
+#include "kits/profile/profile_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/theme.h"
 #include "ui/theme/tone_map.h"
@@ -25,10 +26,11 @@ inline constexpr QColor kContainer = KTheme::kNeutralFill;
 
 /// A document's status pill, tinted in the status colour: demibold 12, padding 8 by 3, the
 /// status icon (14 pixels, 4 before the text), a pill half a pixel inside.
-inline constexpr KChipStyle kStatusChip = kChip.withFont(12, QFont::DemiBold)
-                                              .withPadding(QMargins(8, 3, 8, 3))
-                                              .withIcon(14, 4)
-                                              .withInset();
+inline constexpr KChipStyle kStatusChip =
+    kChip.withFont(profile_type::kPaletteStatusChipPx, QFont::DemiBold)
+        .withPadding(QMargins(8, 3, 8, 3))
+        .withIcon(14, 4)
+        .withInset();
 
 [[nodiscard]] inline QColor statusColor(ProfileStatus status)
 {

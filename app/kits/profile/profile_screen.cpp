@@ -4,6 +4,7 @@
 #include "kits/profile/common_views.h"
 #include "kits/profile/document_screen.h"
 #include "kits/profile/profile_palette.h"
+#include "kits/profile/profile_type.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/painted_box.h"
@@ -255,7 +256,8 @@ void VelmarProfileScreen::rebuild()
     headerRow->addWidget(iconLabel(statusIcon(p.status), tone, 30, header), 0, Qt::AlignVCenter);
     auto *headerText = new QVBoxLayout;
     headerText->setSpacing(2);
-    auto *statusLabel = new KKitLabel(s.status(p.status), 16, QFont::Bold, tone, header);
+    auto *statusLabel = new KKitLabel(s.status(p.status), profile_type::kProfileStatusLabelPx,
+                                      QFont::Bold, tone, header);
     statusLabel->setObjectName(QStringLiteral("kp-header-status"));
     headerText->addWidget(statusLabel);
     QString completion;
@@ -338,8 +340,9 @@ void VelmarProfileScreen::rebuild()
             list->addWidget(edit);
             edit->show();
             if (postal && !fieldLocked) {
-                auto *hint = new KKitLabel(s.t(QStringLiteral("postal_hint")), 12, QFont::Normal,
-                                           KTheme::kHint, content);
+                auto *hint =
+                    new KKitLabel(s.t(QStringLiteral("postal_hint")), profile_type::kProfileHintPx,
+                                  QFont::Normal, KTheme::kHint, content);
                 hint->setWordWrap(true);
                 hint->setObjectName(QStringLiteral("kp_postal_hint"));
                 list->addSpacing(4);

@@ -12,4 +12,14 @@ inline constexpr int kSetBadgePx = 12;
 /// Placeholder.
 inline constexpr int kPlaceholderPx = 12;
 
+/// Document screen.
+inline constexpr int kDocumentHelpLabelPx = 12;
+
+/// Profile palette.
+inline constexpr int kPaletteStatusChipPx = 12;
+
+/// Profile screen.
+inline constexpr int kProfileStatusLabelPx = 16;
+inline constexpr int kProfileHintPx = 12;
+
 } // namespace profile_type

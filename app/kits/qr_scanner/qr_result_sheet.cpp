@@ -1,4 +1,5 @@
 #include "kits/qr_scanner/qr_result_sheet.h"
+#include "kits/qr_scanner/qr_scanner_type.h"
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -70,20 +71,23 @@ VelmarQrResultSheet::VelmarQrResultSheet(VelmarQrAction action, VelmarQrStrings 
         KIcons::pixmap(isProductCode() ? QStringLiteral("apps") : QStringLiteral("qr_code"), 24,
                        KTheme::kPrimary, devicePixelRatioF()));
     head->addWidget(icon, 0, Qt::AlignVCenter);
-    auto *titleLabel = new KKitLabel(title(), 17, QFont::DemiBold, KTheme::kText);
+    auto *titleLabel = new KKitLabel(title(), qr_scanner_type::kResultSheetTitleLabelPx,
+                                     QFont::DemiBold, KTheme::kText);
     titleLabel->setObjectName(QStringLiteral("qr-title"));
     titleLabel->setWordWrap(true);
     head->addWidget(titleLabel, 1);
     column->addLayout(head);
     column->addSpacing(8);
-    auto *bodyLabel = new KKitLabel(body(), 14, QFont::Normal, KTheme::kText);
+    auto *bodyLabel = new KKitLabel(body(), qr_scanner_type::kResultSheetBodyLabelPx, QFont::Normal,
+                                    KTheme::kText);
     bodyLabel->setObjectName(QStringLiteral("qr-body"));
     bodyLabel->setWordWrap(true);
     column->addWidget(bodyLabel);
     column->addSpacing(12);
 
     if (m_action.isWebUrl()) {
-        auto *host = new KKitLabel(m_action.link->host(), 14, QFont::Bold, KTheme::kText);
+        auto *host = new KKitLabel(m_action.link->host(), qr_scanner_type::kResultSheetHostPx,
+                                   QFont::Bold, KTheme::kText);
         host->setObjectName(QStringLiteral("qr-host"));
         column->addWidget(host);
         column->addSpacing(4);
@@ -112,7 +116,8 @@ VelmarQrResultSheet::VelmarQrResultSheet(VelmarQrAction action, VelmarQrStrings 
         mark->setPixmap(
             KIcons::pixmap(QStringLiteral("info"), 18, KTheme::kError, devicePixelRatioF()));
         row->addWidget(mark, 0, Qt::AlignTop);
-        auto *text = new KKitLabel(note, 12.5, QFont::Normal, KTheme::kText);
+        auto *text =
+            new KKitLabel(note, qr_scanner_type::kResultSheetNotePx, QFont::Normal, KTheme::kText);
         text->setObjectName(QStringLiteral("qr-note"));
         text->setWordWrap(true);
         row->addWidget(text, 1);

@@ -17,4 +17,10 @@ inline constexpr qreal kVelmarQrScannerPageTitlePx = 18;
 /// Show error.
 inline constexpr qreal kShowErrorTitlePx = 18;
 
+/// Qr result sheet.
+inline constexpr int kResultSheetTitleLabelPx = 17;
+inline constexpr int kResultSheetBodyLabelPx = 14;
+inline constexpr int kResultSheetHostPx = 14;
+inline constexpr qreal kResultSheetNotePx = 12.5;
+
 } // namespace qr_scanner_type

@@ -76,10 +76,11 @@ VaduLoopAnswer readAnswer(const kjson::Object &answer, const kjson::Object *held
 
 /// The red pill over a board while the frame is offline (the wifi-off icon and the offline
 /// text): extra bold 14, 12 by 8 around, the 18-pixel icon 8 before the text, corners of 10.
-constexpr KChipStyle kOfflinePill = kChip.withFont(14, QFont::ExtraBold)
-                                        .withPadding(QMargins(12, 8, 12, 8))
-                                        .withIcon(18, 8)
-                                        .withRadius(10);
+constexpr KChipStyle kOfflinePill =
+    kChip.withFont(tv_boards_type::kBoardViewOfflinePillPx, QFont::ExtraBold)
+        .withPadding(QMargins(12, 8, 12, 8))
+        .withIcon(18, 8)
+        .withRadius(10);
 
 KChipLabel *offlinePill(QWidget *parent)
 {

@@ -9,4 +9,7 @@ namespace tv_boards_type {
 /// Tv board view.
 inline constexpr int kTvBoardViewPx = 18;
 
+/// Tv board view.
+inline constexpr int kBoardViewOfflinePillPx = 14;
+
 } // namespace tv_boards_type

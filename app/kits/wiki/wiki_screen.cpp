@@ -4,6 +4,7 @@
 #include "core/timers.h"
 #include "kits/wiki/wiki_style.h"
 #include "kits/wiki/wiki_tile.h"
+#include "kits/wiki/wiki_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -46,7 +47,7 @@ QWidget *centred(QWidget *inner, int maxWidth, QWidget *parent = nullptr)
 
 QWidget *emptyState(const QString &text, int height = wiki_style::kEmptyHeight)
 {
-    auto *label = new KKitLabel(text, 14, QFont::Normal, wiki_style::kMuted);
+    auto *label = new KKitLabel(text, wiki_type::kWikiLabelPx, QFont::Normal, wiki_style::kMuted);
     label->setObjectName(QStringLiteral("velmar_wiki_empty"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -56,7 +57,7 @@ QWidget *emptyState(const QString &text, int height = wiki_style::kEmptyHeight)
 
 KKitLabel *heading(const QString &text)
 {
-    auto *label = new KKitLabel(text, 15, QFont::Bold, wiki_style::kText);
+    auto *label = new KKitLabel(text, wiki_type::kWikiLabelBoldPx, QFont::Bold, wiki_style::kText);
     label->setWordWrap(true);
     label->setContentsMargins(12, 14, 12, 4);
     return label;
@@ -450,7 +451,8 @@ QWidget *VelmarWikiScreen::newsList()
         title->setObjectName(QStringLiteral("velmar_wiki_release"));
         column->addWidget(title);
         if (!release.date.isEmpty()) {
-            auto *date = new KKitLabel(release.date, 12, QFont::Normal, wiki_style::kMuted);
+            auto *date = new KKitLabel(release.date, wiki_type::kWikiDatePx, QFont::Normal,
+                                       wiki_style::kMuted);
             date->setContentsMargins(12, 0, 12, 4);
             column->addWidget(date);
         }
@@ -467,7 +469,8 @@ QWidget *VelmarWikiScreen::newsList()
                                wiki_style::kNewsPill.tinted(wiki_style::newsTone(item.type), 0.14));
             pill->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
             textColumn->addWidget(pill, 0, Qt::AlignLeft);
-            auto *text = new KKitLabel(item.text, 14, QFont::Normal, wiki_style::kText);
+            auto *text =
+                new KKitLabel(item.text, wiki_type::kWikiTextPx, QFont::Normal, wiki_style::kText);
             text->setWordWrap(true);
             textColumn->addWidget(text);
             textColumn->addStretch(1);
@@ -519,8 +522,8 @@ QWidget *VelmarWikiScreen::resultList(const QList<WikiTopicCard> &cards)
         return list;
     }
     auto *count = new KKitLabel(
-        s.t(QStringLiteral("results"), {{QStringLiteral("n"), QString::number(cards.size())}}), 13,
-        QFont::Medium, wiki_style::kMuted);
+        s.t(QStringLiteral("results"), {{QStringLiteral("n"), QString::number(cards.size())}}),
+        wiki_type::kWikiCountPx, QFont::Medium, wiki_style::kMuted);
     count->setObjectName(QStringLiteral("velmar_wiki_result_count"));
     count->setContentsMargins(12, 8, 12, 4);
     column->addWidget(count);

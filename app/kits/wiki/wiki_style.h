@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/wiki/wiki_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
@@ -39,7 +40,7 @@ inline constexpr KToneColors kVideo = kToneOn(KTone::kWhite, KTone::kBlack);
 
 /// A news item's kind: 12-pixel demibold on a tint of its tone (`newsTone`), 10 by 4 of padding,
 /// measured to the text's advance.
-inline constexpr KChipStyle kNewsPill = kChip.withFont(12, QFont::DemiBold)
+inline constexpr KChipStyle kNewsPill = kChip.withFont(wiki_type::kStyleNewsPillPx, QFont::DemiBold)
                                             .withPadding(QMargins(10, 4, 10, 4))
                                             .withSlack(0)
                                             .withTextOverPadding();

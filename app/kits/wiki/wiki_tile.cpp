@@ -2,6 +2,7 @@
 
 #include "kits/wiki/wiki.h"
 #include "kits/wiki/wiki_style.h"
+#include "kits/wiki/wiki_type.h"
 #include "ui/theme/icons.h"
 
 #include <QPainter>
@@ -24,15 +25,15 @@ QFont fontOf(qreal px, QFont::Weight weight)
 
 QFont tabFont()
 {
-    return fontOf(12, QFont::Medium);
+    return fontOf(wiki_type::kTileTextPx, QFont::Medium);
 }
 QFont titleFont()
 {
-    return fontOf(15, QFont::DemiBold);
+    return fontOf(wiki_type::kTileTextDemiBoldPx, QFont::DemiBold);
 }
 QFont excerptFont()
 {
-    return fontOf(13, QFont::Normal);
+    return fontOf(wiki_type::kTileTextNormalPx, QFont::Normal);
 }
 
 // At most `maxLines` lines of `text` wrapped to `width`; the last one ends in an ellipsis when

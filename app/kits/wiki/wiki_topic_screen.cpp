@@ -37,7 +37,8 @@ public:
         mark->setPixmap(KIcons::named(icon, wiki_style::kPrimaryMark.fg).pixmap(20, 20));
         mark->setFixedSize(20, 20);
         row->addWidget(mark, 0, Qt::AlignTop);
-        auto *label = new KKitLabel(text, 14, QFont::Normal, wiki_style::kText, this);
+        auto *label =
+            new KKitLabel(text, wiki_type::kTopicLabelPx, QFont::Normal, wiki_style::kText, this);
         label->setWordWrap(true);
         row->addWidget(label, 1);
     }
@@ -237,7 +238,7 @@ void VelmarWikiTopicScreen::rebuild()
     QString title = m_cardTitle;
     if (m_topic && !m_topic->card.title.isEmpty())
         title = m_topic->card.title;
-    m_title = new KKitLabel(title, 24, QFont::Bold, wiki_style::kText, page);
+    m_title = new KKitLabel(title, wiki_type::kTopicTitlePx, QFont::Bold, wiki_style::kText, page);
     m_title->setObjectName(QStringLiteral("velmar_wiki_topic_title"));
     m_title->setWordWrap(true);
     m_title->setVisible(!title.isEmpty());
@@ -246,7 +247,7 @@ void VelmarWikiTopicScreen::rebuild()
         auto *updated =
             new KKitLabel(s.t(QStringLiteral("updated"),
                               {{QStringLiteral("d"), m_topic->card.updatedAt.left(10)}}),
-                          12, QFont::Normal, wiki_style::kMuted, page);
+                          wiki_type::kTopicUpdatedPx, QFont::Normal, wiki_style::kMuted, page);
         updated->setObjectName(QStringLiteral("velmar_wiki_topic_updated"));
         column->addWidget(updated);
     }
@@ -289,13 +290,14 @@ QWidget *VelmarWikiTopicScreen::block(const WikiBlock &b, QWidget *parent)
         row->setContentsMargins(4, 0, 0, 0);
         row->setSpacing(6);
         auto *marker =
-            new KKitLabel(b.number ? QString::number(*b.number) + u'.' : QStringLiteral("•"), 15,
-                          QFont::Medium, wiki_style::kText, item);
+            new KKitLabel(b.number ? QString::number(*b.number) + u'.' : QStringLiteral("•"),
+                          wiki_type::kTopicMarkerPx, QFont::Medium, wiki_style::kText, item);
         marker->setObjectName(QStringLiteral("velmar_wiki_marker"));
         marker->setFixedWidth(26);
         marker->setAlignment(Qt::AlignRight | Qt::AlignTop);
         row->addWidget(marker, 0, Qt::AlignTop);
-        auto *text = new KKitLabel(b.text, 15, QFont::Normal, wiki_style::kText, item);
+        auto *text =
+            new KKitLabel(b.text, wiki_type::kTopicItemPx, QFont::Normal, wiki_style::kText, item);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         return item;
@@ -319,7 +321,8 @@ QWidget *VelmarWikiTopicScreen::block(const WikiBlock &b, QWidget *parent)
     }
     if (b.kind == u"video" && b.poster)
         return videoCard(b, parent);
-    auto *paragraph = new KKitLabel(b.text, 15, QFont::Normal, wiki_style::kText, parent);
+    auto *paragraph = new KKitLabel(b.text, wiki_type::kTopicParagraphPx, QFont::Normal,
+                                    wiki_style::kText, parent);
     paragraph->setObjectName(QStringLiteral("velmar_wiki_paragraph"));
     paragraph->setWordWrap(true);
     return paragraph;
@@ -346,7 +349,8 @@ QWidget *VelmarWikiTopicScreen::videoCard(const WikiBlock &b, QWidget *parent)
     frame->setObjectName(QStringLiteral("velmar_wiki_video_frame"));
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(frame);
-    auto *label = new KKitLabel(caption, 14, QFont::Medium, wiki_style::kText, card);
+    auto *label =
+        new KKitLabel(caption, wiki_type::kTopicCaptionPx, QFont::Medium, wiki_style::kText, card);
     label->setObjectName(QStringLiteral("velmar_wiki_video_caption"));
     label->setWordWrap(true);
     column->addWidget(label);

@@ -8,6 +8,7 @@
 #include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "nav/hub.h"
+#include "screens/approvals/approvals_type.h"
 #include "screens/approvals/model/endpoints.h"
 #include "screens/requests/requests.h"
 #include "ui/kit/kit_label.h"
@@ -53,7 +54,8 @@ public:
         else
             title = S::t(approve ? QStringLiteral("appr_confirm_approve")
                                  : QStringLiteral("appr_confirm_reject"));
-        auto *heading = kKitText(title, 19, QFont::Bold, KTheme::kText);
+        auto *heading = kKitText(title, approvals_type::kApprovalDecisionsHeadingPx, QFont::Bold,
+                                 KTheme::kText);
         heading->setObjectName(QStringLiteral("appr-sheet-title"));
         column->addWidget(heading);
         QString subtitle;
@@ -64,11 +66,12 @@ public:
             subtitle = item.label;
         else
             subtitle = item.personName + QStringLiteral(" · ") + item.subtypeLabel;
-        column->addWidget(kKitText(subtitle, 13, QFont::Normal, KTheme::kHint));
+        column->addWidget(kKitText(subtitle, approvals_type::kApprovalDecisionsSubtitlePx,
+                                   QFont::Normal, KTheme::kHint));
         if (bulk && skipped > 0) {
             auto *skip = kKitText(
-                S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}), 13,
-                QFont::DemiBold, KRP::kWarnText);
+                S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
+                approvals_type::kApprovalDecisionsSkipPx, QFont::DemiBold, KRP::kWarnText);
             skip->setObjectName(QStringLiteral("appr-sheet-skipped"));
             column->addWidget(skip);
         }
@@ -78,11 +81,13 @@ public:
             column->addWidget(m_receiptRow);
             column->addWidget(m_dueRow);
         }
-        column->addWidget(
-            kKitText(S::t(QStringLiteral("appr_reason")), 13.5, QFont::Bold, KTheme::kText));
+        column->addWidget(kKitText(S::t(QStringLiteral("appr_reason")),
+                                   approvals_type::kApprovalDecisionsApprReasonPx, QFont::Bold,
+                                   KTheme::kText));
         column->addWidget(kKitText(S::t(approve ? QStringLiteral("appr_reason_optional")
                                                 : QStringLiteral("appr_reason_required")),
-                                   12, QFont::Normal, KTheme::kHint));
+                                   approvals_type::kApprovalDecisionsApprReasonOptionalPx,
+                                   QFont::Normal, KTheme::kHint));
         m_reason = new QPlainTextEdit;
         m_reason->setObjectName(QStringLiteral("appr-sheet-reason"));
         m_reason->setTabChangesFocus(true);
@@ -90,7 +95,8 @@ public:
         m_reason->setMinimumHeight(line * 2 + 16);
         m_reason->setMaximumHeight(line * 5 + 16);
         column->addWidget(m_reason);
-        m_counter = kKitText(QString(), 11.5, QFont::Normal, KTheme::kHint);
+        m_counter = kKitText(QString(), approvals_type::kApprovalDecisionsCounterPx, QFont::Normal,
+                             KTheme::kHint);
         m_counter->setObjectName(QStringLiteral("appr-sheet-counter"));
         m_counter->setAlignment(Qt::AlignRight);
         column->addWidget(m_counter);
@@ -341,7 +347,8 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
         bar->setValue(0);
         auto *line = kKitText(S::f(QStringLiteral("appr_bulk_progress"),
                                    {{QStringLiteral("n"), 0}, {QStringLiteral("total"), total}}),
-                              13, QFont::Normal, KTheme::kText);
+                              approvals_type::kApprovalDecisionsApprBulkProgressPx, QFont::Normal,
+                              KTheme::kText);
         line->setObjectName(QStringLiteral("appr-bulk-progress-text"));
         column->addWidget(bar);
         column->addWidget(line);
@@ -401,28 +408,30 @@ QCoro::Task<void> ApprovalsScreen::bulk(bool approve)
                 KIcons::named(clean ? QStringLiteral("task_alt") : QStringLiteral("info"), tone),
                 36, tone),
             0, Qt::AlignHCenter);
-        auto *title = kKitText(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
-                                            : QStringLiteral("appr_bulk_done_reject"),
-                                    {{QStringLiteral("n"), decided.size()}}),
-                               18, QFont::Bold, KTheme::kText);
+        auto *title =
+            kKitText(S::f(approve ? QStringLiteral("appr_bulk_done_approve")
+                                  : QStringLiteral("appr_bulk_done_reject"),
+                          {{QStringLiteral("n"), decided.size()}}),
+                     approvals_type::kApprovalDecisionsTitlePx, QFont::Bold, KTheme::kText);
         title->setObjectName(QStringLiteral("appr-bulk-summary-title"));
         rows->addWidget(title);
         if (skipped > 0) {
             auto *skip = kKitText(
-                S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}), 13,
-                QFont::DemiBold, KTheme::kText);
+                S::f(QStringLiteral("appr_bulk_skipped"), {{QStringLiteral("n"), skipped}}),
+                approvals_type::kApprovalDecisionsSkipPx, QFont::DemiBold, KTheme::kText);
             skip->setObjectName(QStringLiteral("appr-bulk-summary-skipped"));
             rows->addWidget(skip);
         }
         if (!clean) {
             rows->addWidget(kKitText(
                 S::f(QStringLiteral("appr_bulk_failed"), {{QStringLiteral("n"), failures.size()}}),
-                13, QFont::Bold, KRP::kFailure));
+                approvals_type::kApprovalDecisionsApprBulkFailedPx, QFont::Bold, KRP::kFailure));
             QStringList lines;
             for (const QString &failure : std::as_const(failures))
                 lines.append(QStringLiteral("• ") + failure);
             auto *list =
-                kKitText(lines.join(QLatin1Char('\n')), 12.5, QFont::Normal, KTheme::kText);
+                kKitText(lines.join(QLatin1Char('\n')), approvals_type::kApprovalDecisionsListPx,
+                         QFont::Normal, KTheme::kText);
             list->setObjectName(QStringLiteral("appr-bulk-summary-failures"));
             rows->addWidget(list);
         }

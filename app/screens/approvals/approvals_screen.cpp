@@ -426,7 +426,7 @@ QWidget *ApprovalsScreen::body()
         if (m_selectMode) {
             auto *count = kKitText(
                 S::f(QStringLiteral("appr_selected"), {{QStringLiteral("n"), m_selection.size()}}),
-                13, QFont::Bold, KTheme::kText);
+                approvals_type::kApprovalsCountPx, QFont::Bold, KTheme::kText);
             count->setObjectName(QStringLiteral("appr_selected"));
             row->addWidget(count, 1);
             QSet<QString> all;
@@ -526,17 +526,20 @@ QWidget *ApprovalsScreen::card(const ApprovalItem &item)
     auto *avatarLayout = new QVBoxLayout(avatar);
     avatarLayout->setContentsMargins(0, 0, 0, 0);
     auto *initial =
-        new KKitLabel(KRequestViews::initialOf(item.personName), 15, QFont::Bold, KTheme::kPrimary);
+        new KKitLabel(KRequestViews::initialOf(item.personName),
+                      approvals_type::kApprovalsInitialPx, QFont::Bold, KTheme::kPrimary);
     initial->setObjectName(QStringLiteral("appr-initial"));
     initial->setAlignment(Qt::AlignCenter);
     avatarLayout->addWidget(initial);
     head->addWidget(avatar, 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    names->addWidget(kKitText(item.personName, 14.5, QFont::Bold, KTheme::kText));
+    names->addWidget(kKitText(item.personName, approvals_type::kApprovalsPersonNamePx, QFont::Bold,
+                              KTheme::kText));
     const QString &sub = kind == u"purchase" ? item.title : item.date;
     if (!sub.isEmpty())
-        names->addWidget(kKitText(sub, 12.5, QFont::Normal, KTheme::kHint));
+        names->addWidget(
+            kKitText(sub, approvals_type::kApprovalsSubPx, QFont::Normal, KTheme::kHint));
     head->addLayout(names, 1);
     if (item.asap)
         head->addWidget(
@@ -584,9 +587,12 @@ QWidget *ApprovalsScreen::card(const ApprovalItem &item)
             column->addWidget(rule);
             for (const ApprovalLine &line : item.lines) {
                 auto *lineRow = new QHBoxLayout;
-                lineRow->addWidget(kKitText(line.name, 13, QFont::Normal, KTheme::kText), 1);
-                auto *quantity = kKitText(QStringLiteral("× ") + quantityText(line.quantity), 13,
-                                          QFont::Normal, KTheme::kHint);
+                lineRow->addWidget(kKitText(line.name, approvals_type::kApprovalsLineNamePx,
+                                            QFont::Normal, KTheme::kText),
+                                   1);
+                auto *quantity =
+                    kKitText(QStringLiteral("× ") + quantityText(line.quantity),
+                             approvals_type::kApprovalsQuantityPx, QFont::Normal, KTheme::kHint);
                 quantity->setObjectName(QStringLiteral("appr-quantity"));
                 lineRow->addWidget(quantity);
                 column->addLayout(lineRow);
@@ -618,17 +624,20 @@ QWidget *ApprovalsScreen::card(const ApprovalItem &item)
         auto *box = apprTile(KTheme::kNeutralSurface, 0, 8);
         auto *boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(10, 8, 10, 8);
-        auto *text = kKitText(reason, 13, QFont::Normal, KTheme::kText);
+        auto *text =
+            kKitText(reason, approvals_type::kApprovalsReasonPx, QFont::Normal, KTheme::kText);
         text->setObjectName(QStringLiteral("appr-reason"));
         boxLayout->addWidget(text);
         column->addWidget(box);
     }
     const QString &comment = item.comment;
     if (!comment.isEmpty())
-        column->addWidget(kKitText(comment, 12, QFont::Normal, KTheme::kHint));
+        column->addWidget(
+            kKitText(comment, approvals_type::kApprovalsCommentPx, QFont::Normal, KTheme::kHint));
     const QString &blocked = item.approveBlockedReason;
     if (!blocked.isEmpty() && !board)
-        column->addWidget(kKitText(blocked, 12.5, QFont::DemiBold, KRP::kWarnText));
+        column->addWidget(kKitText(blocked, approvals_type::kApprovalsBlockedPx, QFont::DemiBold,
+                                   KRP::kWarnText));
 
     if (!m_selectMode) {
         column->addLayout(decisionButtons(item, QStringLiteral("%1_%2").arg(kind, id),
@@ -653,18 +662,20 @@ QWidget *ApprovalsScreen::panelCard(const ApprovalItem &task)
     head->addWidget(mark, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(kKitText(task.label, 14.5, QFont::Bold, KTheme::kText));
+    texts->addWidget(
+        kKitText(task.label, approvals_type::kApprovalsTaskLabelPx, QFont::Bold, KTheme::kText));
     QStringList subline;
     for (const QString *text : {&task.originLabel, &task.deptLabel}) {
         if (!text->isEmpty())
             subline.append(*text);
     }
     if (!subline.isEmpty())
-        texts->addWidget(
-            kKitText(subline.join(QStringLiteral(" · ")), 12.5, QFont::Normal, KTheme::kHint));
+        texts->addWidget(kKitText(subline.join(QStringLiteral(" · ")),
+                                  approvals_type::kApprovalsSublinePx, QFont::Normal,
+                                  KTheme::kHint));
     if (!task.hint.isEmpty())
-        texts->addWidget(
-            kKitText(task.hint, 12, QFont::Normal, task.overdue ? KRP::kFailure : KTheme::kHint));
+        texts->addWidget(kKitText(task.hint, approvals_type::kApprovalsTaskHintPx, QFont::Normal,
+                                  task.overdue ? KRP::kFailure : KTheme::kHint));
     if (!task.tags.isEmpty()) {
         auto *tagBox = new QWidget;
         auto *tagFlow = new KFlowLayout(tagBox, 6, 6);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/automation_board/automation_board_type.h"
 #include "ui/theme/chip_style.h"
 
 #include <QColor>
@@ -86,12 +87,13 @@ inline constexpr QRgb kWhite = 0xFFFFFFFF;
 /// The dashboard's chip (a state, an account, a probe, a panel's count): 10.5-pixel semibold
 /// text 7 from the ends, a pill half a pixel inside, measured in fractional metrics rounded up
 /// with 2 pixels to spare, at least 24 wide.
-inline constexpr KChipStyle kDxChip = kChip.withFont(10.5, QFont::DemiBold)
-                                          .withPadding(QMargins(7, 2, 7, 2))
-                                          .withInset()
-                                          .withRoundUp()
-                                          .withSlack(2)
-                                          .withMinWidth(24);
+inline constexpr KChipStyle kDxChip =
+    kChip.withFont(automation_board_type::kPaletteDxChipPx, QFont::DemiBold)
+        .withPadding(QMargins(7, 2, 7, 2))
+        .withInset()
+        .withRoundUp()
+        .withSlack(2)
+        .withMinWidth(24);
 
 /// The chip in `c`: not solid, the colour at 10 % with a border and the text in the colour;
 /// solid, the colour with dark text.

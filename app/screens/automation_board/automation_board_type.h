@@ -9,4 +9,7 @@ namespace automation_board_type {
 /// Dx day painter.
 inline constexpr int kDxDayPainterPx = 10;
 
+/// Automation board palette.
+inline constexpr qreal kPaletteDxChipPx = 10.5;
+
 } // namespace automation_board_type

@@ -4,6 +4,7 @@
 #include "core/prefs.h"
 #include "core/timers.h"
 #include "screens/calendar/calendar_availability_screen.h"
+#include "screens/calendar/calendar_type.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/runtime/overlay_host.h"
@@ -568,7 +569,8 @@ QCoro::Task<void> AvailabilityPickerSheet::saveTeam()
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);
     auto *title = new QLabel(t("save_team"));
     title->setTextFormat(Qt::PlainText);
-    title->setStyleSheet(QStringLiteral("QLabel { font-size: 17px; font-weight: 600; }"));
+    title->setStyleSheet(QStringLiteral("QLabel { font-size: %1px; font-weight: 600; }")
+                             .arg(calendar_type::kAvailabilityPickerSheetTitleCssPx));
     column->addWidget(title);
     auto *field = new QLineEdit;
     field->setObjectName(QStringLiteral("av-team-name"));

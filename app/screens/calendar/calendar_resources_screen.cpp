@@ -1263,12 +1263,14 @@ QWidget *CalendarResourcesScreen::dayRows()
                                               "; border: 1px solid " KCSS_SUCCESS
                                               "; color: " KCSS_SUCCESS_DEEP
                                               "; border-radius: 12px; padding: 0 12px; min-height: "
-                                              "0; font-size: 13px; font-weight: 600; }")
+                                              "0; font-size: %1px; font-weight: 600; }")
+                                   .arg(calendar_type::kResourcesPushButtonCssPx)
                              : QStringLiteral("QPushButton { background: " KCSS_SURFACE_MUTED
                                               "; border: 1px solid " KCSS_BLACK_RGBA_66
                                               "; color: " KCSS_CALENDAR_NO_STATE
                                               "; border-radius: 12px; padding: 0 12px; min-height: "
-                                              "0; font-size: 13px; font-weight: 600; }"));
+                                              "0; font-size: %1px; font-weight: 600; }")
+                                   .arg(calendar_type::kResourcesPushButtonCssPx));
                 if (!pickable)
                     chip->setFocusPolicy(Qt::TabFocus);
                 const QString refused = labels.value(QStringLiteral("no_create"));

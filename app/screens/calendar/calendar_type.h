@@ -115,4 +115,10 @@ inline constexpr int kHeadingBoldPx = 14;
 inline constexpr int kBuildPeopleNoneNormalPx = 13;
 inline constexpr int kBuildPeopleHintLabelNormalPx = 12;
 
+/// Availability picker sheet: sizes in its style sheets.
+inline constexpr int kAvailabilityPickerSheetTitleCssPx = 17;
+
+/// Calendar resources screen: sizes in its style sheets.
+inline constexpr int kResourcesPushButtonCssPx = 13;
+
 } // namespace calendar_type

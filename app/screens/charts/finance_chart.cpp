@@ -9,6 +9,7 @@
 #include "l10n/s.h"
 #include "nav/screen_registry.h"
 #include "screens/charts/chart_period.h"
+#include "screens/charts/charts_type.h"
 #include "screens/charts/model/endpoints.h"
 #include "ui/blocks/block_chips.h"
 #include "ui/charts/finance_painter.h"
@@ -700,8 +701,8 @@ void FinanceChart::charts(QVBoxLayout *column)
     QWidget *legend = finance_chart::flowRow(QStringLiteral("finance-legend"), 12, legendFlow);
     for (const FinancePlotSeries &s : plot) {
         auto *entry =
-            new KKitLabel((s.dashed ? QStringLiteral("┄ ") : QStringLiteral("━ ")) + s.name, 11,
-                          QFont::Normal, s.color, legend);
+            new KKitLabel((s.dashed ? QStringLiteral("┄ ") : QStringLiteral("━ ")) + s.name,
+                          charts_type::kFinanceChartEntryPx, QFont::Normal, s.color, legend);
         legendFlow->addWidget(entry);
     }
     column->addWidget(legend);

@@ -9,6 +9,7 @@
 #include "l10n/failure_text.h"
 #include "screens/charts/chart_period.h"
 #include "screens/charts/charts.h"
+#include "screens/charts/charts_type.h"
 #include "screens/charts/model/endpoints.h"
 #include "ui/charts/comparison_chart_painter.h"
 #include "ui/kit/chip_button.h"
@@ -202,7 +203,7 @@ KChipStyle quickChip(bool highlighted)
     QColor fill = KTheme::kPrimary;
     fill.setAlphaF(highlighted ? 0.12f : 0.0f);
     KChipStyle style =
-        kChip.withFont(13, QFont::Medium)
+        kChip.withFont(charts_type::kGenericChartViewLegendChipPx, QFont::Medium)
             .withPadding(QMargins(10, 6, 12, 6))
             .withMinHeight(30)
             .withIcon(16, 6)

@@ -4,6 +4,7 @@
 #include "core/config.h"
 #include "core/lang.h"
 #include "l10n/s.h"
+#include "screens/common/common_type.h"
 #include "screens/common/model/endpoints.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -40,7 +41,9 @@ const QColor kFeasRowValue = KTone::kCharcoal;
 const QColor kFeasDark = KTone::kFloorCharcoal;
 /// The verdict pill: bold 12, padding 10 by 4, measured to the text exactly.
 constexpr KChipStyle kVerdictPill =
-    kChip.withFont(12, QFont::Bold).withPadding(QMargins(10, 4, 10, 4)).withSlack(0);
+    kChip.withFont(common_type::kFeasibilityCardVerdictPillPx, QFont::Bold)
+        .withPadding(QMargins(10, 4, 10, 4))
+        .withSlack(0);
 
 // One row: label, value (coloured or muted), optional note.
 QWidget *feasRow(const QString &label, const QString &value, const QString &note,
@@ -51,14 +54,16 @@ QWidget *feasRow(const QString &label, const QString &value, const QString &note
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(1);
-    column->addWidget(new KKitLabel(label, 12, QFont::Normal, kFeasRowLabel, box));
+    column->addWidget(new KKitLabel(label, common_type::kFeasibilityCardLabelPx, QFont::Normal,
+                                    kFeasRowLabel, box));
     auto *v = new KKitLabel(value, muted ? 13 : 14.5, muted ? QFont::Normal : QFont::Bold,
                             muted ? kFeasRowLabel : valueColor.value_or(kFeasRowValue), box);
     v->setObjectName(QStringLiteral("feasibility-value"));
     v->setWordWrap(true);
     column->addWidget(v);
     if (!note.isEmpty()) {
-        auto *n = new KKitLabel(note, 11.5, QFont::Normal, kFeasRowLabel, box);
+        auto *n = new KKitLabel(note, common_type::kFeasibilityCardNotePx, QFont::Normal,
+                                kFeasRowLabel, box);
         n->setObjectName(QStringLiteral("feasibility-note"));
         n->setWordWrap(true);
         column->addWidget(n);
@@ -162,7 +167,8 @@ FeasibilitySummary::FeasibilitySummary(const FeasibilityPage &data,
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("precision_manufacturing"), m_tone),
                                   20, m_tone, this));
     auto *title =
-        new KKitLabel(strings.t(QStringLiteral("title")), 15, QFont::Bold, kFeasRowValue, this);
+        new KKitLabel(strings.t(QStringLiteral("title")), common_type::kFeasibilityCardTitlePx,
+                      QFont::Bold, kFeasRowValue, this);
     title->setWordWrap(true);
     head->addWidget(title, 1);
     head->addWidget(feasibilityBadge(viability, data.viabilityLabel, strings));
@@ -228,7 +234,8 @@ FeasibilitySummary::FeasibilitySummary(const FeasibilityPage &data,
     const QString &suggestion = data.suggestion;
     if (!suggestion.isEmpty()) {
         column->addSpacing(6);
-        auto *box = new KKitLabel(suggestion, 13, QFont::Normal, kFeasRowValue, this);
+        auto *box = new KKitLabel(suggestion, common_type::kFeasibilityCardBoxPx, QFont::Normal,
+                                  kFeasRowValue, this);
         box->setObjectName(QStringLiteral("feasibility-suggestion"));
         box->setWordWrap(true);
         QColor tint = m_tone;
@@ -242,7 +249,8 @@ FeasibilitySummary::FeasibilitySummary(const FeasibilityPage &data,
     auto *more = new QHBoxLayout;
     more->addStretch(1);
     auto *details =
-        new KKitLabel(strings.t(QStringLiteral("details")), 13, QFont::Bold, kFeasBlue, this);
+        new KKitLabel(strings.t(QStringLiteral("details")), common_type::kFeasibilityCardDetailsPx,
+                      QFont::Bold, kFeasBlue, this);
     details->setObjectName(QStringLiteral("feasibility-details"));
     more->addWidget(details);
     more->addWidget(new KIconView(KIcons::named(QStringLiteral("chevron_right"), kFeasBlue), 16,
@@ -294,12 +302,14 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, FeasibilityPage data,
     auto *head = new QWidget(body);
     auto *flow = new KFlowLayout(head, 10, 6);
     flow->setContentsMargins(0, 0, 0, 0);
-    flow->addWidget(
-        new KKitLabel(strings.t(QStringLiteral("title")), 17, QFont::Black, kFeasDark, head));
+    flow->addWidget(new KKitLabel(strings.t(QStringLiteral("title")),
+                                  common_type::kFeasibilityCardTitleBlackPx, QFont::Black,
+                                  kFeasDark, head));
     flow->addWidget(feasibilityBadge(data.viability, data.viabilityLabel, strings));
     column->addWidget(head);
     column->addSpacing(KTheme::kSpaceXs);
-    column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")), 12, QFont::Normal,
+    column->addWidget(new KKitLabel(strings.t(QStringLiteral("readonly")),
+                                    common_type::kFeasibilityCardReadonlyPx, QFont::Normal,
                                     kFeasRowLabel, body));
 
     const auto section = [&](const char *key, const QList<FeasibilityItem> &items,
@@ -310,10 +320,12 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, FeasibilityPage data,
         auto *list = new QVBoxLayout(box);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(KTheme::kSpaceS);
-        list->addWidget(
-            new KKitLabel(strings.t(QLatin1String(key)), 14.5, QFont::Bold, kFeasDark, box));
+        list->addWidget(new KKitLabel(strings.t(QLatin1String(key)),
+                                      common_type::kFeasibilityCardStringsPx, QFont::Bold,
+                                      kFeasDark, box));
         if (items.isEmpty()) {
-            auto *none = new KKitLabel(strings.t(QStringLiteral("none")), 13, QFont::Normal,
+            auto *none = new KKitLabel(strings.t(QStringLiteral("none")),
+                                       common_type::kFeasibilityCardNonePx, QFont::Normal,
                                        kFeasRowLabel, box);
             none->setObjectName(QStringLiteral("feasibility-none"));
             list->addWidget(none);
@@ -329,12 +341,14 @@ QCoro::Task<void> showFeasibilityDetails(QWidget *context, FeasibilityPage data,
                 auto *texts = new QVBoxLayout;
                 texts->setSpacing(2);
                 if (!title.isEmpty()) {
-                    auto *t = new KKitLabel(title, 13.5, QFont::DemiBold, kFeasDark, bullet);
+                    auto *t = new KKitLabel(title, common_type::kFeasibilityCardTitleDemiBoldPx,
+                                            QFont::DemiBold, kFeasDark, bullet);
                     t->setWordWrap(true);
                     texts->addWidget(t);
                 }
                 if (!detail.isEmpty()) {
-                    auto *d = new KKitLabel(detail, 12.5, QFont::Normal, kFeasRowLabel, bullet);
+                    auto *d = new KKitLabel(detail, common_type::kFeasibilityCardDetailPx,
+                                            QFont::Normal, kFeasRowLabel, bullet);
                     d->setWordWrap(true);
                     texts->addWidget(d);
                 }

@@ -1,4 +1,5 @@
 #include "screens/common/common.h"
+#include "screens/common/common_type.h"
 
 #include "ui/kit/chips.h"
 #include "ui/kit/flow_layout.h"
@@ -153,8 +154,10 @@ TicketStagesSection::TicketStagesSection(const TicketStagesPage &page, const QSt
         auto *flow = new KFlowLayout(head, 8, 6);
         flow->setContentsMargins(0, 0, 0, 0);
         if (!stage.emoji.isEmpty())
-            flow->addWidget(new KKitLabel(stage.emoji, 18, QFont::Normal, KTheme::kText, head));
-        auto *name = new KKitLabel(stage.label, 15, QFont::Bold, KTheme::kText, head);
+            flow->addWidget(new KKitLabel(stage.emoji, common_type::kTicketStagesStageEmojiPx,
+                                          QFont::Normal, KTheme::kText, head));
+        auto *name = new KKitLabel(stage.label, common_type::kTicketStagesStageLabelPx, QFont::Bold,
+                                   KTheme::kText, head);
         name->setObjectName(QStringLiteral("ticket-stage-label"));
         flow->addWidget(name);
         auto *status = kStatusChip(stage.statusLabel, toneColor(stage.tone), head);
@@ -206,8 +209,9 @@ TicketStagesSection::TicketStagesSection(const TicketStagesPage &page, const QSt
             const QColor color = actual.isEmpty() ? kStageGrey
                                  : stage.overPlan ? kStageRed
                                                   : kStageGreen;
-            auto *figure = new KKitLabel(actual.isEmpty() ? QStringLiteral("—") : actual, 12.5,
-                                         QFont::Bold, color, row);
+            auto *figure =
+                new KKitLabel(actual.isEmpty() ? QStringLiteral("—") : actual,
+                              common_type::kTicketStagesFigurePx, QFont::Bold, color, row);
             figure->setObjectName(QStringLiteral("ticket-stage-actual"));
             figures->addWidget(figure);
             figures->addStretch(1);
@@ -215,8 +219,9 @@ TicketStagesSection::TicketStagesSection(const TicketStagesPage &page, const QSt
         }
 
         if (!stage.notes.isEmpty()) {
-            auto *n = new KKitLabel(page.notes + QStringLiteral(": ") + stage.notes, 13,
-                                    QFont::Normal, KTheme::kText, card);
+            auto *n = new KKitLabel(page.notes + QStringLiteral(": ") + stage.notes,
+                                    common_type::kTicketStagesPageNotesPx, QFont::Normal,
+                                    KTheme::kText, card);
             n->setWordWrap(true);
             n->setObjectName(QStringLiteral("ticket-stage-notes"));
             body->addWidget(n);

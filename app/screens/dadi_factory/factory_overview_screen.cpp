@@ -197,16 +197,18 @@ FactoryOverviewScreen::FactoryOverviewScreen(DadiApi &api, DadiS texts, QString 
     eyebrowRow->setSpacing(KTheme::kSpaceXs);
     eyebrowRow->addWidget(
         new KIconView(KIcons::named(QStringLiteral("factory"), kTabBlue), 12, kTabBlue, m_eyebrow));
-    auto *eyebrowText = new KKitLabel(QString(), 10.5, QFont::Bold, kTabBlue, m_eyebrow);
+    auto *eyebrowText = new KKitLabel(QString(), dadi_factory_type::kOverviewEyebrowTextPx,
+                                      QFont::Bold, kTabBlue, m_eyebrow);
     eyebrowText->setObjectName(QStringLiteral("factory-eyebrow"));
     eyebrowRow->addWidget(eyebrowText);
     eyebrowRow->addStretch(1);
     lines->addWidget(m_eyebrow);
-    auto *title = new KKitLabel(m_label, 16, QFont::Bold, DadiTokens::kBarText, titles);
+    auto *title = new KKitLabel(m_label, dadi_factory_type::kOverviewTitlePx, QFont::Bold,
+                                DadiTokens::kBarText, titles);
     title->setObjectName(QStringLiteral("factory-title"));
     lines->addWidget(title);
-    auto *product =
-        new KKitLabel(QStringLiteral("BRISEL"), 10, QFont::Normal, kOverviewSlate, titles);
+    auto *product = new KKitLabel(QStringLiteral("BRISEL"), dadi_factory_type::kOverviewProductPx,
+                                  QFont::Normal, kOverviewSlate, titles);
     product->setObjectName(QStringLiteral("factory-product"));
     lines->addWidget(product);
     bar->addLeading(titles);
@@ -606,7 +608,8 @@ void FactoryOverviewScreen::renderHistory()
     column->setSpacing(0);
     const bool none = !m_page || m_page->history.isEmpty();
     if (none) {
-        auto *empty = new KKitLabel(m_texts.empty(), 13.5, QFont::Normal, kOverviewSlate, list);
+        auto *empty = new KKitLabel(m_texts.empty(), dadi_factory_type::kOverviewEmptyPx,
+                                    QFont::Normal, kOverviewSlate, list);
         empty->setObjectName(QStringLiteral("factory-history-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 24, 0, 24);

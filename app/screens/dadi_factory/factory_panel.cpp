@@ -158,12 +158,14 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(14);
-    auto *heading = new KKitLabel(title, 17, QFont::Bold, kPanelInk, content);
+    auto *heading =
+        new KKitLabel(title, dadi_factory_type::kPanelHeadingPx, QFont::Bold, kPanelInk, content);
     heading->setObjectName(key + QStringLiteral("-title"));
     heading->setWordWrap(true);
     column->addWidget(heading);
     if (!text.isEmpty()) {
-        auto *body = new KKitLabel(text, 13.5, QFont::Normal, KRole::kTextBody, content);
+        auto *body = new KKitLabel(text, dadi_factory_type::kPanelBodyPx, QFont::Normal,
+                                   KRole::kTextBody, content);
         body->setObjectName(key + QStringLiteral("-text"));
         body->setWordWrap(true);
         column->addWidget(body);
@@ -184,11 +186,13 @@ QWidget *factoryDialog(const QString &key, const QString &title, const QString &
             strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
                                     "; color: white; border: none; "
                                     "border-radius: 8px; min-height: 36px; padding: 0 16px; "
-                                    "font-size: 14px; font-weight: bold; }")
+                                    "font-size: %1px; font-weight: bold; }")
+                         .arg(dadi_factory_type::kPanelPushButtonCssPx)
                    : QStringLiteral("QPushButton { background: white; color: " KCSS_SLATE_800 "; "
                                     "border: 1px solid " KCSS_BORDER_STRONG "; border-radius: 8px; "
-                                    "min-height: 36px; padding: 0 16px; font-size: 14px; "
-                                    "font-weight: bold; }"));
+                                    "min-height: 36px; padding: 0 16px; font-size: %1px; "
+                                    "font-weight: bold; }")
+                         .arg(dadi_factory_type::kPanelPushButtonCssPx));
         const QVariant value = buttons.at(i).second;
         QObject::connect(button, &QPushButton::clicked, button, [button, value] {
             KOverlayHost::close(button,
@@ -445,14 +449,16 @@ void DadiFactoryPanel::buildToolbar()
             button->setObjectName(QStringLiteral("factory-chip-") + value);
             button->setCheckable(true);
             button->setCursor(Qt::PointingHandCursor);
-            button->setStyleSheet(QStringLiteral(
-                "QPushButton { background: white; color: " KCSS_TEXT_BODY
-                "; border: 1px solid " KCSS_BORDER_STRONG "; "
-                "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
-                "font-size: 13px; font-weight: normal; }\n"
-                "QPushButton:checked { background: " KCSS_ACCENT_TINT "; color: " KCSS_ACCENT_STRONG
-                "; "
-                "border-color: " KCSS_ACCENT_LINE_STRONG "; font-weight: bold; }"));
+            button->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton { background: white; color: " KCSS_TEXT_BODY
+                    "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                    "border-radius: 16px; min-height: 32px; max-height: 32px; padding: 0 12px; "
+                    "font-size: %1px; font-weight: normal; }\n"
+                    "QPushButton:checked { background: " KCSS_ACCENT_TINT
+                    "; color: " KCSS_ACCENT_STRONG "; "
+                    "border-color: " KCSS_ACCENT_LINE_STRONG "; font-weight: bold; }")
+                    .arg(dadi_factory_type::kPanelButtonCssPx));
             connect(button, &QPushButton::clicked, this, [this, value] { setBucket(value); });
             flow->addWidget(button);
             m_chips.append(button);
@@ -591,7 +597,8 @@ QWidget *DadiFactoryPanel::buildContent()
     }
     const QList<FactoryOrder> shown = visibleItems();
     if (shown.isEmpty()) {
-        auto *empty = new KKitLabel(m_texts.empty(), 13.5, QFont::Normal, kPanelSlate, content);
+        auto *empty = new KKitLabel(m_texts.empty(), dadi_factory_type::kPanelEmptyPx,
+                                    QFont::Normal, kPanelSlate, content);
         empty->setObjectName(QStringLiteral("factory-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(0, 24, 0, 24);
@@ -739,7 +746,7 @@ QWidget *DadiFactoryPanel::buildPaging(QWidget *parent)
     auto *label =
         new KKitLabel(QString::number(m_page) + QStringLiteral(" / ") + QString::number(pages) +
                           QStringLiteral(" · ") + (total.isEmpty() ? QStringLiteral("0") : total),
-                      13, QFont::DemiBold, kPanelInk, paging);
+                      dadi_factory_type::kPanelPagesTotalPx, QFont::DemiBold, kPanelInk, paging);
     label->setObjectName(QStringLiteral("factory-page-label"));
     row->addWidget(label);
     row->addWidget(

@@ -177,8 +177,9 @@ QWidget *iconFact(const QString &icon, const QString &value, const QString &name
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
     row->addWidget(new KIconView(KIcons::named(icon, kCardSlate), 14, kCardSlate, fact));
-    auto *label = new KKitLabel(value.isEmpty() ? name + QStringLiteral(" —") : value, 12.5,
-                                QFont::Normal, kCardInk, fact);
+    auto *label =
+        new KKitLabel(value.isEmpty() ? name + QStringLiteral(" —") : value,
+                      dadi_factory_type::kPanelCardsNamePx, QFont::Normal, kCardInk, fact);
     label->setObjectName(QStringLiteral("factory-fact-value"));
     row->addWidget(label);
     return fact;
@@ -194,9 +195,11 @@ QWidget *cellFact(const QString &label, const QString &value, QWidget *parent)
     auto *column = new QVBoxLayout(fact);
     column->setContentsMargins(0, 0, 8, 0);
     column->setSpacing(1);
-    auto *name = new KKitLabel(label, 11, QFont::DemiBold, kCardSlate, fact);
+    auto *name = new KKitLabel(label, dadi_factory_type::kPanelCardsLabelPx, QFont::DemiBold,
+                               kCardSlate, fact);
     column->addWidget(name);
-    auto *text = new KKitLabel(value, 13, QFont::Normal, kCardInk, fact);
+    auto *text =
+        new KKitLabel(value, dadi_factory_type::kPanelCardsTextPx, QFont::Normal, kCardInk, fact);
     text->setObjectName(QStringLiteral("factory-cell-value"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -297,10 +300,10 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel,
                                 frame);
     pill->setObjectName(QStringLiteral("factory-card-status"));
     top->addWidget(pill);
-    auto *size = new KKitLabel(activate ? QStringLiteral("PJ")
-                                        : QString::number(steps.size()) + QLatin1Char(' ') +
-                                              ft("工程", "etapas", "steps"),
-                               12, QFont::DemiBold, kCardSlate, frame);
+    auto *size = new KKitLabel(
+        activate ? QStringLiteral("PJ")
+                 : QString::number(steps.size()) + QLatin1Char(' ') + ft("工程", "etapas", "steps"),
+        dadi_factory_type::kPanelCardsSizePx, QFont::DemiBold, kCardSlate, frame);
     size->setObjectName(QStringLiteral("factory-card-steps"));
     top->addWidget(size);
     top->addStretch(1);
@@ -329,7 +332,8 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel,
     head->setSpacing(10);
     auto *names = new QVBoxLayout;
     names->setSpacing(KTheme::kSpaceXs);
-    auto *refBox = new KKitLabel(item.ref, 12, QFont::Bold, KRole::kAccentDeep, frame);
+    auto *refBox = new KKitLabel(item.ref, dadi_factory_type::kPanelCardsRefBoxPx, QFont::Bold,
+                                 KRole::kAccentDeep, frame);
     refBox->setObjectName(QStringLiteral("factory-card-ref"));
     refBox->setContentsMargins(8, 3, 8, 3);
     refBox->setStyleSheet(QStringLiteral("background: " KCSS_ACCENT_SOFT "; border-radius: 6px;"));
@@ -492,16 +496,17 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel,
     const auto orDash = [](const QString &text) {
         return text.isEmpty() ? QStringLiteral("—") : text;
     };
-    auto *worked = new KKitLabel(ft("実績時間", "Tempo realizado", "Worked time") +
-                                     QStringLiteral(": ") + orDash(item.workedTime),
-                                 12.5, QFont::Normal, kCardInk, frame);
+    auto *worked =
+        new KKitLabel(ft("実績時間", "Tempo realizado", "Worked time") + QStringLiteral(": ") +
+                          orDash(item.workedTime),
+                      dadi_factory_type::kPanelCardsWorkedPx, QFont::Normal, kCardInk, frame);
     worked->setObjectName(QStringLiteral("factory-card-worked"));
     column->addWidget(worked);
     if (steps.isEmpty()) {
-        auto *responsible =
-            new KKitLabel(panel.tx(QStringLiteral("responsible"), QStringLiteral("Responsible")) +
-                              QStringLiteral(": ") + orDash(item.responsible),
-                          12.5, QFont::Normal, kCardInk, frame);
+        auto *responsible = new KKitLabel(
+            panel.tx(QStringLiteral("responsible"), QStringLiteral("Responsible")) +
+                QStringLiteral(": ") + orDash(item.responsible),
+            dadi_factory_type::kPanelCardsResponsiblePx, QFont::Normal, kCardInk, frame);
         responsible->setObjectName(QStringLiteral("factory-card-responsible"));
         column->addWidget(responsible);
     }
@@ -513,11 +518,12 @@ QWidget *DadiFactoryCards::workflowCard(DadiFactoryPanel &panel,
         line->setSpacing(KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(new KKitLabel(step.label + QStringLiteral(" · ") + step.minutes +
-                                           QStringLiteral(" min"),
-                                       13, QFont::Bold, kCardInk, body));
-        texts->addWidget(
-            new KKitLabel(orDash(step.responsible), 12, QFont::Normal, kCardSlate, body));
+        texts->addWidget(new KKitLabel(
+            step.label + QStringLiteral(" · ") + step.minutes + QStringLiteral(" min"),
+            dadi_factory_type::kPanelCardsStepLabelPx, QFont::Bold, kCardInk, body));
+        texts->addWidget(new KKitLabel(orDash(step.responsible),
+                                       dadi_factory_type::kPanelCardsResponsiblePx, QFont::Normal,
+                                       kCardSlate, body));
         line->addLayout(texts, 1);
         line->addWidget(dadiStatusPill(step.status, step.tone, body));
         auto *tappable = new DadiPanel(
@@ -560,10 +566,12 @@ QWidget *DadiFactoryCards::plainCard(DadiFactoryPanel &panel,
     head->addWidget(thumb(panel, item, frame), 0, Qt::AlignTop);
     auto *names = new QVBoxLayout;
     names->setSpacing(2);
-    auto *refLabel = new KKitLabel(ref, 11.5, QFont::Bold, kCardBlue, frame);
+    auto *refLabel =
+        new KKitLabel(ref, dadi_factory_type::kPanelCardsRefLabelPx, QFont::Bold, kCardBlue, frame);
     refLabel->setObjectName(QStringLiteral("factory-card-ref"));
     names->addWidget(refLabel);
-    auto *title = new KKitLabel(item.title, 14.5, QFont::Bold, kCardInk, frame);
+    auto *title = new KKitLabel(item.title, dadi_factory_type::kPanelCardsTitlePx, QFont::Bold,
+                                kCardInk, frame);
     title->setObjectName(QStringLiteral("factory-card-title"));
     title->setWordWrap(true);
     names->addWidget(title);

@@ -4,6 +4,7 @@
 
 #include "core/json_read.h"
 #include "dadi/dadi.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "screens/dadi_factory/model/factory_site_page.h"
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
@@ -50,8 +51,9 @@ QString siteFieldStyle()
     return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT
                           "; border: 1px solid " KCSS_BORDER_STRONG
                           "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
-                          "font-size: 14px; }\n"
-                          "QLineEdit:focus { border-color: " KCSS_ACCENT "; }");
+                          "font-size: %1px; }\n"
+                          "QLineEdit:focus { border-color: " KCSS_ACCENT "; }")
+        .arg(dadi_factory_type::kPanelSiteLineEditCssPx);
 }
 
 /// A drop-down of the dialogs, drawn as their fields with its own arrow (the floor's sheet
@@ -61,12 +63,13 @@ QString siteComboStyle()
     return QStringLiteral("QComboBox { background: white; color: " KCSS_TEXT
                           "; border: 1px solid " KCSS_BORDER_STRONG
                           "; border-radius: 8px; min-height: 34px; padding: 0 10px; "
-                          "font-size: 14px; }\n"
+                          "font-size: %1px; }\n"
                           "QComboBox:focus { border-color: " KCSS_ACCENT "; }\n"
                           "QComboBox::drop-down { subcontrol-origin: padding; "
                           "subcontrol-position: center right; border: none; width: 30px; }\n"
                           "QComboBox::down-arrow { image: url(:/lucide/chevron-down.svg); "
-                          "width: 16px; height: 16px; }");
+                          "width: 16px; height: 16px; }")
+        .arg(dadi_factory_type::kPanelSiteComboBoxCssPx);
 }
 
 /// The frame of both dialogs: a bold title, the form scrolling under it and the Cancel and
@@ -81,7 +84,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
         column->setSpacing(KTheme::kSpaceM);
-        auto *heading = new KKitLabel(title, 17, QFont::Bold, kSiteInk, this);
+        auto *heading = new KKitLabel(title, dadi_factory_type::kPanelSiteHeadingPx, QFont::Bold,
+                                      kSiteInk, this);
         heading->setObjectName(key + QStringLiteral("-title"));
         heading->setWordWrap(true);
         column->addWidget(heading);
@@ -98,19 +102,23 @@ public:
         row->addStretch(1);
         auto *no = new QPushButton(cancel, this);
         no->setObjectName(key + QStringLiteral("-cancel"));
-        no->setStyleSheet(QStringLiteral(
-            "QPushButton { background: white; color: " KCSS_SLATE_800
-            "; border: 1px solid " KCSS_BORDER_STRONG "; "
-            "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: 14px; "
-            "font-weight: bold; }"));
+        no->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: white; color: " KCSS_SLATE_800
+                "; border: 1px solid " KCSS_BORDER_STRONG "; "
+                "border-radius: 8px; min-height: 36px; padding: 0 16px; font-size: %1px; "
+                "font-weight: bold; }")
+                .arg(dadi_factory_type::kPanelSiteNoCssPx));
         connect(no, &QPushButton::clicked, this,
                 [this] { KOverlayHost::close(this, std::nullopt); });
         auto *yes = new QPushButton(save, this);
         yes->setObjectName(key + QStringLiteral("-save"));
-        yes->setStyleSheet(QStringLiteral(
-            "QPushButton { background: " KCSS_ACCENT
-            "; color: white; border: none; border-radius: 8px; "
-            "min-height: 36px; padding: 0 16px; font-size: 14px; font-weight: bold; }"));
+        yes->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: " KCSS_ACCENT
+                "; color: white; border: none; border-radius: 8px; "
+                "min-height: 36px; padding: 0 16px; font-size: %1px; font-weight: bold; }")
+                .arg(dadi_factory_type::kPanelSiteYesCssPx));
         connect(yes, &QPushButton::clicked, this, [this, values = std::move(values)] {
             KOverlayHost::close(this, QVariant(values()));
         });
@@ -124,7 +132,8 @@ public:
 QLineEdit *siteField(QVBoxLayout *column, const QString &key, const QString &label,
                      const QString &text, QWidget *parent)
 {
-    auto *name = new KKitLabel(label, 12, QFont::DemiBold, kSiteSlate, parent);
+    auto *name = new KKitLabel(label, dadi_factory_type::kPanelSiteLabelPx, QFont::DemiBold,
+                               kSiteSlate, parent);
     column->addWidget(name);
     auto *field = new QLineEdit(text, parent);
     field->setObjectName(key);
@@ -224,10 +233,10 @@ QCoro::Task<void> DadiFactoryPanel::sitePlan(area::dadi_factory::FactoryOrder it
         column->addWidget(box);
     }
     column->addSpacing(6);
-    auto *boxesTitle = new KKitLabel(ft(QStringLiteral("工具箱（最大5個）"),
-                                        QStringLiteral("Caixas de ferramentas (até 5)"),
-                                        QStringLiteral("Toolboxes (up to 5)")),
-                                     13, QFont::Bold, kSiteInk, form);
+    auto *boxesTitle = new KKitLabel(
+        ft(QStringLiteral("工具箱（最大5個）"), QStringLiteral("Caixas de ferramentas (até 5)"),
+           QStringLiteral("Toolboxes (up to 5)")),
+        dadi_factory_type::kPanelSiteBoxesTitlePx, QFont::Bold, kSiteInk, form);
     boxesTitle->setObjectName(QStringLiteral("factory-site-boxes-title"));
     column->addWidget(boxesTitle);
     for (const area::dadi_factory::FactorySiteOptionsPage::Box &entry : choices.boxes) {
@@ -298,9 +307,10 @@ QCoro::Task<void> DadiFactoryPanel::delivery(area::dadi_factory::FactoryOrder it
     auto *column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(6);
-    auto *modeName = new KKitLabel(ft(QStringLiteral("配送方法"), QStringLiteral("Modo de entrega"),
-                                      QStringLiteral("Delivery mode")),
-                                   12, QFont::DemiBold, kSiteSlate, form);
+    auto *modeName =
+        new KKitLabel(ft(QStringLiteral("配送方法"), QStringLiteral("Modo de entrega"),
+                         QStringLiteral("Delivery mode")),
+                      dadi_factory_type::kPanelSiteModeNamePx, QFont::DemiBold, kSiteSlate, form);
     column->addWidget(modeName);
     auto *mode = new QComboBox(form);
     mode->setObjectName(QStringLiteral("factory-delivery-mode"));

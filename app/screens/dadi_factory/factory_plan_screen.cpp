@@ -7,6 +7,7 @@
 #include "core/lang.h"
 #include "dadi/dadi.h"
 #include "nav/area_registry.h"
+#include "screens/dadi_factory/dadi_factory_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/format.h"
@@ -72,9 +73,10 @@ QString planFieldStyle()
     return QStringLiteral("QLineEdit { background: white; color: " KCSS_TEXT
                           "; border: 1px solid " KCSS_BORDER_STRONG
                           "; border-radius: 8px; min-height: 36px; padding: 0 10px; "
-                          "font-size: 14px; }\n"
+                          "font-size: %1px; }\n"
                           "QLineEdit:focus { border-color: " KCSS_ACCENT "; }\n"
-                          "QLineEdit:disabled { color: " KCSS_TEXT_FAINT "; }");
+                          "QLineEdit:disabled { color: " KCSS_TEXT_FAINT "; }")
+        .arg(dadi_factory_type::kPlanLineEditCssPx);
 }
 
 QLineEdit *planNumberField(const QString &key, const QString &text, QWidget *parent)
@@ -93,7 +95,8 @@ QWidget *planLabelled(const QString &label, QWidget *field, QWidget *parent)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceXs);
-    auto *name = new KKitLabel(label, 12, QFont::DemiBold, kPlanSlate, box);
+    auto *name =
+        new KKitLabel(label, dadi_factory_type::kPlanLabelPx, QFont::DemiBold, kPlanSlate, box);
     name->setBuddy(field);
     column->addWidget(name);
     column->addWidget(field);
@@ -109,11 +112,13 @@ QPushButton *planDialogButton(const QString &text, const QString &key, bool stro
         strong ? QStringLiteral("QPushButton { background: " KCSS_ACCENT
                                 "; color: white; border: none; "
                                 "border-radius: 8px; min-height: 36px; padding: 0 16px; "
-                                "font-size: 14px; font-weight: bold; }")
+                                "font-size: %1px; font-weight: bold; }")
+                     .arg(dadi_factory_type::kPlanPushButtonCssPx)
                : QStringLiteral(
                      "QPushButton { background: white; color: " KCSS_SLATE_800 "; border: 1px "
                      "solid " KCSS_BORDER_STRONG "; border-radius: 8px; min-height: 36px; "
-                     "padding: 0 16px; font-size: 14px; font-weight: bold; }"));
+                     "padding: 0 16px; font-size: %1px; font-weight: bold; }")
+                     .arg(dadi_factory_type::kPlanPushButtonCssPx));
     return button;
 }
 
@@ -131,7 +136,8 @@ QWidget *planStaffChip(const QString &name, bool enabled, std::function<void()> 
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 2, 4, 2);
     row->setSpacing(2);
-    auto *label = new KKitLabel(name, 12.5, QFont::DemiBold, kPlanBlue, chip);
+    auto *label =
+        new KKitLabel(name, dadi_factory_type::kPlanNamePx, QFont::DemiBold, kPlanBlue, chip);
     label->setObjectName(QStringLiteral("factory-plan-chip-name"));
     row->addWidget(label);
     auto *remove = new QToolButton(chip);
@@ -168,7 +174,8 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(20, 16, 20, 12);
         column->setSpacing(10);
-        auto *heading = new KKitLabel(title, 17, QFont::Bold, kPlanInk, this);
+        auto *heading =
+            new KKitLabel(title, dadi_factory_type::kPlanHeadingPx, QFont::Bold, kPlanInk, this);
         heading->setObjectName(QStringLiteral("factory-staff-title"));
         column->addWidget(heading);
         m_search = new QLineEdit(this);
@@ -299,9 +306,10 @@ DadiFactoryPlanScreen::DadiFactoryPlanScreen(DadiApi &api, DadiS texts, kjson::O
     m_save->setCursor(Qt::PointingHandCursor);
     m_save->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_ACCENT
                                          "; color: white; border: none; border-radius: 10px; "
-                                         "min-height: 44px; font-size: 15px; font-weight: bold; }\n"
+                                         "min-height: 44px; font-size: %1px; font-weight: bold; }\n"
                                          "QPushButton:disabled { background: " KCSS_BORDER_STRONG
-                                         "; color: " KCSS_SURFACE_SUBTLE "; }"));
+                                         "; color: " KCSS_SURFACE_SUBTLE "; }")
+                              .arg(dadi_factory_type::kPlanSaveCssPx));
     connect(m_save, &QPushButton::clicked, this, &DadiFactoryPlanScreen::save);
     m_save->setMaximumWidth(kColumnWidth);
     m_save->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -425,7 +433,8 @@ void DadiFactoryPlanScreen::render()
             },
             view));
     } else {
-        auto *heading = new KKitLabel(m_heading, 17, QFont::Bold, kPlanInk, view);
+        auto *heading = new KKitLabel(m_heading, dadi_factory_type::kPlanHeadingPx, QFont::Bold,
+                                      kPlanInk, view);
         heading->setObjectName(QStringLiteral("factory-plan-heading"));
         heading->setWordWrap(true);
         column->addWidget(heading);
@@ -441,7 +450,8 @@ void DadiFactoryPlanScreen::render()
                 groups.append(step.group);
         }
         for (const QString &group : std::as_const(groups)) {
-            auto *name = new KKitLabel(group, 14, QFont::Bold, kPlanBlue, view);
+            auto *name =
+                new KKitLabel(group, dadi_factory_type::kPlanGroupPx, QFont::Bold, kPlanBlue, view);
             name->setObjectName(QStringLiteral("factory-plan-group"));
             name->setContentsMargins(0, 6, 0, 0);
             column->addWidget(name);
@@ -473,17 +483,19 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("account_tree"), kCaseViolet), 18,
                                   kCaseViolet, box));
-    auto *title = new KKitLabel(planCase.title, 14, QFont::Bold, kCaseInk, box);
+    auto *title =
+        new KKitLabel(planCase.title, dadi_factory_type::kPlanTitlePx, QFont::Bold, kCaseInk, box);
     title->setObjectName(QStringLiteral("factory-plan-case-title"));
     title->setWordWrap(true);
     head->addWidget(title, 1);
     auto *total =
-        new KKitLabel((planCase.station + QLatin1Char(' ') + planCase.totalLabel).trimmed(), 13,
-                      QFont::Bold, kCaseViolet, box);
+        new KKitLabel((planCase.station + QLatin1Char(' ') + planCase.totalLabel).trimmed(),
+                      dadi_factory_type::kPlanTotalPx, QFont::Bold, kCaseViolet, box);
     total->setObjectName(QStringLiteral("factory-plan-case-total"));
     head->addWidget(total);
     column->addLayout(head);
-    auto *source = new KKitLabel(planCase.sourceLabel, 12.5, QFont::Normal, kCaseInk, box);
+    auto *source = new KKitLabel(planCase.sourceLabel, dadi_factory_type::kPlanSourcePx,
+                                 QFont::Normal, kCaseInk, box);
     source->setObjectName(QStringLiteral("factory-plan-case-source"));
     source->setWordWrap(true);
     column->addWidget(source);
@@ -491,7 +503,7 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
     if (!extras.isEmpty()) {
         auto *line = new KKitLabel(planCase.noStep + QStringLiteral(": ") +
                                        extras.join(QStringLiteral(" · ")),
-                                   12, QFont::Normal, kPlanSlate, box);
+                                   dadi_factory_type::kPlanCasePx, QFont::Normal, kPlanSlate, box);
         line->setObjectName(QStringLiteral("factory-plan-case-extra"));
         line->setWordWrap(true);
         column->addWidget(line);
@@ -504,15 +516,18 @@ QWidget *DadiFactoryPlanScreen::buildCaseBox(QWidget *parent)
         apply->setObjectName(QStringLiteral("factory-plan-case-apply"));
         apply->setIcon(KIcons::named(QStringLiteral("done_all"), Qt::white));
         apply->setCursor(Qt::PointingHandCursor);
-        apply->setStyleSheet(QStringLiteral(
-            "QPushButton { background: " KCSS_VIOLET_700
-            "; color: white; border: none; border-radius: 8px; "
-            "min-height: 34px; padding: 0 14px; font-size: 13px; font-weight: bold; }\n"
-            "QPushButton:disabled { background: " KCSS_VIOLET_300 "; }"));
+        apply->setStyleSheet(
+            QStringLiteral(
+                "QPushButton { background: " KCSS_VIOLET_700
+                "; color: white; border: none; border-radius: 8px; "
+                "min-height: 34px; padding: 0 14px; font-size: %1px; font-weight: bold; }\n"
+                "QPushButton:disabled { background: " KCSS_VIOLET_300 "; }")
+                .arg(dadi_factory_type::kPlanApplyCssPx));
         connect(apply, &QPushButton::clicked, this, &DadiFactoryPlanScreen::applyCase);
         column->addWidget(apply, 0, Qt::AlignLeft);
         m_lockWhileSaving.append(apply);
-        auto *hint = new KKitLabel(planCase.applyHint, 11.5, QFont::Normal, kCaseInk, box);
+        auto *hint = new KKitLabel(planCase.applyHint, dadi_factory_type::kPlanHintPx,
+                                   QFont::Normal, kCaseInk, box);
         hint->setObjectName(QStringLiteral("factory-plan-case-hint"));
         hint->setWordWrap(true);
         column->addWidget(hint);
@@ -537,8 +552,9 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     check->setAccessibleName(step.label);
     check->setObjectName(QStringLiteral("factory-plan-check"));
     check->setChecked(step.selected);
-    check->setStyleSheet(QStringLiteral("QCheckBox { font-size: 14px; font-weight: bold; "
-                                        "color: " KCSS_TEXT "; }"));
+    check->setStyleSheet(QStringLiteral("QCheckBox { font-size: %1px; font-weight: bold; "
+                                        "color: " KCSS_TEXT "; }")
+                             .arg(dadi_factory_type::kPlanCheckCssPx));
     const QString key = step.key;
     connect(check, &QCheckBox::toggled, this, [this, key](bool on) { setSelected(key, on); });
     column->addWidget(check);
@@ -553,8 +569,8 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
     if (timed)
         subtitle += QStringLiteral(" · ") + caseStation() + QLatin1Char(' ') +
                     planNumberText(step.caseMinutes) + QStringLiteral(" min");
-    auto *sub =
-        new KKitLabel(subtitle, 12.5, QFont::Normal, timed ? kCaseViolet : kPlanSlate, card);
+    auto *sub = new KKitLabel(subtitle, dadi_factory_type::kPlanSubPx, QFont::Normal,
+                              timed ? kCaseViolet : kPlanSlate, card);
     sub->setObjectName(QStringLiteral("factory-plan-subtitle"));
     sub->setWordWrap(true);
     sub->setContentsMargins(26, 0, 0, 0);
@@ -574,13 +590,13 @@ QWidget *DadiFactoryPlanScreen::buildStep(const DadiPlanStep &step, QWidget *par
                      minutes, details));
     m_minuteFields.insert(key, minutes);
     m_lockWhileSaving.append(minutes);
-    auto *facts = new KKitLabel(tr3("標準", "Padrão", "Default") + QStringLiteral(": ") +
-                                    planNumberText(step.standard) + QStringLiteral(" min · ") +
-                                    tr3("履歴", "Histórico", "History") + QStringLiteral(": ") +
-                                    planNumberText(step.history) + QStringLiteral(" min · ") +
-                                    tr3("推奨", "Sugerido", "Suggested") + QStringLiteral(": ") +
-                                    planNumberText(step.suggested) + QStringLiteral(" min"),
-                                12, QFont::Normal, kPlanSlate, details);
+    auto *facts = new KKitLabel(
+        tr3("標準", "Padrão", "Default") + QStringLiteral(": ") + planNumberText(step.standard) +
+            QStringLiteral(" min · ") + tr3("履歴", "Histórico", "History") + QStringLiteral(": ") +
+            planNumberText(step.history) + QStringLiteral(" min · ") +
+            tr3("推奨", "Sugerido", "Suggested") + QStringLiteral(": ") +
+            planNumberText(step.suggested) + QStringLiteral(" min"),
+        dadi_factory_type::kPlanFactsPx, QFont::Normal, kPlanSlate, details);
     facts->setObjectName(QStringLiteral("factory-plan-times"));
     facts->setWordWrap(true);
     lines->addWidget(facts);
@@ -633,9 +649,10 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
     pick->setStyleSheet(
         QStringLiteral("QPushButton { background: white; color: " KCSS_ACCENT_STRONG
                        "; border: 1px solid " KCSS_BORDER_STRONG "; "
-                       "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: 12px; "
+                       "border-radius: 14px; min-height: 28px; padding: 0 10px; font-size: %1px; "
                        "font-weight: bold; }\n"
-                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }"));
+                       "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
+            .arg(dadi_factory_type::kPlanPickCssPx));
     connect(pick, &QPushButton::clicked, this, [this, key] { pickStaff(key); });
     flow->addWidget(pick);
     pick->show();

@@ -208,11 +208,13 @@ public:
         auto *head = new QHBoxLayout;
         head->setSpacing(KTheme::kSpaceXs);
         head->addWidget(new KIconView(KIcons::named(icon, kStationSlate), 13, kStationSlate, this));
-        auto *caption = new KKitLabel(label, 11, QFont::Bold, kStationSlate, this);
+        auto *caption = new KKitLabel(label, dadi_station_type::kQueueLabelPx, QFont::Bold,
+                                      kStationSlate, this);
         caption->setWordWrap(true);
         head->addWidget(caption, 1);
         column->addLayout(head);
-        m_value = new KKitLabel(QStringLiteral("–"), 18.4, QFont::Bold, color, this);
+        m_value = new KKitLabel(QStringLiteral("–"), dadi_station_type::kQueueValuePx, QFont::Bold,
+                                color, this);
         m_value->setObjectName(key + QStringLiteral("-value"));
         column->addWidget(m_value);
     }
@@ -445,16 +447,19 @@ private:
 
         auto *lines = new QVBoxLayout;
         lines->setSpacing(2);
-        auto *code = new KKitLabel(ref, 11, QFont::Bold, kStationSlate, info);
+        auto *code =
+            new KKitLabel(ref, dadi_station_type::kQueueCodePx, QFont::Bold, kStationSlate, info);
         code->setObjectName(QStringLiteral("station-card-ref"));
         code->setLetterSpacing(0.6);
         lines->addWidget(code);
-        auto *title = new StationClampLabel(ticket.title, 14.5, QFont::Bold, kStationInk, 2, info);
+        auto *title = new StationClampLabel(ticket.title, dadi_station_type::kQueueTitlePx,
+                                            QFont::Bold, kStationInk, 2, info);
         title->setObjectName(QStringLiteral("station-card-title"));
         lines->addWidget(title);
         const QString subtitle = subtitleOf(ticket, texts);
         if (!subtitle.isEmpty()) {
-            auto *sub = new StationClampLabel(subtitle, 12, QFont::Normal, kStationSlate, 1, info);
+            auto *sub = new StationClampLabel(subtitle, dadi_station_type::kQueueSubPx,
+                                              QFont::Normal, kStationSlate, 1, info);
             sub->setObjectName(QStringLiteral("station-card-subtitle"));
             lines->addWidget(sub);
         }
@@ -503,7 +508,8 @@ private:
             row->setSpacing(KTheme::kSpaceXs);
             row->addWidget(new KIconView(KIcons::named(QStringLiteral("timer"), kStationSlate), 12,
                                          kStationSlate, chip));
-            row->addWidget(new KKitLabel(duration, 11.5, QFont::DemiBold, KRole::kTextBody, chip));
+            row->addWidget(new KKitLabel(duration, dadi_station_type::kQueueDurationPx,
+                                         QFont::DemiBold, KRole::kTextBody, chip));
             column->addWidget(chip, 0, Qt::AlignRight);
         }
         column->addStretch(1);
@@ -558,8 +564,8 @@ private:
         flow->setContentsMargins(0, 0, 0, 0);
         const QList<StationPerson> &people = step.activePeople;
         if (!people.isEmpty()) {
-            auto *label =
-                new KKitLabel(texts.workingNow(), 11, QFont::Bold, kStationDeepBlue, crew);
+            auto *label = new KKitLabel(texts.workingNow(), dadi_station_type::kQueueWorkingNowPx,
+                                        QFont::Bold, kStationDeepBlue, crew);
             label->setObjectName(QStringLiteral("station-card-working"));
             label->setMinimumHeight(30);
             flow->addWidget(label);
@@ -619,18 +625,18 @@ QWidget *stationHistoryTile(const StationHistoryEntry &entry, std::function<void
         lines->addWidget(label);
     };
     const QString sep = QStringLiteral("  ·  ");
-    line(entry.actor + sep + entry.actionLabel, 13.5, QFont::Bold, kStationInk,
-         QStringLiteral("station-history-who"));
-    line(entry.step + sep + entry.ticket, 12.5, QFont::Normal, kStationSlate,
-         QStringLiteral("station-history-where"));
+    line(entry.actor + sep + entry.actionLabel, dadi_station_type::kQueueActorSepPx, QFont::Bold,
+         kStationInk, QStringLiteral("station-history-who"));
+    line(entry.step + sep + entry.ticket, dadi_station_type::kQueueStepSepPx, QFont::Normal,
+         kStationSlate, QStringLiteral("station-history-where"));
     if (!entry.title.isEmpty())
-        line(entry.title, 12.5, QFont::Normal, kStationInk,
+        line(entry.title, dadi_station_type::kQueueTitleNormalPx, QFont::Normal, kStationInk,
              QStringLiteral("station-history-title"));
     if (!entry.notes.isEmpty())
-        line(entry.notes, 12.5, QFont::Normal, kStationInk,
+        line(entry.notes, dadi_station_type::kQueueNotesPx, QFont::Normal, kStationInk,
              QStringLiteral("station-history-notes"));
-    line(entry.atLabel + QStringLiteral("  ") + entry.source, 11, QFont::Normal, kStationSlate,
-         QStringLiteral("station-history-when"));
+    line(entry.atLabel + QStringLiteral("  ") + entry.source, dadi_station_type::kQueueAtLabelPx,
+         QFont::Normal, kStationSlate, QStringLiteral("station-history-when"));
     row->addLayout(lines, 1);
     auto *panel =
         new DadiPanel(body, QMargins(12, 12, 12, 12), std::move(onTap), std::nullopt, parent);
@@ -724,11 +730,12 @@ void StationQueueScreen::fillBar(KAppBar *bar)
     auto *column = new QVBoxLayout(titles);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_title = new KKitLabel(m_label, 16, QFont::Bold, DadiTokens::kBarText, titles);
+    m_title = new KKitLabel(m_label, dadi_station_type::kQueueTitleBoldPx, QFont::Bold,
+                            DadiTokens::kBarText, titles);
     m_title->setObjectName(QStringLiteral("station-queue-title"));
     column->addWidget(m_title);
-    auto *product =
-        new KKitLabel(QStringLiteral("BRISEL"), 10.5, QFont::Normal, kStationSlate, titles);
+    auto *product = new KKitLabel(QStringLiteral("BRISEL"), dadi_station_type::kQueueProductPx,
+                                  QFont::Normal, kStationSlate, titles);
     product->setObjectName(QStringLiteral("station-queue-product"));
     column->addWidget(product);
     bar->addLeading(titles);
@@ -773,7 +780,8 @@ QWidget *StationQueueScreen::buildSearch()
             [this] { kDetach(scanDemand(), QStringLiteral("scanning a work order")); });
     panel->box()->addWidget(scan);
     column->addWidget(panel);
-    auto *hint = new KKitLabel(m_texts.lookupHint(), 11.5, QFont::Normal, kStationSlate, body);
+    auto *hint = new KKitLabel(m_texts.lookupHint(), dadi_station_type::kQueueHintPx, QFont::Normal,
+                               kStationSlate, body);
     hint->setObjectName(QStringLiteral("station-search-hint"));
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -864,7 +872,8 @@ void StationQueueScreen::render()
     column->addWidget(tabs);
 
     const auto centred = [&](const QString &text, const QString &key) {
-        auto *label = new KKitLabel(text, 13.5, QFont::Normal, kStationSlate, content);
+        auto *label = new KKitLabel(text, dadi_station_type::kQueueLabelNormalPx, QFont::Normal,
+                                    kStationSlate, content);
         label->setObjectName(key);
         label->setAlignment(Qt::AlignCenter);
         label->setWordWrap(true);

@@ -252,11 +252,13 @@ void DadiStockCreateDialog::rebuildJisChosen()
     auto *change =
         new QPushButton(dadiStockIcon(QStringLiteral("fa-right-left"), kJisInk), caption("change"));
     change->setObjectName(QStringLiteral("dadi-stock-jis-change"));
-    change->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_TEXT_FAINT ";"
-        "border-radius:8px;padding:6px 12px;min-height:0;font-size:14px;}"
-        "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
-        "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}"));
+    change->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT
+                       ";border:1px solid " KCSS_TEXT_FAINT ";"
+                       "border-radius:8px;padding:6px 12px;min-height:0;font-size:%1px;}"
+                       "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"
+                       "QPushButton:disabled{color:" KCSS_TEXT_FAINT ";}")
+            .arg(dadi_stock_type::kCreateJisChangeCssPx));
     connect(change, &QPushButton::clicked, this, [this] {
         if (!m_busy)
             jisClear();

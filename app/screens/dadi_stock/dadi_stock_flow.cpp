@@ -64,10 +64,12 @@ public:
             row->setMinimumHeight(56);
             row->setIconSize(QSize(22, 22));
             row->setCursor(Qt::PointingHandCursor);
-            row->setStyleSheet(QStringLiteral(
-                "QPushButton{text-align:left;padding:0 20px;border:none;background:transparent;"
-                "font-size:16px;color:" KCSS_TEXT
-                ";}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
+            row->setStyleSheet(
+                QStringLiteral(
+                    "QPushButton{text-align:left;padding:0 20px;border:none;background:transparent;"
+                    "font-size:%1px;color:" KCSS_TEXT
+                    ";}QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}")
+                    .arg(dadi_stock_type::kFlowRowCssPx));
             connect(row, &QPushButton::clicked, this,
                     [this, source] { KOverlayHost::close(this, QVariant(source)); });
             column->addWidget(row);

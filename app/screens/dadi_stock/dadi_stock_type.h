@@ -134,4 +134,14 @@ inline constexpr int kSizeRowDemiBoldPx = 14;
 inline constexpr qreal kSizeRowTopDemiBoldPx = 12.5;
 inline constexpr int kSizeRowDemiBoldPx2 = 13;
 
+/// Dadi stock create jis: sizes in its style sheets.
+inline constexpr int kCreateJisChangeCssPx = 14;
+
+/// Dadi stock flow: sizes in its style sheets.
+inline constexpr int kFlowRowCssPx = 16;
+
+/// Stock jis picker: sizes in its style sheets.
+inline constexpr int kJisPickerButtonCssPx = 14;
+inline constexpr int kJisPickerBackCssPx = 14;
+
 } // namespace dadi_stock_type

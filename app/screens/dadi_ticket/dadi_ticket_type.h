@@ -240,4 +240,17 @@ inline constexpr int kDadiStepCardTextNormalPx = 13;
 inline constexpr qreal kDadiStepCardTextBoldPx2 = 12.5;
 inline constexpr int kDadiStepCardTextNormalPx2 = 12;
 
+/// Planned demands: sizes in its style sheets.
+inline constexpr int kPlannedDemandsInitialsCssPx = 10;
+inline constexpr int kPlannedDemandsShapeCssPx = 13;
+inline constexpr int kPlannedDemandsAccessCssPx = 13;
+
+/// Ticket lookup screen: sizes in its style sheets.
+inline constexpr int kLookupScanCssPx = 14;
+inline constexpr int kLookupFieldCssPx = 16;
+inline constexpr int kLookupOpenCssPx = 14;
+
+/// Ticket reason sheet: sizes in its style sheets.
+inline constexpr int kReasonSheetConfirmCssPx = 15;
+
 } // namespace dadi_ticket_type

@@ -132,7 +132,8 @@ QWidget *plannedFace(const DadiPlannedPerson &person, QWidget *parent)
     initials->setFixedSize(24, 24);
     initials->setStyleSheet(
         QStringLiteral("QLabel { background: " KCSS_BORDER "; color: " KCSS_TEXT_BODY "; "
-                       "border-radius: 12px; font-size: 10px; font-weight: bold; }"));
+                       "border-radius: 12px; font-size: %1px; font-weight: bold; }")
+            .arg(dadi_ticket_type::kPlannedDemandsInitialsCssPx));
     QWidget *face = initials;
     if (!photo.isEmpty()) {
         KImage::Options options;
@@ -429,7 +430,8 @@ QWidget *PlannedDemandsPanel::buildBatchBar(QWidget *parent)
         return push;
     };
     const QString shape = QStringLiteral("border-radius: 8px; min-height: 34px; max-height: 34px; "
-                                         "padding: 0 12px; font-size: 13px; font-weight: bold;");
+                                         "padding: 0 12px; font-size: %1px; font-weight: bold;")
+                              .arg(dadi_ticket_type::kPlannedDemandsShapeCssPx);
     const QPointer<PlannedDemandsPanel> self(this);
     const auto run = [self](const QString &kind) {
         return [self, kind] {
@@ -660,7 +662,8 @@ QWidget *PlannedDemandsPanel::buildRow(const DadiPlannedRow &row, QWidget *paren
     access->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: " KCSS_FLOOR_ACCENT "; "
                        "border: none; min-height: 36px; padding: 0 6px; "
-                       "font-size: 13px; font-weight: bold; }"));
+                       "font-size: %1px; font-weight: bold; }")
+            .arg(dadi_ticket_type::kPlannedDemandsAccessCssPx));
     connect(access, &QPushButton::clicked, this, [onOpen] {
         if (onOpen)
             onOpen();

@@ -111,18 +111,21 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     m_scan->setStyleSheet(
         QStringLiteral("QPushButton { background: " KCSS_FLOOR_ACCENT
                        "; color: white; border: none; border-radius: 10px; "
-                       "min-height: 62px; max-height: 62px; padding: 0 14px; font-size: 14px; "
+                       "min-height: 62px; max-height: 62px; padding: 0 14px; font-size: %1px; "
                        "font-weight: bold; }\n"
-                       "QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }"));
+                       "QPushButton:disabled { background: " KCSS_ACCENT_LINE_STRONG "; }")
+            .arg(dadi_ticket_type::kLookupScanCssPx));
     connect(m_scan, &QPushButton::clicked, this,
             [this] { kDetach(scan(), QStringLiteral("scanning a work order")); });
     controls->addWidget(m_scan);
     m_field = new QLineEdit(m_controls);
     m_field->setObjectName(QStringLiteral("ticket-lookup-field"));
     m_field->setMinimumHeight(62);
-    m_field->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: " KCSS_SURFACE_MUTED "; border: 1px solid " KCSS_BORDER "; "
-        "border-radius: 10px; padding: 0 12px; font-size: 16px; }"));
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: " KCSS_SURFACE_MUTED
+                       "; border: 1px solid " KCSS_BORDER "; "
+                       "border-radius: 10px; padding: 0 12px; font-size: %1px; }")
+            .arg(dadi_ticket_type::kLookupFieldCssPx));
     connect(m_field, &QLineEdit::returnPressed, this, [this] { find(m_field->text()); });
     controls->addWidget(m_field, 1);
     m_open = new QPushButton(KIcons::named(QStringLiteral("arrow_forward"), Qt::white), QString(),
@@ -132,9 +135,10 @@ TicketLookupScreen::TicketLookupScreen(DadiApi &api, DadiS texts, QString label,
     m_open->setStyleSheet(QStringLiteral("QPushButton { background: " KCSS_FLOOR_INK
                                          "; color: white; border: none; border-radius: 10px; "
                                          "min-height: 62px; max-height: 62px; padding: 0 16px; "
-                                         "font-size: 14px; font-weight: bold; }\n"
+                                         "font-size: %1px; font-weight: bold; }\n"
                                          "QPushButton:disabled { background: " KCSS_FLOOR_MUTED
-                                         "; }"));
+                                         "; }")
+                              .arg(dadi_ticket_type::kLookupOpenCssPx));
     connect(m_open, &QPushButton::clicked, this, [this] { find(m_field->text()); });
     controls->addWidget(m_open);
     m_column->addWidget(panel);

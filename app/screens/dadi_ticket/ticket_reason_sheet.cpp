@@ -91,11 +91,13 @@ DadiReasonSheet::DadiReasonSheet(DadiS texts, QString title, QStringList reasons
     m_confirm = new QPushButton(m_texts.confirm(), this);
     m_confirm->setObjectName(QStringLiteral("dadi-reason-confirm"));
     m_confirm->setCursor(Qt::PointingHandCursor);
-    m_confirm->setStyleSheet(QStringLiteral(
-        "QPushButton { background: " KCSS_FLOOR_ACCENT
-        "; color: white; border: none; border-radius: 8px; "
-        "min-height: 50px; max-height: 50px; font-weight: bold; font-size: 15px; }\n"
-        "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }"));
+    m_confirm->setStyleSheet(
+        QStringLiteral(
+            "QPushButton { background: " KCSS_FLOOR_ACCENT
+            "; color: white; border: none; border-radius: 8px; "
+            "min-height: 50px; max-height: 50px; font-weight: bold; font-size: %1px; }\n"
+            "QPushButton:hover, QPushButton:pressed { background: " KCSS_FLOOR_ACCENT_HOVER "; }")
+            .arg(dadi_ticket_type::kReasonSheetConfirmCssPx));
     connect(m_confirm, &QPushButton::clicked, this,
             [this] { KOverlayHost::close(this, QVariant(result())); });
     column->addSpacing(KTheme::kSpaceXs);

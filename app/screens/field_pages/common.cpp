@@ -6,6 +6,7 @@
 #include "dadi/dadi.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "ui/image/image.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/cards.h"
@@ -93,7 +94,8 @@ public:
                 navigator->pop();
         });
         row->addWidget(close);
-        auto *label = new KKitLabel(title, 17, QFont::DemiBold, Qt::white, bar);
+        auto *label =
+            new KKitLabel(title, field_pages_type::kCommonTitlePx, QFont::DemiBold, Qt::white, bar);
         label->setObjectName(QStringLiteral("v18-image-title"));
         row->addWidget(label, 1);
         column->addWidget(bar);

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "screens/field_pages/common.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/cards.h"
@@ -166,8 +167,8 @@ QWidget *DailyReportScreen::dayBar()
         arrow(QStringLiteral("daily-report-prev"), QStringLiteral("chevron_left"), t("prev_day"));
     connect(left, &QToolButton::clicked, this, [this, prev] { go(prev); });
     row->addWidget(left);
-    QLabel *day = fieldLabel(shown, 18, QFont::Bold, KTone::kSlate900,
-                             QStringLiteral("daily-report-date"), false);
+    QLabel *day = fieldLabel(shown, field_pages_type::kDailyReportDayPx, QFont::Bold,
+                             KTone::kSlate900, QStringLiteral("daily-report-date"), false);
     day->setAlignment(Qt::AlignCenter);
     row->addWidget(day, 1);
     if (shown != today) {
@@ -199,22 +200,23 @@ QWidget *DailyReportScreen::person(const DailyReportPerson &entry) const
                     Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(fieldLabel(name, 15, QFont::Bold, KTone::kSlate900,
-                                QStringLiteral("daily-report-person-name")));
+    texts->addWidget(fieldLabel(name, field_pages_type::kDailyReportNamePx, QFont::Bold,
+                                KTone::kSlate900, QStringLiteral("daily-report-person-name")));
     QString line =
         entry.firstIn + QStringLiteral(" → ") + (entry.stillOpen ? t("still_open") : entry.lastOut);
     const QString &dept = entry.dept;
     if (!dept.isEmpty())
         line += QStringLiteral(" · ") + dept;
-    QLabel *times = fieldLabel(line, 12.5, QFont::Normal, KTone::kSlate500,
-                               QStringLiteral("daily-report-person-line"), false);
+    QLabel *times = fieldLabel(line, field_pages_type::kDailyReportTimesPx, QFont::Normal,
+                               KTone::kSlate500, QStringLiteral("daily-report-person-line"), false);
     times->setMinimumWidth(1);
     times->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(times);
     head->addLayout(texts, 1);
     const qint64 idle = entry.idlePct;
-    head->addWidget(fieldLabel(QString::number(idle) + QLatin1Char('%'), 16, QFont::Bold,
-                               drIdleTone(idle), QStringLiteral("daily-report-person-idle"), false),
+    head->addWidget(fieldLabel(QString::number(idle) + QLatin1Char('%'),
+                               field_pages_type::kDailyReportIdlePx, QFont::Bold, drIdleTone(idle),
+                               QStringLiteral("daily-report-person-idle"), false),
                     0, Qt::AlignTop);
     column->addLayout(head);
 
@@ -289,7 +291,9 @@ QWidget *DailyReportScreen::areaCard(const char *area) const
     mark->setPixmap(KIcons::named(QString::fromLatin1(look->icon), KTone::kBrand).pixmap(22, 22));
     mark->setFixedSize(22, 22);
     head->addWidget(mark);
-    head->addWidget(fieldLabel(t(look->title), 15, QFont::Bold, KTone::kSlate900), 1);
+    head->addWidget(fieldLabel(t(look->title), field_pages_type::kDailyReportLookTitlePx,
+                               QFont::Bold, KTone::kSlate900),
+                    1);
     column->addLayout(head);
     auto *chips = new QWidget;
     auto *flow = new KFlowLayout(chips, 6, 6);

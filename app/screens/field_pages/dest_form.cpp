@@ -1,4 +1,5 @@
 #include "screens/field_pages/dest_form.h"
+#include "screens/field_pages/field_pages_type.h"
 
 #include "screens/field_pages/field_style.h"
 #include "ui/kit/kit_label.h"
@@ -187,8 +188,8 @@ DestForm::DestForm(DestFormState state, Changed changed, QWidget *parent)
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(dv::kCardPad, dv::kCardPad, dv::kCardPad, dv::kCardPad);
     column->setSpacing(kGap);
-    column->addWidget(
-        kKitText(m_state.title(), 14, QFont::Bold, KTheme::kText, name + QStringLiteral("-title")));
+    column->addWidget(kKitText(m_state.title(), field_pages_type::kDestFormTitlePx, QFont::Bold,
+                               KTheme::kText, name + QStringLiteral("-title")));
     m_body = new QWidget;
     m_grid = new QGridLayout(m_body);
     m_grid->setContentsMargins(0, 0, 0, 0);
@@ -337,8 +338,8 @@ QWidget *DestForm::kindControl()
     column->addWidget(dv::outlined(choose, box, name + QStringLiteral("-kind-box")));
     const QString reason = m_state.reason();
     if (!reason.isEmpty()) {
-        KKitLabel *note =
-            kKitText(reason, 12, QFont::Normal, KTheme::kMuted, name + QStringLiteral("-reason"));
+        KKitLabel *note = kKitText(reason, field_pages_type::kDestFormNotePx, QFont::Normal,
+                                   KTheme::kMuted, name + QStringLiteral("-reason"));
         note->setMaximumHeight(note->fontMetrics().lineSpacing() * dv::kReasonLines);
         column->addWidget(note);
     }
@@ -349,8 +350,9 @@ QWidget *DestForm::placeControl()
 {
     const QString name = objectName();
     if (m_state.caseDelivery()) {
-        return kKitText(l("receipt_destination_case_no_location"), 13, QFont::Normal,
-                        KTheme::kMuted, name + QStringLiteral("-case-note"));
+        return kKitText(l("receipt_destination_case_no_location"),
+                        field_pages_type::kDestFormCaseNoLocationPx, QFont::Normal, KTheme::kMuted,
+                        name + QStringLiteral("-case-note"));
     }
     QString shown;
     for (const DestZone &zone : m_state.zoneOptions(m_state.zoneId())) {
@@ -434,9 +436,9 @@ void DestForm::fillList()
         ++shown;
     }
     if (shown == 0) {
-        m_list->addWidget(kKitText(l("receipt_destination_no_match", QStringLiteral("—")), 13,
-                                   QFont::Normal, KTheme::kMuted,
-                                   objectName() + QStringLiteral("-no-match")));
+        m_list->addWidget(kKitText(l("receipt_destination_no_match", QStringLiteral("—")),
+                                   field_pages_type::kDestFormDestinationNoMatchPx, QFont::Normal,
+                                   KTheme::kMuted, objectName() + QStringLiteral("-no-match")));
     }
     if (m_state.kind() == u"direct") {
         m_list->addWidget(new DestZoneOption(

@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "ui/image/image.h"
 #include "ui/kit/cards.h"
@@ -104,8 +105,8 @@ QWidget *compactRow(const QString &icon, const QString &title, const QString &su
     }
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(
-        kKitText(title, 14, QFont::Medium, KTheme::kText, name + QStringLiteral("-title")));
+    texts->addWidget(kKitText(title, field_pages_type::kDownloadsTitlePx, QFont::Medium,
+                              KTheme::kText, name + QStringLiteral("-title")));
     texts->addWidget(kKitText(subtitle, kSmallPx, QFont::Normal, KTone::kSteelGrey,
                               name + QStringLiteral("-sub")));
     line->addLayout(texts, 1);

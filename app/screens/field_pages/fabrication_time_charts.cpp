@@ -88,7 +88,8 @@ QWidget *legendEntry(const QColor &color, const QString &text)
     painter.end();
     square->setPixmap(mark);
     row->addWidget(square);
-    row->addWidget(new KKitLabel(text, 11.5, QFont::DemiBold, kMuted));
+    row->addWidget(new KKitLabel(text, field_pages_type::kFabricationTimeChartsTextPx,
+                                 QFont::DemiBold, kMuted));
     return entry;
 }
 
@@ -425,10 +426,13 @@ FtGroupShareChart::FtGroupShareChart(const QList<FtRow> &rows,
         painter.end();
         dot->setPixmap(mark);
         row->addWidget(dot);
-        auto *name = new ElidedText(label, 12.5, QFont::DemiBold, KTheme::kText);
+        auto *name = new ElidedText(label, field_pages_type::kFabricationTimeChartsLabelPx,
+                                    QFont::DemiBold, KTheme::kText);
         name->setObjectName(QStringLiteral("ft-group-name"));
         row->addWidget(name, 1);
-        auto *share = new KKitLabel(ftShareText(values.at(i), total), 12, QFont::ExtraBold, kMuted);
+        auto *share = new KKitLabel(ftShareText(values.at(i), total),
+                                    field_pages_type::kFabricationTimeChartsSharePx,
+                                    QFont::ExtraBold, kMuted);
         share->setObjectName(QStringLiteral("ft-group-share-value"));
         row->addWidget(share);
         auto *tap = new KTapArea(content, QMargins(0, 4, 0, 4));
@@ -463,7 +467,8 @@ FtTrendChart::FtTrendChart(const FtTrend &trend, const QHash<QString, QString> &
     for (int i = 0; i < shown.size(); ++i) {
         if (i > 0)
             axis->addStretch(1);
-        auto *text = new KKitLabel(shown.at(i), 10, QFont::Normal, kMuted);
+        auto *text = new KKitLabel(shown.at(i), field_pages_type::kFabricationTimeChartsShownAtPx,
+                                   QFont::Normal, kMuted);
         text->setObjectName(QStringLiteral("ft-axis-%1").arg(i));
         axis->addWidget(text);
     }
@@ -471,8 +476,9 @@ FtTrendChart::FtTrendChart(const FtTrend &trend, const QHash<QString, QString> &
         axis->addSpacing(12);
     column->addLayout(axis);
     column->addSpacing(2);
-    auto *unit = new KKitLabel(ftLabel(labels, "hours_abbr", QStringLiteral("h")), 10,
-                               QFont::Normal, kMuted);
+    auto *unit =
+        new KKitLabel(ftLabel(labels, "hours_abbr", QStringLiteral("h")),
+                      field_pages_type::kFabricationTimeChartsUnitPx, QFont::Normal, kMuted);
     unit->setObjectName(QStringLiteral("ft-trend-unit"));
     column->addWidget(unit);
 }

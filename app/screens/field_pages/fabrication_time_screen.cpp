@@ -82,7 +82,8 @@ QWidget *filterList(const QString &name, const QString &caption,
     auto *column = new QVBoxLayout(slot);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(new KKitLabel(caption, 11, QFont::DemiBold, kMuted));
+    column->addWidget(new KKitLabel(caption, field_pages_type::kFabricationTimeCaptionPx,
+                                    QFont::DemiBold, kMuted));
     auto *box = new ElidedCombo;
     box->setObjectName(name);
     box->setAccessibleName(caption);
@@ -113,12 +114,16 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(10, 8, 10, 8);
         column->setSpacing(2);
-        column->addWidget(new KKitLabel(QString::number(count), 22, QFont::ExtraBold, kTotal));
-        auto *name = new KKitLabel(QString(), 12.5, QFont::DemiBold, KTheme::kText);
+        column->addWidget(new KKitLabel(QString::number(count),
+                                        field_pages_type::kFabricationTimeCountPx, QFont::ExtraBold,
+                                        kTotal));
+        auto *name = new KKitLabel(QString(), field_pages_type::kFabricationTimeNamePx,
+                                   QFont::DemiBold, KTheme::kText);
         name->setText(QFontMetrics(name->font()).elidedText(label, Qt::ElideRight, kExecTile - 20));
         name->setToolTip(label);
         column->addWidget(name);
-        column->addWidget(new KKitLabel(caption, 10.5, QFont::Medium, kTotal));
+        column->addWidget(new KKitLabel(caption, field_pages_type::kFabricationTimeCaptionMediumPx,
+                                        QFont::Medium, kTotal));
     }
 
 protected:
@@ -141,7 +146,8 @@ QWidget *stepRow(const FtRow &step, const FabricationTimePage &page, std::functi
     line->setSpacing(10);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = new KKitLabel(step.label, 14, QFont::DemiBold, KTheme::kText);
+    auto *title = new KKitLabel(step.label, field_pages_type::kFabricationTimeTitlePx,
+                                QFont::DemiBold, KTheme::kText);
     title->setObjectName(QStringLiteral("ft-step-title"));
     texts->addWidget(title);
     const QString sub =
@@ -151,15 +157,16 @@ QWidget *stepRow(const FtRow &step, const FabricationTimePage &page, std::functi
         QString::number(step.completedCount) + QStringLiteral(" · ") +
         page.label("avg_time_label", QStringLiteral("Avg")) + QStringLiteral(": ") +
         step.avgMinutesLabel;
-    auto *subtitle = new KKitLabel(sub, 12, QFont::Normal, kMuted);
+    auto *subtitle =
+        new KKitLabel(sub, field_pages_type::kFabricationTimeSubtitlePx, QFont::Normal, kMuted);
     subtitle->setObjectName(QStringLiteral("ft-step-subtitle"));
     subtitle->setWordWrap(true);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     const double dev = step.deviationPct;
-    auto *figure =
-        new KKitLabel((dev > 0 ? QStringLiteral("+") : QString()) + ftFixed(dev, 0) + u'%', 14,
-                      QFont::Bold, ftStepDeviationTone(dev));
+    auto *figure = new KKitLabel(
+        (dev > 0 ? QStringLiteral("+") : QString()) + ftFixed(dev, 0) + u'%',
+        field_pages_type::kFabricationTimeFigurePx, QFont::Bold, ftStepDeviationTone(dev));
     figure->setObjectName(QStringLiteral("ft-step-deviation"));
     line->addWidget(figure);
     auto *row = new KTapArea(content, QMargins(4, 8, 4, 8));
@@ -383,8 +390,8 @@ QWidget *FabricationTimeScreen::buildPage()
     chips->setVisible(!segments.isEmpty());
     column->addWidget(chips);
 
-    auto *range =
-        new KKitLabel(p.dateFrom + QStringLiteral(" → ") + p.dateTo, 12, QFont::Normal, kMuted);
+    auto *range = new KKitLabel(p.dateFrom + QStringLiteral(" → ") + p.dateTo,
+                                field_pages_type::kFabricationTimeRangePx, QFont::Normal, kMuted);
     range->setObjectName(QStringLiteral("ft-range"));
     column->addWidget(range);
 
@@ -465,11 +472,13 @@ QWidget *FabricationTimeScreen::buildPage()
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(
-            new KKitLabel(lb("kpi_bottleneck", "Bottleneck"), 12, QFont::Normal, kMuted));
+        texts->addWidget(new KKitLabel(lb("kpi_bottleneck", "Bottleneck"),
+                                       field_pages_type::kFabricationTimeKpiBottleneckPx,
+                                       QFont::Normal, kMuted));
         const QString &neck = kpis.bottleneckStep;
-        auto *value = new KKitLabel(neck.isEmpty() ? QStringLiteral("-") : neck, 15, QFont::Bold,
-                                    KTheme::kText);
+        auto *value =
+            new KKitLabel(neck.isEmpty() ? QStringLiteral("-") : neck,
+                          field_pages_type::kFabricationTimeNeckNeckPx, QFont::Bold, KTheme::kText);
         value->setObjectName(QStringLiteral("ft-bottleneck-value"));
         texts->addWidget(value);
         line->addLayout(texts, 1);

@@ -99,7 +99,8 @@ QWidget *miniStats(const QList<Mini> &tiles)
 
 QWidget *note(const QString &text)
 {
-    auto *label = new KKitLabel(text, 13.5, QFont::Normal, kMuted);
+    auto *label =
+        new KKitLabel(text, field_pages_type::kFabricationTimeSheetsLabelPx, QFont::Normal, kMuted);
     label->setObjectName(QStringLiteral("ft-sheet-note"));
     return label;
 }
@@ -158,12 +159,14 @@ void openSheetOver(QWidget *context, const QString &name, const QString &title,
     auto *head = new QVBoxLayout;
     head->setContentsMargins(20, 4, 20, 12);
     head->setSpacing(2);
-    auto *titleLabel = new KKitLabel(title, 19, QFont::Bold, KTheme::kText);
+    auto *titleLabel = new KKitLabel(title, field_pages_type::kFabricationTimeSheetsTitleLabelPx,
+                                     QFont::Bold, KTheme::kText);
     titleLabel->setObjectName(QStringLiteral("ft-sheet-title"));
     titleLabel->setWordWrap(true);
     head->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto *sub = new KKitLabel(subtitle, 12.5, QFont::Normal, kMuted);
+        auto *sub = new KKitLabel(subtitle, field_pages_type::kFabricationTimeSheetsSubPx,
+                                  QFont::Normal, kMuted);
         sub->setObjectName(QStringLiteral("ft-sheet-subtitle"));
         sub->setWordWrap(true);
         head->addWidget(sub);

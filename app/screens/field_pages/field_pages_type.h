@@ -124,4 +124,54 @@ inline constexpr int kLocationQuantityPx = 14;
 inline constexpr qreal kLocationNotePx = 11.5;
 inline constexpr int kLocationDescriptionPx = 13;
 
+/// Common.
+inline constexpr int kCommonTitlePx = 17;
+
+/// Daily report screen.
+inline constexpr int kDailyReportDayPx = 18;
+inline constexpr int kDailyReportNamePx = 15;
+inline constexpr qreal kDailyReportTimesPx = 12.5;
+inline constexpr int kDailyReportIdlePx = 16;
+inline constexpr int kDailyReportLookTitlePx = 15;
+
+/// Dest form.
+inline constexpr int kDestFormTitlePx = 14;
+inline constexpr int kDestFormNotePx = 12;
+inline constexpr int kDestFormCaseNoLocationPx = 13;
+inline constexpr int kDestFormDestinationNoMatchPx = 13;
+
+/// Downloads screen.
+inline constexpr int kDownloadsTitlePx = 14;
+
+/// Fabrication time charts.
+inline constexpr qreal kFabricationTimeChartsTextPx = 11.5;
+inline constexpr qreal kFabricationTimeChartsLabelPx = 12.5;
+inline constexpr int kFabricationTimeChartsSharePx = 12;
+inline constexpr int kFabricationTimeChartsShownAtPx = 10;
+inline constexpr int kFabricationTimeChartsUnitPx = 10;
+
+/// Fabrication time screen.
+inline constexpr int kFabricationTimeCaptionPx = 11;
+inline constexpr int kFabricationTimeCountPx = 22;
+inline constexpr qreal kFabricationTimeNamePx = 12.5;
+inline constexpr qreal kFabricationTimeCaptionMediumPx = 10.5;
+inline constexpr int kFabricationTimeTitlePx = 14;
+inline constexpr int kFabricationTimeSubtitlePx = 12;
+inline constexpr int kFabricationTimeFigurePx = 14;
+inline constexpr int kFabricationTimeRangePx = 12;
+inline constexpr int kFabricationTimeKpiBottleneckPx = 12;
+inline constexpr int kFabricationTimeNeckNeckPx = 15;
+
+/// Fabrication time sheets.
+inline constexpr qreal kFabricationTimeSheetsLabelPx = 13.5;
+inline constexpr int kFabricationTimeSheetsTitleLabelPx = 19;
+inline constexpr qreal kFabricationTimeSheetsSubPx = 12.5;
+
+/// Field style.
+inline constexpr int kStyleReceivePillPx = 12;
+
+/// Gas form.
+inline constexpr qreal kGasFormCodeCaptionPx = 12.5;
+inline constexpr qreal kGasFormTitlePx = 13.5;
+
 } // namespace field_pages_type

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/field_pages/field_pages_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -103,7 +104,7 @@ inline constexpr qreal kReceivePillRadius = kReceivePillHeight / 2.0 - 0.5;
 inline constexpr KChipStyle kReceivePill =
     kChip.withHeight(kReceivePillHeight)
         .withPadding({kReceivePillPad, 0, kReceivePillPad, 0})
-        .withFont(12, QFont::Bold)
+        .withFont(field_pages_type::kStyleReceivePillPx, QFont::Bold)
         .withIcon(kReceivePillIcon, kReceivePillGap)
         .withBorder(kReceivePillRadius)
         .withRoundUp()

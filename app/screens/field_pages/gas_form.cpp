@@ -7,6 +7,7 @@
 #include "core/multipart_form.h"
 #include "l10n/s.h"
 #include "screens/field_pages/field_pages.h"
+#include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/endpoints.h"
 #include "screens/field_pages/model/field_values.h"
 #include "ui/kit/flow_layout.h"
@@ -136,7 +137,8 @@ QWidget *GasFormScreen::buildPage()
     column->setContentsMargins(kPageMargin, kPageMargin, kPageMargin, kPageMargin);
     column->setSpacing(0);
     auto *codeCaption =
-        new KKitLabel(S::t(QStringLiteral("gas_code")), 12.5, QFont::DemiBold, KTone::kSlate700);
+        new KKitLabel(S::t(QStringLiteral("gas_code")), field_pages_type::kGasFormCodeCaptionPx,
+                      QFont::DemiBold, KTone::kSlate700);
     column->addWidget(codeCaption);
     column->addSpacing(4);
     m_code->setParent(content);
@@ -186,7 +188,8 @@ QWidget *GasFormScreen::chips(const QString &name, const QString &caption,
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 14);
     column->setSpacing(6);
-    auto *title = new KKitLabel(caption, 13.5, QFont::Bold, KTone::kSlate900);
+    auto *title =
+        new KKitLabel(caption, field_pages_type::kGasFormTitlePx, QFont::Bold, KTone::kSlate900);
     column->addWidget(title);
     auto *wrap = new QWidget;
     auto *flow = new KFlowLayout(wrap, 6, 6);

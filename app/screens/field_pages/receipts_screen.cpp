@@ -524,7 +524,7 @@ void ReceiptsScreen::renderKpis()
         Tile &tile = tiles[i];
         tile.data.selected = m_filter.kpiOn(QString::fromLatin1(tile.key));
         const QString key = QString::fromLatin1(tile.key);
-        auto *kpi = new ReceiveKpi(
+        KKpiTile *kpi = ReceiveKpi::tile(
             tile.data, [this, key] { tapKpi(key); }, m_kpis);
         kpi->setObjectName(QStringLiteral("receipts-kpi-") + key);
         if (oneRow) {

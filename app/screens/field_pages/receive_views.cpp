@@ -84,23 +84,41 @@ bool receiveNarrow(const QWidget *widget)
 
 // ---- key figure
 
-ReceiveKpi::ReceiveKpi(Data data, std::function<void()> onTap, QWidget *parent)
-    : KTappable(parent), m_data(std::move(data)), m_onTap(std::move(onTap)),
-      m_shown(m_data.selected ? 1 : 0)
+ReceiveKpi::ReceiveKpi(Data data, KKpiTile *tile)
+    : QObject(tile), m_data(std::move(data)), m_tile(tile), m_shown(m_data.selected ? 1 : 0)
 {
-    setObjectName(QStringLiteral("receive-kpi"));
-    setAccessibleName(QString::number(m_data.value) + u' ' + m_data.label);
-    setToolTip(m_data.subLabel);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_animation = new QVariantAnimation(this);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_shown = value.toReal();
-        update();
+        m_tile->update();
     });
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_onTap)
-            m_onTap();
+}
+
+KKpiTile *ReceiveKpi::tile(Data data, std::function<void()> onTap, QWidget *parent)
+{
+    KKpiStack stack;
+    stack.tappable = true;
+    stack.policy = QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    stack.accessibleName = QString::number(data.value) + u' ' + data.label;
+    const QString tip = data.subLabel;
+    auto *tile = new KKpiTile(std::move(stack), parent);
+    auto *state = new ReceiveKpi(std::move(data), tile);
+    // The state is the tile's child, so it outlives every paint of the tile.
+    KKpiStack shown = *tile->stack();
+    shown.now = [state](const KKpiStack &, const QWidget &at) { return state->stackFor(at); };
+    tile->setStack(std::move(shown));
+    tile->setObjectName(QStringLiteral("receive-kpi"));
+    tile->setToolTip(tip);
+    QObject::connect(tile, &QAbstractButton::clicked, tile, [onTap = std::move(onTap)] {
+        if (onTap)
+            onTap();
     });
+    return tile;
+}
+
+ReceiveKpi *ReceiveKpi::of(const QWidget *tile)
+{
+    return tile ? tile->findChild<ReceiveKpi *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 void ReceiveKpi::setSelected(bool selected)
@@ -112,7 +130,7 @@ void ReceiveKpi::setSelected(bool selected)
     const int ms = KMotion::ms(kAnimationMs);
     if (ms <= 0) {
         m_shown = selected ? 1 : 0;
-        update();
+        m_tile->update();
         return;
     }
     m_animation->setDuration(ms);
@@ -145,94 +163,57 @@ qreal ReceiveKpi::borderWidth() const
     return rvw::kKpiLine + (rvw::kKpiSelectedLine - rvw::kKpiLine) * m_shown;
 }
 
-ReceiveKpi::Metrics ReceiveKpi::metrics() const
+KKpiStack ReceiveKpi::stackFor(const QWidget &tile) const
 {
-    if (receiveNarrow(this))
-        return {14, 34, 18, m_data.primary ? 27.0 : 22.0, 11.5};
-    return {18, 44, 22, m_data.primary ? 38.0 : 30.0, 13.0};
-}
+    const bool narrow = receiveNarrow(&tile);
+    const int radius = narrow ? 14 : 18;
+    const int box = narrow ? 34 : 44;
+    const int icon = narrow ? 18 : 22;
+    const qreal valuePx = narrow ? (m_data.primary ? 27.0 : 22.0) : (m_data.primary ? 38.0 : 30.0);
+    const qreal labelPx = narrow ? 11.5 : 13.0;
+    const int pad = narrow ? rvw::kKpiPadNarrow : rvw::kKpiPadWide;
 
-QSize ReceiveKpi::sizeHint() const
-{
-    const Metrics m = metrics();
-    const int pad = receiveNarrow(this) ? rvw::kKpiPadNarrow : rvw::kKpiPadWide;
-    const QFontMetrics value(KKitStyle::font(m.valuePx, QFont::Black));
-    const QFontMetrics label(KKitStyle::font(m.labelPx, QFont::DemiBold));
-    const QFontMetrics sub(KKitStyle::font(m.labelPx * rvw::kSubShare, QFont::Normal));
-    int column = int(std::ceil(m.valuePx)) + rvw::kKpiLineGap + label.height();
+    KKpiStack stack = *m_tile->stack();
+    stack.now = {};
+    stack.ground = KTone::kWhite;
+    stack.line = borderColor();
+    stack.lineWidth = borderWidth();
+    stack.radius = radius;
+    stack.pad = pad;
+    KKpiBadge badge;
+    badge.icon = KIcons::named(m_data.icon, iconInk());
+    badge.iconInset = (box - icon) / 2;
+    badge.left = pad;
+    badge.size = box;
+    badge.radius = rvw::kKpiBoxRadius;
+    badge.fill = m_data.boxColor.value_or(KTone::kBlue50);
+    badge.wholePixels = true;
+    badge.gap = rvw::kKpiGap;
+    stack.badge = badge;
+
+    const QFont valueFont = KKitStyle::font(valuePx, QFont::Black);
+    const QFont labelFont = KKitStyle::font(labelPx, QFont::DemiBold);
+    const QFont subFont = KKitStyle::font(labelPx * rvw::kSubShare, QFont::Normal);
+    const QString value = QString::number(m_data.value);
+    const int valueHeight = int(std::ceil(valuePx));
+    stack.lines = {{value, valueFont, valueInk(), valueHeight, rvw::kKpiLineGap},
+                   {m_data.label, labelFont, KTone::kSlate700, 0, rvw::kKpiLineGap}};
     if (!m_data.subLabel.isEmpty())
-        column += rvw::kKpiLineGap + sub.height();
-    const int textWidth =
-        std::max({value.horizontalAdvance(QString::number(m_data.value)),
-                  label.horizontalAdvance(m_data.label), sub.horizontalAdvance(m_data.subLabel)});
-    return {pad * 2 + m.box + rvw::kKpiGap + textWidth, pad * 2 + std::max(m.box, column)};
-}
+        stack.lines.append({m_data.subLabel, subFont, KTone::kSlate500});
 
-QSize ReceiveKpi::minimumSizeHint() const
-{
-    const Metrics m = metrics();
-    const int pad = receiveNarrow(this) ? rvw::kKpiPadNarrow : rvw::kKpiPadWide;
-    return {pad * 2 + m.box + rvw::kKpiGap + m.box, sizeHint().height()};
-}
-
-QPainterPath ReceiveKpi::tapShape() const
-{
-    const Metrics m = metrics();
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), m.radius, m.radius);
-    return path;
-}
-
-void ReceiveKpi::paintEvent(QPaintEvent *)
-{
-    const Metrics m = metrics();
-    const int pad = receiveNarrow(this) ? rvw::kKpiPadNarrow : rvw::kKpiPadWide;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const qreal line = borderWidth();
-    const QRectF card = QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2);
-    p.setPen(QPen(borderColor(), line));
-    p.setBrush(KTone::kWhite);
-    p.drawRoundedRect(card, m.radius, m.radius);
-
-    const QRect box(pad, (height() - m.box) / 2, m.box, m.box);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_data.boxColor.value_or(KTone::kBlue50));
-    p.drawRoundedRect(QRectF(box), rvw::kKpiBoxRadius, rvw::kKpiBoxRadius);
-    const QRect icon(box.center().x() - m.icon / 2 + 1, box.center().y() - m.icon / 2 + 1, m.icon,
-                     m.icon);
-    KIcons::named(m_data.icon, iconInk()).paint(&p, icon);
-
-    const int left = box.right() + 1 + rvw::kKpiGap;
-    const int width = std::max(0, this->width() - left - pad);
-    const QFont valueFont = KKitStyle::font(m.valuePx, QFont::Black);
-    const QFont labelFont = KKitStyle::font(m.labelPx, QFont::DemiBold);
-    const QFont subFont = KKitStyle::font(m.labelPx * rvw::kSubShare, QFont::Normal);
-    const int valueHeight = int(std::ceil(m.valuePx));
-    const int labelHeight = QFontMetrics(labelFont).height();
-    const int subHeight = m_data.subLabel.isEmpty() ? 0 : QFontMetrics(subFont).height();
-    int column = valueHeight + rvw::kKpiLineGap + labelHeight;
-    if (subHeight > 0)
-        column += rvw::kKpiLineGap + subHeight;
-    int y = (height() - column) / 2;
-    p.setFont(valueFont);
-    p.setPen(valueInk());
-    p.drawText(
-        QRect(left, y, width, valueHeight), Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(valueFont).elidedText(QString::number(m_data.value), Qt::ElideRight, width));
-    y += valueHeight + rvw::kKpiLineGap;
-    p.setFont(labelFont);
-    p.setPen(KTone::kSlate700);
-    p.drawText(QRect(left, y, width, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(labelFont).elidedText(m_data.label, Qt::ElideRight, width));
-    if (subHeight > 0) {
-        y += labelHeight + rvw::kKpiLineGap;
-        p.setFont(subFont);
-        p.setPen(KTone::kSlate500);
-        p.drawText(QRect(left, y, width, subHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(subFont).elidedText(m_data.subLabel, Qt::ElideRight, width));
-    }
-    paintFeedback(p);
+    const QFontMetrics valueMetrics(valueFont);
+    const QFontMetrics labelMetrics(labelFont);
+    const QFontMetrics subMetrics(subFont);
+    int column = valueHeight + rvw::kKpiLineGap + labelMetrics.height();
+    if (!m_data.subLabel.isEmpty())
+        column += rvw::kKpiLineGap + subMetrics.height();
+    const int textWidth = std::max({valueMetrics.horizontalAdvance(value),
+                                    labelMetrics.horizontalAdvance(m_data.label),
+                                    subMetrics.horizontalAdvance(m_data.subLabel)});
+    const int height = pad * 2 + std::max(box, column);
+    stack.size = {pad * 2 + box + rvw::kKpiGap + textWidth, height};
+    stack.minimum = {pad * 2 + box + rvw::kKpiGap + box, height};
+    return stack;
 }
 
 // ---- filter chip

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/kit/kpi.h"
 #include "ui/kit/tappable.h"
 
 #include <QColor>
@@ -24,11 +25,13 @@ namespace area::field_pages {
 /// Whether `widget`'s window is narrower than 640 logical pixels (the narrow layout).
 [[nodiscard]] bool receiveNarrow(const QWidget *widget);
 
-/// A key figure: a white card (rounded, 1 px light grey line, 1.5 px blue while selected) with
-/// a square icon box and a column of the value (heavy, line height 1), the label and the
-/// optional sub-label (one line each, "…" when cut). Narrow below a 640-px window. The whole
-/// card answers a tap, read out as "value label"; a change of `selected` animates over 200 ms.
-class ReceiveKpi final : public KTappable {
+/// A key figure: `KKpiTile`'s stacked variant on a white card (rounded, 1 px light grey line,
+/// 1.5 px blue while selected) with a square icon badge and a column of the value (heavy, line
+/// height 1), the label and the optional sub-label (one line each, "…" when cut). Narrow below
+/// a 640-px window, asked each time the tile paints or answers its size. The whole card answers
+/// a tap, read out as "value label"; a change of `selected` fades the line over 200 ms. This
+/// object is the tile's state, a child of the tile; UI thread.
+class ReceiveKpi final : public QObject {
     Q_OBJECT
 public:
     struct Data {
@@ -44,7 +47,12 @@ public:
     };
     static constexpr int kAnimationMs = 200;
 
-    ReceiveKpi(Data data, std::function<void()> onTap, QWidget *parent = nullptr);
+    /// A new tile showing `data`; `onTap` runs on each tap.
+    [[nodiscard]] static KKpiTile *tile(Data data, std::function<void()> onTap,
+                                        QWidget *parent = nullptr);
+    /// The state of a tile `tile` made (none for another widget).
+    [[nodiscard]] static ReceiveKpi *of(const QWidget *tile);
+
     [[nodiscard]] const Data &data() const { return m_data; }
     void setSelected(bool selected);
     /// The value's colour: its own, else blue for a primary tile, else near-black.
@@ -53,25 +61,14 @@ public:
     [[nodiscard]] QColor iconInk() const;
     [[nodiscard]] QColor borderColor() const;
     [[nodiscard]] qreal borderWidth() const;
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    [[nodiscard]] QPainterPath tapShape() const override;
+    /// The tile's stack where `tile` stands now (its window's width, the line's fade).
+    [[nodiscard]] KKpiStack stackFor(const QWidget &tile) const;
 
 private:
-    struct Metrics {
-        int radius;
-        int box;
-        int icon;
-        qreal valuePx;
-        qreal labelPx;
-    };
-    [[nodiscard]] Metrics metrics() const;
+    ReceiveKpi(Data data, KKpiTile *tile);
 
     Data m_data;
-    std::function<void()> m_onTap;
+    KKpiTile *m_tile = nullptr;
     /// 0 = not selected, 1 = selected; animated between.
     qreal m_shown = 0;
     QVariantAnimation *m_animation = nullptr;

@@ -152,4 +152,7 @@ inline constexpr int kWizardBoxBoldPx = 11;
 inline constexpr int kTypeGridTitleBoldPx = 14;
 inline constexpr int kTypeGridDescNormalPx = 12;
 
+/// Purchase form: sizes in its style sheets.
+inline constexpr int kPurchaseFormEditorSheetCssPx = 14;
+
 } // namespace floor_requests_type

@@ -8,6 +8,7 @@
 #include "dadi/dadi.h"
 #include "dadi/model/dadi_model.h"
 #include "screens/floor_requests/floor_requests_style.h"
+#include "screens/floor_requests/floor_requests_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/runtime/image_picker.h"
@@ -25,9 +26,11 @@
 
 namespace purchase_form {
 
-const QString kEditorSheet = QStringLiteral(
-    "QLineEdit, QPlainTextEdit { background: white; border: 1px solid " KCSS_BORDER_STRONG "; "
-    "border-radius: 10px; padding: 6px 10px; font-size: 14px; }");
+const QString kEditorSheet =
+    QStringLiteral(
+        "QLineEdit, QPlainTextEdit { background: white; border: 1px solid " KCSS_BORDER_STRONG "; "
+        "border-radius: 10px; padding: 6px 10px; font-size: %1px; }")
+        .arg(floor_requests_type::kPurchaseFormEditorSheetCssPx);
 
 QLineEdit *makeEditor(QWidget *parent, const QString &key)
 {

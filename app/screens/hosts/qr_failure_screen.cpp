@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/hosts/hosts_style.h"
+#include "screens/hosts/hosts_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -45,7 +46,8 @@ QrFailureScreen::QrFailureScreen(QString message, std::function<void()> retry, Q
     column->addSpacing(KTheme::kSpaceM);
     const QString shown =
         message.trimmed().isEmpty() ? S::t(QStringLiteral("ql_native_failure")) : message;
-    m_message = new KKitLabel(shown, 16, QFont::Normal, KTheme::kText, content);
+    m_message = new KKitLabel(shown, hosts_type::kQrFailureMessagePx, QFont::Normal, KTheme::kText,
+                              content);
     m_message->setObjectName(QStringLiteral("qr_failure_message"));
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);

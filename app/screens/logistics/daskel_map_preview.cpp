@@ -207,7 +207,8 @@ DaskelMapPreview::DaskelMapPreview(QWidget *parent) : QWidget(parent)
     auto *emptyRow = new QHBoxLayout(m_empty);
     emptyRow->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceS, KTheme::kSpaceM,
                                  KTheme::kSpaceS);
-    m_emptyText = new KKitLabel(QString(), 13, QFont::Medium, logipal::kMuted);
+    m_emptyText = new KKitLabel(QString(), logistics_type::kDaskelMapPreviewEmptyTextPx,
+                                QFont::Medium, logipal::kMuted);
     m_emptyText->setTextFormat(Qt::PlainText);
     m_emptyText->setWordWrap(true);
     emptyRow->addWidget(m_emptyText, 1);
@@ -367,14 +368,16 @@ void DaskelMapPreview::rebuildDetail(const QList<DaskelMapPoint> &shown)
         line->setSpacing(KTheme::kSpaceS);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto *title = new KKitLabel(point.label, 14, QFont::DemiBold, logipal::kInk);
+        auto *title = new KKitLabel(point.label, logistics_type::kDaskelMapPreviewTitlePx,
+                                    QFont::DemiBold, logipal::kInk);
         title->setTextFormat(Qt::PlainText);
         title->setObjectName(QStringLiteral("daskel_detail_title"));
         texts->addWidget(title);
         const QString state = point.driver
                                   ? t(point.live ? QStringLiteral("live") : QStringLiteral("older"))
                                   : t(QStringLiteral("stop"));
-        auto *subtitle = new KKitLabel(state, 12, QFont::Normal, logipal::kMuted);
+        auto *subtitle = new KKitLabel(state, logistics_type::kDaskelMapPreviewSubtitlePx,
+                                       QFont::Normal, logipal::kMuted);
         subtitle->setTextFormat(Qt::PlainText);
         subtitle->setObjectName(QStringLiteral("daskel_detail_subtitle"));
         texts->addWidget(subtitle);

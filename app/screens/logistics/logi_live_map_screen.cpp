@@ -494,11 +494,13 @@ void LogiLiveMapScreen::renderPanel()
     headRow->setSpacing(KTheme::kSpaceS);
     headRow->addWidget(
         new KIconView(KIcons::named(QStringLiteral("local_shipping")), 18, logipal::kAccent));
-    auto *title = new KKitLabel(t(QStringLiteral("logi_live_map_active_drivers")), 15,
-                                QFont::DemiBold, logipal::kInk);
+    auto *title =
+        new KKitLabel(t(QStringLiteral("logi_live_map_active_drivers")),
+                      logistics_type::kLogiLiveMapTitlePx, QFont::DemiBold, logipal::kInk);
     headRow->addWidget(title, 1);
     auto *pill =
-        new KKitLabel(QString::number(m_drivers.size()), 12, QFont::DemiBold, logipal::kAccent);
+        new KKitLabel(QString::number(m_drivers.size()), logistics_type::kLogiLiveMapPillPx,
+                      QFont::DemiBold, logipal::kAccent);
     pill->setObjectName(QStringLiteral("glm_count"));
     pill->setAlignment(Qt::AlignCenter);
     pill->setMinimumWidth(28);
@@ -509,8 +511,9 @@ void LogiLiveMapScreen::renderPanel()
     m_panelColumn->addWidget(heading);
 
     if (m_drivers.isEmpty()) {
-        auto *none = new KKitLabel(t(QStringLiteral("logi_live_map_no_drivers")), 13, QFont::Normal,
-                                   logipal::kMuted);
+        auto *none =
+            new KKitLabel(t(QStringLiteral("logi_live_map_no_drivers")),
+                          logistics_type::kLogiLiveMapNonePx, QFont::Normal, logipal::kMuted);
         none->setObjectName(QStringLiteral("glm_no_drivers"));
         none->setWordWrap(true);
         m_panelColumn->addWidget(none);
@@ -531,7 +534,8 @@ void LogiLiveMapScreen::renderPanel()
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(12, 10, 12, 10);
         column->setSpacing(6);
-        auto *nameLabel = new KKitLabel(name, 14, QFont::Bold, logipal::kInk);
+        auto *nameLabel = new KKitLabel(name, logistics_type::kLogiLiveMapNameLabelPx, QFont::Bold,
+                                        logipal::kInk);
         nameLabel->setWordWrap(true);
         column->addWidget(nameLabel);
         auto *factsHost = new QWidget;
@@ -549,17 +553,18 @@ void LogiLiveMapScreen::renderPanel()
         const QString &vehicle = driver.vehicle;
         if (!vehicle.isEmpty())
             facts->addWidget(fact(QStringLiteral("local_shipping"),
-                                  new KKitLabel(vehicle, 12, QFont::Normal, logipal::kMuted)));
+                                  new KKitLabel(vehicle, logistics_type::kLogiLiveMapVehiclePx,
+                                                QFont::Normal, logipal::kMuted)));
         auto *when =
-            new KKitLabel(ago(driver.recordedAt, m_server, texts, QDateTime::currentDateTime()), 12,
-                          QFont::Normal, logipal::kMuted);
+            new KKitLabel(ago(driver.recordedAt, m_server, texts, QDateTime::currentDateTime()),
+                          logistics_type::kLogiLiveMapWhenPx, QFont::Normal, logipal::kMuted);
         when->setObjectName(QStringLiteral("glm_ago_") + QString::number(uid));
         facts->addWidget(fact(QStringLiteral("schedule"), when));
         const bool gps = driver.gps;
-        auto *badge =
-            new KKitLabel(t(gps ? QStringLiteral("logi_live_map_source_gps")
-                                : QStringLiteral("logi_live_map_source_clock")),
-                          11, QFont::DemiBold, (gps ? logipal::kGps : logipal::kClock).fg);
+        auto *badge = new KKitLabel(t(gps ? QStringLiteral("logi_live_map_source_gps")
+                                          : QStringLiteral("logi_live_map_source_clock")),
+                                    logistics_type::kLogiLiveMapBadgePx, QFont::DemiBold,
+                                    (gps ? logipal::kGps : logipal::kClock).fg);
         badge->setObjectName(QStringLiteral("glm_badge"));
         QColor soft = (gps ? logipal::kGps : logipal::kClock).bg;
         soft.setAlphaF(0.12);

@@ -2,6 +2,7 @@
 
 // The logistics screens' meanings on the theme's tones, plus the few colours of their own.
 
+#include "screens/logistics/logistics_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -28,7 +29,10 @@ inline constexpr QColor kPinBorder = KTone::kWhite;
 /// below, the label in the middle over the whole chip (tinted in its tone at 12 %, in the
 /// view's font families).
 inline constexpr KChipStyle kShipmentChip =
-    kChip.withPadding({8, 2, 8, 2}).withSlack(0).withTextOverPadding().withFont(11, QFont::Bold);
+    kChip.withPadding({8, 2, 8, 2})
+        .withSlack(0)
+        .withTextOverPadding()
+        .withFont(logistics_type::kPaletteShipmentChipPx, QFont::Bold);
 inline constexpr QColor kPinShadow = QColor(0x0F, 0x17, 0x2A, 0x55);
 
 /// The operation map's markers: a live driver, an earlier driver, a stop, the picked point.

@@ -28,4 +28,21 @@ inline constexpr int kHistoryNoDataPx = 13;
 inline constexpr int kHistoryRowLabelPx = 13;
 inline constexpr int kHistoryRowCountPx = 13;
 
+/// Daskel map preview.
+inline constexpr int kDaskelMapPreviewEmptyTextPx = 13;
+inline constexpr int kDaskelMapPreviewTitlePx = 14;
+inline constexpr int kDaskelMapPreviewSubtitlePx = 12;
+
+/// Logi live map screen.
+inline constexpr int kLogiLiveMapTitlePx = 15;
+inline constexpr int kLogiLiveMapPillPx = 12;
+inline constexpr int kLogiLiveMapNonePx = 13;
+inline constexpr int kLogiLiveMapNameLabelPx = 14;
+inline constexpr int kLogiLiveMapVehiclePx = 12;
+inline constexpr int kLogiLiveMapWhenPx = 12;
+inline constexpr int kLogiLiveMapBadgePx = 11;
+
+/// Logistics palette.
+inline constexpr int kPaletteShipmentChipPx = 11;
+
 } // namespace logistics_type

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/media_studio/media_studio_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 
@@ -23,15 +24,16 @@ inline constexpr QColor kSelected = kCssColor(KCSS_BLUE_50);
 /// The size picker's choices: demibold 13 in a box 32 high with corners of 8 and a border, its
 /// ground half a pixel inside, measured to the text's advance, the text at the start; ink on
 /// the panel, the chosen one blue on the selected ground after a 14-pixel check.
-inline constexpr KChipStyle kSizeChip = kChip.withFont(13, QFont::DemiBold)
-                                            .withHeight(32)
-                                            .withPadding(QMargins(14, 0, 14, 0))
-                                            .withSlack(0)
-                                            .withTextAtStart()
-                                            .withTextOverPadding()
-                                            .withBorder(8)
-                                            .withInset()
-                                            .withTone(kPanel);
+inline constexpr KChipStyle kSizeChip =
+    kChip.withFont(media_studio_type::kPaletteSizeChipPx, QFont::DemiBold)
+        .withHeight(32)
+        .withPadding(QMargins(14, 0, 14, 0))
+        .withSlack(0)
+        .withTextAtStart()
+        .withTextOverPadding()
+        .withBorder(8)
+        .withInset()
+        .withTone(kPanel);
 inline constexpr KChipStyle kSizeChipChosen = kSizeChip.withPadding(QMargins(10, 0, 16, 0))
                                                   .withIcon(14, 4)
                                                   .withExactIcon()

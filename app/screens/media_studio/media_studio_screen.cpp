@@ -7,6 +7,7 @@
 #include "nav/nav.h"
 #include "screens/media_studio/media_studio_palette.h"
 #include "screens/media_studio/media_studio_state.h"
+#include "screens/media_studio/media_studio_type.h"
 #include "screens/media_studio/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/error_pane.h"
@@ -68,11 +69,13 @@ QFrame *panel(const QString &name, const QString &title, QWidget *content, const
     QFrame *head = kFramedBox(name + QStringLiteral("-head"), kPanelHead, kPanelHead, 9);
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(12, 9, 12, 9);
-    KKitLabel *heading = kKitText(title, 14, QFont::Bold, kInk);
+    KKitLabel *heading =
+        kKitText(title, media_studio_type::kMediaStudioHeadingPx, QFont::Bold, kInk);
     heading->setObjectName(name + QStringLiteral("-title"));
     row->addWidget(heading, 1);
     if (!badge.isEmpty()) {
-        KKitLabel *tag = kKitText(badge, 12, QFont::Normal, kHint);
+        KKitLabel *tag =
+            kKitText(badge, media_studio_type::kMediaStudioTagPx, QFont::Normal, kHint);
         tag->setWordWrap(false);
         row->addWidget(tag);
     }
@@ -261,7 +264,7 @@ QWidget *MediaStudioScreen::buildHeader()
     row->setSpacing(12);
     KKitLabel *crumb =
         kKitText(c("crumb") + QStringLiteral(" · ") + data.count + QLatin1Char(' ') + c("models"),
-                 15, QFont::DemiBold, kInk);
+                 media_studio_type::kMediaStudioCrumbPx, QFont::DemiBold, kInk);
     crumb->setObjectName(QStringLiteral("media-crumb"));
     row->addWidget(crumb, 1);
     const QList<std::pair<QString, QString>> &languages = data.languages;
@@ -286,8 +289,10 @@ QWidget *MediaStudioScreen::buildLibrary(bool ownScroll)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 10, 12, 12);
     column->setSpacing(4);
-    column->addWidget(kKitText(c("catalog"), 14, QFont::Bold, kInk));
-    column->addWidget(kKitText(c("catalog_hint"), 12, QFont::Normal, kHint));
+    column->addWidget(
+        kKitText(c("catalog"), media_studio_type::kMediaStudioCatalogPx, QFont::Bold, kInk));
+    column->addWidget(kKitText(c("catalog_hint"), media_studio_type::kMediaStudioCatalogHintPx,
+                               QFont::Normal, kHint));
     column->addSpacing(4);
     column->addWidget(m_treeHost);
     column->addStretch(1);
@@ -337,7 +342,8 @@ void MediaStudioScreen::renderTree()
         texts->addWidget(kKitText(title, 13, selected ? QFont::DemiBold : QFont::Normal, kInk));
         const QString &subtitle = model.typeLabel;
         if (!subtitle.isEmpty())
-            texts->addWidget(kKitText(subtitle, 11, QFont::Normal, kHint));
+            texts->addWidget(kKitText(subtitle, media_studio_type::kMediaStudioSubtitlePx,
+                                      QFont::Normal, kHint));
         line->addLayout(texts, 1);
         if (selected)
             line->addWidget(new KIconView(KIcons::named(QStringLiteral("check"), kBlue), 16, kBlue),
@@ -360,10 +366,12 @@ void MediaStudioScreen::renderTree()
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         line->addWidget(new KIconView(KIcons::of(group.icon, kBlue), 16, kBlue));
-        line->addWidget(kKitText(group.label, 13, QFont::Bold, kInk), 1);
+        line->addWidget(
+            kKitText(group.label, media_studio_type::kMediaStudioGroupLabelPx, QFont::Bold, kInk),
+            1);
         KKitLabel *count =
-            kKitText(group.count + (open ? QStringLiteral(" ⌃") : QStringLiteral(" ⌄")), 12,
-                     QFont::Normal, kHint);
+            kKitText(group.count + (open ? QStringLiteral(" ⌃") : QStringLiteral(" ⌄")),
+                     media_studio_type::kMediaStudioCountPx, QFont::Normal, kHint);
         count->setWordWrap(false);
         line->addWidget(count);
         KTapArea *groupTap = row(groupLine, QStringLiteral("media-group-") + groupKey);
@@ -388,7 +396,9 @@ void MediaStudioScreen::renderTree()
                 itemRow->setContentsMargins(10, 0, 0, 0);
                 itemRow->setSpacing(8);
                 itemRow->addWidget(new KIconView(KIcons::of(item.icon, kBlue), 16, kBlue));
-                itemRow->addWidget(kKitText(item.name, 13, QFont::Bold, kInk), 1);
+                itemRow->addWidget(
+                    kKitText(item.name, media_studio_type::kMediaStudioNamePx, QFont::Bold, kInk),
+                    1);
                 itemRow->addWidget(
                     new KIconView(KIcons::named(itemOpen ? QStringLiteral("expand_less")
                                                          : QStringLiteral("expand_more"),
@@ -406,7 +416,9 @@ void MediaStudioScreen::renderTree()
                     continue;
                 for (const MediaStudioTreeType &type : item.types) {
                     if (item.types.size() > 1) {
-                        KKitLabel *caption = kKitText(type.label, 11, QFont::DemiBold, kBlue);
+                        KKitLabel *caption =
+                            kKitText(type.label, media_studio_type::kMediaStudioTypeLabelPx,
+                                     QFont::DemiBold, kBlue);
                         caption->setObjectName(QStringLiteral("media-type-caption"));
                         caption->setContentsMargins(14, 4, 0, 0);
                         column->addWidget(caption);
@@ -503,7 +515,8 @@ void MediaStudioScreen::refreshPreview()
             column->addStretch(1);
             if (s.busy()) {
                 column->addWidget(new KLoading, 0, Qt::AlignHCenter);
-                KKitLabel *wait = kKitText(l("pdf_wait"), 13, QFont::Normal, kHint);
+                KKitLabel *wait = kKitText(l("pdf_wait"), media_studio_type::kMediaStudioWaitPx,
+                                           QFont::Normal, kHint);
                 wait->setAlignment(Qt::AlignHCenter);
                 column->addWidget(wait);
             } else {

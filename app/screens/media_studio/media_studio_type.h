@@ -14,4 +14,20 @@ inline constexpr int kNotePx = 11;
 inline constexpr int kHintPx = 12;
 inline constexpr int kModelNamePx = 13;
 
+/// Media studio palette.
+inline constexpr int kPaletteSizeChipPx = 13;
+
+/// Media studio screen.
+inline constexpr int kMediaStudioHeadingPx = 14;
+inline constexpr int kMediaStudioTagPx = 12;
+inline constexpr int kMediaStudioCrumbPx = 15;
+inline constexpr int kMediaStudioCatalogPx = 14;
+inline constexpr int kMediaStudioCatalogHintPx = 12;
+inline constexpr int kMediaStudioSubtitlePx = 11;
+inline constexpr int kMediaStudioGroupLabelPx = 13;
+inline constexpr int kMediaStudioCountPx = 12;
+inline constexpr int kMediaStudioNamePx = 13;
+inline constexpr int kMediaStudioTypeLabelPx = 11;
+inline constexpr int kMediaStudioWaitPx = 13;
+
 } // namespace media_studio_type

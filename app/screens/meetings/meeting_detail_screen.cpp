@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/meetings/meeting_views.h"
+#include "screens/meetings/meetings_type.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -52,7 +53,8 @@ QWidget *personChip(const MeetingPerson &person, int index)
     row->setSpacing(6);
     row->addWidget(
         new KPersonAvatar(person.photo, name, 20, tint, KKitStyle::withAlpha(tint, 0.18)));
-    auto *label = new KKitLabel(name, 13, QFont::Medium, KTheme::kText);
+    auto *label =
+        new KKitLabel(name, meetings_type::kMeetingDetailNamePx, QFont::Medium, KTheme::kText);
     label->setObjectName(QStringLiteral("md-person-name"));
     label->setTextFormat(Qt::PlainText);
     row->addWidget(label);

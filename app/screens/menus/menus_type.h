@@ -15,4 +15,37 @@ inline constexpr int kKRailButtonPx = 9;
 /// Krail avatar.
 inline constexpr int kKRailAvatarPx = 17;
 
+/// More screen.
+inline constexpr int kMoreTitleLabelPx = 15;
+inline constexpr qreal kMoreSubPx = 12.5;
+inline constexpr int kMoreTitlePx = 15;
+
+/// Rail panels.
+inline constexpr int kRailPanelsLabelPx = 13;
+inline constexpr qreal kRailPanelsLabelDemiBoldPx = 11.5;
+inline constexpr qreal kRailPanelsTextPx = 13.5;
+inline constexpr qreal kRailPanelsSubtitlePx = 11.5;
+inline constexpr int kRailPanelsTitleLabelPx = 15;
+inline constexpr qreal kRailPanelsSectionLabelPx = 13.5;
+inline constexpr int kRailPanelsNameLabelPx = 15;
+inline constexpr int kRailPanelsRomajiPx = 12;
+inline constexpr int kRailPanelsRolePx = 12;
+inline constexpr int kRailPanelsNotePx = 12;
+inline constexpr qreal kRailPanelsRailMkStatusPx = 11.5;
+inline constexpr qreal kRailPanelsToneLabelPx = 13.5;
+inline constexpr int kRailPanelsRailMkPlanPx = 12;
+inline constexpr int kRailPanelsRailMkNextPx = 12;
+inline constexpr qreal kRailPanelsCategoryPx = 13.5;
+inline constexpr int kRailPanelsNonePx = 13;
+
+/// Web menu view.
+inline constexpr int kWebMenuViewLabelPx = 13;
+inline constexpr int kWebMenuViewLabelDemiBoldPx = 15;
+inline constexpr int kWebMenuViewWmItemsPx = 12;
+inline constexpr int kWebMenuViewGroupLabelPx = 13;
+inline constexpr int kWebMenuViewStripPx = 12;
+inline constexpr int kWebMenuViewLabelMediumPx = 14;
+inline constexpr int kWebMenuViewSubPx = 12;
+inline constexpr int kWebMenuViewLabelMediumPx2 = 12;
+
 } // namespace menus_type

@@ -11,6 +11,7 @@
 #include "nav/nav.h"
 #include "screens/menus/company_plan_card.h"
 #include "screens/menus/menu_widgets.h"
+#include "screens/menus/menus_type.h"
 #include "screens/menus/model/menu_records.h"
 #include "screens/menus/model/web_menu.h"
 #include "screens/menus/web_menu_view.h"
@@ -55,11 +56,12 @@ KMenuPress *moreEntry(const QString &icon, const QString &title, const QString &
         new KIconView(KIcons::named(icon, KTheme::kPrimary), 22, KTheme::kPrimary));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = new KKitLabel(title, 15, QFont::Medium, KTheme::kText);
+    auto *titleLabel =
+        new KKitLabel(title, menus_type::kMoreTitleLabelPx, QFont::Medium, KTheme::kText);
     titleLabel->setWordWrap(true);
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto *sub = new KKitLabel(subtitle, 12.5, QFont::Normal, KTheme::kMuted);
+        auto *sub = new KKitLabel(subtitle, menus_type::kMoreSubPx, QFont::Normal, KTheme::kMuted);
         sub->setWordWrap(true);
         texts->addWidget(sub);
     }
@@ -186,8 +188,8 @@ QWidget *MoreScreen::tile(const QString &key)
     entry->row()->addWidget(
         new KIconView(KIcons::named(kModuleIcon(key, QStringLiteral("circle")), KTheme::kPrimary),
                       24, KTheme::kPrimary));
-    auto *title =
-        new KKitLabel(S::t(QStringLiteral("mod_") + key), 15, QFont::Medium, KTheme::kText);
+    auto *title = new KKitLabel(S::t(QStringLiteral("mod_") + key), menus_type::kMoreTitlePx,
+                                QFont::Medium, KTheme::kText);
     title->setWordWrap(true);
     entry->row()->addWidget(title, 1);
     entry->row()->addWidget(

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "brisel_build_config.h"
+#include "screens/menus/menus_type.h"
 #include "ui/theme/radii.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -80,7 +81,8 @@ QWidget *scrolled(QWidget *content)
 
 QWidget *centredNote(const QString &text, int margin = 0)
 {
-    auto *label = new KKitLabel(text, 13, QFont::Normal, menupal::kMuted);
+    auto *label =
+        new KKitLabel(text, menus_type::kRailPanelsLabelPx, QFont::Normal, menupal::kMuted);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setContentsMargins(margin, margin, margin, margin);
@@ -104,7 +106,8 @@ std::optional<QByteArray> badgeBytes(const QString &badge)
 
 QWidget *KRailNav::groupLabel(const QString &text)
 {
-    auto *label = new KKitLabel(text, 11.5, QFont::DemiBold, menupal::kMuted);
+    auto *label = new KKitLabel(text, menus_type::kRailPanelsLabelDemiBoldPx, QFont::DemiBold,
+                                menupal::kMuted);
     label->setLetterSpacing(0.3);
     label->setContentsMargins(10, 12, 10, 4);
     return label;
@@ -117,7 +120,8 @@ QWidget *KRailNav::linkRow(const QString &icon, const QString &text, const QStri
     press->setObjectName(key);
     press->setMinimumHeight(40);
     press->row()->addWidget(new KLucide(icon, 17, menupal::kAccent));
-    press->row()->addWidget(new KKitLabel(text, 13.5, QFont::DemiBold, menupal::kAccent), 1);
+    press->row()->addWidget(
+        new KKitLabel(text, menus_type::kRailPanelsTextPx, QFont::DemiBold, menupal::kAccent), 1);
     connect(press, &KMenuPress::clicked, this, std::move(onTap));
     return press;
 }
@@ -146,7 +150,8 @@ QWidget *KRailNav::itemRow(const KMenuItem &item, bool active, bool hidden, cons
     label->setWordWrap(true);
     texts->addWidget(label);
     if (!subtitle.isEmpty())
-        texts->addWidget(new KKitLabel(subtitle, 11.5, QFont::Normal, menupal::kMuted));
+        texts->addWidget(new KKitLabel(subtitle, menus_type::kRailPanelsSubtitlePx, QFont::Normal,
+                                       menupal::kMuted));
     press->row()->addLayout(texts, 1);
     if (hidden)
         press->row()->addWidget(new KLucide(QStringLiteral("eye-off"), 13, menupal::kHiddenLabel));
@@ -267,7 +272,8 @@ QWidget *KRailNav::panel()
     headerRow->setContentsMargins(14, 12, 6, 8);
     headerRow->setSpacing(KTheme::kSpaceS);
     headerRow->addWidget(new KLucide(icon, 18, menupal::kAccent), 0, Qt::AlignTop);
-    auto *titleLabel = new KKitLabel(title, 15, QFont::Bold, menupal::kBody);
+    auto *titleLabel =
+        new KKitLabel(title, menus_type::kRailPanelsTitleLabelPx, QFont::Bold, menupal::kBody);
     titleLabel->setObjectName(QStringLiteral("rail_panel_title"));
     titleLabel->setWordWrap(true);
     headerRow->addWidget(titleLabel, 1);
@@ -414,7 +420,8 @@ QWidget *KRailNav::modulesList()
         QString icon = KLucide::forSection(id, section.icon);
         tile->row()->addWidget(
             new KLucide(icon, 18, hidden ? menupal::kHiddenLabel : menupal::kAccent));
-        tile->row()->addWidget(new KKitLabel(sectionLabel, 13.5, QFont::DemiBold,
+        tile->row()->addWidget(new KKitLabel(sectionLabel, menus_type::kRailPanelsSectionLabelPx,
+                                             QFont::DemiBold,
                                              hidden ? menupal::kMuted : menupal::kBody),
                                1);
         if (hidden) {
@@ -499,13 +506,15 @@ QWidget *KRailNav::profilePanel()
     QString name = profile ? profile->name : QString();
     if (name.isEmpty())
         name = KSession::instance().displayName();
-    auto *nameLabel = new KKitLabel(name, 15, QFont::Bold, menupal::kBody);
+    auto *nameLabel =
+        new KKitLabel(name, menus_type::kRailPanelsNameLabelPx, QFont::Bold, menupal::kBody);
     nameLabel->setObjectName(QStringLiteral("rail_profile_name"));
     nameLabel->setWordWrap(true);
     names->addWidget(nameLabel);
     const QString romaji = profile ? profile->romaji : QString();
     if (!romaji.isEmpty() && romaji != name) {
-        auto *r = new KKitLabel(romaji, 12, QFont::Normal, menupal::kMuted);
+        auto *r =
+            new KKitLabel(romaji, menus_type::kRailPanelsRomajiPx, QFont::Normal, menupal::kMuted);
         r->setObjectName(QStringLiteral("rail_profile_romaji"));
         names->addWidget(r);
     }
@@ -513,7 +522,7 @@ QWidget *KRailNav::profilePanel()
     if (role.isEmpty())
         role = menu.roleLabel();
     if (!role.isEmpty()) {
-        auto *r = new KKitLabel(role, 12, QFont::Normal, menupal::kBody);
+        auto *r = new KKitLabel(role, menus_type::kRailPanelsRolePx, QFont::Normal, menupal::kBody);
         r->setWordWrap(true);
         names->addWidget(r);
     }
@@ -529,8 +538,8 @@ QWidget *KRailNav::profilePanel()
     badgeLayout->setContentsMargins(6, 6, 6, 6);
     const QString badge = profile ? profile->badge : QString();
     const auto unavailable = [&] {
-        auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")), 12, QFont::Normal,
-                                   menupal::kMuted);
+        auto *note = new KKitLabel(S::t(QStringLiteral("rail_qr_unavailable")),
+                                   menus_type::kRailPanelsNotePx, QFont::Normal, menupal::kMuted);
         note->setObjectName(QStringLiteral("rail_qr_unavailable"));
         note->setAlignment(Qt::AlignCenter);
         badgeLayout->addWidget(note);
@@ -642,9 +651,11 @@ QWidget *KRailNav::marketPanel()
     auto *statusLayout = new QVBoxLayout(statusCard);
     statusLayout->setContentsMargins(12, 12, 12, 12);
     statusLayout->setSpacing(2);
-    statusLayout->addWidget(new KKitLabel(S::t(QStringLiteral("rail_mk_status")), 11.5,
-                                          QFont::Normal, menupal::kMuted));
-    auto *toneLabel = new KKitLabel(S::t(tone), 13.5, QFont::Bold, colors.fg);
+    statusLayout->addWidget(new KKitLabel(S::t(QStringLiteral("rail_mk_status")),
+                                          menus_type::kRailPanelsRailMkStatusPx, QFont::Normal,
+                                          menupal::kMuted));
+    auto *toneLabel =
+        new KKitLabel(S::t(tone), menus_type::kRailPanelsToneLabelPx, QFont::Bold, colors.fg);
     toneLabel->setObjectName(QStringLiteral("rail_mk_tone"));
     toneLabel->setWordWrap(true);
     statusLayout->addWidget(toneLabel);
@@ -654,11 +665,11 @@ QWidget *KRailNav::marketPanel()
         if (!plan.isEmpty())
             statusLayout->addWidget(
                 new KKitLabel(S::t(QStringLiteral("rail_mk_plan")) + QStringLiteral(": ") + plan,
-                              12, QFont::Normal, menupal::kBody));
+                              menus_type::kRailPanelsRailMkPlanPx, QFont::Normal, menupal::kBody));
         if (!nextDue.isEmpty())
             statusLayout->addWidget(
                 new KKitLabel(S::t(QStringLiteral("rail_mk_next")) + QStringLiteral(": ") + nextDue,
-                              12, QFont::Normal, menupal::kBody));
+                              menus_type::kRailPanelsRailMkNextPx, QFont::Normal, menupal::kBody));
     }
     auto *statusWrap = new QWidget;
     auto *wrapLayout = new QVBoxLayout(statusWrap);
@@ -708,7 +719,8 @@ QWidget *KRailNav::marketPanel()
             const bool expanded = m_moduleFolds.value(foldKey, false);
             auto *tile = new KMenuPress;
             tile->setObjectName(foldKey);
-            tile->row()->addWidget(new KKitLabel(category, 13.5, QFont::DemiBold, menupal::kBody),
+            tile->row()->addWidget(new KKitLabel(category, menus_type::kRailPanelsCategoryPx,
+                                                 QFont::DemiBold, menupal::kBody),
                                    1);
             tile->row()->addWidget(
                 new KMenuCount(list.size(), KRole::kDivider, menupal::kBody, 11, 22));
@@ -725,8 +737,9 @@ QWidget *KRailNav::marketPanel()
     } else {
         layout->addWidget(groupLabel(S::t(QStringLiteral("rail_mk_mine")) + count));
         if (modules.isEmpty()) {
-            auto *none = new KKitLabel(S::t(QStringLiteral("rail_mk_none")), 13, QFont::Normal,
-                                       menupal::kMuted);
+            auto *none =
+                new KKitLabel(S::t(QStringLiteral("rail_mk_none")), menus_type::kRailPanelsNonePx,
+                              QFont::Normal, menupal::kMuted);
             none->setContentsMargins(12, 12, 12, 12);
             layout->addWidget(none);
         }

@@ -8,6 +8,7 @@
 #include "nav/hub.h"
 #include "nav/nav.h"
 #include "screens/menus/menu_widgets.h"
+#include "screens/menus/menus_type.h"
 #include "screens/menus/model/web_menu.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -187,7 +188,8 @@ QWidget *KWebMenuView::caption(const QString &icon, const QColor &color, const Q
     layout->setContentsMargins(2, KTheme::kSpaceS, 0, 0);
     layout->setSpacing(6);
     layout->addWidget(new KIconView(KIcons::named(icon, color), 18, color));
-    layout->addWidget(new KKitLabel(label, 13, QFont::DemiBold, KTheme::kText));
+    layout->addWidget(
+        new KKitLabel(label, menus_type::kWebMenuViewLabelPx, QFont::DemiBold, KTheme::kText));
     layout->addStretch(1);
     return row;
 }
@@ -301,11 +303,13 @@ QWidget *KWebMenuView::section(const KMenuSection &entry)
     header->row()->addWidget(tile);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *label = new KKitLabel(entry.label, 15, QFont::DemiBold, KTheme::kText);
+    auto *label = new KKitLabel(entry.label, menus_type::kWebMenuViewLabelDemiBoldPx,
+                                QFont::DemiBold, KTheme::kText);
     label->setWordWrap(false);
     titles->addWidget(label);
     titles->addWidget(new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", entry.itemCount()}}),
-                                    12, QFont::Normal, KTheme::kMuted));
+                                    menus_type::kWebMenuViewWmItemsPx, QFont::Normal,
+                                    KTheme::kMuted));
     header->row()->addLayout(titles, 1);
     header->row()->addWidget(new KMenuCount(badge, color, Qt::white));
     header->row()->addWidget(new KIconView(
@@ -336,12 +340,13 @@ QWidget *KWebMenuView::section(const KMenuSection &entry)
                     KWebMenu::containsUrl(groupItems, m_activeUrl) || openGroups().contains(key);
                 auto *groupHeader = new KMenuPress;
                 groupHeader->setObjectName(QStringLiteral("wm_grp_") + key);
-                auto *name = new KKitLabel(groupLabel, 13, QFont::DemiBold, color);
+                auto *name = new KKitLabel(groupLabel, menus_type::kWebMenuViewGroupLabelPx,
+                                           QFont::DemiBold, color);
                 groupHeader->row()->addWidget(name, 1);
                 groupHeader->row()->addWidget(new KMenuCount(group.badge, color, Qt::white));
-                groupHeader->row()->addWidget(
-                    new KKitLabel(S::f(QStringLiteral("wm_items"), {{"n", groupItems.size()}}), 12,
-                                  QFont::Normal, KTheme::kMuted));
+                groupHeader->row()->addWidget(new KKitLabel(
+                    S::f(QStringLiteral("wm_items"), {{"n", groupItems.size()}}),
+                    menus_type::kWebMenuViewWmItemsPx, QFont::Normal, KTheme::kMuted));
                 groupHeader->row()->addWidget(
                     new KIconView(KIcons::named(groupOpen ? QStringLiteral("expand_less")
                                                           : QStringLiteral("expand_more")),
@@ -353,7 +358,8 @@ QWidget *KWebMenuView::section(const KMenuSection &entry)
                 });
                 column->addWidget(groupHeader);
             } else if (!groupLabel.isEmpty()) {
-                auto *strip = new KKitLabel(groupLabel, 12, QFont::Bold, color);
+                auto *strip =
+                    new KKitLabel(groupLabel, menus_type::kWebMenuViewStripPx, QFont::Bold, color);
                 strip->setObjectName(QStringLiteral("wm_strip"));
                 QColor light = color;
                 light.setAlphaF(0.06f);
@@ -379,12 +385,14 @@ QWidget *KWebMenuView::row(const KMenuItem &item, const QString &secondLine, boo
         new KIconView(itemIcon(item, extra, KTheme::kMuted), 20, KTheme::kMuted));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new KKitLabel(item.label, 14, QFont::Medium, KTheme::kText);
+    auto *label = new KKitLabel(item.label, menus_type::kWebMenuViewLabelMediumPx, QFont::Medium,
+                                KTheme::kText);
     label->setWordWrap(true);
     texts->addWidget(label);
     const QString second = secondLine.isEmpty() ? item.sub : secondLine;
     if (!second.isEmpty()) {
-        auto *sub = new KKitLabel(second, 12, QFont::Normal, KTheme::kMuted);
+        auto *sub =
+            new KKitLabel(second, menus_type::kWebMenuViewSubPx, QFont::Normal, KTheme::kMuted);
         sub->setObjectName(QStringLiteral("wm_second"));
         texts->addWidget(sub);
     }
@@ -442,7 +450,8 @@ QWidget *KWebMenuView::tiles(const QList<KMenuItem> &items, bool favourites, boo
         count->move(40 - count->width() + 4, -2);
         count->raise();
         tile->row()->addWidget(iconBox, 0, Qt::AlignHCenter);
-        auto *label = new KKitLabel(item.label, 12, QFont::Medium, KTheme::kText);
+        auto *label = new KKitLabel(item.label, menus_type::kWebMenuViewLabelMediumPx2,
+                                    QFont::Medium, KTheme::kText);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
@@ -479,7 +488,8 @@ QWidget *KWebMenuView::chips(const QList<KMenuItem> &items)
         chip->row()->setSpacing(6);
         chip->row()->addWidget(
             new KIconView(itemIcon(item, false, KTheme::kPrimary), 16, KTheme::kPrimary));
-        chip->row()->addWidget(new KKitLabel(item.label, 13, QFont::Medium, KTheme::kText));
+        chip->row()->addWidget(new KKitLabel(item.label, menus_type::kWebMenuViewLabelPx,
+                                             QFont::Medium, KTheme::kText));
         connect(chip, &KMenuPress::clicked, this, [this, item] { tapItem(item, false); });
         layout->addWidget(chip);
     }

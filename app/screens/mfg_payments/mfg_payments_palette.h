@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/mfg_payments/mfg_payments_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/tone_map.h"
@@ -36,7 +37,7 @@ inline constexpr int kBadgeMinWidth = 2 * kBadgePad + kBadgeIcon + 24;
 inline constexpr int kBadgeMaxWidth = 320;
 inline constexpr KChipStyle kBadge = kChip.withHeight(kBadgeHeight)
                                          .withPadding({kBadgePad, 0, kBadgePad, 0})
-                                         .withFont(12, QFont::Bold)
+                                         .withFont(mfg_payments_type::kPaletteBadgePx, QFont::Bold)
                                          .withIcon(kBadgeIcon, kBadgeIconGap)
                                          .withBorder()
                                          .withInset()

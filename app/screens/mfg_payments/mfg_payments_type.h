@@ -42,4 +42,24 @@ inline constexpr int kDetailAmountPx = 16;
 inline constexpr int kTemplateNotePx = 13;
 inline constexpr int kPdfErrorPx = 14;
 
+/// Mfg payments palette.
+inline constexpr int kPaletteBadgePx = 12;
+
+/// Mp approval.
+inline constexpr int kMpApprovalAlertPx = 12;
+inline constexpr qreal kMpApprovalZvrPaColumnPx = 14.5;
+inline constexpr int kMpApprovalHintPx = 12;
+inline constexpr int kMpApprovalQuestionPx = 15;
+
+/// Mp kit.
+inline constexpr int kMpKitLabelPx = 13;
+inline constexpr qreal kMpKitLabelBoldPx = 13.5;
+inline constexpr int kMpKitYenAmountPx = 22;
+
+/// Mp lines.
+inline constexpr int kMpLinesHeaderCellPx = 12;
+inline constexpr int kMpLinesStmtEditTitlePx = 17;
+inline constexpr int kMpLinesStmtEditPayPx = 13;
+inline constexpr int kMpLinesStmtEditDeductPx = 13;
+
 } // namespace mfg_payments_type

@@ -48,8 +48,8 @@ QWidget *payAlert(const MfgPayAlert &alert, const MpApprovalHost &host)
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(icon(tone.icon, 14, tone.colors.fg), 0, Qt::AlignTop);
-    row->addWidget(kKitText(alert.text, 12, QFont::Normal, tone.colors.fg,
-                            QStringLiteral("mp-pay-alert-text")),
+    row->addWidget(kKitText(alert.text, mfg_payments_type::kMpApprovalAlertPx, QFont::Normal,
+                            tone.colors.fg, QStringLiteral("mp-pay-alert-text")),
                    1);
     column->addLayout(row);
     if (alert.portalLink) {
@@ -231,8 +231,9 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
     auto *heading = new QHBoxLayout;
     heading->setSpacing(8);
     heading->addWidget(icon(QStringLiteral("approval"), 18, mppal::kPanel.fg));
-    heading->addWidget(kKitText(host.texts.label(QStringLiteral("zvr_pa_column")), 14.5,
-                                QFont::Bold, mppal::kPanel.fg),
+    heading->addWidget(kKitText(host.texts.label(QStringLiteral("zvr_pa_column")),
+                                mfg_payments_type::kMpApprovalZvrPaColumnPx, QFont::Bold,
+                                mppal::kPanel.fg),
                        1);
     column->addLayout(heading);
 
@@ -255,8 +256,9 @@ QWidget *mpApprovalPanel(const MpApprovalHost &host)
             row->addWidget(icon(name == u"lock" ? QStringLiteral("lock") : QStringLiteral("edit"),
                                 14, mppal::kHint),
                            0, Qt::AlignTop);
-        row->addWidget(
-            kKitText(hint.text, 12, QFont::Normal, mppal::kHint, QStringLiteral("mp-hint")), 1);
+        row->addWidget(kKitText(hint.text, mfg_payments_type::kMpApprovalHintPx, QFont::Normal,
+                                mppal::kHint, QStringLiteral("mp-hint")),
+                       1);
         column->addLayout(row);
     }
 
@@ -336,7 +338,8 @@ QCoro::Task<std::optional<QString>> mpReason(QWidget *context, QString confirm, 
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
     if (!question.isEmpty())
-        column->addWidget(kKitText(question, 15, QFont::Normal, mppal::kInk,
+        column->addWidget(kKitText(question, mfg_payments_type::kMpApprovalQuestionPx,
+                                   QFont::Normal, mppal::kInk,
                                    QStringLiteral("mp-reason-question")));
     auto *field = new QLineEdit;
     field->setObjectName(QStringLiteral("mp-reason-field"));

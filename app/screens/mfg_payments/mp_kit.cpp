@@ -8,6 +8,7 @@
 #include "core/detach.h"
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mfg_payments_type.h"
 #include "screens/mfg_payments/model/endpoints.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/confirm.h"
@@ -104,7 +105,8 @@ QWidget *alertInfo(const QString &text, const QString &objectName)
         KIcons::pixmap(QStringLiteral("info"), 18, mppal::kNote.fg, box->devicePixelRatioF()));
     icon->setAlignment(Qt::AlignTop);
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto *label = new KKitLabel(text, 13, QFont::Normal, mppal::kNote.fg);
+    auto *label =
+        new KKitLabel(text, mfg_payments_type::kMpKitLabelPx, QFont::Normal, mppal::kNote.fg);
     label->setObjectName(objectName + QStringLiteral("-text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -120,11 +122,13 @@ QWidget *monthTotal(const QString &label, double amount)
     box->setAttribute(Qt::WA_StyledBackground, true);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(14, 10, 14, 10);
-    auto *caption = new KKitLabel(label, 13.5, QFont::Bold, mppal::kInk);
+    auto *caption =
+        new KKitLabel(label, mfg_payments_type::kMpKitLabelBoldPx, QFont::Bold, mppal::kInk);
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);
     row->addWidget(caption, 1);
-    auto *value = new KKitLabel(yen(amount), 22, QFont::ExtraBold, mppal::kTotal.fg);
+    auto *value = new KKitLabel(yen(amount), mfg_payments_type::kMpKitYenAmountPx, QFont::ExtraBold,
+                                mppal::kTotal.fg);
     value->setObjectName(QStringLiteral("mp-month-total-amount"));
     value->setTextFormat(Qt::PlainText);
     row->addWidget(value, 0, Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 
 #include "l10n/s.h"
 #include "screens/mfg_payments/mfg_payments_palette.h"
+#include "screens/mfg_payments/mfg_payments_type.h"
 #include "screens/mfg_payments/mp_kit.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -144,7 +145,8 @@ QWidget *headerRow()
     r->setContentsMargins(0, 0, 0, 0);
     r->setSpacing(kGap);
     const auto cell = [](const char *key, int width) {
-        QLabel *label = kKitText(S::t(QString::fromLatin1(key)), 12, QFont::Bold, mppal::kInk);
+        QLabel *label = kKitText(S::t(QString::fromLatin1(key)),
+                                 mfg_payments_type::kMpLinesHeaderCellPx, QFont::Bold, mppal::kInk);
         label->setWordWrap(false);
         if (width > 0)
             label->setFixedWidth(width);
@@ -221,15 +223,18 @@ QWidget *mpLinesForm(const MpLinesHost &host, QList<QPointer<MpBtn>> &guarded)
     icon->setFixedSize(20, 20);
     icon->setScaledContents(true);
     heading->addWidget(icon);
-    heading->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_title")), 17,
-                                QFont::Bold, mppal::kInk, QStringLiteral("mp-lines-title")),
+    heading->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_title")),
+                                mfg_payments_type::kMpLinesStmtEditTitlePx, QFont::Bold,
+                                mppal::kInk, QStringLiteral("mp-lines-title")),
                        1);
     c.column->addLayout(heading);
-    c.column->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_pay")), 13,
-                                 QFont::DemiBold, mppal::kMuted));
+    c.column->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_pay")),
+                                 mfg_payments_type::kMpLinesStmtEditPayPx, QFont::DemiBold,
+                                 mppal::kMuted));
     c.column->addWidget(table(host, false));
-    c.column->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_deduct")), 13,
-                                 QFont::DemiBold, mppal::kMuted));
+    c.column->addWidget(kKitText(host.texts.label(QStringLiteral("logi_stmt_edit_deduct")),
+                                 mfg_payments_type::kMpLinesStmtEditDeductPx, QFont::DemiBold,
+                                 mppal::kMuted));
     c.column->addWidget(table(host, true));
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);

@@ -5,6 +5,7 @@
 #include "core/json_read.h"
 #include "screens/pages/drive_state.h"
 #include "screens/pages/model/endpoints.h"
+#include "screens/pages/pages_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/file_size.h"
@@ -254,7 +255,8 @@ DriveLogScreen::DriveLogScreen(area::pages::DriveLabels labels, QString webUrl, 
     auto *pickRow = new QHBoxLayout;
     pickRow->setSpacing(KTheme::kSpaceS);
     auto *pickLabel =
-        new KKitLabel(label(QStringLiteral("log_pick")), 13, QFont::Medium, KTheme::kMuted);
+        new KKitLabel(label(QStringLiteral("log_pick")), pages_type::kDriveLogPickLabelPx,
+                      QFont::Medium, KTheme::kMuted);
     pickLabel->setTextFormat(Qt::PlainText);
     pickRow->addWidget(pickLabel);
     m_pick = new QComboBox;
@@ -412,7 +414,8 @@ void DriveLogScreen::showLog(const DriveLogPage &log)
         const QList<KRecordRowData> runs = runRows(log, m_labels);
         const auto heading = [column](const QString &text, const QString &name) {
             column->addSpacing(KTheme::kSpaceL);
-            auto *title = new KKitLabel(text, 15, QFont::Bold, KTheme::kText);
+            auto *title =
+                new KKitLabel(text, pages_type::kDriveLogTitlePx, QFont::Bold, KTheme::kText);
             title->setObjectName(name);
             title->setTextFormat(Qt::PlainText);
             column->addWidget(title);

@@ -1,4 +1,5 @@
 #include "screens/pages/drive_name_dialog.h"
+#include "screens/pages/pages_type.h"
 
 #include "ui/kit/kit_label.h"
 #include "ui/runtime/overlay_host.h"
@@ -28,13 +29,15 @@ DriveNameDialog::DriveNameDialog(const QString &title, const QString &fieldLabel
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
 
-    auto *heading = new KKitLabel(title, 18, QFont::DemiBold, KTheme::kText);
+    auto *heading =
+        new KKitLabel(title, pages_type::kDriveNameDialogHeadingPx, QFont::DemiBold, KTheme::kText);
     heading->setObjectName(QStringLiteral("drive-name-title"));
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     column->addWidget(heading);
 
-    auto *label = new KKitLabel(fieldLabel, 13, QFont::Normal, KTheme::kMuted);
+    auto *label = new KKitLabel(fieldLabel, pages_type::kDriveNameDialogFieldLabelPx, QFont::Normal,
+                                KTheme::kMuted);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     column->addWidget(label);

@@ -1,6 +1,7 @@
 #include "screens/pages/drive_preview_page.h"
 
 #include "l10n/s.h"
+#include "screens/pages/pages_type.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -74,7 +75,8 @@ DrivePreviewPage::DrivePreviewPage(QString name, const QByteArray &bytes, QWidge
     QImage image = decode(bytes);
     if (image.isNull()) {
         auto *error =
-            new KKitLabel(S::t(QStringLiteral("common_error")), 15, QFont::Normal, KTheme::kMuted);
+            new KKitLabel(S::t(QStringLiteral("common_error")),
+                          pages_type::kDrivePreviewPageErrorPx, QFont::Normal, KTheme::kMuted);
         error->setObjectName(QStringLiteral("drive-preview-error"));
         error->setTextFormat(Qt::PlainText);
         error->setAlignment(Qt::AlignCenter);

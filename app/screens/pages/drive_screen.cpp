@@ -14,6 +14,7 @@
 #include "screens/pages/drive_preview_page.h"
 #include "screens/pages/drive_state.h"
 #include "screens/pages/model/endpoints.h"
+#include "screens/pages/pages_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -69,14 +70,15 @@ QCoro::Task<bool> ask(QWidget *from, QString title, QStringList lines, QString c
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceL, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    auto *heading = new KKitLabel(title, 17, QFont::Bold, KTheme::kText);
+    auto *heading = new KKitLabel(title, pages_type::kDriveHeadingPx, QFont::Bold, KTheme::kText);
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
     column->addWidget(heading);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto *text = new KKitLabel(lines.join(QLatin1Char('\n')), 14, QFont::Normal, KTheme::kText);
+    auto *text = new KKitLabel(lines.join(QLatin1Char('\n')), pages_type::kDriveLinesPx,
+                               QFont::Normal, KTheme::kText);
     text->setObjectName(name + QStringLiteral("-text"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -594,14 +596,14 @@ void DriveScreen::rebuild()
     column->setSpacing(KTheme::kSpaceM);
     if (m_state->uploadTotal > 0) {
         auto *count = new KKitLabel(
-            QStringLiteral("%1 / %2").arg(m_state->uploadDone).arg(m_state->uploadTotal), 13,
-            QFont::Medium, KTheme::kMuted);
+            QStringLiteral("%1 / %2").arg(m_state->uploadDone).arg(m_state->uploadTotal),
+            pages_type::kDriveCountPx, QFont::Medium, KTheme::kMuted);
         count->setObjectName(QStringLiteral("drive-upload-count"));
         column->addWidget(count);
     }
     if (m_state->confirmed) {
-        auto *notice = new KKitLabel(S::t(QStringLiteral("drive_write_confirmed")), 13,
-                                     QFont::Medium, kNoticeGreen);
+        auto *notice = new KKitLabel(S::t(QStringLiteral("drive_write_confirmed")),
+                                     pages_type::kDriveNoticePx, QFont::Medium, kNoticeGreen);
         notice->setObjectName(QStringLiteral("drive-confirmed"));
         notice->setWordWrap(true);
         column->addWidget(notice);
@@ -671,8 +673,8 @@ void DriveScreen::rebuild()
     pathRow->addStretch(1);
     column->addWidget(pathBar);
     if (m_state->limited) {
-        auto *limited = new KKitLabel(QStringLiteral("≥ %1").arg(m_state->entries.size()), 13,
-                                      QFont::Medium, KTheme::kMuted);
+        auto *limited = new KKitLabel(QStringLiteral("≥ %1").arg(m_state->entries.size()),
+                                      pages_type::kDriveLimitedPx, QFont::Medium, KTheme::kMuted);
         limited->setObjectName(QStringLiteral("drive-limited"));
         column->addWidget(limited);
     }
@@ -683,8 +685,8 @@ void DriveScreen::rebuild()
     } else if (m_state->errorText) {
         // The failed-load pane lies over the body with its retry.
     } else if (m_state->entries.isEmpty()) {
-        auto *empty =
-            new KKitLabel(l(QStringLiteral("search_empty")), 14, QFont::Normal, KTheme::kMuted);
+        auto *empty = new KKitLabel(l(QStringLiteral("search_empty")), pages_type::kDriveEmptyPx,
+                                    QFont::Normal, KTheme::kMuted);
         empty->setObjectName(QStringLiteral("drive-empty"));
         empty->setTextFormat(Qt::PlainText);
         empty->setAlignment(Qt::AlignCenter);
@@ -767,16 +769,16 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     nameRow->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name =
-        new KKitLabel(driveText(kjson::at(entry, "name")), 14, QFont::Medium, KTheme::kText);
+    auto *name = new KKitLabel(driveText(kjson::at(entry, "name")), pages_type::kDriveNamePx,
+                               QFont::Medium, KTheme::kText);
     name->setObjectName(QStringLiteral("drive-name"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(name);
     if (!m_state->searchText.isEmpty()) {
-        auto *path =
-            new KKitLabel(driveText(kjson::at(entry, "path")), 11, QFont::Normal, KTheme::kMuted);
+        auto *path = new KKitLabel(driveText(kjson::at(entry, "path")), pages_type::kDrivePathPx,
+                                   QFont::Normal, KTheme::kMuted);
         path->setObjectName(QStringLiteral("drive-row-path"));
         path->setTextFormat(Qt::PlainText);
         texts->addWidget(path);
@@ -784,8 +786,8 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     const QString size = dir ? QString() : drv::sizeText(kjson::at(entry, "size"));
     const QString modified = drv::modifiedText(kjson::at(entry, "mtime"));
     if (!wideRow) {
-        auto *sub = new KKitLabel(dir ? modified : size + QStringLiteral("  ") + modified, 12,
-                                  QFont::Normal, KTheme::kMuted);
+        auto *sub = new KKitLabel(dir ? modified : size + QStringLiteral("  ") + modified,
+                                  pages_type::kDriveSubPx, QFont::Normal, KTheme::kMuted);
         sub->setObjectName(QStringLiteral("drive-row-sub"));
         sub->setTextFormat(Qt::PlainText);
         texts->addWidget(sub);
@@ -795,7 +797,8 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
         nameCell->setFixedWidth(std::clamp(int(0.45 * (width() - 2 * KTheme::kSpaceL)), 180, 800));
         line->addWidget(nameCell);
         for (const QString &cell : {dir ? QStringLiteral("—") : size, modified}) {
-            auto *label = new KKitLabel(cell, 13, QFont::Normal, KTheme::kText);
+            auto *label =
+                new KKitLabel(cell, pages_type::kDriveCellPx, QFont::Normal, KTheme::kText);
             label->setObjectName(QStringLiteral("drive-cell"));
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             line->addWidget(label, 1);

@@ -177,7 +177,8 @@ QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlock
             new KFaIcon(icon.contains(QLatin1String("fa-")) ? icon : QStringLiteral("fa-") + icon,
                         20, KTheme::kChosen),
             0, Qt::AlignTop);
-    KKitLabel *heading = kKitText(title, 15, QFont::Bold, KTheme::kText);
+    KKitLabel *heading =
+        kKitText(title, pages_type::kPageBlockViewsHeadingPx, QFont::Bold, KTheme::kText);
     heading->setObjectName(QStringLiteral("np-card-title"));
     head->addWidget(heading, 1);
     if (item.badge)
@@ -188,7 +189,8 @@ QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlock
 
     const QString &subtitle = item.subtitle;
     if (!subtitle.isEmpty()) {
-        KKitLabel *line = kKitText(subtitle, 13, QFont::Normal, KTheme::kMuted);
+        KKitLabel *line = kKitText(subtitle, pages_type::kPageBlockViewsSubtitlePx, QFont::Normal,
+                                   KTheme::kMuted);
         line->setObjectName(QStringLiteral("np-card-subtitle"));
         layout->addWidget(line);
     }
@@ -197,7 +199,8 @@ QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlock
         layout->addWidget(kRecordImageView(image, 220, title));
     const QString &body = item.body;
     if (!body.isEmpty()) {
-        KKitLabel *words = selectableLabel(body, 14, QFont::Normal, KTheme::kText);
+        KKitLabel *words =
+            selectableLabel(body, pages_type::kPageBlockViewsWordsPx, QFont::Normal, KTheme::kText);
         words->setObjectName(QStringLiteral("np-card-body"));
         layout->addWidget(words);
     }
@@ -212,10 +215,12 @@ QWidget *recordCard(int index, const NativePageCard &item, const NativePageBlock
             row->setContentsMargins(0, 0, 0, 0);
             row->setSpacing(0);
             auto *label =
-                new KKitLabel(first + QStringLiteral("  "), 12, QFont::Normal, KTheme::kMuted);
+                new KKitLabel(first + QStringLiteral("  "), pages_type::kPageBlockViewsFirstPx,
+                              QFont::Normal, KTheme::kMuted);
             label->setTextFormat(Qt::PlainText);
             row->addWidget(label);
-            auto *value = new KKitLabel(second, 12, QFont::DemiBold, KTheme::kText);
+            auto *value = new KKitLabel(second, pages_type::kPageBlockViewsSecondPx,
+                                        QFont::DemiBold, KTheme::kText);
             value->setTextFormat(Qt::PlainText);
             row->addWidget(value);
             flow->addWidget(one);
@@ -404,8 +409,10 @@ QWidget *npv::fields(const QList<NativePageField> &items, bool stacked)
             continue;
         }
         QWidget *pair = stackOf(QStringLiteral("np-field-%1").arg(i), 2);
-        pair->layout()->addWidget(kKitText(label, 12, QFont::Normal, KTheme::kMuted));
-        KKitLabel *shown = selectableLabel(value, 14, QFont::DemiBold, KTheme::kText);
+        pair->layout()->addWidget(
+            kKitText(label, pages_type::kPageBlockViewsLabelPx, QFont::Normal, KTheme::kMuted));
+        KKitLabel *shown = selectableLabel(value, pages_type::kPageBlockViewsShownPx,
+                                           QFont::DemiBold, KTheme::kText);
         shown->setObjectName(QStringLiteral("np-field-value"));
         pair->layout()->addWidget(shown);
         view->layout()->addWidget(pair);
@@ -424,18 +431,21 @@ QWidget *npv::identityQr(qint64 index, const NativePageIdentity &block)
         code->setObjectName(QStringLiteral("np_identity_qr_%1").arg(index));
         layout->addWidget(code);
     } else {
-        KKitLabel *empty = kKitText(block.emptyText, 14, QFont::Normal, KTheme::kMuted);
+        KKitLabel *empty = kKitText(block.emptyText, pages_type::kPageBlockViewsEmptyPx,
+                                    QFont::Normal, KTheme::kMuted);
         empty->setObjectName(QStringLiteral("np-identity-empty"));
         layout->addWidget(empty);
     }
     const QString &manualLabel = block.manualLabel;
     if (!manualLabel.isEmpty()) {
         layout->addSpacing(10);
-        KKitLabel *caption = kKitText(manualLabel, 12, QFont::Normal, KTheme::kMuted);
+        KKitLabel *caption = kKitText(manualLabel, pages_type::kPageBlockViewsManualLabelPx,
+                                      QFont::Normal, KTheme::kMuted);
         caption->setObjectName(QStringLiteral("np-identity-label"));
         layout->addWidget(caption);
     }
-    KKitLabel *manual = selectableLabel(block.manualCode, 22, QFont::Bold, KTheme::kText);
+    KKitLabel *manual = selectableLabel(block.manualCode, pages_type::kPageBlockViewsManualPx,
+                                        QFont::Bold, KTheme::kText);
     manual->setObjectName(QStringLiteral("np-identity-code"));
     layout->addWidget(manual);
     return view;
@@ -520,7 +530,7 @@ KChipStyle npv::legendStyle(const QColor &swatch, bool dashed, bool counted)
         style = style.withDotLine(KTone::kSlate500, kLegendDashLine);
     if (!counted)
         return style.withTone(KToneColors{KTheme::kText, KTone::kWhite, line});
-    return style.withFont(12, QFont::Normal)
+    return style.withFont(pages_type::kPageBlockViewsTextPx, QFont::Normal)
         .withLead(QFont::Bold, kLegendGap, KTheme::kText)
         .withLeadSlack(1)
         .withTone(KToneColors{KTheme::kMuted, KTone::kWhite, line});

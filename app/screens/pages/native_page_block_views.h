@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/pages/model/native_page_blocks.h"
+#include "screens/pages/pages_type.h"
 #include "ui/theme/chip_style.h"
 
 #include <QColor>
@@ -34,7 +35,7 @@ inline constexpr int kBadgePad = 10;
 inline constexpr qreal kBadgeGround = 0.12;
 inline constexpr KChipStyle kBadge = kChip.withHeight(kBadgeHeight)
                                          .withPadding({kBadgePad, 0, kBadgePad, 0})
-                                         .withFont(12, QFont::Bold)
+                                         .withFont(pages_type::kPageBlockViewsBadgePx, QFont::Bold)
                                          .withSlack(0);
 /// The badge's colours: text in `color`, ground `color` at `kBadgeGround`, no line.
 [[nodiscard]] KToneColors badgeTone(const QColor &color);
@@ -48,14 +49,15 @@ inline constexpr int kLegendSwatch = 12;
 inline constexpr qreal kLegendSwatchRadius = 3;
 inline constexpr int kLegendGap = 6;
 inline constexpr qreal kLegendDashLine = 1.2;
-inline constexpr KChipStyle kLegend = kChip.withHeight(kLegendHeight)
-                                          .withPadding({10, 0, 12, 0})
-                                          .withFont(12, QFont::Bold)
-                                          .withSlack(0)
-                                          .withBorder()
-                                          .withInset()
-                                          .withTextAtStart()
-                                          .withTextOverPadding();
+inline constexpr KChipStyle kLegend =
+    kChip.withHeight(kLegendHeight)
+        .withPadding({10, 0, 12, 0})
+        .withFont(pages_type::kPageBlockViewsLegendPx, QFont::Bold)
+        .withSlack(0)
+        .withBorder()
+        .withInset()
+        .withTextAtStart()
+        .withTextOverPadding();
 /// The legend chip's look: the swatch in `swatch` (white in its ring when `dashed`); with a
 /// count, the label is the lead (its box a pixel past its advance) and the count the text.
 [[nodiscard]] KChipStyle legendStyle(const QColor &swatch, bool dashed, bool counted);

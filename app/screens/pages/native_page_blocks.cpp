@@ -6,6 +6,7 @@
 #include "screens/pages/native_page_state.h"
 #include "screens/pages/native_page_table.h"
 #include "screens/pages/native_page_table_model.h"
+#include "screens/pages/pages_type.h"
 #include "ui/blocks/page_calendar_grid.h"
 #include "ui/blocks/page_correspondence.h"
 #include "ui/blocks/page_schedule_board.h"
@@ -96,7 +97,8 @@ QCoro::Task<void> nothing()
 
 QWidget *textBlock(const NativePageBlock &block)
 {
-    auto *label = new KKitLabel(block.body, 14, QFont::Normal, KTheme::kText);
+    auto *label = new KKitLabel(block.body, pages_type::kNativePageBlocksBlockBodyPx, QFont::Normal,
+                                KTheme::kText);
     label->setObjectName(QStringLiteral("np-text"));
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
@@ -351,7 +353,7 @@ QWidget *NativePageScreen::tableView(qint64 index, const NativePageBlock &record
     column->addWidget(table);
     auto *footer = new KKitLabel(
         S::f(QStringLiteral("np_rows"), {{QStringLiteral("n"), QString::number(qint64(*total))}}),
-        12, QFont::Normal, KTheme::kMuted);
+        pages_type::kNativePageBlocksFooterPx, QFont::Normal, KTheme::kMuted);
     footer->setObjectName(QStringLiteral("np-rows-%1").arg(index));
     footer->setAlignment(Qt::AlignRight);
     column->addWidget(footer);

@@ -4,6 +4,7 @@
 #include "l10n/s.h"
 #include "screens/pages/native_page_screen.h"
 #include "screens/pages/native_page_state.h"
+#include "screens/pages/pages_type.h"
 #include "ui/blocks/block_chips.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -36,7 +37,8 @@ QWidget *captioned(const QString &caption, QWidget *field, const QString &name)
     auto *line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(KTheme::kSpaceS);
-    auto *label = new KKitLabel(caption, 13, QFont::Normal, KTheme::kMuted);
+    auto *label = new KKitLabel(caption, pages_type::kNativePageFiltersCaptionPx, QFont::Normal,
+                                KTheme::kMuted);
     label->setTextFormat(Qt::PlainText);
     line->addWidget(label);
     line->addWidget(field);
@@ -132,7 +134,8 @@ QCoro::Task<std::optional<QString>> npf::askMulti(QWidget *from, NativePageFilte
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceL, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceM);
-    auto *title = new KKitLabel(filter.label, 17, QFont::Bold, KTheme::kText);
+    auto *title = new KKitLabel(filter.label, pages_type::kNativePageFiltersTitlePx, QFont::Bold,
+                                KTheme::kText);
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);
     column->addWidget(title);

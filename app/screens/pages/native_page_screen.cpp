@@ -14,6 +14,7 @@
 #include "screens/pages/native_page_frame.h"
 #include "screens/pages/native_page_state.h"
 #include "screens/pages/native_page_table_model.h"
+#include "screens/pages/pages_type.h"
 #include "ui/image/person_avatar.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
@@ -55,7 +56,8 @@ QCoro::Task<bool> confirmPost(QWidget *from, QString question, QString okLabel)
     column->setContentsMargins(KTheme::kSpaceXl, KTheme::kSpaceXl, KTheme::kSpaceXl,
                                KTheme::kSpaceL);
     column->setSpacing(KTheme::kSpaceL);
-    auto *message = new KKitLabel(question, 15, QFont::Normal, KTheme::kText);
+    auto *message =
+        new KKitLabel(question, pages_type::kNativePageMessagePx, QFont::Normal, KTheme::kText);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setMinimumWidth(280);
@@ -540,7 +542,8 @@ QWidget *NativePageScreen::buildContent()
         heroView->setObjectName(QStringLiteral("np-hero"));
         column->addWidget(heroView);
     } else if (!subtitle.isEmpty()) {
-        auto *line = new KKitLabel(subtitle, 13, QFont::Normal, KTheme::kMuted);
+        auto *line = new KKitLabel(subtitle, pages_type::kNativePageSubtitlePx, QFont::Normal,
+                                   KTheme::kMuted);
         line->setObjectName(QStringLiteral("np-subtitle"));
         line->setTextFormat(Qt::PlainText);
         line->setWordWrap(true);
@@ -627,8 +630,8 @@ QWidget *NativePageScreen::pager(const area::pages::NativePagePagination &pagina
     connect(prev, &QToolButton::clicked, this,
             [this, name, current] { set(name, kjson::Value(current - 1)); });
     line->addWidget(prev);
-    auto *label = new KKitLabel(QStringLiteral("%1 / %2").arg(current).arg(pages), 14, QFont::Bold,
-                                KTheme::kText);
+    auto *label = new KKitLabel(QStringLiteral("%1 / %2").arg(current).arg(pages),
+                                pages_type::kNativePageCurrentPx, QFont::Bold, KTheme::kText);
     label->setObjectName(QStringLiteral("np-page-label"));
     line->addWidget(label);
     auto *next = new QToolButton;

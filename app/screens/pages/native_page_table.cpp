@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "screens/pages/native_page_table_model.h"
+#include "screens/pages/pages_type.h"
 #include "ui/kit/shaped_line.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -125,7 +126,7 @@ NativePageTable::NativePageTable(QList<area::pages::NativePageColumn> columns,
                                    [](const kjson::Value &action) { return action.is_object(); }));
         m_actionsSlot = m_actionsSlot || m_hasActions.last();
     }
-    const QFont bold = sized(font(), 13, QFont::Bold);
+    const QFont bold = sized(font(), pages_type::kNativePageTableBoldPx, QFont::Bold);
     for (int i = 0; i < m_columns.size(); ++i) {
         const area::pages::NativePageColumn &column = m_columns[i];
         auto *header = new QToolButton(this);
@@ -182,13 +183,13 @@ void NativePageTable::makeFaces()
         out.glyph = std::max(1.0, metrics.averageCharWidth());
         return out;
     };
-    m_faces.text = face(13, QFont::Normal);
-    m_faces.bold = face(13, QFont::Bold);
-    m_faces.main = face(14, QFont::Bold);
-    m_faces.small = face(12, QFont::Normal);
-    m_faces.label = face(12, QFont::Normal);
-    m_faces.value = face(13, QFont::DemiBold);
-    m_faces.badge = face(12, QFont::Bold);
+    m_faces.text = face(pages_type::kNativePageTableTextPx, QFont::Normal);
+    m_faces.bold = face(pages_type::kNativePageTableBoldPx, QFont::Bold);
+    m_faces.main = face(pages_type::kNativePageTableMainPx, QFont::Bold);
+    m_faces.small = face(pages_type::kNativePageTableSmallPx, QFont::Normal);
+    m_faces.label = face(pages_type::kNativePageTableLabelPx, QFont::Normal);
+    m_faces.value = face(pages_type::kNativePageTableValuePx, QFont::DemiBold);
+    m_faces.badge = face(pages_type::kNativePageTableBadgePx, QFont::Bold);
 }
 
 void NativePageTable::changeEvent(QEvent *event)
@@ -631,7 +632,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
             p.setBrush(KTheme::kNeutralFill);
             p.drawEllipse(circle);
             p.setPen(KTheme::kSlate);
-            p.setFont(sized(font(), 10, QFont::Bold));
+            p.setFont(sized(font(), pages_type::kNativePageTableInitialsPx, QFont::Bold));
             p.drawText(circle, Qt::AlignCenter, initials(mainText));
             left += 28;
             width -= 28;
@@ -663,7 +664,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         const kjson::Value *c = kjson::at(*map, "color");
         const QColor color = npt::tone(
             c && !c->is_null() ? nativePageText(c) : nativePageText(kjson::at(*map, "tone")));
-        const QFont f = sized(font(), 12, QFont::Bold);
+        const QFont f = sized(font(), pages_type::kNativePageTableBadgePx, QFont::Bold);
         const double w = std::min(rect.width(), QFontMetricsF(f).horizontalAdvance(t) + 20);
         double left = rect.left();
         if (align & Qt::AlignRight)

@@ -18,4 +18,8 @@ inline constexpr int kNumberDiscPx = 16;
 /// Place children.
 inline constexpr int kPlaceChildrenPx = 12;
 
+/// Slide products.
+inline constexpr int kSlideProductsDevicePx = 13;
+inline constexpr int kSlideProductsPageLabelPx = 12;
+
 } // namespace presentations_type

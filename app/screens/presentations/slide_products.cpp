@@ -2,6 +2,7 @@
 
 #include "screens/presentations/deck_media.h"
 #include "screens/presentations/presentations_palette.h"
+#include "screens/presentations/presentations_type.h"
 #include "screens/presentations/slide_clock.h"
 #include "screens/presentations/slide_rules.h"
 #include "screens/presentations/slide_tween.h"
@@ -638,7 +639,7 @@ QWidget *DxShowcase::makeDevice(int shown, const QRect &area)
         m_host, product,
         QStringLiteral("dx-preview-%1").arg(slug.isEmpty() ? QString::number(shown) : slug),
         width() > 560, loadable, m_host->t(QStringLiteral("preview")),
-        sized(font(), 13, QFont::Normal));
+        sized(font(), presentations_type::kSlideProductsDevicePx, QFont::Normal));
     device->setParent(m_content);
     device->setGeometry(area);
     m_deviceFor = shown;
@@ -720,7 +721,8 @@ void DxShowcase::build()
         connect(next, &QToolButton::clicked, this, [this] { nextPage(); });
         m_pageLabel = new QLabel(QStringLiteral("%1 / %2").arg(m_page + 1).arg(m_pages));
         m_pageLabel->setTextFormat(Qt::PlainText);
-        m_pageLabel->setFont(sized(font(), 12, QFont::Normal));
+        m_pageLabel->setFont(
+            sized(font(), presentations_type::kSlideProductsPageLabelPx, QFont::Normal));
         QPalette muted = m_pageLabel->palette();
         muted.setColor(QPalette::WindowText, m_host->muted());
         m_pageLabel->setPalette(muted);

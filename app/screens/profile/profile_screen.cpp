@@ -295,7 +295,8 @@ void ProfileScreen::fillProfile(QVBoxLayout *list)
     }
     auto *who = new QVBoxLayout;
     who->setSpacing(4);
-    auto *nameLabel = new KKitLabel(name, 17, QFont::Bold, KTheme::kText, cardBody);
+    auto *nameLabel = new KKitLabel(name, profile_type::kProfileNameLabelPx, QFont::Bold,
+                                    KTheme::kText, cardBody);
     nameLabel->setObjectName(QStringLiteral("profile_name"));
     nameLabel->setWordWrap(true);
     who->addWidget(nameLabel);

@@ -2,6 +2,7 @@
 
 #include "screens/attendance/attendance.h"
 #include "screens/profile/profile_palette.h"
+#include "screens/profile/profile_type.h"
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
@@ -41,7 +42,8 @@ QWidget *clockRow(const QString &title, const QString &value, const QString &not
     if (!note.isEmpty())
         left->addWidget(kPlainLabel(note, row, KTheme::Type::Caption));
     layout->addLayout(left, 1);
-    auto *figure = new KKitLabel(value, 16, QFont::ExtraBold, profile_palette::kValueInk, row);
+    auto *figure = new KKitLabel(value, profile_type::kWebBlocksFigurePx, QFont::ExtraBold,
+                                 profile_palette::kValueInk, row);
     figure->setObjectName(key + QStringLiteral("-value"));
     layout->addWidget(figure, 0, Qt::AlignTop);
     return row;
@@ -82,7 +84,8 @@ QWidget *clockAndQr(const std::optional<ProfileClock> &clock, const std::optiona
         caption->setSpacing(4);
         caption->addStretch(1);
         caption->addWidget(kPlainLabel(qr->title, body, KTheme::Type::Caption));
-        auto *code = new KKitLabel(qr->code, 15, QFont::ExtraBold, profile_palette::kCodeInk, body);
+        auto *code = new KKitLabel(qr->code, profile_type::kWebBlocksCodePx, QFont::ExtraBold,
+                                   profile_palette::kCodeInk, body);
         code->setObjectName(QStringLiteral("profile-qr-code"));
         caption->addWidget(code);
         caption->addStretch(1);
@@ -119,11 +122,12 @@ QWidget *infoPanel(const ProfilePage &page)
         auto *lines = new QVBoxLayout(inner);
         lines->setContentsMargins(12, 10, 12, 10);
         lines->setSpacing(3);
-        auto *label = new KKitLabel(field.label, 11.5, QFont::Bold, tone, inner);
+        auto *label = new KKitLabel(field.label, profile_type::kWebBlocksFieldLabelPx, QFont::Bold,
+                                    tone, inner);
         label->setObjectName(QStringLiteral("profile-info-label"));
         lines->addWidget(label);
-        auto *value =
-            new KKitLabel(field.value, 15, QFont::Bold, profile_palette::kValueInk, inner);
+        auto *value = new KKitLabel(field.value, profile_type::kWebBlocksFieldPx, QFont::Bold,
+                                    profile_palette::kValueInk, inner);
         value->setWordWrap(true);
         lines->addWidget(value);
         auto *accent = new KAccentCard(inner, tone);

@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "screens/project_library/model/endpoints.h"
 #include "screens/project_library/project_library_model.h"
+#include "screens/project_library/project_library_type.h"
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -64,7 +65,8 @@ QWidget *cardHeader(const QString &title, QWidget *trailing = nullptr)
     auto *head = new QWidget;
     auto *row = new QHBoxLayout(head);
     row->setContentsMargins(0, 0, 0, KTheme::kSpaceS);
-    auto *label = new KKitLabel(title, 15, QFont::Bold, plib::kAccent);
+    auto *label =
+        new KKitLabel(title, project_library_type::kDetailTitlePx, QFont::Bold, plib::kAccent);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     row->addWidget(label, 1);
@@ -332,7 +334,8 @@ QWidget *ProjectLibraryDetailScreen::partsBlocks(const QList<ProjectLibraryPart>
         lines->setContentsMargins(0, KTheme::kSpaceS, 0, KTheme::kSpaceS);
         lines->setSpacing(2);
         auto *head = new QHBoxLayout;
-        auto *name = new KKitLabel(part.name, 14, QFont::Bold, KTheme::kText);
+        auto *name = new KKitLabel(part.name, project_library_type::kDetailPartNamePx, QFont::Bold,
+                                   KTheme::kText);
         name->setTextFormat(Qt::PlainText);
         name->setWordWrap(true);
         head->addWidget(name, 1);

@@ -8,6 +8,7 @@
 #include "screens/project_library/model/endpoints.h"
 #include "screens/project_library/project_library_detail_screen.h"
 #include "screens/project_library/project_library_model.h"
+#include "screens/project_library/project_library_type.h"
 #include "screens/project_library/project_library_views.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/cards.h"
@@ -314,7 +315,8 @@ QWidget *ProjectLibraryScreen::card(const ProjectLibraryCard &project)
     head->setSpacing(KTheme::kSpaceS);
     head->addWidget(plib::iconLabel(QStringLiteral("inventory_2"), plib::kAccent, 20), 0,
                     Qt::AlignTop);
-    auto *title = new KKitLabel(name, 15, QFont::ExtraBold, KTheme::kText);
+    auto *title = new KKitLabel(name, project_library_type::kProjectLibraryTitlePx,
+                                QFont::ExtraBold, KTheme::kText);
     title->setObjectName(QStringLiteral("pl-card-name"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);

@@ -477,15 +477,16 @@ QWidget *ReportsScreen::rail()
         button->setCursor(Qt::PointingHandCursor);
         if (!folder.icon.isEmpty())
             button->setIcon(KIcons::of(folder.icon, chosen ? reportspal::kLink : KTheme::kSlate));
-        button->setStyleSheet(QStringLiteral(
-            "QPushButton{min-height:0;text-align:left;background:transparent;color:" KCSS_TEXT_BODY
-            ";border:"
-            "none;border-radius:10px;"
-            "padding:8px "
-            "10px;font-size:14px;font-weight:500;}QPushButton:hover{background:" KCSS_SURFACE_MUTED
-            ";}"
-            "QPushButton:checked{background:" KCSS_REPORTS_LINK_FILL ";color:" KCSS_REPORTS_LINK
-            ";font-weight:700;}"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton{min-height:0;text-align:left;background:transparent;"
+                           "color:" KCSS_TEXT_BODY ";border:"
+                           "none;border-radius:10px;"
+                           "padding:8px "
+                           "10px;font-size:%1px;font-weight:500;}QPushButton:hover{"
+                           "background:" KCSS_SURFACE_MUTED ";}"
+                           "QPushButton:checked{background:" KCSS_REPORTS_LINK_FILL
+                           ";color:" KCSS_REPORTS_LINK ";font-weight:700;}")
+                .arg(reports_type::kReportsButtonCssPx));
         auto *line = new QHBoxLayout(button);
         line->setContentsMargins(0, 0, 10, 0);
         line->addStretch(1);
@@ -558,7 +559,8 @@ QWidget *ReportsScreen::resultsCard()
                      "QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-bottom:0;"
                      "background:" KCSS_REPORTS_LINK ";color:" KCSS_SURFACE
                      ";border:none;border-radius:10px;"
-                     "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}")
+                     "padding-left:14px;padding-right:14px;font-size:%1px;font-weight:700;}")
+                     .arg(reports_type::kReportsSearchGoCssPx)
                : QStringLiteral("QPushButton{min-height:38px;max-height:38px;padding-top:0;padding-"
                                 "bottom:0;background:" KCSS_REPORTS_LINK_FILL
                                 ";border:none;border-radius:10px;"
@@ -748,11 +750,13 @@ void ReportsScreen::rebuild()
     m_filtersButton->setChecked(m_filtersOpen);
     m_filtersButton->setCursor(Qt::PointingHandCursor);
     m_filtersButton->setIcon(KIcons::named(QStringLiteral("filter_alt"), KTheme::kSlate));
-    m_filtersButton->setStyleSheet(QStringLiteral(
-        "QPushButton{min-height:42px;max-height:42px;padding-top:0;padding-bottom:0;text-align:"
-        "left;background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER
-        ";border-radius:12px;"
-        "padding-left:14px;padding-right:14px;font-size:14px;font-weight:700;}"));
+    m_filtersButton->setStyleSheet(
+        QStringLiteral(
+            "QPushButton{min-height:42px;max-height:42px;padding-top:0;padding-bottom:0;text-align:"
+            "left;background:" KCSS_SURFACE ";color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER
+            ";border-radius:12px;"
+            "padding-left:14px;padding-right:14px;font-size:%1px;font-weight:700;}")
+            .arg(reports_type::kReportsFiltersButtonCssPx));
     connect(m_filtersButton, &QPushButton::clicked, this,
             [this](bool open) { setFiltersOpen(open); });
     column->addWidget(m_filtersButton);
@@ -1027,13 +1031,15 @@ void ReportsScreen::rebuildBulkBar()
         m_bulkConfirm->setObjectName(QStringLiteral("reports-bulk-confirm"));
         m_bulkConfirm->setIcon(KIcons::named(QStringLiteral("check"), Qt::white));
         m_bulkConfirm->setCursor(Qt::PointingHandCursor);
-        m_bulkConfirm->setStyleSheet(QStringLiteral(
-            "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
-            "background:" KCSS_SUCCESS ";"
-            "color:" KCSS_SURFACE
-            ";border:none;border-radius:10px;padding-left:14px;padding-right:14px;font-size:13px;"
-            "font-weight:700;}QPushButton:disabled{background:" KCSS_GREEN_200
-            ";color:" KCSS_SURFACE ";}"));
+        m_bulkConfirm->setStyleSheet(
+            QStringLiteral(
+                "QPushButton{min-height:36px;max-height:36px;padding-top:0;padding-bottom:0;"
+                "background:" KCSS_SUCCESS ";"
+                "color:" KCSS_SURFACE ";border:none;border-radius:10px;padding-left:14px;padding-"
+                "right:14px;font-size:%1px;"
+                "font-weight:700;}QPushButton:disabled{background:" KCSS_GREEN_200
+                ";color:" KCSS_SURFACE ";}")
+                .arg(reports_type::kReportsBulkConfirmCssPx));
         connect(m_bulkConfirm, &QPushButton::clicked, this, [this] {
             kDetach(confirmSelected(), QStringLiteral("confirming reports in bulk"));
         });

@@ -288,4 +288,11 @@ inline constexpr int kKRequestRoadmapSheetNormalPx = 13;
 inline constexpr int kKRequestRoadmapSheetBoldPx3 = 14;
 inline constexpr int kKRequestRoadmapSheetNoneNormalPx = 13;
 
+/// Reports screen: sizes in its style sheets.
+inline constexpr int kReportsPushButtonCssPx = 14;
+inline constexpr int kReportsButtonCssPx = 14;
+inline constexpr int kReportsSearchGoCssPx = 14;
+inline constexpr int kReportsFiltersButtonCssPx = 14;
+inline constexpr int kReportsBulkConfirmCssPx = 13;
+
 } // namespace reports_type

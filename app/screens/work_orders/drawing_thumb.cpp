@@ -132,7 +132,8 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, WorkOrderDrawing drawing,
     head->setSpacing(10);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("architecture")), 22, wopal::kModel),
                     0, Qt::AlignTop);
-    auto *titleLabel = new KKitLabel(title, 16, QFont::Bold, wopal::kInk);
+    auto *titleLabel =
+        new KKitLabel(title, work_orders_type::kDrawingThumbTitleLabelPx, QFont::Bold, wopal::kInk);
     titleLabel->setObjectName(QStringLiteral("drawing-peek-title"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
@@ -154,7 +155,7 @@ QCoro::Task<void> runPeek(QPointer<QWidget> context, WorkOrderDrawing drawing,
         auto *more =
             new KKitLabel(strings.t(QStringLiteral("more"))
                               .replace(QStringLiteral("%d"), QString::number(count - files.size())),
-                          13, QFont::Medium, wopal::kSlate);
+                          work_orders_type::kDrawingThumbMorePx, QFont::Medium, wopal::kSlate);
         more->setObjectName(QStringLiteral("drawing-peek-more"));
         more->setTextFormat(Qt::PlainText);
         more->setWordWrap(true);

@@ -52,8 +52,11 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 4, 16, 16);
     column->setSpacing(KTheme::kSpaceS);
-    column->addWidget(label(strings.t(QStringLiteral("pick_title")), 17, QFont::Bold, wopal::kInk));
-    column->addWidget(label(title, 13, QFont::Normal, wopal::kMuted));
+    column->addWidget(label(strings.t(QStringLiteral("pick_title")),
+                            work_orders_type::kGyoumuCaseFilesPickTitlePx, QFont::Bold,
+                            wopal::kInk));
+    column->addWidget(
+        label(title, work_orders_type::kGyoumuCaseFilesTitlePx, QFont::Normal, wopal::kMuted));
 
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
@@ -75,12 +78,14 @@ QWidget *pickerContent(const GyoumuFilesStrings &strings, const QString &title,
         row->addWidget(new KIconView(KIcons::named(tone.icon), 20, tone.color));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto *name = label(file.name, 14, QFont::DemiBold, wopal::kInk, false);
+        auto *name = label(file.name, work_orders_type::kGyoumuCaseFilesFileNamePx, QFont::DemiBold,
+                           wopal::kInk, false);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(name);
         const QString ext = file.ext.toUpper();
         if (!ext.isEmpty())
-            texts->addWidget(label(ext, 11.5, QFont::Medium, wopal::kMuted, false));
+            texts->addWidget(label(ext, work_orders_type::kGyoumuCaseFilesExtPx, QFont::Medium,
+                                   wopal::kMuted, false));
         row->addLayout(texts, 1);
         rows->addWidget(rowWidget);
         boxes->append({id, check});
@@ -364,7 +369,8 @@ GyoumuProductBox::GyoumuProductBox(const QString &line, QWidget *materials, QWid
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     column->setSpacing(10);
-    auto *title = label(line, 15, QFont::Bold, wopal::kInk);
+    auto *title =
+        label(line, work_orders_type::kGyoumuCaseFilesTitleBoldPx, QFont::Bold, wopal::kInk);
     title->setObjectName(QStringLiteral("gcf-product-line"));
     column->addWidget(title);
     m_columns = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -575,8 +581,9 @@ void GyoumuCaseFilesSection::rebuild()
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(14, 12, 14, 12);
         column->setSpacing(KTheme::kSpaceS);
-        column->addWidget(
-            label(m_strings.t(QStringLiteral("no_files")), 13.5, QFont::Normal, wopal::kMuted));
+        column->addWidget(label(m_strings.t(QStringLiteral("no_files")),
+                                work_orders_type::kGyoumuCaseFilesNoFilesPx, QFont::Normal,
+                                wopal::kMuted));
         const QString web = m_model->webUrl;
         if (kIsTrustedWebUrl(web)) {
             auto *open = new KOutlineButton(KIcons::named(QStringLiteral("open_in_new")),
@@ -611,7 +618,8 @@ QWidget *GyoumuCaseFilesSection::productBox(const GyoumuCaseProduct &product)
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(10);
-        column->addWidget(label(heading, 12.5, QFont::Bold, wopal::kMuted, false));
+        column->addWidget(label(heading, work_orders_type::kGyoumuCaseFilesHeadingPx, QFont::Bold,
+                                wopal::kMuted, false));
         return std::pair{box, column};
     };
     if (!materials.isEmpty()) {
@@ -713,22 +721,26 @@ QWidget *GyoumuCaseFilesSection::row(const QString &title, const QString &subtit
     column->setSpacing(6);
     auto *head = new QHBoxLayout;
     head->setSpacing(KTheme::kSpaceS);
-    auto *titleLabel = label(title, 14, QFont::DemiBold, greyed ? wopal::kFaint : wopal::kInk);
+    auto *titleLabel = label(title, work_orders_type::kGyoumuCaseFilesTitleLabelPx, QFont::DemiBold,
+                             greyed ? wopal::kFaint : wopal::kInk);
     head->addWidget(titleLabel, 1);
     if (!subtitle.isEmpty()) {
-        auto *sub = label(subtitle, 12, QFont::Normal, wopal::kMuted);
+        auto *sub =
+            label(subtitle, work_orders_type::kGyoumuCaseFilesSubPx, QFont::Normal, wopal::kMuted);
         sub->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         head->addWidget(sub, 0);
     }
     column->addLayout(head);
     if (files.isEmpty() && buttons.isEmpty()) {
-        column->addWidget(
-            label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, wopal::kFaint));
+        column->addWidget(label(m_strings.t(QStringLiteral("none")),
+                                work_orders_type::kGyoumuCaseFilesNonePx, QFont::Normal,
+                                wopal::kFaint));
         return box;
     }
     QList<QWidget *> trailing;
     if (files.isEmpty())
-        trailing << label(m_strings.t(QStringLiteral("none")), 12.5, QFont::Normal, wopal::kFaint,
+        trailing << label(m_strings.t(QStringLiteral("none")),
+                          work_orders_type::kGyoumuCaseFilesNonePx, QFont::Normal, wopal::kFaint,
                           false);
     trailing << buttons;
     QList<kjson::Object> entries;

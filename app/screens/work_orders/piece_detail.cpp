@@ -86,7 +86,8 @@ QWidget *chip(const QString &value, const ChipTone &tone)
     border.setAlphaF(0.35);
     KPaintedBox *box = paintedBox(tone.fill, border, 6, QMargins(10, 5, 10, 5));
     box->setObjectName(QStringLiteral("piece-chip"));
-    box->layout()->addWidget(text(value, 14.5, QFont::Bold, tone.text));
+    box->layout()->addWidget(
+        text(value, work_orders_type::kPieceDetailTextPx, QFont::Bold, tone.text));
     return box;
 }
 
@@ -94,8 +95,10 @@ QWidget *factBox(const pieces::Fact &fact)
 {
     KPaintedBox *box = paintedBox(KRole::kSurfaceSubtle, KRole::kBorder, 6, QMargins(9, 5, 9, 6));
     box->setObjectName(QStringLiteral("piece-fact"));
-    box->layout()->addWidget(text(fact.label, 11, QFont::Medium, wopal::kMuted, false));
-    box->layout()->addWidget(text(fact.value, 14, QFont::DemiBold, wopal::kInk));
+    box->layout()->addWidget(text(fact.label, work_orders_type::kPieceDetailFactLabelPx,
+                                  QFont::Medium, wopal::kMuted, false));
+    box->layout()->addWidget(
+        text(fact.value, work_orders_type::kPieceDetailFactPx, QFont::DemiBold, wopal::kInk));
     return box;
 }
 
@@ -108,7 +111,8 @@ QWidget *section(const QString &icon, const QColor &color, const QString &title,
     auto *head = new QHBoxLayout;
     head->setSpacing(6);
     head->addWidget(new KIconView(KIcons::named(icon), 18, color));
-    head->addWidget(text(title, 14, QFont::Bold, color, false), 1);
+    head->addWidget(text(title, work_orders_type::kPieceDetailTitlePx, QFont::Bold, color, false),
+                    1);
     column->addLayout(head);
     column->addWidget(content);
     return box;
@@ -118,7 +122,7 @@ QWidget *chipsOr(const QList<QString> &texts, const ChipTone &tone, const QStrin
                  const QList<ChipTone> &tones = {})
 {
     if (texts.isEmpty())
-        return text(none, 13.5, QFont::Normal, wopal::kMuted);
+        return text(none, work_orders_type::kPieceDetailNonePx, QFont::Normal, wopal::kMuted);
     KFlowLayout *flow = nullptr;
     QWidget *box = flowBox(&flow, 6);
     for (int i = 0; i < texts.size(); ++i)
@@ -136,7 +140,8 @@ QWidget *noDrawingBox(const QString &label)
     auto *icon =
         new KIconView(KIcons::named(QStringLiteral("image_not_supported")), 30, wopal::kFaint);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *caption = text(label, 12, QFont::Medium, wopal::kMuted);
+    auto *caption =
+        text(label, work_orders_type::kPieceDetailLabelPx, QFont::Medium, wopal::kMuted);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     return box;
@@ -278,9 +283,11 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
     auto *numberColumn = new QVBoxLayout(number);
     numberColumn->setContentsMargins(10, 6, 10, 6);
     numberColumn->setSpacing(0);
-    auto *no = text(QStringLiteral("No."), 11, QFont::DemiBold, KRole::kBorder, false);
+    auto *no = text(QStringLiteral("No."), work_orders_type::kPieceDetailNoPx, QFont::DemiBold,
+                    KRole::kBorder, false);
     no->setAlignment(Qt::AlignHCenter);
-    auto *digits = text(m_row.number, 24, QFont::Black, Qt::white, false);
+    auto *digits =
+        text(m_row.number, work_orders_type::kPieceDetailDigitsPx, QFont::Black, Qt::white, false);
     digits->setObjectName(QStringLiteral("piece-no"));
     digits->setAlignment(Qt::AlignHCenter);
     numberColumn->addWidget(no);
@@ -294,22 +301,26 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         pill->setObjectName(QStringLiteral("piece-badge"));
         auto *pillRow = new QVBoxLayout(pill);
         pillRow->setContentsMargins(7, 1, 7, 1);
-        pillRow->addWidget(text(badge, 11.5, QFont::Bold, Qt::white, false));
+        pillRow->addWidget(
+            text(badge, work_orders_type::kPieceDetailBadgePx, QFont::Bold, Qt::white, false));
         names->addWidget(pill, 0, Qt::AlignLeft);
     }
     const QString &mark = m_row.mark;
     auto *nameRow = new QHBoxLayout;
     nameRow->setSpacing(0);
     if (!mark.isEmpty())
-        nameRow->addWidget(text(mark + QStringLiteral("  "), 16, QFont::Bold, wopal::kMark, false),
+        nameRow->addWidget(text(mark + QStringLiteral("  "), work_orders_type::kPieceDetailMarkPx,
+                                QFont::Bold, wopal::kMark, false),
                            0, Qt::AlignTop);
-    auto *name = text(m_row.name, 16, QFont::Bold, wopal::kInk);
+    auto *name =
+        text(m_row.name, work_orders_type::kPieceDetailRowNamePx, QFont::Bold, wopal::kInk);
     name->setObjectName(QStringLiteral("piece-name"));
     nameRow->addWidget(name, 1);
     names->addLayout(nameRow);
     const QString quantity = pieces::quantityLine(m_piece);
     if (!quantity.isEmpty())
-        names->addWidget(text(quantity, 14, QFont::Bold, wopal::kWarn.fg, false));
+        names->addWidget(text(quantity, work_orders_type::kPieceDetailQuantityPx, QFont::Bold,
+                              wopal::kWarn.fg, false));
     names->addStretch(1);
     head->addLayout(names, 1);
     outer->addLayout(head);
@@ -344,12 +355,14 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
                                     chipsOr(procs, kProcTone, strings.t("no_proc"))));
     const QString next = kjson::trimmed(kjson::at(m_piece, "next_route"));
     if (!next.isEmpty())
-        detailColumn->addWidget(section(QStringLiteral("route"), wopal::kModel, strings.t("next"),
-                                        text(next, 14, QFont::Medium, wopal::kStrong)));
+        detailColumn->addWidget(section(
+            QStringLiteral("route"), wopal::kModel, strings.t("next"),
+            text(next, work_orders_type::kPieceDetailNextPx, QFont::Medium, wopal::kStrong)));
     const QList<kjson::Object> offcuts = listOf("offcuts");
     QWidget *rest = nullptr;
     if (offcuts.isEmpty()) {
-        rest = text(strings.t("no_rest"), 13.5, QFont::Normal, wopal::kMuted);
+        rest = text(strings.t("no_rest"), work_orders_type::kPieceDetailRestPx, QFont::Normal,
+                    wopal::kMuted);
     } else {
         QList<QString> texts;
         QList<ChipTone> tones;
@@ -362,7 +375,9 @@ PieceCard::PieceCard(kjson::Object piece, QString lang, bool highlighted, QStrin
         restColumn->setContentsMargins(0, 0, 0, 0);
         restColumn->setSpacing(KTheme::kSpaceXs);
         restColumn->addWidget(chipsOr(texts, kRestTone, QString(), tones));
-        restColumn->addWidget(text(strings.t("shared_bar"), 12, QFont::Normal, wopal::kMuted));
+        restColumn->addWidget(text(strings.t("shared_bar"),
+                                   work_orders_type::kPieceDetailSharedBarPx, QFont::Normal,
+                                   wopal::kMuted));
     }
     detailColumn->addWidget(
         section(QStringLiteral("straighten"), wopal::kDone, strings.t("rest"), rest));
@@ -582,7 +597,8 @@ void PieceDetailList::rebuild()
         return;
     }
     if (m_pieces.isEmpty()) {
-        auto *empty = text(m_strings.t("empty"), 14, QFont::Medium, wopal::kMuted);
+        auto *empty = text(m_strings.t("empty"), work_orders_type::kPieceDetailEmptyPx,
+                           QFont::Medium, wopal::kMuted);
         empty->setObjectName(QStringLiteral("piece-empty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setContentsMargins(14, 24, 14, 24);
@@ -605,7 +621,8 @@ void PieceDetailList::rebuild()
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(m_rows->spacing());
-    auto *hint = text(m_strings.t("hint"), 12.5, QFont::Normal, wopal::kMuted);
+    auto *hint = text(m_strings.t("hint"), work_orders_type::kPieceDetailHintPx, QFont::Normal,
+                      wopal::kMuted);
     hint->setObjectName(QStringLiteral("piece-hint"));
     column->addWidget(hint);
     for (const kjson::Object &piece : focused) {
@@ -694,7 +711,9 @@ QCoro::Task<void> showPieceSheet(QWidget *context, QString lang, PieceLoader loa
     head->setContentsMargins(16, 0, 8, 4);
     head->setSpacing(KTheme::kSpaceS);
     head->addWidget(new KIconView(KIcons::named(QStringLiteral("view_in_ar")), 22, wopal::kStrong));
-    head->addWidget(text(strings.t("title"), 18, QFont::Black, wopal::kInk, false), 1);
+    head->addWidget(text(strings.t("title"), work_orders_type::kPieceDetailTitleBlackPx,
+                         QFont::Black, wopal::kInk, false),
+                    1);
     QToolButton *close =
         kOverlayCloseButton(content, QStringLiteral("piece-sheet-close"), wopal::kStrong,
                             S::tIn(strings.lang(), QStringLiteral("viewer_close")));

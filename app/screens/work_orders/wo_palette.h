@@ -3,6 +3,7 @@
 // The work-order views' meanings on the theme's roles and tones: the drawing thumbnails, the
 // case files and the piece detail. One name per meaning.
 
+#include "screens/work_orders/work_orders_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -40,12 +41,13 @@ inline constexpr QColor kDone = KRole::kSuccessStrong;
 inline constexpr KChipStyle kFileChip = kChip.withBorder(KTheme::kRadiusSmall).withInset();
 /// The extension badge of a case file's chip: black 10, 6 at the sides, 16 high, corners of 4,
 /// measured to the text's advance.
-inline constexpr KChipStyle kFileExtension = kChip.withFont(10, QFont::Black)
-                                                 .withPadding(QMargins(6, 0, 6, 0))
-                                                 .withHeight(16)
-                                                 .withRadius(4)
-                                                 .withSlack(0)
-                                                 .withTextOverPadding();
+inline constexpr KChipStyle kFileExtension =
+    kChip.withFont(work_orders_type::kWoPaletteFileExtensionPx, QFont::Black)
+        .withPadding(QMargins(6, 0, 6, 0))
+        .withHeight(16)
+        .withRadius(4)
+        .withSlack(0)
+        .withTextOverPadding();
 
 } // namespace wopal
 

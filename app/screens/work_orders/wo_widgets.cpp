@@ -1,4 +1,5 @@
 #include "screens/work_orders/wo_widgets.h"
+#include "screens/work_orders/work_orders_type.h"
 
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
@@ -17,7 +18,8 @@ QWidget *kRetryBox(const QString &message, const QString &retryLabel, const QStr
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(10);
-    auto *text = new KKitLabel(message, 15, QFont::Bold, KRole::kText);
+    auto *text =
+        new KKitLabel(message, work_orders_type::kWoWidgetsMessagePx, QFont::Bold, KRole::kText);
     text->setWordWrap(true);
     column->addWidget(text);
     auto *retry = new KOutlineButton(KIcons::named(QStringLiteral("refresh")), retryLabel, false);

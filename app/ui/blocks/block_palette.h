@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/blocks/blocks_type.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -42,7 +43,7 @@ inline constexpr QColor kBubbleMuted = KTone::kSlate500;
 /// border, measured to the text's advance, the text drawn over the whole chip; the text on the
 /// surface, the chosen one filled in the primary colour.
 inline constexpr KChipStyle kDayChip =
-    kChip.withFont(13, QFont::DemiBold)
+    kChip.withFont(blocks_type::kDayChipPx, QFont::DemiBold)
         .withPadding(QMargins(12, 8, 12, 8))
         .withSlack(0)
         .withBorder()

@@ -1,4 +1,5 @@
 #include "ui/blocks/parity_table.h"
+#include "ui/blocks/blocks_type.h"
 
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
@@ -253,7 +254,8 @@ void ParityTable::relayout()
                     QMargins(parity_table::kCellMargin, parity_table::kCellMargin,
                              parity_table::kCellMargin, parity_table::kCellMargin),
                     false, false, nullptr);
-                auto *label = new KKitLabel(text, 12, QFont::Bold, KRole::kText, nullptr);
+                auto *label = new KKitLabel(text, blocks_type::kParityTableLabelPx, QFont::Bold,
+                                            KRole::kText, nullptr);
                 label->setObjectName(QStringLiteral("parity-header"));
                 label->setWordWrap(true);
                 box->add(label);
@@ -307,8 +309,9 @@ void ParityTable::relayout()
                 flow->setContentsMargins(0, 3, 0, 3);
                 const QString header = m_headers.value(c);
                 if (!header.isEmpty()) {
-                    auto *label = new KKitLabel(header + QLatin1Char(':'), 12, QFont::Normal,
-                                                KRole::kTextMuted, line);
+                    auto *label =
+                        new KKitLabel(header + QLatin1Char(':'), blocks_type::kParityTableHeaderPx,
+                                      QFont::Normal, KRole::kTextMuted, line);
                     label->setObjectName(QStringLiteral("parity-label"));
                     flow->addWidget(label);
                 }
@@ -349,7 +352,8 @@ ParityPanel::ParityPanel(const QString &title, QWidget *child, QWidget *parent)
     // One pixel for the border, 12 free below the panel.
     column->setContentsMargins(1, 1, 1, 1 + 12);
     column->setSpacing(0);
-    auto *heading = new KKitLabel(title, 14, QFont::Bold, KRole::kText, this);
+    auto *heading =
+        new KKitLabel(title, blocks_type::kParityTableHeadingPx, QFont::Bold, KRole::kText, this);
     heading->setObjectName(QStringLiteral("parity-panel-title"));
     heading->setWordWrap(true);
     heading->setContentsMargins(12, 12, 12, 12);

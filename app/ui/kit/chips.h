@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/kit/chip_button.h"
+#include "ui/kit/kit_type.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/roles.h"
@@ -40,17 +41,18 @@ inline constexpr int kStatChipIcon = 12;
 inline constexpr int kStatChipIconGap = 5;
 inline constexpr int kStatChipValueGap = 4;
 inline constexpr qreal kStatChipChosenLine = 1.6;
-inline constexpr KChipStyle kStatChipLook = kChip.withFont(12, QFont::DemiBold)
-                                                .withHeight(kStatChipHeight)
-                                                .withPadding({kStatChipPad, 0, kStatChipPad, 0})
-                                                .withSlack(0)
-                                                .withIcon(kStatChipIcon, kStatChipIconGap)
-                                                .withExactIcon()
-                                                .withLead(QFont::ExtraBold, kStatChipValueGap)
-                                                .withBorder()
-                                                .withInsetByLine()
-                                                .withTextAtStart()
-                                                .withTextOverPadding();
+inline constexpr KChipStyle kStatChipLook =
+    kChip.withFont(kit_type::kStatChipLookPx, QFont::DemiBold)
+        .withHeight(kStatChipHeight)
+        .withPadding({kStatChipPad, 0, kStatChipPad, 0})
+        .withSlack(0)
+        .withIcon(kStatChipIcon, kStatChipIconGap)
+        .withExactIcon()
+        .withLead(QFont::ExtraBold, kStatChipValueGap)
+        .withBorder()
+        .withInsetByLine()
+        .withTextAtStart()
+        .withTextOverPadding();
 /// The look of a stat chip in `color` (none: solid dark), chosen or not, with or without its
 /// icon.
 [[nodiscard]] KChipStyle kStatChipStyle(const std::optional<QColor> &color, bool selected,
@@ -101,7 +103,7 @@ inline constexpr int kMetaChipIconGap = 4;
 inline constexpr qreal kMetaChipRadius = 6;
 inline constexpr int kMetaChipLines = 2;
 inline constexpr KChipStyle kMetaChipLook =
-    kChip.withFont(11, QFont::DemiBold)
+    kChip.withFont(kit_type::kMetaChipLookPx, QFont::DemiBold)
         .withPadding({kMetaChipPadX, kMetaChipPadY, kMetaChipPadX, kMetaChipPadY})
         .withRadius(kMetaChipRadius)
         .withSlack(0)
@@ -128,7 +130,7 @@ void paint(QPainter &p, const QRect &r, const KMetaChipData &chip);
 
 /// The kit's status and tone pills: 12-pixel demi-bold text, 10 pixels at the sides, 24 high,
 /// measured to the text's advance exactly and drawn over the whole pill.
-inline constexpr KChipStyle kKitPill = kChip.withFont(12, QFont::DemiBold)
+inline constexpr KChipStyle kKitPill = kChip.withFont(kit_type::kKitPillPx, QFont::DemiBold)
                                            .withPadding({10, 0, 10, 0})
                                            .withHeight(24)
                                            .withSlack(0)

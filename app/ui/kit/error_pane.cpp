@@ -6,6 +6,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/theme.h"
 
 #include <QPointer>
@@ -110,7 +111,8 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
         if (!own.isEmpty())
             messageText = own;
     }
-    auto *message = new KKitLabel(messageText, 16, QFont::DemiBold, KTheme::kText, this);
+    auto *message = new KKitLabel(messageText, kit_type::kErrorPaneMessagePx, QFont::DemiBold,
+                                  KTheme::kText, this);
     message->setObjectName(QStringLiteral("error_message"));
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
@@ -118,7 +120,8 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
 
     if (!options.detail.trimmed().isEmpty()) {
         column->addSpacing(6);
-        auto *detail = new KKitLabel(options.detail, 13, QFont::Normal, KTheme::kMuted, this);
+        auto *detail = new KKitLabel(options.detail, kit_type::kErrorPaneDetailPx, QFont::Normal,
+                                     KTheme::kMuted, this);
         detail->setObjectName(QStringLiteral("error_detail"));
         detail->setAlignment(Qt::AlignCenter);
         detail->setWordWrap(true);
@@ -128,9 +131,10 @@ KErrorPane::KErrorPane(std::exception_ptr error, std::function<void()> onRetry, 
     const QStringList required = m_kind == Kind::Forbidden ? requiredOf(error) : QStringList();
     if (!required.isEmpty()) {
         column->addSpacing(6);
-        auto *line = new KKitLabel(KKitStyle::tr(QStringLiteral("common_required")) +
-                                       QStringLiteral(": ") + required.join(QStringLiteral(", ")),
-                                   13, QFont::Normal, KTheme::kMuted, this);
+        auto *line =
+            new KKitLabel(KKitStyle::tr(QStringLiteral("common_required")) + QStringLiteral(": ") +
+                              required.join(QStringLiteral(", ")),
+                          kit_type::kErrorPaneRequiredPx, QFont::Normal, KTheme::kMuted, this);
         line->setObjectName(QStringLiteral("error_required"));
         line->setAlignment(Qt::AlignCenter);
         line->setWordWrap(true);

@@ -38,7 +38,8 @@ KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QI
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 7, 0, 7);
     row->setSpacing(0);
-    auto *labelView = new KKitLabel(label, 13, QFont::Normal, KTheme::kMuted, this);
+    auto *labelView =
+        new KKitLabel(label, kit_type::kInfoLabelViewPx, QFont::Normal, KTheme::kMuted, this);
     // The label wraps between its words in its column, never inside a word, and keeps a gap
     // before the value.
     int widestWord = 0;
@@ -48,8 +49,8 @@ KInfoRow::KInfoRow(const QString &label, const QString &value, bool tappable, QI
     labelView->setWordWrap(true);
     row->addWidget(labelView, 0, Qt::AlignTop);
     row->addSpacing(std::max(gap, kLabelGap));
-    auto *valueView =
-        new KKitLabel(value, 14, QFont::Medium, tappable ? KTheme::kPrimary : KTheme::kText, this);
+    auto *valueView = new KKitLabel(value, kit_type::kInfoValueViewPx, QFont::Medium,
+                                    tappable ? KTheme::kPrimary : KTheme::kText, this);
     valueView->setObjectName(QStringLiteral("info_value"));
     valueView->setWordWrap(true);
     row->addWidget(valueView, 1, Qt::AlignTop);

@@ -105,8 +105,19 @@ void KKpiTile::setStripe(int width)
     update();
 }
 
+KKpiStack KKpiTile::shownStack() const
+{
+    if (!m_stack)
+        return {};
+    return m_stack->now ? m_stack->now(*m_stack, *this) : *m_stack;
+}
+
 QSize KKpiTile::sizeHint() const
 {
+    if (m_stack && m_stack->now) {
+        const KKpiStack stack = shownStack();
+        return stack.size;
+    }
     if (m_stack)
         return {m_stack->size.width(), hasHeightForWidth() ? heightForWidth(m_stack->size.width())
                                                            : m_stack->size.height()};
@@ -118,6 +129,10 @@ QSize KKpiTile::sizeHint() const
 
 QSize KKpiTile::minimumSizeHint() const
 {
+    if (m_stack && m_stack->now) {
+        const KKpiStack stack = shownStack();
+        return {stack.minimum.width(), stack.size.height()};
+    }
     if (m_stack)
         return {m_stack->minimum.width(), hasHeightForWidth()
                                               ? heightForWidth(m_stack->minimum.width())
@@ -132,9 +147,10 @@ QRectF KKpiTile::cardRect() const
 
 QPainterPath KKpiTile::tapShape() const
 {
-    if (m_stack)
-        return m_stack->radius > 0 ? KKitStyle::roundedPath(QRectF(rect()), m_stack->radius)
-                                   : KTappable::tapShape();
+    if (m_stack) {
+        const qreal radius = m_stack->now ? shownStack().radius : m_stack->radius;
+        return radius > 0 ? KKitStyle::roundedPath(QRectF(rect()), radius) : KTappable::tapShape();
+    }
     return KKitStyle::roundedPath(cardRect(), 12);
 }
 
@@ -198,17 +214,19 @@ void drawFigures(QPainter &p, const QRect &rect, const QString &text, Qt::Alignm
 
 void KKpiTile::paintStack(QPainter &p) const
 {
-    const KKpiStack &stack = *m_stack;
+    const KKpiStack shown = m_stack->now ? shownStack() : KKpiStack{};
+    const KKpiStack &stack = m_stack->now ? shown : *m_stack;
     p.setRenderHint(QPainter::Antialiasing);
     if (stack.onBaselines) {
-        paintOnBaselines(p);
+        paintOnBaselines(p, stack);
         paintFeedback(p);
         return;
     }
+    const qreal half = stack.lineWidth / 2;
     const QRectF body =
-        stack.line.isValid() ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
+        stack.line.isValid() ? QRectF(rect()).adjusted(half, half, -half, -half) : QRectF(rect());
     if (stack.line.isValid()) {
-        p.setPen(QPen(stack.line, 1));
+        p.setPen(QPen(stack.line, stack.lineWidth));
         p.setBrush(stack.ground);
         p.drawRoundedRect(body, stack.radius, stack.radius);
     } else if (stack.radius > 0) {
@@ -258,7 +276,7 @@ void KKpiTile::paintStack(QPainter &p) const
         badgeTop = int(top);
     }
     if (stack.trailing) {
-        paintBesideTrailing(p, left);
+        paintBesideTrailing(p, stack, left);
         paintFeedback(p);
         return;
     }
@@ -286,19 +304,19 @@ void KKpiTile::paintStack(QPainter &p) const
         room[i - 1] = {0, firstWidth};
         room[i] = {firstWidth, inner - firstWidth};
     }
-    QList<QStringList> shown;
+    QList<QStringList> texts;
     for (qsizetype i = 0; i < count; ++i) {
         const KKpiLine &line = stack.lines[i];
         const bool paired = line.beside || sharesNext(i);
         const int width = room[i].second;
         if (line.maxLines > 1 && !paired && line.breakAtSpaces)
-            shown.append(linesBrokenAtSpaces(line.text, line.font, width, line.maxLines));
+            texts.append(linesBrokenAtSpaces(line.text, line.font, width, line.maxLines));
         else if (line.maxLines > 1 && !paired)
-            shown.append(KRecordRowPaint::elidedLines(line.text, line.font, width, line.maxLines));
+            texts.append(KRecordRowPaint::elidedLines(line.text, line.font, width, line.maxLines));
         else if ((line.whole || line.figures) && !paired)
-            shown.append({line.text});
+            texts.append({line.text});
         else
-            shown.append({QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, width)});
+            texts.append({QFontMetrics(line.font).elidedText(line.text, Qt::ElideRight, width)});
     }
     int y = stack.badge && stack.badgeTop ? badgeTop + *stack.badgeTop : stack.top;
     if (y < 0 && !(stack.badge && stack.badgeTop)) {
@@ -306,7 +324,7 @@ void KKpiTile::paintStack(QPainter &p) const
         for (qsizetype i = 0; i < count; ++i) {
             if (!stack.lines[i].beside)
                 block += heightOf(stack.lines[i]) *
-                         std::max(int(shown[i].size()), stack.lines[i].keepLines);
+                         std::max(int(texts[i].size()), stack.lines[i].keepLines);
             if (i + 1 < count && !sharesNext(i))
                 block += stack.lines[i].gapBelow;
         }
@@ -327,7 +345,7 @@ void KKpiTile::paintStack(QPainter &p) const
                       ? fittedFont(line.font, line.text, room[i].second, line.fitMinPx)
                       : line.font);
         p.setPen(line.color);
-        for (const QString &text : std::as_const(shown[i])) {
+        for (const QString &text : std::as_const(texts[i])) {
             const QRect box(left + room[i].first, y, room[i].second, lineHeight);
             if (line.figures)
                 drawFigures(p, box, text, Qt::AlignLeft);
@@ -335,7 +353,7 @@ void KKpiTile::paintStack(QPainter &p) const
                 p.drawText(box, flags, text);
             y += lineHeight;
         }
-        y += lineHeight * std::max(0, line.keepLines - int(shown[i].size()));
+        y += lineHeight * std::max(0, line.keepLines - int(texts[i].size()));
         if (sharesNext(i))
             continue; // the next line stands on this row
         y += line.gapBelow;
@@ -343,9 +361,8 @@ void KKpiTile::paintStack(QPainter &p) const
     paintFeedback(p);
 }
 
-void KKpiTile::paintOnBaselines(QPainter &p) const
+void KKpiTile::paintOnBaselines(QPainter &p, const KKpiStack &stack) const
 {
-    const KKpiStack &stack = *m_stack;
     const QRectF box =
         QRectF(rect()).adjusted(stack.inset, stack.inset, -stack.inset, -stack.inset);
     p.setPen(QPen(stack.line, 1));
@@ -367,9 +384,8 @@ void KKpiTile::paintOnBaselines(QPainter &p) const
     }
 }
 
-void KKpiTile::paintBesideTrailing(QPainter &p, int left) const
+void KKpiTile::paintBesideTrailing(QPainter &p, const KKpiStack &stack, int left) const
 {
-    const KKpiStack &stack = *m_stack;
     const KKpiTrailing &figure = *stack.trailing;
     const qreal room = width() - stack.pad - qreal(left);
     qreal px = figure.px;

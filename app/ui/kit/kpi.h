@@ -117,6 +117,12 @@ struct KKpiStack {
     bool onBaselines = false;
     int padY = 0;
     std::function<QString(const QFontMetricsF &, const QString &, double)> cut;
+    /// The card's line this wide, the card half of it inside the tile's rectangle.
+    qreal lineWidth = 1;
+    /// For a tile whose layout follows where it stands (its window's width) or a change under
+    /// way (a selection fading in): the stack to show now, asked before each paint and each
+    /// size answer with the stack as given and the tile. None: the stack as given.
+    std::function<KKpiStack(const KKpiStack &given, const QWidget &tile)> now;
 };
 
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
@@ -127,7 +133,8 @@ struct KKpiStack {
 /// and the figure beside its label, the receivables ledger's figures; with a title wrapped at
 /// spaces over figures in cells of one width, the comparison chart's figures; with a badge and
 /// a figure at the right end, the finance pages' figures; with its lines on their baselines,
-/// the automation board's resolver figures). Tappable when
+/// the automation board's resolver figures; with a badge and a stack that follows the window's
+/// width and a fading line, goods receiving's figures). Tappable when
 /// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT
@@ -146,6 +153,8 @@ public:
     [[nodiscard]] QString lineText(qsizetype index) const;
     /// The stacked tile's layout as given (none for the icon tile).
     [[nodiscard]] const std::optional<KKpiStack> &stack() const { return m_stack; }
+    /// The stacked tile's layout as it shows now (its `now`'s answer, else as given).
+    [[nodiscard]] KKpiStack shownStack() const;
     /// The stacked tile's preferred width (its height stays as its stack says).
     void setStackWidth(int width);
     /// Lays the stacked tile out again from `stack` (after a change of the text scale).
@@ -162,8 +171,8 @@ protected:
 private:
     [[nodiscard]] QRectF cardRect() const;
     void paintStack(QPainter &p) const;
-    void paintBesideTrailing(QPainter &p, int left) const;
-    void paintOnBaselines(QPainter &p) const;
+    void paintBesideTrailing(QPainter &p, const KKpiStack &stack, int left) const;
+    void paintOnBaselines(QPainter &p, const KKpiStack &stack) const;
     void applyStack();
 
     QIcon m_icon;

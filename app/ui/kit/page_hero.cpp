@@ -4,6 +4,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/theme.h"
 
 #include <QEvent>
@@ -88,9 +89,11 @@ KPageHero::KPageHero(KPageHeroParams params, QWidget *parent)
     }
     m_column = new QVBoxLayout;
     m_column->setSpacing(2);
-    m_eyebrow = new KKitLabel(m_params.eyebrow, 11, QFont::Bold, KTheme::kEyebrow);
-    m_title = new KKitLabel(m_params.title, 17, QFont::Bold, KTheme::kText);
-    m_subtitle = new KKitLabel(m_params.subtitle, 13, QFont::Normal, KTheme::kMuted);
+    m_eyebrow = new KKitLabel(m_params.eyebrow, kit_type::kPageHeroEyebrowPx, QFont::Bold,
+                              KTheme::kEyebrow);
+    m_title = new KKitLabel(m_params.title, kit_type::kPageHeroTitlePx, QFont::Bold, KTheme::kText);
+    m_subtitle = new KKitLabel(m_params.subtitle, kit_type::kPageHeroSubtitlePx, QFont::Normal,
+                               KTheme::kMuted);
     m_title->setObjectName(QStringLiteral("page_hero_title"));
     for (KKitLabel *label : {m_eyebrow, m_title, m_subtitle}) {
         label->setWordWrap(true);

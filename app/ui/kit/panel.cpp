@@ -3,6 +3,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -82,13 +83,14 @@ KPanel::KPanel(KPanelParams params, QWidget *parent) : QWidget(parent), m_params
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
     if (!m_params.eyebrow.isEmpty()) {
-        auto *eyebrow =
-            new KKitLabel(m_params.eyebrow.toUpper(), 10, QFont::Bold, KTheme::kHint, m_header);
+        auto *eyebrow = new KKitLabel(m_params.eyebrow.toUpper(), kit_type::kPanelEyebrowPx,
+                                      QFont::Bold, KTheme::kHint, m_header);
         eyebrow->setLetterSpacing(1.1);
         texts->addWidget(eyebrow);
     }
     if (!m_params.title.isEmpty()) {
-        auto *title = new KKitLabel(m_params.title, 15, QFont::Bold, KTheme::kText, m_header);
+        auto *title = new KKitLabel(m_params.title, kit_type::kPanelTitlePx, QFont::Bold,
+                                    KTheme::kText, m_header);
         title->setWordWrap(true);
         texts->addWidget(title);
     }

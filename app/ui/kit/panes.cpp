@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/kit/links.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -90,7 +91,8 @@ KEmpty::KEmpty(const QString &message, QIcon icon, QWidget *parent) : QWidget(pa
     layout->addStretch(1);
     layout->addWidget(new KIconView(std::move(icon), 40, KTheme::kMuted, this), 0,
                       Qt::AlignHCenter);
-    auto *text = new KKitLabel(message, 14, QFont::Normal, KTheme::kMuted, this);
+    auto *text =
+        new KKitLabel(message, kit_type::kEmptyMessagePx, QFont::Normal, KTheme::kMuted, this);
     text->setObjectName(QStringLiteral("empty_message"));
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
@@ -131,7 +133,7 @@ KHintBar::KHintBar(const QString &text, QIcon icon, QWidget *parent) : QWidget(p
     layout->setContentsMargins(12, 10, 12, 10 + 12);
     layout->setSpacing(10);
     layout->addWidget(new KIconView(std::move(icon), 18, KTheme::kPrimary, this), 0, Qt::AlignTop);
-    auto *label = new KKitLabel(text, 12.5, QFont::Normal, KTheme::kText, this);
+    auto *label = new KKitLabel(text, kit_type::kHintBarPx, QFont::Normal, KTheme::kText, this);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
 }
@@ -152,7 +154,7 @@ KAlert::KAlert(const QString &message, const QColor &color, QIcon icon, QWidget 
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(KTheme::kSpaceS);
     layout->addWidget(new KIconView(std::move(icon), 18, color, this), 0, Qt::AlignTop);
-    auto *label = new KKitLabel(message, 13, QFont::DemiBold, color, this);
+    auto *label = new KKitLabel(message, kit_type::kAlertMessagePx, QFont::DemiBold, color, this);
     label->setWordWrap(true);
     layout->addWidget(label, 1);
 }
@@ -174,14 +176,15 @@ KFieldLabel::KFieldLabel(const QString &label, bool required, const QString &hin
     column->setSpacing(2);
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
-    row->addWidget(new KKitLabel(label, 13, QFont::Bold, KTheme::kText, this));
+    row->addWidget(new KKitLabel(label, kit_type::kFieldLabelPx, QFont::Bold, KTheme::kText, this));
     if (required)
-        row->addWidget(
-            new KKitLabel(QStringLiteral(" *"), 13, QFont::Bold, KTheme::kRequired, this));
+        row->addWidget(new KKitLabel(QStringLiteral(" *"), kit_type::kFieldLabelRequiredMarkPx,
+                                     QFont::Bold, KTheme::kRequired, this));
     row->addStretch(1);
     column->addLayout(row);
     if (!hint.isEmpty()) {
-        auto *hintLabel = new KKitLabel(hint, 12, QFont::Normal, KTheme::kHint, this);
+        auto *hintLabel =
+            new KKitLabel(hint, kit_type::kFieldLabelHintPx, QFont::Normal, KTheme::kHint, this);
         hintLabel->setWordWrap(true);
         column->addWidget(hintLabel);
     }
@@ -192,7 +195,8 @@ KSectionTitle::KSectionTitle(const QString &title, QWidget *trailing, QWidget *p
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 8);
-    auto *label = new KKitLabel(title, 15, QFont::DemiBold, KTheme::kText, this);
+    auto *label =
+        new KKitLabel(title, kit_type::kSectionTitlePx, QFont::DemiBold, KTheme::kText, this);
     label->setWordWrap(true);
     row->addWidget(label, 1);
     if (trailing)

@@ -54,11 +54,13 @@ QWidget *pickEntry(QWidget *sheet, const QString &key, const QString &icon, cons
     row->addWidget(iconBox, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = new KKitLabel(title, 15, QFont::DemiBold, KTheme::kText);
+    auto *titleLabel =
+        new KKitLabel(title, kit_type::kPickedFilesTitleLabelPx, QFont::DemiBold, KTheme::kText);
     titleLabel->setTextFormat(Qt::PlainText);
     texts->addWidget(titleLabel);
     if (!hint.isEmpty()) {
-        auto *hintLabel = new KKitLabel(hint, 12.5, QFont::Normal, KTheme::kHint);
+        auto *hintLabel =
+            new KKitLabel(hint, kit_type::kPickedFilesHintLabelPx, QFont::Normal, KTheme::kHint);
         hintLabel->setTextFormat(Qt::PlainText);
         hintLabel->setWordWrap(true);
         texts->addWidget(hintLabel);

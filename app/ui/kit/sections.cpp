@@ -1,6 +1,7 @@
 #include "ui/kit/sections.h"
 
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_type.h"
 #include "ui/theme/roles.h"
 
 #include <QBoxLayout>
@@ -72,7 +73,8 @@ KSection kBoxSection(const QString &objectName, KBoxTone tone, QWidget *parent, 
 
 QLabel *kBoxText(const QString &text, KBoxTone tone, QWidget *parent)
 {
-    auto *label = new KKitLabel(text, 13, QFont::Medium, kBoxColors(tone).text, parent);
+    auto *label = new KKitLabel(text, kit_type::kSectionsLabelPx, QFont::Medium,
+                                kBoxColors(tone).text, parent);
     label->setWordWrap(true);
     return label;
 }
@@ -84,13 +86,15 @@ QWidget *kFieldRow(const QString &label, const QString &value, int labelWidth, Q
                                         : static_cast<QBoxLayout *>(new QVBoxLayout(row));
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(labelWidth > 0 ? KTheme::kSpaceS : 2);
-    auto *labelView = new KKitLabel(label, 13, QFont::Normal, KRole::kTextMuted, row);
+    auto *labelView =
+        new KKitLabel(label, kit_type::kSectionsLabelViewPx, QFont::Normal, KRole::kTextMuted, row);
     labelView->setObjectName(QStringLiteral("field_label"));
     labelView->setWordWrap(true);
     if (labelWidth > 0)
         labelView->setFixedWidth(labelWidth);
     const QString shown = value.trimmed().isEmpty() ? QStringLiteral("\u2014") : value;
-    auto *valueView = new KKitLabel(shown, 14, QFont::Normal, KRole::kTextBody, row);
+    auto *valueView =
+        new KKitLabel(shown, kit_type::kSectionsValueViewPx, QFont::Normal, KRole::kTextBody, row);
     valueView->setObjectName(QStringLiteral("field_value"));
     valueView->setWordWrap(true);
     layout->addWidget(labelView, 0, Qt::AlignTop);

@@ -12,6 +12,7 @@
 #include "viewers/cad3d/mesh_to_glb.h"
 #include "viewers/cad_format.h"
 #include "viewers/viewer_info.h"
+#include "viewers/viewers_type.h"
 
 #include <QAbstractAnimation>
 #include <QAbstractListModel>
@@ -500,7 +501,8 @@ Cad3dView::Cad3dView(Inputs inputs, QWidget *parent)
     auto *column = new QVBoxLayout(loading);
     column->addStretch(1);
     column->addWidget(new KLoading, 0, Qt::AlignHCenter);
-    auto *text = new KKitLabel(t("loading3d"), 13, QFont::Normal, KRole::kTextMuted);
+    auto *text = new KKitLabel(t("loading3d"), viewers_type::kCad3dViewLoading3dPx, QFont::Normal,
+                               KRole::kTextMuted);
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text, 0, Qt::AlignHCenter);
@@ -614,7 +616,8 @@ void Cad3dView::showError()
     icon->setPixmap(
         KIcons::pixmap(QStringLiteral("view_in_ar"), 56, KRole::kTextMuted, devicePixelRatioF()));
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    auto *text = new KKitLabel(t("error3d"), 15, QFont::Bold, KRole::kText);
+    auto *text =
+        new KKitLabel(t("error3d"), viewers_type::kCad3dViewError3dPx, QFont::Bold, KRole::kText);
     text->setObjectName(QStringLiteral("vw-3d-error-text"));
     text->setTextFormat(Qt::PlainText);
     text->setAlignment(Qt::AlignCenter);

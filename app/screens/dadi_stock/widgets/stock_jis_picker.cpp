@@ -277,10 +277,12 @@ QPushButton *pickerButton(const QString &name, const QString &icon, const QStrin
     auto *button = new QPushButton(dadiStockIcon(icon, kPickerInk, 16), text);
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton{background:white;color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG ";"
-        "border-radius:10px;min-height:40px;padding:0 14px;font-size:14px;}"
-        "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:white;color:" KCSS_TEXT
+                       ";border:1px solid " KCSS_BORDER_STRONG ";"
+                       "border-radius:10px;min-height:40px;padding:0 14px;font-size:%1px;}"
+                       "QPushButton:hover{background:" KCSS_SURFACE_MUTED ";}")
+            .arg(dadi_stock_type::kJisPickerButtonCssPx));
     return button;
 }
 
@@ -566,10 +568,12 @@ void StockJisPicker::buildFamily(const JisFamily &family)
     const QString spec = family.specName;
     auto *back = pickerButton(QStringLiteral("dadi-stock-jis-families-back"),
                               QStringLiteral("fa-arrow-left"), ui("pick_family"));
-    back->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent;color:" KCSS_TEXT ";border:none;min-height:40px;"
-        "padding:0 8px;font-size:14px;text-align:left;}"
-        "QPushButton:hover{background:" KCSS_BORDER ";border-radius:8px;}"));
+    back->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:" KCSS_TEXT
+                                       ";border:none;min-height:40px;"
+                                       "padding:0 8px;font-size:%1px;text-align:left;}"
+                                       "QPushButton:hover{background:" KCSS_BORDER
+                                       ";border-radius:8px;}")
+                            .arg(dadi_stock_type::kJisPickerBackCssPx));
     connect(back, &QPushButton::clicked, this, [this] {
         m_open.clear();
         m_openGroup.clear();
