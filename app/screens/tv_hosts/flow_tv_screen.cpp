@@ -261,6 +261,37 @@ private:
     QColor m_colour;
 };
 
+/// A rule of an opaque colour. On a plain pixel grid it fills the whole device pixels its box
+/// rounds to, which is what a box without corners or border paints, without the box's pieces
+/// and their checks (hundreds of rules repaint when every row's figures move); otherwise it
+/// paints as a box.
+class Rule final : public V2Box {
+public:
+    using V2Box::V2Box;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const QPaintDevice *device = painter->device();
+        const QTransform toDevice = painter->combinedTransform();
+        const bool plain = device && device->devicePixelRatio() == 1 &&
+                           toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+                           qFuzzyCompare(toDevice.m11(), toDevice.m22()) &&
+                           painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                           fill.alpha() == 255 && radius == 0 && !shadow && !ring && !gradient &&
+                           !bottomRule && !(borderWidth > 0 && border.alpha() > 0);
+        const QRectF mapped = toDevice.mapRect(QRectF(QPointF(), m_size));
+        const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                           QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
+        if (!plain || target.width() < 1 || target.height() < 1) {
+            V2Box::paint(painter, option, widget);
+            return;
+        }
+        const QTransform kept = painter->worldTransform();
+        painter->resetTransform();
+        painter->fillRect(target, fill);
+        painter->setWorldTransform(kept);
+    }
+};
+
 /// The members of a row's record an element of the row shows (`shows`): after a new page an
 /// element repaints when one of them changed, or when it moved or took another size.
 enum RowMember : int {
@@ -393,7 +424,11 @@ public:
     /// A rule one pixel high or wide.
     void rule(QGraphicsItem *parent, const QRectF &rect, QColor colour = st::kFlowRule) const
     {
-        box(parent, rect, std::move(colour));
+        auto *item = new Rule(parent);
+        item->fill = std::move(colour);
+        item->centre = false;
+        item->resize(rect.size());
+        item->setPos(rect.topLeft());
     }
     V2Box *card(QGraphicsItem *parent, const QRectF &rect, QColor fill = st::kWhite,
                 qreal radius = 12) const
