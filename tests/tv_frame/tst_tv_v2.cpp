@@ -395,6 +395,46 @@ private Q_SLOTS:
         QCOMPARE(loop.retryMs(), 0);
     }
 
+    /// The loop holds a page once: its payload is the held page's own map, through a new
+    /// page, a page the view refuses and a drop.
+    void thePayloadIsThePagesOwn()
+    {
+        KManualClock clock;
+        QueueSource source;
+        source.answers = {page(R"({"n":1})", R"({"ok":true,"sig":"s1","rows":[1,2]})"),
+                          page(R"({"n":2})", R"({"ok":true,"sig":"s2","rows":[3]})"),
+                          page(R"({"n":3})", R"({"ok":true,"sig":"s3","rows":[]})")};
+        VaduPageLoop loop([&source] { return source.page(QStringLiteral("en")); },
+                          [&source] { return source.sig(); }, 10000);
+        bool refuse = false;
+        loop.setOnData([&refuse] {
+            if (refuse)
+                throw std::runtime_error("refused");
+        });
+        const auto own = [&loop] {
+            return loop.response() ? kjson::obj(kjson::at(*loop.response(), "payload")) : nullptr;
+        };
+        QVERIFY(loop.payload().empty());
+        kAwait(loop.load(true));
+        QCOMPARE(&loop.payload(), own());
+        QCOMPARE(kjson::serialize(kjson::Value(loop.payload())),
+                 QByteArray(R"({"ok":true,"sig":"s1","rows":[1,2]})"));
+        kAwait(loop.load());
+        QCOMPARE(&loop.payload(), own());
+        QCOMPARE(loop.sig(), QStringLiteral("s2"));
+        // The refused page leaves the former one, and its payload with it.
+        refuse = true;
+        kAwait(loop.load());
+        QCOMPARE(loop.sig(), QStringLiteral("s2"));
+        QCOMPARE(&loop.payload(), own());
+        QCOMPARE(kjson::serialize(kjson::Value(loop.payload())),
+                 QByteArray(R"({"ok":true,"sig":"s2","rows":[3]})"));
+        loop.close();
+        loop.drop();
+        QVERIFY(!loop.response());
+        QVERIFY(loop.payload().empty());
+    }
+
     void failurePane_data()
     {
         QTest::addColumn<QString>("lang");

@@ -107,6 +107,24 @@ QImage rendered(flow_tv::KeptPicture &item)
     return image;
 }
 
+/// A list of `n` records and the same list with every value and progress moved (the values
+/// keep their number of figures).
+std::pair<QJsonArray, QJsonArray> movedFigures(int n)
+{
+    QJsonArray list = records(n);
+    QJsonArray moved = list;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        QJsonObject row = list[i].toObject();
+        row["value"] = QStringLiteral("%1 h").arg(100 + i);
+        row["progress"] = 50;
+        list[i] = row;
+        row["value"] = QStringLiteral("%1 h").arg(300 + i);
+        row["progress"] = int(10 + i % 90);
+        moved[i] = row;
+    }
+    return {list, moved};
+}
+
 } // namespace
 
 class TstFlowTv : public QObject {
@@ -814,6 +832,45 @@ private Q_SLOTS:
             << "time_tasking" << QSize(1920, 1080) << QJsonObject{}
             << QJsonObject{{"table_rows", movedTable}, {"side_rows", movedBars}} << true
             << QJsonObject{{"table_rows", longTable}, {"side_rows", longBars}};
+        // Rows a few pixels high: the bars' meters lie outside their boxes.
+        const auto [shortTable, movedShortTable] = movedFigures(150);
+        const auto [shortBars, movedShortBars] = movedFigures(150);
+        QTest::newRow("every row and bar of lists of short rows")
+            << "time_tasking" << QSize(1920, 1080) << QJsonObject{}
+            << QJsonObject{{"table_rows", movedShortTable}, {"side_rows", movedShortBars}} << true
+            << QJsonObject{{"table_rows", shortTable}, {"side_rows", shortBars}};
+    }
+
+    /// When the figures of many rows move, the columns they are drawn in repaint over the list
+    /// and the others are not painted: the bars' titles stay as they were drawn.
+    void movedFiguresRepaintTheirColumnsAlone()
+    {
+        const auto [table, movedTable] = movedFigures(150);
+        const auto [bars, movedBars] = movedFigures(150);
+        FlowTvScreen *s = shown("time_tasking", QSize(1920, 1080),
+                                page({}, {{"table_rows", table}, {"side_rows", bars}}));
+        QWidget *viewport = s->view()->viewport();
+        tick();
+        KPaintedRegion painted(viewport);
+        serve(page({}, {{"table_rows", movedTable}, {"side_rows", movedBars}}));
+        tick(59);
+        kDrainEvents();
+        QCOMPARE(gets(), 2);
+        QVERIFY(!painted.region.isEmpty());
+        const auto onView = [s](const QString &name) {
+            return s->view()->mapFromScene(s->sceneBox(name)).boundingRect();
+        };
+        for (int i = 0; i < 150; ++i) {
+            const QRect bar = onView(QStringLiteral("flow-bar-%1").arg(i));
+            // The title takes the meter's span across; the meter lies below the bar's box.
+            const QRect meter = onView(QStringLiteral("flow-meter-side-%1").arg(i));
+            QVERIFY(meter.top() >= bar.bottom());
+            const QRect title(meter.left() + 1, bar.top(), meter.width() - 2, bar.height());
+            QVERIFY2(!painted.region.intersects(title), qPrintable(QString::number(i)));
+        }
+        // The moved values of the bars did repaint.
+        const QRect last = onView(QStringLiteral("flow-bar-149"));
+        QVERIFY(painted.region.intersects(QRect(last.right() - 20, last.top(), 8, last.height())));
     }
 
     /// A new page shows what a display opened on it shows; where only rows and bars change,

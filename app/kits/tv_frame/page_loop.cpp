@@ -17,7 +17,8 @@ constexpr qint64 kRefreshMs = 60000;
 VaduLoopAnswer readV2Page(const kjson::Object &page, const kjson::Object *)
 {
     VaduLoopAnswer answer;
-    answer.payload = VaduLoopPayload::fromJson(page);
+    // The loop holds the page, payload and all: only the payload's head is read here.
+    answer.payload = VaduLoopPayload::headOf(page);
     if (!answer.payload.ok)
         answer.failure = QStringLiteral("payload");
     return answer;
@@ -42,8 +43,10 @@ VaduPageLoop::VaduPageLoop(PageCall page, SigCall sig, VaduLoopRules rules, QObj
       m_sigTimer(KTimers::make(this)), m_refreshTimer(KTimers::make(this)),
       m_retryTimer(KTimers::make(this))
 {
-    if (!m_rules.read)
+    if (!m_rules.read) {
         m_rules.read = &readV2Page;
+        m_payloadInPage = true;
+    }
     m_retryTimer->setSingleShot(true);
     // Without a change check the next load follows each answer once.
     m_refreshTimer->setSingleShot(!changeCheck());
@@ -74,6 +77,12 @@ void VaduPageLoop::setOnData(std::function<void()> onData)
     m_onData = std::move(onData);
 }
 
+void VaduPageLoop::pointPayload()
+{
+    m_payload = m_payloadInPage && m_held->has_value() ? kjson::obj(kjson::at(**m_held, "payload"))
+                                                       : nullptr;
+}
+
 void VaduPageLoop::start(bool first)
 {
     m_begun = true;
@@ -86,6 +95,7 @@ void VaduPageLoop::drop()
 {
     m_held = std::make_shared<std::optional<kjson::Object>>();
     m_accepted = {};
+    pointPayload();
     m_sig.clear();
     if (m_offline) {
         // The page the mark kept is gone: the view is offline without one.
@@ -175,6 +185,7 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             const qint64 oldOffset = m_clockOffsetMs;
             m_held = std::make_shared<std::optional<kjson::Object>>(std::move(page));
             m_accepted = std::move(answer.payload);
+            pointPayload();
             m_sig = m_accepted.sig;
             const qint64 now = m_accepted.nowMs;
             m_clockOffsetMs = now >= 1 ? now - KWallClock::nowMs() : 0;
@@ -188,6 +199,7 @@ QCoro::Task<> VaduPageLoop::load(bool first)
             } catch (...) {
                 m_held = std::move(oldHeld);
                 m_accepted = std::move(oldPayload);
+                pointPayload();
                 m_sig = oldSig;
                 m_clockOffsetMs = oldOffset;
                 m_serverMs = oldServerMs;

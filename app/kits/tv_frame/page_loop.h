@@ -116,7 +116,10 @@ public:
     /// answer keeps it too), for views that tell a new page from a new object; none without.
     [[nodiscard]] std::shared_ptr<const kjson::Object> page() const;
     /// The page's `payload` (empty when there is none).
-    [[nodiscard]] const kjson::Object &payload() const { return m_accepted.block; }
+    [[nodiscard]] const kjson::Object &payload() const
+    {
+        return m_payload ? *m_payload : m_accepted.block;
+    }
     /// The failure of the last load while no page is shown ("" when none).
     [[nodiscard]] const std::optional<QString> &error() const { return m_error; }
     [[nodiscard]] bool offline() const { return m_offline; }
@@ -164,6 +167,8 @@ private:
     void restartPeriods();
     void scheduleNext(qint64 periodMs);
     [[nodiscard]] bool changeCheck() const { return m_rules.sigDefaultMs > 0; }
+    /// Points `payload` at the held page's own map where the page is held once (below).
+    void pointPayload();
 
     PageCall m_page;
     SigCall m_sigCall;
@@ -172,6 +177,10 @@ private:
     /// The page, in one object that outlives a replacement for those who keep it (`page`).
     std::shared_ptr<std::optional<kjson::Object>> m_held;
     VaduLoopPayload m_accepted;
+    /// With the V2 rule's reading the page is held once: `payload` reads the held page's map
+    /// (none: `m_accepted.block`, empty), not a copy of it beside the page.
+    bool m_payloadInPage = false;
+    const kjson::Object *m_payload = nullptr;
     std::optional<QString> m_error;
     QString m_failure;
     bool m_offline = false;

@@ -118,8 +118,10 @@ V2View::V2View(TvV2Source *source, QString lang, VaduHost host, TvV2Controller *
         // The frame's own reading of the page comes first, so that the view's data hook finds
         // the page's copy; a page the hook refuses leaves the former one.
         V2PageHead former = std::move(m_pageHead);
-        m_pageHead = V2PageHead::fromJson(
-            m_loop->response() ? *m_loop->response() : kjson::Object(), m_loop->payload());
+        // Read where the loop holds it (a conditional with a fresh empty map would copy it).
+        static const kjson::Object kNoPage;
+        const std::optional<kjson::Object> &held = m_loop->response();
+        m_pageHead = V2PageHead::fromJson(held ? *held : kNoPage, m_loop->payload());
         try {
             onData();
         } catch (...) {

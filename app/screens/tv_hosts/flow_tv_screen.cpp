@@ -261,6 +261,37 @@ private:
     QColor m_colour;
 };
 
+/// A rule of an opaque colour. On a plain pixel grid it fills the whole device pixels its box
+/// rounds to, which is what a box without corners or border paints, without the box's pieces
+/// and their checks (hundreds of rules repaint when every row's figures move); otherwise it
+/// paints as a box.
+class Rule final : public V2Box {
+public:
+    using V2Box::V2Box;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const QPaintDevice *device = painter->device();
+        const QTransform toDevice = painter->combinedTransform();
+        const bool plain = device && device->devicePixelRatio() == 1 &&
+                           toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+                           qFuzzyCompare(toDevice.m11(), toDevice.m22()) &&
+                           painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                           fill.alpha() == 255 && radius == 0 && !shadow && !ring && !gradient &&
+                           !bottomRule && !(borderWidth > 0 && border.alpha() > 0);
+        const QRectF mapped = toDevice.mapRect(QRectF(QPointF(), m_size));
+        const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                           QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
+        if (!plain || target.width() < 1 || target.height() < 1) {
+            V2Box::paint(painter, option, widget);
+            return;
+        }
+        const QTransform kept = painter->worldTransform();
+        painter->resetTransform();
+        painter->fillRect(target, fill);
+        painter->setWorldTransform(kept);
+    }
+};
+
 /// The members of a row's record an element of the row shows (`shows`): after a new page an
 /// element repaints when one of them changed, or when it moved or took another size.
 enum RowMember : int {
@@ -300,16 +331,20 @@ QRectF paintedBox(const QGraphicsItem *part)
 
 /// The boxes of a list's rows to repaint after a new page. A few go to their rows one by one;
 /// when many rows of the list changed (a page where every figure moved), their boxes go as one
-/// box over the list: the view then repaints one rectangle instead of tracking, clipping to
-/// and painting through a region of hundreds, and the rows between that did not change paint
-/// what they showed.
+/// box over the list per band of columns they take (boxes whose spans across overlap share a
+/// band): the view then repaints a few rectangles instead of tracking, clipping to and
+/// painting through a region of hundreds, the rows between that did not change paint what
+/// they showed, and the columns no changed element reaches (titles, codes) are not painted.
 class RowRepaints {
 public:
     void add(PaintedGroup *row, const QRectF &box)
     {
         const QRectF shown = box & row->boundingRect();
-        if (!shown.isEmpty())
-            m_boxes.append({row, shown});
+        if (shown.isEmpty())
+            return;
+        if (m_boxes.isEmpty() || m_boxes.last().first != row)
+            ++m_rows;
+        m_boxes.append({row, shown});
     }
     void send() const
     {
@@ -318,11 +353,23 @@ public:
             list && std::all_of(m_boxes.begin(), m_boxes.end(), [list](const auto &box) {
                 return box.first->parentItem() == list;
             });
-        if (oneList && m_boxes.size() >= kManyRows) {
-            QRectF all;
+        if (oneList && m_rows >= kManyRows) {
+            QList<QRectF> boxes;
+            boxes.reserve(m_boxes.size());
             for (const auto &[row, box] : m_boxes)
-                all |= row->mapRectToParent(box);
-            list->update(all);
+                boxes.append(row->mapRectToParent(box));
+            std::sort(boxes.begin(), boxes.end(),
+                      [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+            QRectF band = boxes.first();
+            for (const QRectF &box : std::as_const(boxes)) {
+                if (box.left() > band.right()) {
+                    list->update(band);
+                    band = box;
+                } else {
+                    band |= box;
+                }
+            }
+            list->update(band);
             return;
         }
         for (const auto &[row, box] : m_boxes)
@@ -332,6 +379,7 @@ public:
 private:
     static constexpr qsizetype kManyRows = 16;
     QList<std::pair<PaintedGroup *, QRectF>> m_boxes;
+    qsizetype m_rows = 0;
 };
 
 /// Lays one page out on the scene: the arrangement, the panels and their content.
@@ -376,7 +424,11 @@ public:
     /// A rule one pixel high or wide.
     void rule(QGraphicsItem *parent, const QRectF &rect, QColor colour = st::kFlowRule) const
     {
-        box(parent, rect, std::move(colour));
+        auto *item = new Rule(parent);
+        item->fill = std::move(colour);
+        item->centre = false;
+        item->resize(rect.size());
+        item->setPos(rect.topLeft());
     }
     V2Box *card(QGraphicsItem *parent, const QRectF &rect, QColor fill = st::kWhite,
                 qreal radius = 12) const
@@ -472,10 +524,11 @@ public:
     }
 
     /// Takes `to` into a row or bar made for `from` (`line`) without making it again, when
-    /// only its value, unit or progress changed and the value keeps its box; adds what then
-    /// looks different to `dirty`. Answers false, changing nothing, otherwise.
+    /// only its value, unit or progress changed and the value keeps its box; adds the box of
+    /// each element that then looks different to `dirty`. Answers false, changing nothing,
+    /// otherwise.
     static bool retake(V2Item *line, const FlowTvRecord &from, const FlowTvRecord &to, bool bar,
-                       QRectF &dirty)
+                       QList<QRectF> &dirty)
     {
         const int changed = changedMembers(from, to);
         if ((changed & ~(kValue | kUnit | kProgress)) != 0)
@@ -504,7 +557,7 @@ public:
                        bar && shown == (kProgress | kTone)) {
                 bar->setShare(flow_tv::meterShare(to.progress));
             }
-            dirty |= before | paintedBox(part);
+            dirty.append(before | paintedBox(part));
         }
         return true;
     }
@@ -1406,10 +1459,12 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
                 continue;
             const int changed = changedMembers(from[i], to[i]);
             PaintedGroup *row = items[i];
-            if (QRectF dirty; Builder::retake(row->parts(), from[i], to[i], bars, dirty)) {
+            if (QList<QRectF> dirty; Builder::retake(row->parts(), from[i], to[i], bars, dirty)) {
                 // An empty box would repaint the whole row: nothing shown changed.
-                if (!dirty.isEmpty())
-                    repaints.add(row, dirty);
+                for (const QRectF &box : std::as_const(dirty)) {
+                    if (!box.isEmpty())
+                        repaints.add(row, box);
+                }
                 continue;
             }
             const QList<QGraphicsItem *> old = row->parts()->childItems();

@@ -98,10 +98,10 @@ QCoro::Task<void> KWallDisplay::load(KLoadTicket ticket)
     addQuery(query);
     query["screen_lang"] = kjson::jstr(m_lang);
     QCoro::Task<kjson::Object> request = KApi::instance().get(m_endpoint, std::move(query));
-    const kjson::Object answer = co_await std::move(request);
+    kjson::Object answer = co_await std::move(request);
     if (!ticket)
         co_return;
-    WallAnswer read = WallAnswer::fromJson(answer);
+    WallAnswer read = WallAnswer::fromJson(std::move(answer));
     checkAnswer(read);
     m_answer = std::move(read);
     m_hasAnswer = true;

@@ -4,10 +4,19 @@
 
 VaduLoopPayload VaduLoopPayload::fromJson(const kjson::Object &page)
 {
-    VaduLoopPayload out;
+    VaduLoopPayload out = headOf(page);
     out.block = kjson::object(kjson::at(page, "payload"));
-    out.ok = kjson::isTrue(kjson::at(out.block, "ok"));
-    out.sig = kjson::textOrJson(kjson::at(out.block, "sig"));
-    out.nowMs = kjson::integerOrHex(kjson::at(out.block, "now_ms"));
+    return out;
+}
+
+VaduLoopPayload VaduLoopPayload::headOf(const kjson::Object &page)
+{
+    VaduLoopPayload out;
+    const kjson::Object *block = kjson::obj(kjson::at(page, "payload"));
+    if (!block)
+        return out;
+    out.ok = kjson::isTrue(kjson::at(*block, "ok"));
+    out.sig = kjson::textOrJson(kjson::at(*block, "sig"));
+    out.nowMs = kjson::integerOrHex(kjson::at(*block, "now_ms"));
     return out;
 }

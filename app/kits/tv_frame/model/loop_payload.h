@@ -19,4 +19,7 @@ struct VaduLoopPayload {
 
     /// The payload of a page object (its member `payload`).
     [[nodiscard]] static VaduLoopPayload fromJson(const kjson::Object &page);
+    /// `ok`, `sig` and `nowMs` of a page object's payload, `block` left empty: for a holder
+    /// that keeps the page itself and reads the block there (no second copy of it).
+    [[nodiscard]] static VaduLoopPayload headOf(const kjson::Object &page);
 };

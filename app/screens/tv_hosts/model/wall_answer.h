@@ -26,5 +26,6 @@ struct WallAnswer {
     qint64 refreshMs = 0;
     qint64 serverNowMs = 0;
 
-    [[nodiscard]] static WallAnswer fromJson(const kjson::Object &answer);
+    /// Takes `answer` over (moved in, it is held once).
+    [[nodiscard]] static WallAnswer fromJson(kjson::Object answer);
 };
