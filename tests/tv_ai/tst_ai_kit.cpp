@@ -3,16 +3,23 @@
 #include "test_support.h"
 
 #include "core/timers.h"
+#include "kits/tv_ai/ai_share.h"
 #include "kits/tv_ai/ai_view_state.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "manual_clock.h"
 
 #include <QFontMetricsF>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -698,6 +705,55 @@ private Q_SLOTS:
             return rows;
         };
         QVERIFY(height(aiCloudSprite(0)) < height(aiCloudSprite(2)));
+    }
+
+    // ---- work shared with a second thread
+
+    // Every part is worked once, on this thread (slot 0) or on the one helper (slot 1), and
+    // only this thread works when one thread is asked for.
+    void sharedPartsAreEachWorkedOnce()
+    {
+        for (const int threads : {1, 2}) {
+            std::vector<std::atomic<int>> worked(64);
+            std::array<std::atomic<int>, 2> bySlot{};
+            aikit::shareParts(64, threads, [&](int part, int slot) {
+                worked[std::size_t(part)].fetch_add(1);
+                bySlot[std::size_t(slot)].fetch_add(1);
+            });
+            for (const std::atomic<int> &times : worked)
+                QCOMPARE(times.load(), 1);
+            QCOMPARE(bySlot[0].load() + bySlot[1].load(), 64);
+            if (threads == 1)
+                QCOMPARE(bySlot[1].load(), 0);
+        }
+    }
+
+    // With every thread of the pool busy the helper cannot start: this thread works every part
+    // and returns without waiting for it; the helper, started later, finds nothing left.
+    void sharedPartsDoNotWaitForABusyPool()
+    {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        QSemaphore held;
+        QSemaphore running;
+        for (int i = 0; i < threads; ++i)
+            pool->start([&] {
+                running.release();
+                held.acquire();
+            });
+        // The pool goes free however the test ends.
+        const auto freed = qScopeGuard([&] { held.release(threads); });
+        QVERIFY(running.tryAcquire(threads, 20'000));
+        std::vector<int> worked(16, 0);
+        int onHelper = 0;
+        aikit::shareParts(16, 2, [&](int part, int slot) {
+            ++worked[std::size_t(part)];
+            onHelper += slot;
+        });
+        QCOMPARE(worked, std::vector<int>(16, 1));
+        QCOMPARE(onHelper, 0);
+        held.release(threads);
+        QVERIFY(pool->waitForDone(20'000));
     }
 };
 

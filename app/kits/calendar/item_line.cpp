@@ -294,27 +294,16 @@ private:
 class LineListAccessible final : public QAccessibleWidget {
 public:
     explicit LineListAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::List) {}
-    ~LineListAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_ids))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     [[nodiscard]] int childCount() const override { return list()->count(); }
     [[nodiscard]] QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        if (!m_ids.contains(index))
-            m_ids.insert(
-                index, QAccessible::registerAccessibleInterface(new LineAccessible(list(), index)));
-        return QAccessible::accessibleInterface(m_ids.value(index));
+        return m_children.at(index, [&] { return new LineAccessible(list(), index); });
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        return -1;
+        return m_children.indexOf(child);
     }
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -323,7 +312,7 @@ public:
 
 private:
     [[nodiscard]] KCalLineList *list() const { return static_cast<KCalLineList *>(widget()); }
-    mutable QHash<int, QAccessible::Id> m_ids;
+    mutable KChildInterfaces m_children;
 };
 
 QAccessibleInterface *lineListFactory(const QString &className, QObject *object)

@@ -1,14 +1,13 @@
 #include "kits/tv_ai/ai_canvas.h"
 
-#include <QtConcurrent/QtConcurrentRun>
+#include "kits/tv_ai/ai_share.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstddef>
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 #if defined(__SSE2__) && !defined(AI_CANVAS_PORTABLE)
@@ -2013,38 +2012,15 @@ void AiCanvas::flush() const
     const int h = m_image.height();
     const int bands = (h + ai_canvas::kBandRows - 1) / ai_canvas::kBandRows;
     const int filled = m_filledRows;
-    if (m_passThreads < 2 || bands < 4) {
-        for (int b = 0; b < bands; ++b)
-            drawPassBand(b, count, filled, m_underlayRow.data());
-    } else {
-        // Bands are taken one at a time by whichever thread is free; the helper touches the
-        // canvas only through a band it took, and every band taken is waited for.
-        struct Pass {
-            std::atomic<int> next{0};
-            std::atomic<int> done{0};
-            std::mutex mutex;
-            std::condition_variable finished;
-        };
-        const auto pass = std::make_shared<Pass>();
-        const auto work = [pass, bands, count, filled](const AiCanvas *canvas,
-                                                       std::uint32_t *scratch) {
-            for (int b = pass->next.fetch_add(1); b < bands; b = pass->next.fetch_add(1)) {
-                canvas->drawPassBand(b, count, filled, scratch);
-                if (pass->done.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
-                    const std::lock_guard lock(pass->mutex);
-                    pass->finished.notify_all();
-                }
-            }
-        };
+    // Bands are taken one at a time by whichever thread is free, each thread with its own
+    // scratch row; a pass of few bands stays on this thread.
+    const int threads = bands < 4 ? 1 : m_passThreads;
+    if (threads > 1)
         m_helperRow.resize(m_underlayRow.size());
-        std::uint32_t *helperRow = m_helperRow.data();
-        const QFuture<void> helping =
-            QtConcurrent::run([work, this, helperRow] { work(this, helperRow); });
-        work(this, m_underlayRow.data());
-        std::unique_lock lock(pass->mutex);
-        pass->finished.wait(
-            lock, [&pass, bands] { return pass->done.load(std::memory_order_acquire) == bands; });
-    }
+    const std::array<std::uint32_t *, 2> scratch{m_underlayRow.data(), m_helperRow.data()};
+    aikit::shareParts(bands, threads, [this, count, filled, &scratch](int b, int slot) {
+        drawPassBand(b, count, filled, scratch[std::size_t(slot)]);
+    });
     if (filled < h) {
         m_filledRows = h;
         m_underlay = QImage();

@@ -4,17 +4,14 @@
 #include "kits/tv_ai/ai_galaxy_paint.h"
 
 #include "kits/tv_ai/ai_galaxy.h"
+#include "kits/tv_ai/ai_share.h"
 #include "kits/tv_ai/ai_style.h"
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <numbers>
 
 namespace ai_galaxy_paint {
@@ -281,42 +278,6 @@ void labels(QPainter &p, const Frame &fr, VuridudGalaxyViewState &state, PaintDa
     }
 }
 
-// Runs `work(part)` for every part below `parts`, with a second thread of the global pool when
-// `threads` is 2: whichever thread is free takes the next part, so a helper that starts late (or
-// never, on a busy pool) finds nothing left, and this thread returns once every part taken is
-// done. Each part writes only what is its own, so the result is the same however they are shared.
-template <typename Work>
-void shareParts(int parts, int threads, const Work &work)
-{
-    if (threads < 2 || parts < 2) {
-        for (int n = 0; n < parts; ++n)
-            work(n);
-        return;
-    }
-    struct Share {
-        std::atomic<int> next{0};
-        std::atomic<int> done{0};
-        std::mutex mutex;
-        std::condition_variable finished;
-    };
-    const auto share = std::make_shared<Share>();
-    // `work` is reached only through a part taken, and every part taken is waited for below.
-    const auto take = [share, parts, &work] {
-        for (int n = share->next.fetch_add(1); n < parts; n = share->next.fetch_add(1)) {
-            work(n);
-            if (share->done.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) {
-                const std::lock_guard lock(share->mutex);
-                share->finished.notify_all();
-            }
-        }
-    };
-    const QFuture<void> helping = QtConcurrent::run(take);
-    take();
-    std::unique_lock lock(share->mutex);
-    share->finished.wait(
-        lock, [&share, parts] { return share->done.load(std::memory_order_acquire) == parts; });
-}
-
 // The frame's steps, in the order `paintGalaxy` takes them.
 
 // The camera's view matrix, looking from the eye at the target with the world's y up.
@@ -532,7 +493,7 @@ void placeStars(const VuridudGalaxyViewState &state, const Frame &fr, double t, 
 {
     constexpr int kParts = 8;
     const int S = d.model->slotCount();
-    shareParts(kParts, threads, [&](int part) {
+    aikit::shareParts(kParts, threads, [&](int part, int) {
         placeStarRange(state, fr, t, d, int(std::int64_t(S) * part / kParts),
                        int(std::int64_t(S) * (part + 1) / kParts));
     });

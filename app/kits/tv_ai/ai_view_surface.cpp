@@ -64,27 +64,16 @@ private:
 class SurfaceAccessible final : public QAccessibleWidget {
 public:
     explicit SurfaceAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Canvas) {}
-    ~SurfaceAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_ids))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     [[nodiscard]] int childCount() const override { return int(surface()->hitAreas().size()); }
     [[nodiscard]] QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        if (!m_ids.contains(index))
-            m_ids.insert(index, QAccessible::registerAccessibleInterface(
-                                    new HitAccessible(surface(), index)));
-        return QAccessible::accessibleInterface(m_ids.value(index));
+        return m_children.at(index, [&] { return new HitAccessible(surface(), index); });
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        return -1;
+        return m_children.indexOf(child);
     }
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -93,7 +82,7 @@ public:
 
 private:
     [[nodiscard]] AiViewSurface *surface() const { return static_cast<AiViewSurface *>(widget()); }
-    mutable QHash<int, QAccessible::Id> m_ids;
+    mutable KChildInterfaces m_children;
 };
 
 QAccessibleInterface *surfaceFactory(const QString &className, QObject *object)

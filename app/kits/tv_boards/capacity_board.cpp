@@ -230,15 +230,7 @@ V2Item *CapacityBoard::topbar(qreal width)
     auto *clock = new tvb::Ticker1s(
         {clockWidth, timeLine},
         [=](QPainter &painter, const QRectF &box, const QDateTime &jst) {
-            const QString time = tvb::two(jst.time().hour()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().minute()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().second());
-            const QFontMetricsF fm(timeFont);
-            painter.setPen(Qt::white);
-            tvb::drawTabular(painter, timeFont,
-                             QPointF(box.right() - tvb::tabularWidth(timeFont, time),
-                                     (timeLine - fm.ascent() - fm.descent()) / 2 + fm.ascent()),
-                             time);
+            tvb::drawClockTime(painter, timeFont, Qt::white, jst, box.right(), 0, timeLine);
         },
         m_seconds);
     clock->setObjectName(QStringLiteral("clock"));

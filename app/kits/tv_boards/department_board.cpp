@@ -5,7 +5,6 @@
 #include "kits/tv_boards/department_logic.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
-#include "ui/timers/screen_visibility.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -137,11 +136,7 @@ DepartmentBoard::DepartmentBoard(const TvBoardContext &context, QWidget *parent)
     connect(m_pageTimer, &KTimer::timeout, this, &DepartmentBoard::next);
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
-    KScreenVisibility *visibility = KScreenVisibility::of(this);
-    connect(visibility, &KScreenVisibility::visibilityChanged, this,
-            [this](bool visible) { setRunning(visible); });
-    if (visibility->isVisible())
-        setRunning(true);
+    tvb::runWhileShown(this, [this](bool visible) { setRunning(visible); });
 }
 
 DepartmentBoard::~DepartmentBoard()

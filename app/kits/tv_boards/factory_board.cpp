@@ -183,22 +183,7 @@ V2Item *FactoryBoard::hero(qreal width)
     const qreal height = 56;
     bar->resize({width, height});
     tvp::place(tvp::plate(tfb::kBlue, 0), bar, 0, 0, 5, height);
-    qreal x = 20;
-    const QString &logo = m_data.logo;
-    if (!logo.isEmpty()) {
-        tvb::Avatar::Config picture;
-        picture.photo = logo;
-        picture.size = 105;
-        picture.height = 34;
-        picture.radius = 0;
-        picture.contain = true;
-        picture.placeholder = false;
-        picture.decodeWidth = 210;
-        auto *image = new tvb::Avatar(picture, host());
-        image->setObjectName(QStringLiteral("logo"));
-        tvp::place(image, bar, x, (height - 34) / 2, 105);
-        x += 105 + 16;
-    }
+    const qreal x = tvp::heroLogo(m_data.logo, host(), bar, 20, height);
     const tvb::Style timeStyle = tfb::st(tfb::kInk, 24, 800, 1.0);
     const QFont timeFont = tvb::font(timeStyle);
     const qreal clockWidth = tvb::tabularWidth(timeFont, u"00:00:00") + 4;
@@ -212,15 +197,7 @@ V2Item *FactoryBoard::hero(qreal width)
     auto *clock = new tvb::Ticker1s(
         {clockWidth, timeLine},
         [=](QPainter &painter, const QRectF &box, const QDateTime &jst) {
-            const QString time = tvb::two(jst.time().hour()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().minute()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().second());
-            const QFontMetricsF fm(timeFont);
-            painter.setPen(tfb::kInk);
-            tvb::drawTabular(painter, timeFont,
-                             QPointF(box.right() - tvb::tabularWidth(timeFont, time),
-                                     (timeLine - fm.ascent() - fm.descent()) / 2 + fm.ascent()),
-                             time);
+            tvb::drawClockTime(painter, timeFont, tfb::kInk, jst, box.right(), 0, timeLine);
         },
         m_seconds);
     clock->setObjectName(QStringLiteral("clock"));

@@ -2,6 +2,7 @@
 
 #include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/flow_parts.h"
+#include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "ui/timers/screen_visibility.h"
 
@@ -212,11 +213,7 @@ FlowBoard::FlowBoard(const TvBoardContext &context, QWidget *parent)
     });
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
-    KScreenVisibility *visibility = KScreenVisibility::of(this);
-    connect(visibility, &KScreenVisibility::visibilityChanged, this,
-            [this](bool visible) { setRunning(visible); });
-    if (visibility->isVisible())
-        setRunning(true);
+    tvb::runWhileShown(this, [this](bool visible) { setRunning(visible); });
 }
 
 FlowBoard::~FlowBoard()

@@ -236,11 +236,7 @@ GroupsBoard::GroupsBoard(const TvBoardContext &context, QWidget *parent)
     m_frame->setBeforeClear([this] { keepPages(); });
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
-    KScreenVisibility *visibility = KScreenVisibility::of(this);
-    connect(visibility, &KScreenVisibility::visibilityChanged, this,
-            [this](bool visible) { setRunning(visible); });
-    if (visibility->isVisible())
-        setRunning(true);
+    tvb::runWhileShown(this, [this](bool visible) { setRunning(visible); });
 }
 
 GroupsBoard::~GroupsBoard()

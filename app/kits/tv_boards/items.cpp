@@ -3,6 +3,7 @@
 #include "core/media_cache.h"
 #include "core/timers.h"
 #include "kits/tv_boards/boards_style.h"
+#include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
 
 #include <QGlyphRun>
@@ -327,6 +328,19 @@ void tvb::drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStr
         }
         start = end;
     }
+}
+
+void tvb::drawClockTime(QPainter &painter, const QFont &font, QColor color, const QDateTime &jst,
+                        qreal right, qreal top, qreal line)
+{
+    const QString time = two(jst.time().hour()) + QLatin1Char(':') + two(jst.time().minute()) +
+                         QLatin1Char(':') + two(jst.time().second());
+    const QFontMetricsF fm(font);
+    painter.setPen(color);
+    drawTabular(painter, font,
+                QPointF(right - tabularWidth(font, time),
+                        top + (line - fm.ascent() - fm.descent()) / 2 + fm.ascent()),
+                time);
 }
 
 qreal tvb::textAdvance(const QFont &font, QStringView text, bool tabular)

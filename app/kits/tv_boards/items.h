@@ -55,6 +55,10 @@ inline constexpr int kAdvanceCacheSize = 4096;
 /// Draws a text from `origin` (left end of the baseline) with every digit centred in a cell as
 /// wide as the widest digit of the font, so counts and clocks do not dance as they change.
 void drawTabular(QPainter &painter, const QFont &font, QPointF origin, QStringView text);
+/// Draws the clock time of `jst` ("HH:MM:SS") in tabular digits and `color`, its right end at
+/// `right`, centred in a line `line` high from `top`.
+void drawClockTime(QPainter &painter, const QFont &font, QColor color, const QDateTime &jst,
+                   qreal right, qreal top, qreal line);
 /// The width of a text, with tabular figures or the font's own advances.
 [[nodiscard]] qreal textAdvance(const QFont &font, QStringView text, bool tabular);
 /// The text cut with "…" (whole user-perceived characters) to fit `width`.

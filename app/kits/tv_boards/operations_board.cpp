@@ -7,7 +7,6 @@
 #include "kits/tv_boards/operations_parts.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
-#include "ui/timers/screen_visibility.h"
 
 #include <QGraphicsScene>
 #include <QPainter>
@@ -91,11 +90,7 @@ OperationsBoard::OperationsBoard(const TvBoardContext &context, QWidget *parent)
     });
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
-    KScreenVisibility *visibility = KScreenVisibility::of(this);
-    connect(visibility, &KScreenVisibility::visibilityChanged, this,
-            [this](bool visible) { setRunning(visible); });
-    if (visibility->isVisible())
-        setRunning(true);
+    tvb::runWhileShown(this, [this](bool visible) { setRunning(visible); });
 }
 
 OperationsBoard::~OperationsBoard()

@@ -124,338 +124,404 @@ VaduIcon fa(const char *name)
     return Fa::icon(QString::fromLatin1(name)).value_or(VaduIcon{0xF111});
 }
 
-} // namespace tvb_operations_feed
+/// One feed card being built: the row a domain's arrangement fills, over the item and the
+/// card's inner box, and the frame's fill, border and stripe the arrangement may change.
+struct FeedCard {
+    FeedCard(const tvb::OperationsItem &source, const tvb::OperationsPage &board,
+             const BoardHost &boardHost, QSizeF size)
+        : item(source), page(board), host(boardHost), inner(size.width() - 16),
+          high(size.height() - 14)
+    {
+    }
 
-V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item, QSizeF size)
-{
-    using namespace tvb_operations_feed;
-    const QString &status = item.status;
-    const qreal inner = size.width() - 16;
-    const qreal high = size.height() - 14;
-    auto *row = new V2Strip;
-    QColor frameFill = QColor::fromRgba(boards_style::kFeedFrameFillWhiteSmokeAlpha92);
-    QColor frameBorder = tob::kRule;
-    std::optional<QColor> stripe;
-    const auto avatar = [&](const QString &photo, const QString &name, qreal side,
-                            std::optional<qreal> radius) {
+    /// The overview: the domain's icon tile in its colour, then its title and meta.
+    void overviewCard();
+    /// A factory order: its state and overdue chips, the meta line and the steps still to do.
+    void factoryCard();
+    /// A person's day: the avatar, the name, the in and out time tags and the detail line.
+    void personCard();
+    /// A person's AI use: the rank badge, the avatar, name and share, department, and the calls,
+    /// tokens and cost in thirds.
+    void aiUsageCard();
+    /// A report: the author's avatar, the texts and the status pill, 128 wide at most.
+    void reportCard();
+    /// A person near the overtime limit: the pending badge beside the name, the meta and detail
+    /// lines, and the tags of the days.
+    void overtimeCard();
+    /// A department's month: name and pending, the in and out amounts over the diverging bar,
+    /// and the net box.
+    void financeCard();
+    /// A cleaning: the department's or the municipality's tile and tags, the detail line, the
+    /// participants' stack, and the stripe and frame of its kind.
+    void cleaningCard();
+    /// An agent's task: the avatar and texts over the requester and forecast foot.
+    void agentCard();
+    /// Any other domain: the avatar and the title, meta and detail texts.
+    void personLine();
+
+    /// The row in its frame of `size`, named by the domain `id`.
+    V2Item *framed(const QString &id, QSizeF size) const;
+
+    [[nodiscard]] QString label(const char *key) const { return page.label(key); }
+    tvb::Avatar *avatar(const QString &photo, const QString &name, qreal side,
+                        std::optional<qreal> radius) const
+    {
         tvb::Avatar::Config face;
         face.photo = photo;
         face.name = name;
         face.size = side;
         face.radius = radius;
-        return new tvb::Avatar(face, m_context.host);
-    };
-    const auto column = [] {
+        return new tvb::Avatar(face, host);
+    }
+    static V2Column *column()
+    {
         auto *c = new V2Column;
         c->flex = 1;
         return c;
-    };
-
-    if (id == u"overview") {
-        const QColor color = tvb::hexColor(item.domainColor);
-        row->add(tob::statusBar(status, false, 40, 5));
-        row->add(iconTile(tvo::domainIcon(item.domainIcon), 31, 15, color, mixWhite(color, 0.13)),
-                 8);
-        row->add(tob::texts(item.title, item.meta, {}, inner - 52), 8);
-    } else if (id == u"factory") {
-        const bool overdue = item.overdue;
-        row->add(tob::statusBar(status, true, std::min<qreal>(44, high), 7));
-        auto *c = column();
-        const qreal w = inner - 15;
-        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
-        title->resize({w, 0});
-        c->add(title);
-        QString state = item.stateLabel;
-        const auto [stateBg, stateFg] = tvo::factoryStateTone(item.stateKey);
-        QList<V2Item *> states{
-            chip(state.isEmpty() ? QStringLiteral("—") : state, stateBg, stateFg)};
-        if (overdue)
-            states.append(chip(label("overdue"), QColor(boards_style::kFeedMistyRose),
-                               QColor(boards_style::kFeedFirebrick)));
-        c->add(clipRow(states, 16, w), 2);
-        const QString meta = item.meta;
-        if (!meta.isEmpty()) {
-            auto *line = new tvb::Line(meta, tob::st(10, tob::kSlate, 700));
-            line->resize({w, 0});
-            c->add(line, 2);
-        }
-        QList<V2Item *> steps;
-        for (const QString &entry : item.remaining)
-            steps.append(chip(entry, QColor(boards_style::kFeedFloralWhite),
-                              QColor(boards_style::kFeedDarkRed),
-                              QColor(boards_style::kFeedNavajoWhite), 6));
-        if (const qint64 more = item.remainingMore; more > 0)
-            steps.append(chip(QLatin1Char('+') + QString::number(more),
-                              QColor(boards_style::kFeedMoreAliceBlue),
-                              QColor(boards_style::kFeedMoreDarkSlateGray), tob::kRule, 6));
-        if (!steps.isEmpty())
-            c->add(clipRow(steps, 18, w), 2);
-        row->add(c, 8);
-        if (overdue)
-            frameBorder = QColor(boards_style::kFeedFrameBorderPink);
-    } else if (id == u"people") {
-        row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(item.avatar, item.title, 36, 9), 8);
-        auto *c = column();
-        const qreal w = inner - 59;
-        auto *title = new tvb::Line(item.title, tob::st(12.5, tob::kDark, 900));
-        title->resize({w, 0});
-        c->add(title);
-        auto *times = new V2Strip;
-        const QString in = item.inTime;
-        times->add(timeTag(QStringLiteral("IN"), in.isEmpty() ? QStringLiteral("—") : in,
-                           QColor(boards_style::kFeedHoneydew),
-                           QColor(boards_style::kFeedSeaGreen)));
-        if (const QString out = item.outTime; !out.isEmpty())
-            times->add(timeTag(QStringLiteral("OUT"), out, QColor(boards_style::kFeedPapayaWhip),
-                               QColor(boards_style::kFeedChocolate)),
-                       5);
-        times->setObjectName(QStringLiteral("feed-times"));
-        c->add(times, 3);
-        if (const QString detail = item.detail; !detail.isEmpty()) {
-            auto *line = new tvb::Line(detail, tob::st(10, tob::kSlateDark, 700));
-            line->resize({w, 0});
-            c->add(line, 3);
-        }
-        row->add(c, 8);
-    } else if (id == u"ai-usage") {
-        const qint64 rank = item.rank;
-        const auto [badgeBg, badgeFg] = tvo::rankTone(rank);
-        auto *number =
-            new tvb::Txt(QString::number(rank), tob::st(10.5, badgeFg, 900), 1, Qt::AlignHCenter);
-        V2Box *badge = tvb::box(number, badgeBg, 7, {});
-        badge->minSize = {22, 22};
-        badge->fit();
-        badge->setObjectName(QStringLiteral("feed-rank"));
-        row->add(badge);
-        row->add(avatar(item.avatar, item.title, 32, 16), 8);
-        auto *c = column();
-        const qreal w = inner - 70;
-        auto *head = new V2Strip;
-        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
-        title->flex = 1;
-        head->add(title);
-        if (const QString share = item.share; !share.isEmpty())
-            head->add(tag(share, QColor(boards_style::kFeedShareLavender),
-                          QColor(boards_style::kFeedShareBlueViolet)),
-                      6);
-        head->resize({w, 16});
-        c->add(head);
-        auto *dept = new tvb::Line(item.department, tob::st(9.5, tob::kSlate, 700));
-        dept->resize({w, 0});
-        c->add(dept, 2);
-        auto *figures = new V2Strip;
-        const auto third = [&](const QString &words, QColor color, int weight,
-                               Qt::Alignment align = Qt::AlignLeft) {
-            auto *t = new tvb::Txt(words, tob::st(10, color, weight), 1, align);
-            t->resize({w / 3, 0});
-            figures->add(t);
-        };
-        third(item.calls + QLatin1Char(' ') + label("aiCalls"), tob::kSlateDark, 800);
-        third(item.tokens + QLatin1Char(' ') + label("aiTokens"), tob::kSlateDark, 800);
-        third(item.cost, QColor(boards_style::kFeedCrimson), 900, Qt::AlignRight);
-        c->add(figures, 3);
-        row->add(c, 8);
-    } else if (id == u"reports") {
-        const auto [pillBg, pillFg] = tvo::reportTone(item.statusKey);
-        row->add(tob::statusBar(status, false, std::min<qreal>(32, high), 5));
-        row->add(avatar(item.avatar, item.meta, 32, 16), 8);
-        auto *c = column();
-        c->add(tob::texts(item.title, item.meta, {}, inner - 190));
-        row->add(c, 8);
-        if (const QString detail = item.detail; !detail.isEmpty()) {
-            V2Box *pill = tag(detail, pillBg, pillFg, 20);
-            if (pill->size().width() > 128)
-                pill->resize({128, pill->size().height()});
-            pill->setObjectName(QStringLiteral("feed-report-pill"));
-            row->add(pill, 8);
-        }
-    } else if (id == u"zangyo-limit") {
-        row->add(tob::statusBar(status, false, std::min<qreal>(38, high), 5));
-        row->add(avatar(item.avatar, item.title, 32, 16), 8);
-        auto *c = column();
-        const qreal w = inner - 53;
-        auto *head = new V2Strip;
-        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
-        head->add(title);
-        const qint64 pending = item.pendingCount;
-        if (pending > 0) {
-            V2Box *badge = tag(QStringLiteral("! ") + QString::number(pending) + QLatin1Char(' ') +
-                                   label(tvo::overtimePendingLabel(pending)).toUpper(),
-                               QColor(boards_style::kFeedBadgeLemonChiffon),
-                               QColor(boards_style::kFeedBadgePeru));
-            badge->setObjectName(QStringLiteral("feed-pending"));
-            head->add(badge, 6);
-        }
-        head->resize({w, 16});
-        c->add(head);
-        auto *lines = new V2Strip;
-        auto *meta = new tvb::Line(item.meta, tob::st(9.5, tob::kSlate, 700));
-        meta->flex = 1;
-        lines->add(meta);
-        auto *detail = new tvb::Line(item.detail, tob::st(9.5, tob::kSlateDark, 700));
-        detail->flex = 1;
-        lines->add(detail, 8);
-        lines->resize({w, 13});
-        c->add(lines, 2);
-        QList<V2Item *> days;
-        for (const tvo::DayMark &day : item.days) {
-            const bool done = day.kind == tvo::DayMark::Kind::Done;
-            const bool more = day.kind == tvo::DayMark::Kind::More;
-            V2Box *t = tag(day.text,
-                           done   ? QColor(boards_style::kFeedHoneydew)
-                           : more ? tob::kRule
-                                  : QColor(boards_style::kFeedLemonChiffon),
-                           done   ? QColor(boards_style::kFeedSeaGreen)
-                           : more ? QColor(boards_style::kFeedDarkSlateGray)
-                                  : QColor(boards_style::kFeedPeru),
-                           17, 800);
-            t->setObjectName(QStringLiteral("feed-day"));
-            days.append(t);
-        }
-        if (!days.isEmpty())
-            c->add(clipRow(days, 17, w), 4);
-        row->add(c, 8);
-    } else if (id == u"finance-month") {
-        const double scale = m_page.departmentScale;
-        row->add(tob::statusBar(status, false, std::min<qreal>(40, high), 5));
-        row->add(iconTile(fa("building"), 25, 12, QColor(boards_style::kFeedSeaGreen2),
-                          QColor(boards_style::kFeedHoneydew2)),
-                 8);
-        const qreal free = inner - 5 - 8 - 25 - 8 * 3;
-        auto *name = new V2Column;
-        auto *title = new tvb::Line(item.title, tob::st(11.5, tob::kDark, 900));
-        title->resize({free * 65 / 248, 0});
-        name->add(title);
-        auto *pending = new tvb::Line(item.pending, tob::st(9, tob::kSlate, 700));
-        pending->resize({free * 65 / 248, 0});
-        name->add(pending, 2);
-        name->resize({free * 65 / 248, high});
-        row->add(name, 8);
-        auto *flow = new V2Column;
-        const qreal flowWidth = free * 125 / 248;
-        auto *amounts = new V2Strip;
-        auto *out = new tvb::Line(QStringLiteral("↑ ") + item.outflow,
-                                  tob::st(10, QColor(boards_style::kFeedCrimson), 800));
-        out->flex = 1;
-        amounts->add(out);
-        auto *in =
-            new tvb::Txt(QStringLiteral("↓ ") + item.inflow,
-                         tob::st(10, QColor(boards_style::kFeedSeaGreen2), 800), 1, Qt::AlignRight);
-        in->flex = 1;
-        amounts->add(in);
-        amounts->resize({flowWidth, 14});
-        flow->add(amounts);
-        V2Item *bar = diverging(QColor(boards_style::kFeedBarAliceBlue),
-                                QColor(boards_style::kFeedBarMediumSeaGreen),
-                                QColor(boards_style::kFeedBarCrimson), item.outflowValue,
-                                item.inflowValue, scale, 9, 2);
-        bar->resize({flowWidth, 12});
-        flow->add(bar, 3);
-        flow->resize({flowWidth, high});
-        row->add(flow, 8);
-        const bool loss = item.netValue < 0;
-        const QColor netBg = loss ? QColor(boards_style::kFeedNetBgMistyRose)
-                                  : QColor(boards_style::kFeedNetBgHoneydew);
-        const QColor netFg = loss ? QColor(boards_style::kFeedNetFgFirebrick)
-                                  : QColor(boards_style::kFeedNetFgSeaGreen);
-        auto *net = new V2Column;
-        const qreal netWidth = free * 58 / 248 - 12;
-        auto *caption =
-            new tvb::Txt(item.netLabel.toUpper(), tob::st(8, netFg, 900), 1, Qt::AlignRight);
-        caption->resize({netWidth, 0});
-        net->add(caption);
-        auto *amount = new tvb::Txt(item.net, tob::st(11, netFg, 900), 1, Qt::AlignRight);
-        amount->resize({netWidth, 0});
-        net->add(amount, 1);
-        V2Box *box = tvb::box(net, netBg, 8, QMarginsF(6, 3, 6, 3));
-        box->fit();
-        box->setObjectName(loss ? QStringLiteral("feed-net-loss") : QStringLiteral("feed-net"));
-        row->add(box, 8);
-    } else if (id == u"cleaning") {
-        const QColor dept =
-            tvb::hexColor(item.departmentColor, QColor(boards_style::kFeedDeptTeal));
-        const bool municipal = item.municipal;
-        const QColor violet(boards_style::kFeedVioletBlueViolet);
-        const QColor lilac(boards_style::kFeedLilacLavender);
-        row->add(tob::statusBar(status, false, std::min<qreal>(36, high), 5));
-        row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
-                           : iconTile(fa("broom"), 30, 14, dept, mixWhite(dept, 0.13)),
-                 8);
-        const QList<tvb::OperationsPerson> shown = item.participants.mid(0, 4);
-        const qreal stackBox = shown.isEmpty() ? 0 : qreal(shown.size()) * 20 + 7;
-        const qreal w = inner - 5 - 8 - 30 - 8 - (stackBox > 0 ? stackBox + 8 : 0);
-        auto *c = column();
-        auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
-        title->resize({w, 0});
-        c->add(title);
-        auto *tags = new V2Strip;
-        const QString department = item.department;
-        tags->add(tag(department.isEmpty() ? QStringLiteral("—") : department,
-                      municipal ? lilac : mixWhite(dept, 0.12), municipal ? violet : dept));
-        if (const QString origin = item.origin; !origin.isEmpty())
-            tags->add(tag(origin, lilac, violet), 4);
-        auto *meta = new tvb::Line(item.meta, tob::st(9.5, tob::kSlate, 700));
-        meta->flex = 1;
-        tags->add(meta, 6);
-        tags->resize({w, 15});
-        c->add(tags, 3);
-        if (const QString detail = item.detail; !detail.isEmpty()) {
-            auto *line = new tvb::Line(detail, tob::st(9.5, tob::kSlateDark, 700));
-            line->resize({w, 0});
-            c->add(line, 3);
-        }
-        row->add(c, 8);
-        if (!shown.isEmpty()) {
-            V2Item *stack = people(shown, 27, m_context.host);
-            auto *slot = tvb::box(stack, Qt::transparent, 0, {});
-            slot->minSize = {stackBox, 27};
-            slot->fit();
-            row->add(slot, 8);
-        }
-        if (municipal) {
-            frameFill = QColor(boards_style::kFeedFrameFillGhostWhite);
-            frameBorder = QColor(boards_style::kFeedFrameBorderPlum);
-            stripe = QColor(boards_style::kFeedStripeBlueViolet);
-        } else {
-            stripe = dept;
-        }
-    } else if (id == u"agents") {
-        row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(item.avatar, item.title, 36, 9), 8);
-        auto *c = column();
-        const qreal w = inner - 59;
-        c->add(tob::texts(item.title, item.meta, item.detail, w));
-        auto *foot = new V2Strip;
-        tvb::Avatar::Config face;
-        face.photo = item.requesterAvatar;
-        face.name = item.requester;
-        face.size = 18;
-        face.icon = fa("user");
-        foot->add(new tvb::Avatar(face, m_context.host));
-        const auto orDash = [](const QString &v) { return v.isEmpty() ? QStringLiteral("—") : v; };
-        auto *who =
-            new tvb::Line(label("requester") + QStringLiteral(": ") + orDash(item.requester),
-                          tob::st(9.5, tob::kSlateDark, 700));
-        who->flex = 1;
-        foot->add(who, 5);
-        foot->add(new V2Glyph(fa("hourglass-half"), 10, tob::kSlate), 8);
-        auto *when = new tvb::Line(label("forecast") + QStringLiteral(": ") + orDash(item.forecast),
-                                   tob::st(9.5, tob::kSlateDark, 700));
-        when->flex = 1;
-        foot->add(when, 4);
-        foot->resize({w, 18});
-        V2Box *rule = tvb::box(foot, Qt::transparent, 0, QMarginsF(0, 5, 0, 0));
-        rule->centre = false;
-        rule->resize({w, 24});
-        rule->setObjectName(QStringLiteral("feed-requester"));
-        c->add(rule, 6);
-        row->add(c, 8);
-    } else {
-        row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
-        row->add(avatar(item.avatar, item.title, 36, 9), 8);
-        row->add(tob::texts(item.title, item.meta, item.detail, inner - 59), 8);
     }
+
+    const tvb::OperationsItem &item;
+    const tvb::OperationsPage &page;
+    const BoardHost &host;
+    const QString &status = item.status;
+    const qreal inner;
+    const qreal high;
+    V2Strip *row = new V2Strip;
+    QColor frameFill = QColor::fromRgba(boards_style::kFeedFrameFillWhiteSmokeAlpha92);
+    QColor frameBorder = tob::kRule;
+    std::optional<QColor> stripe;
+};
+
+void FeedCard::overviewCard()
+{
+    const QColor color = tvb::hexColor(item.domainColor);
+    row->add(tob::statusBar(status, false, 40, 5));
+    row->add(iconTile(tvo::domainIcon(item.domainIcon), 31, 15, color, mixWhite(color, 0.13)), 8);
+    row->add(tob::texts(item.title, item.meta, {}, inner - 52), 8);
+}
+
+void FeedCard::factoryCard()
+{
+    const bool overdue = item.overdue;
+    row->add(tob::statusBar(status, true, std::min<qreal>(44, high), 7));
+    auto *c = column();
+    const qreal w = inner - 15;
+    auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
+    title->resize({w, 0});
+    c->add(title);
+    QString state = item.stateLabel;
+    const auto [stateBg, stateFg] = tvo::factoryStateTone(item.stateKey);
+    QList<V2Item *> states{chip(state.isEmpty() ? QStringLiteral("—") : state, stateBg, stateFg)};
+    if (overdue)
+        states.append(chip(label("overdue"), QColor(boards_style::kFeedMistyRose),
+                           QColor(boards_style::kFeedFirebrick)));
+    c->add(clipRow(states, 16, w), 2);
+    const QString meta = item.meta;
+    if (!meta.isEmpty()) {
+        auto *line = new tvb::Line(meta, tob::st(10, tob::kSlate, 700));
+        line->resize({w, 0});
+        c->add(line, 2);
+    }
+    QList<V2Item *> steps;
+    for (const QString &entry : item.remaining)
+        steps.append(chip(entry, QColor(boards_style::kFeedFloralWhite),
+                          QColor(boards_style::kFeedDarkRed),
+                          QColor(boards_style::kFeedNavajoWhite), 6));
+    if (const qint64 more = item.remainingMore; more > 0)
+        steps.append(chip(QLatin1Char('+') + QString::number(more),
+                          QColor(boards_style::kFeedMoreAliceBlue),
+                          QColor(boards_style::kFeedMoreDarkSlateGray), tob::kRule, 6));
+    if (!steps.isEmpty())
+        c->add(clipRow(steps, 18, w), 2);
+    row->add(c, 8);
+    if (overdue)
+        frameBorder = QColor(boards_style::kFeedFrameBorderPink);
+}
+
+void FeedCard::personCard()
+{
+    row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
+    row->add(avatar(item.avatar, item.title, 36, 9), 8);
+    auto *c = column();
+    const qreal w = inner - 59;
+    auto *title = new tvb::Line(item.title, tob::st(12.5, tob::kDark, 900));
+    title->resize({w, 0});
+    c->add(title);
+    auto *times = new V2Strip;
+    const QString in = item.inTime;
+    times->add(timeTag(QStringLiteral("IN"), in.isEmpty() ? QStringLiteral("—") : in,
+                       QColor(boards_style::kFeedHoneydew), QColor(boards_style::kFeedSeaGreen)));
+    if (const QString out = item.outTime; !out.isEmpty())
+        times->add(timeTag(QStringLiteral("OUT"), out, QColor(boards_style::kFeedPapayaWhip),
+                           QColor(boards_style::kFeedChocolate)),
+                   5);
+    times->setObjectName(QStringLiteral("feed-times"));
+    c->add(times, 3);
+    if (const QString detail = item.detail; !detail.isEmpty()) {
+        auto *line = new tvb::Line(detail, tob::st(10, tob::kSlateDark, 700));
+        line->resize({w, 0});
+        c->add(line, 3);
+    }
+    row->add(c, 8);
+}
+
+void FeedCard::aiUsageCard()
+{
+    const qint64 rank = item.rank;
+    const auto [badgeBg, badgeFg] = tvo::rankTone(rank);
+    auto *number =
+        new tvb::Txt(QString::number(rank), tob::st(10.5, badgeFg, 900), 1, Qt::AlignHCenter);
+    V2Box *badge = tvb::box(number, badgeBg, 7, {});
+    badge->minSize = {22, 22};
+    badge->fit();
+    badge->setObjectName(QStringLiteral("feed-rank"));
+    row->add(badge);
+    row->add(avatar(item.avatar, item.title, 32, 16), 8);
+    auto *c = column();
+    const qreal w = inner - 70;
+    auto *head = new V2Strip;
+    auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
+    title->flex = 1;
+    head->add(title);
+    if (const QString share = item.share; !share.isEmpty())
+        head->add(tag(share, QColor(boards_style::kFeedShareLavender),
+                      QColor(boards_style::kFeedShareBlueViolet)),
+                  6);
+    head->resize({w, 16});
+    c->add(head);
+    auto *dept = new tvb::Line(item.department, tob::st(9.5, tob::kSlate, 700));
+    dept->resize({w, 0});
+    c->add(dept, 2);
+    auto *figures = new V2Strip;
+    const auto third = [&](const QString &words, QColor color, int weight,
+                           Qt::Alignment align = Qt::AlignLeft) {
+        auto *t = new tvb::Txt(words, tob::st(10, color, weight), 1, align);
+        t->resize({w / 3, 0});
+        figures->add(t);
+    };
+    third(item.calls + QLatin1Char(' ') + label("aiCalls"), tob::kSlateDark, 800);
+    third(item.tokens + QLatin1Char(' ') + label("aiTokens"), tob::kSlateDark, 800);
+    third(item.cost, QColor(boards_style::kFeedCrimson), 900, Qt::AlignRight);
+    c->add(figures, 3);
+    row->add(c, 8);
+}
+
+void FeedCard::reportCard()
+{
+    const auto [pillBg, pillFg] = tvo::reportTone(item.statusKey);
+    row->add(tob::statusBar(status, false, std::min<qreal>(32, high), 5));
+    row->add(avatar(item.avatar, item.meta, 32, 16), 8);
+    auto *c = column();
+    c->add(tob::texts(item.title, item.meta, {}, inner - 190));
+    row->add(c, 8);
+    if (const QString detail = item.detail; !detail.isEmpty()) {
+        V2Box *pill = tag(detail, pillBg, pillFg, 20);
+        if (pill->size().width() > 128)
+            pill->resize({128, pill->size().height()});
+        pill->setObjectName(QStringLiteral("feed-report-pill"));
+        row->add(pill, 8);
+    }
+}
+
+void FeedCard::overtimeCard()
+{
+    row->add(tob::statusBar(status, false, std::min<qreal>(38, high), 5));
+    row->add(avatar(item.avatar, item.title, 32, 16), 8);
+    auto *c = column();
+    const qreal w = inner - 53;
+    auto *head = new V2Strip;
+    auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
+    head->add(title);
+    const qint64 pending = item.pendingCount;
+    if (pending > 0) {
+        V2Box *badge =
+            tag(QStringLiteral("! ") + QString::number(pending) + QLatin1Char(' ') +
+                    label(tvo::overtimePendingLabel(pending)).toUpper(),
+                QColor(boards_style::kFeedBadgeLemonChiffon), QColor(boards_style::kFeedBadgePeru));
+        badge->setObjectName(QStringLiteral("feed-pending"));
+        head->add(badge, 6);
+    }
+    head->resize({w, 16});
+    c->add(head);
+    auto *lines = new V2Strip;
+    auto *meta = new tvb::Line(item.meta, tob::st(9.5, tob::kSlate, 700));
+    meta->flex = 1;
+    lines->add(meta);
+    auto *detail = new tvb::Line(item.detail, tob::st(9.5, tob::kSlateDark, 700));
+    detail->flex = 1;
+    lines->add(detail, 8);
+    lines->resize({w, 13});
+    c->add(lines, 2);
+    QList<V2Item *> days;
+    for (const tvo::DayMark &day : item.days) {
+        const bool done = day.kind == tvo::DayMark::Kind::Done;
+        const bool more = day.kind == tvo::DayMark::Kind::More;
+        V2Box *t = tag(day.text,
+                       done   ? QColor(boards_style::kFeedHoneydew)
+                       : more ? tob::kRule
+                              : QColor(boards_style::kFeedLemonChiffon),
+                       done   ? QColor(boards_style::kFeedSeaGreen)
+                       : more ? QColor(boards_style::kFeedDarkSlateGray)
+                              : QColor(boards_style::kFeedPeru),
+                       17, 800);
+        t->setObjectName(QStringLiteral("feed-day"));
+        days.append(t);
+    }
+    if (!days.isEmpty())
+        c->add(clipRow(days, 17, w), 4);
+    row->add(c, 8);
+}
+
+void FeedCard::financeCard()
+{
+    const double scale = page.departmentScale;
+    row->add(tob::statusBar(status, false, std::min<qreal>(40, high), 5));
+    row->add(iconTile(fa("building"), 25, 12, QColor(boards_style::kFeedSeaGreen2),
+                      QColor(boards_style::kFeedHoneydew2)),
+             8);
+    const qreal free = inner - 5 - 8 - 25 - 8 * 3;
+    auto *name = new V2Column;
+    auto *title = new tvb::Line(item.title, tob::st(11.5, tob::kDark, 900));
+    title->resize({free * 65 / 248, 0});
+    name->add(title);
+    auto *pending = new tvb::Line(item.pending, tob::st(9, tob::kSlate, 700));
+    pending->resize({free * 65 / 248, 0});
+    name->add(pending, 2);
+    name->resize({free * 65 / 248, high});
+    row->add(name, 8);
+    auto *flow = new V2Column;
+    const qreal flowWidth = free * 125 / 248;
+    auto *amounts = new V2Strip;
+    auto *out = new tvb::Line(QStringLiteral("↑ ") + item.outflow,
+                              tob::st(10, QColor(boards_style::kFeedCrimson), 800));
+    out->flex = 1;
+    amounts->add(out);
+    auto *in =
+        new tvb::Txt(QStringLiteral("↓ ") + item.inflow,
+                     tob::st(10, QColor(boards_style::kFeedSeaGreen2), 800), 1, Qt::AlignRight);
+    in->flex = 1;
+    amounts->add(in);
+    amounts->resize({flowWidth, 14});
+    flow->add(amounts);
+    V2Item *bar = diverging(
+        QColor(boards_style::kFeedBarAliceBlue), QColor(boards_style::kFeedBarMediumSeaGreen),
+        QColor(boards_style::kFeedBarCrimson), item.outflowValue, item.inflowValue, scale, 9, 2);
+    bar->resize({flowWidth, 12});
+    flow->add(bar, 3);
+    flow->resize({flowWidth, high});
+    row->add(flow, 8);
+    const bool loss = item.netValue < 0;
+    const QColor netBg =
+        loss ? QColor(boards_style::kFeedNetBgMistyRose) : QColor(boards_style::kFeedNetBgHoneydew);
+    const QColor netFg =
+        loss ? QColor(boards_style::kFeedNetFgFirebrick) : QColor(boards_style::kFeedNetFgSeaGreen);
+    auto *net = new V2Column;
+    const qreal netWidth = free * 58 / 248 - 12;
+    auto *caption =
+        new tvb::Txt(item.netLabel.toUpper(), tob::st(8, netFg, 900), 1, Qt::AlignRight);
+    caption->resize({netWidth, 0});
+    net->add(caption);
+    auto *amount = new tvb::Txt(item.net, tob::st(11, netFg, 900), 1, Qt::AlignRight);
+    amount->resize({netWidth, 0});
+    net->add(amount, 1);
+    V2Box *box = tvb::box(net, netBg, 8, QMarginsF(6, 3, 6, 3));
+    box->fit();
+    box->setObjectName(loss ? QStringLiteral("feed-net-loss") : QStringLiteral("feed-net"));
+    row->add(box, 8);
+}
+
+void FeedCard::cleaningCard()
+{
+    const QColor dept = tvb::hexColor(item.departmentColor, QColor(boards_style::kFeedDeptTeal));
+    const bool municipal = item.municipal;
+    const QColor violet(boards_style::kFeedVioletBlueViolet);
+    const QColor lilac(boards_style::kFeedLilacLavender);
+    row->add(tob::statusBar(status, false, std::min<qreal>(36, high), 5));
+    row->add(municipal ? iconTile(fa("landmark"), 30, 14, violet, lilac)
+                       : iconTile(fa("broom"), 30, 14, dept, mixWhite(dept, 0.13)),
+             8);
+    const QList<tvb::OperationsPerson> shown = item.participants.mid(0, 4);
+    const qreal stackBox = shown.isEmpty() ? 0 : qreal(shown.size()) * 20 + 7;
+    const qreal w = inner - 5 - 8 - 30 - 8 - (stackBox > 0 ? stackBox + 8 : 0);
+    auto *c = column();
+    auto *title = new tvb::Line(item.title, tob::st(12, tob::kDark, 900));
+    title->resize({w, 0});
+    c->add(title);
+    auto *tags = new V2Strip;
+    const QString department = item.department;
+    tags->add(tag(department.isEmpty() ? QStringLiteral("—") : department,
+                  municipal ? lilac : mixWhite(dept, 0.12), municipal ? violet : dept));
+    if (const QString origin = item.origin; !origin.isEmpty())
+        tags->add(tag(origin, lilac, violet), 4);
+    auto *meta = new tvb::Line(item.meta, tob::st(9.5, tob::kSlate, 700));
+    meta->flex = 1;
+    tags->add(meta, 6);
+    tags->resize({w, 15});
+    c->add(tags, 3);
+    if (const QString detail = item.detail; !detail.isEmpty()) {
+        auto *line = new tvb::Line(detail, tob::st(9.5, tob::kSlateDark, 700));
+        line->resize({w, 0});
+        c->add(line, 3);
+    }
+    row->add(c, 8);
+    if (!shown.isEmpty()) {
+        V2Item *stack = people(shown, 27, host);
+        auto *slot = tvb::box(stack, Qt::transparent, 0, {});
+        slot->minSize = {stackBox, 27};
+        slot->fit();
+        row->add(slot, 8);
+    }
+    if (municipal) {
+        frameFill = QColor(boards_style::kFeedFrameFillGhostWhite);
+        frameBorder = QColor(boards_style::kFeedFrameBorderPlum);
+        stripe = QColor(boards_style::kFeedStripeBlueViolet);
+    } else {
+        stripe = dept;
+    }
+}
+
+void FeedCard::agentCard()
+{
+    row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
+    row->add(avatar(item.avatar, item.title, 36, 9), 8);
+    auto *c = column();
+    const qreal w = inner - 59;
+    c->add(tob::texts(item.title, item.meta, item.detail, w));
+    auto *foot = new V2Strip;
+    tvb::Avatar::Config face;
+    face.photo = item.requesterAvatar;
+    face.name = item.requester;
+    face.size = 18;
+    face.icon = fa("user");
+    foot->add(new tvb::Avatar(face, host));
+    const auto orDash = [](const QString &v) { return v.isEmpty() ? QStringLiteral("—") : v; };
+    auto *who = new tvb::Line(label("requester") + QStringLiteral(": ") + orDash(item.requester),
+                              tob::st(9.5, tob::kSlateDark, 700));
+    who->flex = 1;
+    foot->add(who, 5);
+    foot->add(new V2Glyph(fa("hourglass-half"), 10, tob::kSlate), 8);
+    auto *when = new tvb::Line(label("forecast") + QStringLiteral(": ") + orDash(item.forecast),
+                               tob::st(9.5, tob::kSlateDark, 700));
+    when->flex = 1;
+    foot->add(when, 4);
+    foot->resize({w, 18});
+    V2Box *rule = tvb::box(foot, Qt::transparent, 0, QMarginsF(0, 5, 0, 0));
+    rule->centre = false;
+    rule->resize({w, 24});
+    rule->setObjectName(QStringLiteral("feed-requester"));
+    c->add(rule, 6);
+    row->add(c, 8);
+}
+
+void FeedCard::personLine()
+{
+    row->add(tob::statusBar(status, false, std::min<qreal>(44, high), 7));
+    row->add(avatar(item.avatar, item.title, 36, 9), 8);
+    row->add(tob::texts(item.title, item.meta, item.detail, inner - 59), 8);
+}
+
+V2Item *FeedCard::framed(const QString &id, QSizeF size) const
+{
     row->resize({inner, high});
     V2Box *frame = tvb::box(row, frameFill, 10, QMarginsF(8, 7, 8, 7), frameBorder);
     frame->centre = false;
@@ -474,6 +540,34 @@ V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item
     frame->setObjectName(QStringLiteral("feed-card"));
     frame->setProperty("feedKind", id);
     return frame;
+}
+
+} // namespace tvb_operations_feed
+
+V2Item *OperationsBoard::feed(const QString &id, const tvb::OperationsItem &item, QSizeF size)
+{
+    tvb_operations_feed::FeedCard card(item, m_page, m_context.host, size);
+    if (id == u"overview")
+        card.overviewCard();
+    else if (id == u"factory")
+        card.factoryCard();
+    else if (id == u"people")
+        card.personCard();
+    else if (id == u"ai-usage")
+        card.aiUsageCard();
+    else if (id == u"reports")
+        card.reportCard();
+    else if (id == u"zangyo-limit")
+        card.overtimeCard();
+    else if (id == u"finance-month")
+        card.financeCard();
+    else if (id == u"cleaning")
+        card.cleaningCard();
+    else if (id == u"agents")
+        card.agentCard();
+    else
+        card.personLine();
+    return card.framed(id, size);
 }
 
 V2Item *OperationsBoard::financeChart(const tvb::OperationsChart &chart, qreal width)

@@ -1,6 +1,7 @@
 #include "kits/tv_boards/pieces.h"
 
 #include "core/wall_clock.h"
+#include "ui/timers/screen_visibility.h"
 
 #include <QHash>
 #include <QPainter>
@@ -118,6 +119,16 @@ qreal tvb::paintDot(QPainter &painter, QPointF at, const QColor &color)
 QDateTime tvb::jstNow()
 {
     return QDateTime::fromMSecsSinceEpoch(nowMs() + 9LL * 3600 * 1000, Qt::UTC);
+}
+
+QMetaObject::Connection tvb::runWhileShown(QWidget *board, std::function<void(bool)> running)
+{
+    KScreenVisibility *visibility = KScreenVisibility::of(board);
+    const QMetaObject::Connection connection =
+        QObject::connect(visibility, &KScreenVisibility::visibilityChanged, board, running);
+    if (visibility->isVisible())
+        running(true);
+    return connection;
 }
 
 int tvb::Pager::pages() const

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QList>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,11 @@ namespace tvb {
 
 /// The current instant as UTC plus 9 hours: its fields read as the wall clock in Japan.
 [[nodiscard]] QDateTime jstNow();
+
+/// Calls `running` with whether `board` is on show each time that changes, and with true at
+/// once when it is on show already: a board's timers and seconds run only while it is seen.
+/// The connection is `board`'s; it is returned for a board that ends it early.
+QMetaObject::Connection runWhileShown(QWidget *board, std::function<void(bool)> running);
 
 /// Pages of a list `count` items long, `size` per page (at least 1).
 struct Pager {

@@ -1,7 +1,7 @@
 #include "kits/tv_boards/production_parts.h"
 
+#include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
-#include "ui/timers/screen_visibility.h"
 
 #include <QVBoxLayout>
 
@@ -30,11 +30,7 @@ void tvp::BoardBase::begin()
 {
     m_frame->setBuilder(
         [this](QGraphicsWidget *root, const VaduMetrics &metrics) { build(root, metrics); });
-    KScreenVisibility *visibility = KScreenVisibility::of(this);
-    m_visibility = connect(visibility, &KScreenVisibility::visibilityChanged, this,
-                           [this](bool visible) { setRunning(visible); });
-    if (visibility->isVisible())
-        setRunning(true);
+    m_visibility = tvb::runWhileShown(this, [this](bool visible) { setRunning(visible); });
 }
 
 void tvp::BoardBase::setContext(const TvBoardContext &context)
@@ -89,4 +85,23 @@ tvb::IconItem *tvp::icon(char32_t codepoint, qreal side, QColor color)
     tvb::BoardIcon glyph;
     glyph.glyph = VaduIcon{codepoint};
     return new tvb::IconItem(glyph, side, color);
+}
+
+qreal tvp::heroLogo(const QString &logo, const BoardHost &host, QGraphicsItem *bar, qreal x,
+                    qreal height)
+{
+    if (logo.isEmpty())
+        return x;
+    tvb::Avatar::Config picture;
+    picture.photo = logo;
+    picture.size = 105;
+    picture.height = 34;
+    picture.radius = 0;
+    picture.contain = true;
+    picture.placeholder = false;
+    picture.decodeWidth = 210;
+    auto *image = new tvb::Avatar(picture, host);
+    image->setObjectName(QStringLiteral("logo"));
+    place(image, bar, x, (height - 34) / 2, 105);
+    return x + 105 + 16;
 }

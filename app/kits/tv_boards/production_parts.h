@@ -73,5 +73,9 @@ T *place(T *item, QGraphicsItem *parent, qreal x, qreal y, qreal width, qreal he
 [[nodiscard]] V2Item *holder(QSizeF size);
 /// A solid icon by code point.
 [[nodiscard]] tvb::IconItem *icon(char32_t codepoint, qreal side, QColor color);
+/// The company logo of a hero bar `height` high, 105 × 34 and contained, at `x` in `bar`;
+/// answers where the title starts (16 after the logo, or `x` when there is no logo).
+[[nodiscard]] qreal heroLogo(const QString &logo, const BoardHost &host, QGraphicsItem *bar,
+                             qreal x, qreal height);
 
 } // namespace tvb::production

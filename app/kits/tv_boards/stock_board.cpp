@@ -211,16 +211,7 @@ V2Item *StockBoard::header(qreal width)
         {150, 55},
         [=](QPainter &painter, const QRectF &box, const QDateTime &jst) {
             const qreal y0 = (box.height() - timeLine - dateLine) / 2;
-            const QString time = tvb::two(jst.time().hour()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().minute()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().second());
-            const QFontMetricsF tm(timeFont);
-            painter.setPen(tsb::kInk);
-            tvb::drawTabular(
-                painter, timeFont,
-                QPointF(box.right() - tvb::tabularWidth(timeFont, time),
-                        y0 + (timeLine - tm.ascent() - tm.descent()) / 2 + tm.ascent()),
-                time);
+            tvb::drawClockTime(painter, timeFont, tsb::kInk, jst, box.right(), y0, timeLine);
             const QString date = tvp::clockDate(jst, language);
             const QFontMetricsF dm(dateFont);
             painter.setFont(dateFont);

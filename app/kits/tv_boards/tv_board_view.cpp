@@ -121,11 +121,7 @@ TvBoardView::TvBoardView(QString boardKey, BoardSource *source, QString lang, Bo
     connect(m_loop, &VaduPageLoop::changed, this, &TvBoardView::rebuild);
     connect(m_loop, &VaduPageLoop::ticked, this, &TvBoardView::rebuild);
     m_badge->hide();
-    KScreenVisibility *visibility = KScreenVisibility::of(this);
-    connect(visibility, &KScreenVisibility::visibilityChanged, this,
-            [this](bool visible) { setRunning(visible); });
-    if (visibility->isVisible())
-        setRunning(true);
+    tvb::runWhileShown(this, [this](bool visible) { setRunning(visible); });
 }
 
 TvBoardView::~TvBoardView()

@@ -528,22 +528,7 @@ V2Item *WorkloadBoard::hero(qreal width)
         }
     });
     bar->setObjectName(QStringLiteral("hero"));
-    qreal x = 20;
-    const QString &logo = m_data.logo;
-    if (!logo.isEmpty()) {
-        tvb::Avatar::Config picture;
-        picture.photo = logo;
-        picture.size = 105;
-        picture.height = 34;
-        picture.radius = 0;
-        picture.contain = true;
-        picture.placeholder = false;
-        picture.decodeWidth = 210;
-        auto *image = new tvb::Avatar(picture, host());
-        image->setObjectName(QStringLiteral("logo"));
-        tvp::place(image, bar, x, (height - 34) / 2, 105);
-        x += 105 + 16;
-    }
+    const qreal x = tvp::heroLogo(m_data.logo, host(), bar, 20, height);
     const tvb::Style timeStyle = st(24, 800, ink, 1.0);
     const tvb::Style dateStyle = st(11, 600,
                                     prod ? QColor(boards_style::kHeroDateStyleDimGray)
@@ -561,15 +546,7 @@ V2Item *WorkloadBoard::hero(qreal width)
     auto *clock = new tvb::Ticker1s(
         {clockWidth, timeLine + dateLine},
         [=](QPainter &painter, const QRectF &box, const QDateTime &jst) {
-            const QString time = tvb::two(jst.time().hour()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().minute()) + QLatin1Char(':') +
-                                 tvb::two(jst.time().second());
-            const QFontMetricsF fm(timeFont);
-            painter.setPen(timeStyle.color);
-            tvb::drawTabular(painter, timeFont,
-                             QPointF(box.right() - tvb::tabularWidth(timeFont, time),
-                                     (timeLine - fm.ascent() - fm.descent()) / 2 + fm.ascent()),
-                             time);
+            tvb::drawClockTime(painter, timeFont, timeStyle.color, jst, box.right(), 0, timeLine);
             const QString date = tvb::elided(dateFont, twl::clockDate(jst, language), box.width());
             const QFontMetricsF dm(dateFont);
             painter.setPen(dateStyle.color);

@@ -75,11 +75,6 @@ private:
 class TableAccessible final : public QAccessibleWidget {
 public:
     explicit TableAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Grouping) {}
-    ~TableAccessible() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_ids))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     [[nodiscard]] int childCount() const override
     {
         return table()->linkCount() + QAccessibleWidget::childCount();
@@ -91,18 +86,12 @@ public:
             return nullptr;
         if (index >= links)
             return QAccessibleWidget::child(index - links);
-        // Made once per index and kept by Qt's cache until the table goes.
-        if (!m_ids.contains(index))
-            m_ids.insert(index, QAccessible::registerAccessibleInterface(
-                                    new LinkAccessible(table(), index)));
-        return QAccessible::accessibleInterface(m_ids.value(index));
+        return m_links.at(index, [&] { return new LinkAccessible(table(), index); });
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key() < table()->linkCount() ? it.key() : -1;
-        }
+        if (const int link = m_links.indexOf(child); link >= 0)
+            return link < table()->linkCount() ? link : -1;
         const int own = QAccessibleWidget::indexOfChild(child);
         return own < 0 ? -1 : own + table()->linkCount();
     }
@@ -121,7 +110,7 @@ private:
     {
         return static_cast<DxfInvoiceTable *>(widget());
     }
-    mutable QHash<int, QAccessible::Id> m_ids;
+    mutable KChildInterfaces m_links;
 };
 
 QAccessibleInterface *tableFactory(const QString &className, QObject *object)

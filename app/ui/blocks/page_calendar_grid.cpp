@@ -3,6 +3,7 @@
 
 #include "core/detach.h"
 #include "ui/blocks/block_chips.h"
+#include "ui/kit/painted_part_accessible.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -154,30 +155,16 @@ public:
     explicit MonthCellsAccessible(QWidget *widget) : QAccessibleWidget(widget, QAccessible::Table)
     {
     }
-    ~MonthCellsAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_ids))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     [[nodiscard]] int childCount() const override { return cells()->dayCount(); }
     [[nodiscard]] QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        // Children are made once per index and kept by Qt's cache until the grid goes.
-        if (!m_ids.contains(index)) {
-            auto *made = new MonthCellAccessible(cells(), index);
-            m_ids.insert(index, QAccessible::registerAccessibleInterface(made));
-        }
-        return QAccessible::accessibleInterface(m_ids.value(index));
+        return m_children.at(index, [&] { return new MonthCellAccessible(cells(), index); });
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key();
-        }
-        return -1;
+        return m_children.indexOf(child);
     }
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -189,7 +176,7 @@ private:
     {
         return static_cast<KCalendarMonthCells *>(widget());
     }
-    mutable QHash<int, QAccessible::Id> m_ids;
+    mutable KChildInterfaces m_children;
 };
 
 QAccessibleInterface *monthCellsFactory(const QString &className, QObject *object)

@@ -31,3 +31,18 @@ void KPaintedPartAccessible::doAction(const QString &name)
     if (name == pressAction() && isValid())
         pressPart();
 }
+
+KChildInterfaces::~KChildInterfaces()
+{
+    for (QAccessible::Id id : std::as_const(m_ids))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+int KChildInterfaces::indexOf(const QAccessibleInterface *child) const
+{
+    for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it) {
+        if (QAccessible::accessibleInterface(it.value()) == child)
+            return it.key();
+    }
+    return -1;
+}

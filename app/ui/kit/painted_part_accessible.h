@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QHash>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -41,4 +42,33 @@ protected:
 private:
     QPointer<QWidget> m_owner;
     int m_index;
+};
+
+/// The interfaces a widget's (or a painted row's) interface makes for its children, one per
+/// child index: made and registered the first time the index is asked, kept by Qt's cache and
+/// deleted with this. A child whose index no longer exists stays until then; the owner decides
+/// whether an index it is asked about still counts. UI thread.
+class KChildInterfaces {
+public:
+    KChildInterfaces() = default;
+    KChildInterfaces(const KChildInterfaces &) = delete;
+    KChildInterfaces &operator=(const KChildInterfaces &) = delete;
+    ~KChildInterfaces();
+
+    /// The child interface of `index`, made by `make()` (a new interface) the first time.
+    template <typename Make>
+    QAccessibleInterface *at(int index, const Make &make)
+    {
+        auto it = m_ids.constFind(index);
+        if (it == m_ids.cend())
+            it = m_ids.insert(index, QAccessible::registerAccessibleInterface(make()));
+        return QAccessible::accessibleInterface(it.value());
+    }
+    /// The registered id of the child of `index`, 0 when none is made yet.
+    [[nodiscard]] QAccessible::Id idAt(int index) const { return m_ids.value(index); }
+    /// The index `child` was made for, or -1 when it is none of these.
+    [[nodiscard]] int indexOf(const QAccessibleInterface *child) const;
+
+private:
+    QHash<int, QAccessible::Id> m_ids;
 };

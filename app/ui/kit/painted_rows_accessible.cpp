@@ -1,9 +1,10 @@
 #include "ui/kit/painted_rows_accessible.h"
 
+#include "ui/kit/painted_part_accessible.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QPointer>
 
 #include <optional>
@@ -149,11 +150,6 @@ private:
 class RowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     RowAccessible(Owner owner, int row) : m_owner(owner), m_row(row) {}
-    ~RowAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_parts))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     // Set once registered: the parts name their row by it.
     void setId(QAccessible::Id id) { m_id = id; }
 
@@ -170,20 +166,12 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        // Made once per index and kept until the row's interface goes.
-        if (!m_parts.contains(index)) {
-            auto *made = new PartAccessible(m_owner, m_id, m_row, index);
-            m_parts.insert(index, QAccessible::registerAccessibleInterface(made));
-        }
-        return QAccessible::accessibleInterface(m_parts.value(index));
+        return m_parts.at(index, [&] { return new PartAccessible(m_owner, m_id, m_row, index); });
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_parts.cbegin(); it != m_parts.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key() < childCount() ? it.key() : -1;
-        }
-        return -1;
+        const int part = m_parts.indexOf(child);
+        return part < childCount() ? part : -1;
     }
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -247,7 +235,7 @@ private:
     Owner m_owner;
     int m_row;
     QAccessible::Id m_id = 0;
-    mutable QHash<int, QAccessible::Id> m_parts;
+    mutable KChildInterfaces m_parts;
 };
 
 // The view: a list whose children are its painted rows.
@@ -257,32 +245,21 @@ public:
         : QAccessibleWidget(view, QAccessible::List), m_owner(view)
     {
     }
-    ~ListAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_rows))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     [[nodiscard]] int childCount() const override { return m_owner.rowCount(); }
     [[nodiscard]] QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        // Made once per index and kept until the view goes; a row reads its index's data.
-        if (!m_rows.contains(index)) {
-            auto *made = new RowAccessible(m_owner, index);
-            const QAccessible::Id id = QAccessible::registerAccessibleInterface(made);
-            made->setId(id);
-            m_rows.insert(index, id);
-        }
-        return QAccessible::accessibleInterface(m_rows.value(index));
+        // A row reads its index's data; its parts name it by its id once it is registered.
+        QAccessibleInterface *row =
+            m_rows.at(index, [&] { return new RowAccessible(m_owner, index); });
+        static_cast<RowAccessible *>(row)->setId(m_rows.idAt(index));
+        return row;
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return it.key() < childCount() ? it.key() : -1;
-        }
-        return -1;
+        const int row = m_rows.indexOf(child);
+        return row < childCount() ? row : -1;
     }
     [[nodiscard]] QAccessibleInterface *childAt(int x, int y) const override
     {
@@ -295,7 +272,7 @@ public:
 
 private:
     Owner m_owner;
-    mutable QHash<int, QAccessible::Id> m_rows;
+    mutable KChildInterfaces m_rows;
 };
 
 QAccessibleInterface *paintedRowsFactory(const QString &className, QObject *object)
