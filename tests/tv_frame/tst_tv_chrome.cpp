@@ -18,6 +18,7 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStaticText>
@@ -96,6 +97,60 @@ private Q_SLOTS:
         QCOMPARE(grey.pixelColor(20, 20), QColor(0x94A3B8));
         QCOMPARE(grey.pixelColor(20 + 7, 20), QColor(Qt::white));
         QCOMPARE(clock.activeTimers(), 2); // the tick runs while off too
+    }
+
+    void liveDotDrawsAsOneFill_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("whole pixels") << 1.0 << QPointF(20, 20);
+        QTest::newRow("between pixels") << 1.0 << QPointF(20.5, 19.25);
+        QTest::newRow("0.75×") << 0.75 << QPointF(27.3, 26.6);
+        QTest::newRow("1.5×") << 1.5 << QPointF(14.2, 13.9);
+    }
+    /// The halo's ring is filled in bands of device rows (one fill of it would go to Qt's thread
+    /// pool): at every step of the pulse the dot shows what filling the ring at once shows.
+    void liveDotDrawsAsOneFill()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        KManualClock clock;
+        VaduPulse dot(true, 9, true);
+        const QSize size(int(std::ceil(40 * scale)), int(std::ceil(40 * scale)));
+        const auto draw = [&](const std::function<void(QPainter &)> &paint) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            painter.translate(origin);
+            paint(painter);
+            return image;
+        };
+        int halos = 0;
+        for (int step = 0; step < 20; ++step) {
+            const QImage expected = draw([&](QPainter &painter) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                if (dot.haloShows()) {
+                    ++halos;
+                    QColor halo(0x1FD05F);
+                    halo.setAlphaF(float(dot.haloOpacity()));
+                    painter.setBrush(halo);
+                    QPainterPath outer;
+                    outer.addEllipse(QPointF(0, 0), 4.5 + dot.haloSpread(), 4.5 + dot.haloSpread());
+                    QPainterPath inner;
+                    inner.addEllipse(QPointF(0, 0), 4.5, 4.5);
+                    painter.drawPath(outer.subtracted(inner));
+                }
+                painter.setBrush(QColor(0x1FD05F));
+                painter.drawEllipse(QPointF(0, 0), 4.5, 4.5);
+            });
+            const QImage drawn =
+                draw([&](QPainter &painter) { dot.paint(&painter, nullptr, nullptr); });
+            QVERIFY2(drawn == expected, qPrintable(QString::number(step)));
+            clock.advance(std::chrono::milliseconds(100));
+        }
+        QVERIFY(halos > 10);
     }
 
     void liveDotRepaintsOnlyWhileItsHaloShows()

@@ -117,7 +117,24 @@ void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
             dot.addEllipse(QPointF(0, 0), r, r);
             ring = outer.subtracted(dot);
         }
-        painter->drawPath(*ring);
+        // Qt's raster engine hands the spans of an anti-aliased ring this size to its thread
+        // pool in one fill and waits for them, which costs more than the fill: the ring goes in
+        // bands of a few device rows, each pixel covered as by one fill.
+        const QTransform device = painter->deviceTransform();
+        if (device.type() <= QTransform::TxScale && device.isInvertible()) {
+            constexpr int kBand = 4;
+            const QRect rows = device.mapRect(ring->boundingRect()).toAlignedRect();
+            const QTransform back = device.inverted();
+            for (int top = rows.top(); top <= rows.bottom(); top += kBand) {
+                painter->save();
+                painter->setClipRect(back.mapRect(QRectF(rows.left(), top, rows.width(), kBand)),
+                                     Qt::IntersectClip);
+                painter->drawPath(*ring);
+                painter->restore();
+            }
+        } else {
+            painter->drawPath(*ring);
+        }
     }
     painter->setBrush(QColor(kLiveGreen));
     painter->drawEllipse(QPointF(0, 0), r, r);
