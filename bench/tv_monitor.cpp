@@ -108,32 +108,6 @@ void monitorFullRepaint(benchmark::State &state)
 }
 BENCHMARK(monitorFullRepaint)->Unit(benchmark::kMillisecond);
 
-void monitorTick(benchmark::State &state)
-{
-    Monitor monitor;
-    QGraphicsScene *scene = monitor.view->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    double worst = 0;
-    int builds = 0;
-    for (auto _ : state) {
-        area = 0;
-        const int before = monitor.view->frame()->buildCount();
-        monitor.clock.advance(1s);
-        // The scene's change report and the viewport's paint of what changed.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
-        builds += monitor.view->frame()->buildCount() - before;
-    }
-    state.counters["repaint_pct"] = worst;
-    state.counters["builds"] = builds;
-}
-BENCHMARK(monitorTick)->Unit(benchmark::kMillisecond)->Iterations(20);
-
 /// The region a widget's paint events cover until `take`.
 class PaintedRegion final : public QObject {
 public:
@@ -149,6 +123,33 @@ public:
 private:
     QRegion m_region;
 };
+
+void monitorTick(benchmark::State &state)
+{
+    Monitor monitor;
+    // What each second repaints, read from the viewport's paint events: a listener on the
+    // scene's `changed` would turn every item's partial update into a whole one, as the scene
+    // then reports changes item by item.
+    PaintedRegion painted(monitor.view->frame()->viewport());
+    painted.take();
+    double worst = 0;
+    int builds = 0;
+    for (auto _ : state) {
+        const int before = monitor.view->frame()->buildCount();
+        monitor.clock.advance(1s);
+        // The scene's change report and the viewport's paint of what changed.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        double area = 0;
+        for (const QRect &rect : painted.take())
+            area += double(rect.width()) * rect.height();
+        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        builds += monitor.view->frame()->buildCount() - before;
+    }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = builds;
+}
+BENCHMARK(monitorTick)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 /// A window of the monitor's size whose child, where the monitor's viewport stands, paints
 /// nothing.

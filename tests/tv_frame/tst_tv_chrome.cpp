@@ -18,9 +18,15 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStaticText>
 #include <QTest>
 #include <QTimeZone>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -91,6 +97,60 @@ private Q_SLOTS:
         QCOMPARE(grey.pixelColor(20, 20), QColor(0x94A3B8));
         QCOMPARE(grey.pixelColor(20 + 7, 20), QColor(Qt::white));
         QCOMPARE(clock.activeTimers(), 2); // the tick runs while off too
+    }
+
+    void liveDotDrawsAsOneFill_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("whole pixels") << 1.0 << QPointF(20, 20);
+        QTest::newRow("between pixels") << 1.0 << QPointF(20.5, 19.25);
+        QTest::newRow("0.75×") << 0.75 << QPointF(27.3, 26.6);
+        QTest::newRow("1.5×") << 1.5 << QPointF(14.2, 13.9);
+    }
+    /// The halo's ring is filled in bands of device rows (one fill of it would go to Qt's thread
+    /// pool): at every step of the pulse the dot shows what filling the ring at once shows.
+    void liveDotDrawsAsOneFill()
+    {
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        KManualClock clock;
+        VaduPulse dot(true, 9, true);
+        const QSize size(int(std::ceil(40 * scale)), int(std::ceil(40 * scale)));
+        const auto draw = [&](const std::function<void(QPainter &)> &paint) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            painter.translate(origin);
+            paint(painter);
+            return image;
+        };
+        int halos = 0;
+        for (int step = 0; step < 20; ++step) {
+            const QImage expected = draw([&](QPainter &painter) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(Qt::NoPen);
+                if (dot.haloShows()) {
+                    ++halos;
+                    QColor halo(0x1FD05F);
+                    halo.setAlphaF(float(dot.haloOpacity()));
+                    painter.setBrush(halo);
+                    QPainterPath outer;
+                    outer.addEllipse(QPointF(0, 0), 4.5 + dot.haloSpread(), 4.5 + dot.haloSpread());
+                    QPainterPath inner;
+                    inner.addEllipse(QPointF(0, 0), 4.5, 4.5);
+                    painter.drawPath(outer.subtracted(inner));
+                }
+                painter.setBrush(QColor(0x1FD05F));
+                painter.drawEllipse(QPointF(0, 0), 4.5, 4.5);
+            });
+            const QImage drawn =
+                draw([&](QPainter &painter) { dot.paint(&painter, nullptr, nullptr); });
+            QVERIFY2(drawn == expected, qPrintable(QString::number(step)));
+            clock.advance(std::chrono::milliseconds(100));
+        }
+        QVERIFY(halos > 10);
     }
 
     void liveDotRepaintsOnlyWhileItsHaloShows()
@@ -195,6 +255,70 @@ private Q_SLOTS:
             shown = ticked;
         }
         KWallClock::standAt(0);
+    }
+
+    void clockTimeDrawsAsItsTextDrawn_data()
+    {
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("28 px, whole pixels") << 28.0 << 1.0 << QPointF(10, 6);
+        QTest::newRow("28 px, between pixels") << 28.0 << 1.0 << QPointF(10.5, 6.25);
+        QTest::newRow("28.8 px (1920 wide)") << 28.8 << 1.0 << QPointF(3.37, 2.61);
+        QTest::newRow("24.48 px (1440 wide)") << 24.48 << 1.0 << QPointF(7.9, 3.3);
+        QTest::newRow("18.4 px at 0.75×") << 18.4 << 0.75 << QPointF(5.21, 4.5);
+        QTest::newRow("28.8 px at 1.5×") << 28.8 << 1.5 << QPointF(2.5, 2.25);
+    }
+    /// The time line is drawn from glyphs kept for its font, each second placing its figures'
+    /// glyphs where drawing its text puts them: the same pixels whatever the figures, the size,
+    /// the painter's scale or the place between pixels, the first time and from what was kept.
+    void clockTimeDrawsAsItsTextDrawn()
+    {
+        QFETCH(qreal, size);
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
+        // Midnight of 2027-01-01 in Japan.
+        const qint64 midnight = utc("2026-12-31T15:00:00Z");
+        const QSize frame(int(std::ceil(260 * scale)), int(std::ceil(70 * scale)));
+        const auto draw = [&](const std::function<void(QPainter &)> &paint) {
+            QImage image(frame, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(0x10264C));
+            QPainter painter(&image);
+            painter.scale(scale, scale);
+            painter.translate(origin);
+            paint(painter);
+            return image;
+        };
+        for (const char *time : {"00:00:00", "01:23:45", "06:07:08", "09:19:29", "10:58:37",
+                                 "11:11:11", "14:40:04", "17:38:49", "20:10:11", "23:59:59"}) {
+            const QTime at =
+                QTime::fromString(QString::fromLatin1(time), QStringLiteral("hh:mm:ss"));
+            KWallClock::standAt(midnight + qint64(at.msecsSinceStartOfDay()));
+            VaduClock clock(0, QStringLiteral("en"), size);
+            QCOMPARE(VaduClock::timeText(KWallClock::nowMs(), 0), QString::fromLatin1(time));
+            const qreal width = clock.boundingRect().width();
+            // The clock's paint before its glyphs were kept: the text laid out and drawn anew.
+            const QImage expected = draw([&](QPainter &painter) {
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                painter.setFont(vaduFont(size, 900));
+                painter.setPen(Qt::white);
+                painter.drawText(QRectF(0, 0, width, size), Qt::AlignRight | Qt::AlignVCenter,
+                                 QString::fromLatin1(time));
+                const QFont dateFont = vaduFont(10.5);
+                QStaticText date(VaduClock::dateText(KWallClock::nowMs(), 0, QStringLiteral("en")));
+                date.setTextFormat(Qt::PlainText);
+                date.prepare(QTransform(), dateFont);
+                painter.setFont(dateFont);
+                painter.setPen(clock.dateColor());
+                painter.drawStaticText(QPointF(width - date.size().width(), size), date);
+            });
+            for (int round = 0; round < 2; ++round) {
+                const QImage drawn =
+                    draw([&](QPainter &painter) { clock.paint(&painter, nullptr, nullptr); });
+                QVERIFY2(drawn == expected, time);
+            }
+        }
     }
 
     void avatarContents()

@@ -798,6 +798,33 @@ private Q_SLOTS:
         QCOMPARE(text->boundingRect(), QRectF(QPointF(), text->size()));
     }
 
+    void aLiveTextMeasuresAsAFreshOne()
+    {
+        // A live text shapes each new text once, both to measure and to draw it: it takes the
+        // width the font's metrics give the text, in every script, weight and spacing.
+        V2TextStyle plain;
+        plain.size = 15;
+        plain.weight = 800;
+        V2TextStyle spaced = plain;
+        spaced.size = 9.6;
+        spaced.letterSpacing = 1.2;
+        V2TextStyle light = plain;
+        light.size = 23;
+        light.weight = 400;
+        const QStringList texts{
+            QStringLiteral("Rotação automática · 41s"), QString::fromUtf8("自動切替 · 残り 7 秒"),
+            QStringLiteral("Auto rotation · 1 s "), QString::fromUtf8("Em espera — 設備 A/B · 12%"),
+            QStringLiteral("WAVE fi ffl 0123456789")};
+        for (const V2TextStyle &style : {plain, spaced, light}) {
+            V2LiveText live(QString(), style);
+            for (const QString &text : texts) {
+                live.setText(text);
+                const QFontMetricsF metrics(live.text()->fontOf(0));
+                QCOMPARE(live.naturalWidth(), metrics.horizontalAdvance(text));
+            }
+        }
+    }
+
     void aTabularTextRepaintsFromItsFirstChangedFigure_data()
     {
         QTest::addColumn<QString>("from");

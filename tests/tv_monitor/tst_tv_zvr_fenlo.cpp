@@ -3,6 +3,7 @@
 // figures, and the host screen's route and language. The page comes from the loopback server
 // through the host's own source; time runs on the manual clock.
 #include "../support/manual_clock.h"
+#include "../support/painted_region.h"
 #include "../support/screen_test_env.h"
 
 #include "core/prefs.h"
@@ -35,15 +36,18 @@ kjson::Object obj(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
-/// A page: the settings of `top` (JSON) over the copy, with `daskel.ok` as given and the
-/// sections of `sections` (JSON) in the payload.
-QByteArray page(const QByteArray &top, bool daskelOk = true, const QByteArray &sections = "{}")
+const QByteArray kCopy = "{\"auto\":\"Auto\",\"board_hold\":\"Em espera\",\"pause\":\"Pausado\","
+                         "\"board_map\":\"Mapa\",\"board_pending\":\"Pend\\u00eancias\","
+                         "\"board_daskel\":\"Log\\u00edstica\",\"board_zvr_list\":\"Turnos\"}";
+
+/// A page: the settings of `top` (JSON) over the copy (JSON), with `daskel.ok` as given and
+/// the sections of `sections` (JSON) in the payload.
+QByteArray page(const QByteArray &top, bool daskelOk = true, const QByteArray &sections = "{}",
+                const QByteArray &copy = kCopy)
 {
     kjson::Object out = obj(top);
     out["sig"] = "z1";
-    out["copy"] = obj("{\"auto\":\"Auto\",\"board_hold\":\"Em espera\",\"pause\":\"Pausado\","
-                      "\"board_map\":\"Mapa\",\"board_pending\":\"Pend\\u00eancias\","
-                      "\"board_daskel\":\"Log\\u00edstica\",\"board_zvr_list\":\"Turnos\"}");
+    out["copy"] = obj(copy);
     kjson::Object payload;
     payload["ok"] = true;
     payload["sig"] = "z1";
@@ -156,15 +160,16 @@ private:
     }
 
     ZvrFenloView *make(const QByteArray &top, bool daskelOk = true, bool withStore = true,
-                       const QByteArray &sections = "{}")
+                       const QByteArray &sections = "{}", const QString &lang = "pt",
+                       const QByteArray &copy = kCopy)
     {
-        serve(page(top, daskelOk, sections));
+        serve(page(top, daskelOk, sections, copy));
         m_source = std::make_unique<DadiZftSource>(QList<std::pair<QString, QString>>{});
         m_mapSource = std::make_unique<DadiLiveMapSource>(QString(), QString());
         VaduHost host;
         host.baseUrl = m_env->server->origin();
         auto *view =
-            new ZvrFenloView(m_source.get(), m_mapSource.get(), QStringLiteral("pt"), host,
+            new ZvrFenloView(m_source.get(), m_mapSource.get(), lang, host,
                              withStore ? m_store->store() : ZvrFenloStore{}, LiveMapStore{});
         m_view = view;
         m_env->place(view);
@@ -572,6 +577,99 @@ private Q_SLOTS:
             QCOMPARE(shot(), ticked);
             shown = ticked;
         }
+    }
+
+    void aTickerPaintsWhatAFreshMonitorPaints_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QByteArray>("copy");
+        QTest::addColumn<int>("seconds");
+        const QByteArray en = R"({"auto":"Auto rotation","board_hold":"On hold","pause":"Paused",
+            "kicker":"BRISEL · PRODUCTION","title":"Production monitor","board_pending":"Pending",
+            "board_zvr_list":"Shifts and alerts","legend":"Legend","lg_late":"Late",
+            "lg_working":"Working","lg_route":"On the road"})";
+        const QByteArray jp = R"({"auto":"自動切替","board_hold":"保留中","pause":"一時停止",
+            "kicker":"BRISEL · 生産","title":"生産モニター","board_pending":"未処理",
+            "board_zvr_list":"シフトと警報","legend":"凡例","lg_late":"遅れ","lg_working":"作業中",
+            "lg_route":"移動中"})";
+        for (const auto &[lang, copy] : {std::pair{"en", en}, std::pair{"jp", jp}}) {
+            QTest::addRow("%s, one second", lang) << QString::fromLatin1(lang) << copy << 1;
+            QTest::addRow("%s, ten seconds", lang) << QString::fromLatin1(lang) << copy << 10;
+            // A minute turns on the way: the clock's minutes move too.
+            QTest::addRow("%s, past a minute", lang) << QString::fromLatin1(lang) << copy << 75;
+        }
+    }
+    void aTickerPaintsWhatAFreshMonitorPaints()
+    {
+        // What each second's own paints leave in the window (the first paint whole, then each
+        // second's paint only where it reaches, as the window keeps its picture) is what the
+        // monitor built afresh at that second paints, pixel for pixel: the header clock's time,
+        // the rail's progress under its label and the footer's countdown.
+        QFETCH(QString, lang);
+        QFETCH(QByteArray, copy);
+        QFETCH(int, seconds);
+        // 18:34:50 in Japan.
+        KWallClock::standAt(
+            QDateTime::fromString(QStringLiteral("2027-01-01T09:34:50Z"), Qt::ISODate)
+                .toMSecsSinceEpoch());
+        const auto systemClock = qScopeGuard([] { KWallClock::standAt(0); });
+        ZvrFenloView *view = make(R"({"boards":["zvr","pending"],"board_min_ms":600000,
+            "board_max_ms":600000,"page_ms":600000,"sig_ms":3600000,"refresh_ms":3600000})",
+                                  true, false, "{}", lang, copy);
+        this->seconds(1);
+        QWidget *viewport = view->frame()->viewport();
+        QImage kept(viewport->size(), QImage::Format_RGB32);
+        viewport->render(&kept);
+        KPaintedRegion painted(viewport);
+        const int builds = view->frame()->buildCount();
+        for (int i = 0; i < seconds; ++i) {
+            m_clock->advance(1s);
+            kDrainEvents();
+            const QRegion region = std::exchange(painted.region, QRegion());
+            QVERIFY(!region.isEmpty());
+            viewport->render(&kept, region.boundingRect().topLeft(), region);
+            painted.region = QRegion();
+        }
+        QCOMPARE(view->frame()->buildCount(), builds);
+        QCOMPARE(view->status()->text(),
+                 kjson::str(obj(copy), "auto") + QStringLiteral(" · %1s").arg(600 - 1 - seconds));
+        const auto shot = [viewport] {
+            return viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        // Where two pictures differ, when they do.
+        const auto differs = [](const QImage &one, const QImage &other, const QRect &leftOut) {
+            QRect out;
+            for (int y = 0; y < one.height(); ++y) {
+                for (int x = 0; x < one.width(); ++x) {
+                    if (one.pixel(x, y) != other.pixel(x, y) && !leftOut.contains(x, y))
+                        out |= QRect(x, y, 1, 1);
+                }
+            }
+            return out.isNull() ? QString()
+                                : QStringLiteral("differs at %1,%2 %3×%4")
+                                      .arg(out.x())
+                                      .arg(out.y())
+                                      .arg(out.width())
+                                      .arg(out.height());
+        };
+        const QString againstWhole = differs(kept, shot(), QRect());
+        QVERIFY2(againstWhole.isEmpty(), qPrintable(againstWhole));
+        // A monitor built afresh starts its live dot's pulse over: the dot is left out.
+        QRect dot;
+        for (QGraphicsItem *item : scene()->items()) {
+            if (dynamic_cast<VaduPulse *>(item))
+                dot = view->frame()
+                          ->mapFromScene(item->mapRectToScene(item->boundingRect()))
+                          .boundingRect()
+                          .adjusted(-2, -2, 2, 2);
+        }
+        QVERIFY(!dot.isNull());
+        view->rebuild();
+        view->flush();
+        kDrainEvents();
+        QVERIFY(view->frame()->buildCount() > builds);
+        const QString againstFresh = differs(kept, shot(), dot);
+        QVERIFY2(againstFresh.isEmpty(), qPrintable(againstFresh));
     }
 
     void keyFigures_data()

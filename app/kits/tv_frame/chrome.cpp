@@ -9,14 +9,19 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRawFont>
 #include <QStaticText>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QTimeZone>
 
+#include <array>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 #include <vector>
 
@@ -112,7 +117,24 @@ void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
             dot.addEllipse(QPointF(0, 0), r, r);
             ring = outer.subtracted(dot);
         }
-        painter->drawPath(*ring);
+        // Qt's raster engine hands the spans of an anti-aliased ring this size to its thread
+        // pool in one fill and waits for them, which costs more than the fill: the ring goes in
+        // bands of a few device rows, each pixel covered as by one fill.
+        const QTransform device = painter->deviceTransform();
+        if (device.type() <= QTransform::TxScale && device.isInvertible()) {
+            constexpr int kBand = 4;
+            const QRect rows = device.mapRect(ring->boundingRect()).toAlignedRect();
+            const QTransform back = device.inverted();
+            for (int top = rows.top(); top <= rows.bottom(); top += kBand) {
+                painter->save();
+                painter->setClipRect(back.mapRect(QRectF(rows.left(), top, rows.width(), kBand)),
+                                     Qt::IntersectClip);
+                painter->drawPath(*ring);
+                painter->restore();
+            }
+        } else {
+            painter->drawPath(*ring);
+        }
     }
     painter->setBrush(QColor(kLiveGreen));
     painter->drawEllipse(QPointF(0, 0), r, r);
@@ -187,28 +209,265 @@ QFont clockFont(qreal size)
     return vaduFont(size, 900);
 }
 
-/// The date line laid out once per text and font (it changes once a day): a second's tick
-/// draws its glyphs again without shaping it anew. A few are kept (the clocks of the views
-/// open at once).
-QStaticText dateLayout(const QString &text, const QFont &font)
+/// The date line laid out once per text and font (it changes once a day), and how far below
+/// the line's top its glyphs' ink starts: a second's tick draws its glyphs again without shaping
+/// it anew, or not at all when it repaints only the time line. A few are kept (the clocks of the
+/// views open at once).
+struct DateLine {
+    QStaticText layout;
+    qreal inkTop = 0;
+};
+
+DateLine dateLayout(const QString &text, const QFont &font)
 {
     struct Kept {
         QString text;
         QFont font;
-        QStaticText layout;
+        DateLine line;
     };
     static auto *kept = new std::vector<Kept>;
     for (const Kept &k : *kept) {
         if (k.text == text && k.font == font)
-            return k.layout;
+            return k.line;
     }
     if (kept->size() >= 8)
         kept->clear();
     QStaticText layout(text);
     layout.setTextFormat(Qt::PlainText);
     layout.prepare(QTransform(), font);
-    kept->push_back({text, font, layout});
-    return layout;
+    QTextLayout shaped(text, font);
+    shaped.beginLayout();
+    QTextLine line = shaped.createLine();
+    shaped.endLayout();
+    qreal inkTop = 0;
+    if (line.isValid()) {
+        inkTop = line.ascent();
+        for (const QGlyphRun &run : shaped.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < places.size(); ++i)
+                inkTop = std::min(inkTop, places[i].y() + face.boundingRect(glyphs[i]).top());
+        }
+    }
+    kept->push_back({text, font, {layout, std::max<qreal>(0, inkTop)}});
+    return kept->back().line;
+}
+
+/// Whether this paint changes any pixel of `box` (item coordinates, in whole device pixels
+/// about it); true when the paint does not tell (a picture being made).
+bool paintReaches(const QPainter &painter, const QRectF &box)
+{
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    if (!exposed)
+        return true;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (pixels.type() > QTransform::TxScale)
+        return true;
+    return exposed->intersects(pixels.mapRect(box).toAlignedRect());
+}
+
+/// The time line "HH:MM:SS" of a font as glyphs, so that a new second places kept glyphs
+/// instead of shaping a new text: the glyph of each figure and of the colon between figures,
+/// how far each glyph moves the next one on (by the pair it stands in), where the line ends
+/// after its last figure, and the line's height. Every part is taken from the font's own
+/// shaping of the time lines "ab:ab:ab" of every pair of figures; kept only when they agree with
+/// each other and with times shaped afresh (`placed`), none otherwise (the clock then shapes its
+/// text each second). Advances in 1/64 pixel, as the font's shaping gives them.
+struct ClockGlyphs {
+    QRawFont face;
+    std::array<quint32, 10> figures{};
+    quint32 colon = 0;
+    std::array<std::array<qint64, 10>, 10> pair{};
+    std::array<qint64, 10> beforeColon{};
+    std::array<qint64, 10> afterColon{};
+    std::array<qint64, 10> end{};
+    qreal baseline = 0;
+    qreal height = 0;
+
+    /// The glyphs and places of a time line "HH:MM:SS" from (0, 0), and the line's advance.
+    struct Placed {
+        QList<quint32> glyphs;
+        QList<QPointF> places;
+        qreal advance = 0;
+    };
+    [[nodiscard]] Placed placed(const QString &time) const
+    {
+        Placed out;
+        qint64 x = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int c = time[i].unicode() - u'0';
+            out.glyphs.append(i % 3 == 2 ? colon : figures[c]);
+            out.places.append(QPointF(qreal(x) / 64, baseline));
+            if (i == 7)
+                x += end[c];
+            else if (i % 3 == 2)
+                x += afterColon[time[i + 1].unicode() - u'0'];
+            else if (i % 3 == 1)
+                x += beforeColon[c];
+            else
+                x += pair[c][time[i + 1].unicode() - u'0'];
+        }
+        out.advance = qreal(x) / 64;
+        return out;
+    }
+};
+
+/// A time line "HH:MM:SS" (figures and colons in their places).
+bool isTimeLine(const QString &text)
+{
+    if (text.size() != 8)
+        return false;
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = text[i].unicode();
+        if (i % 3 == 2 ? c != u':' : (c < u'0' || c > u'9'))
+            return false;
+    }
+    return true;
+}
+
+std::optional<ClockGlyphs> shapeClock(const QFont &font)
+{
+    struct Line {
+        QGlyphRun run;
+        qreal advance = 0;
+        qreal height = 0;
+    };
+    // One line laid out from (0, 0), as the painter lays out a one-line text.
+    const auto shape = [&font](const QString &text) -> std::optional<Line> {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid())
+            return std::nullopt;
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs[0].flags() != QGlyphRun::GlyphRunFlags() ||
+            runs[0].glyphIndexes().size() != text.size() ||
+            runs[0].positions().size() != text.size() ||
+            line.naturalTextWidth() != line.horizontalAdvance())
+            return std::nullopt;
+        return Line{runs[0], line.horizontalAdvance(), line.ascent() + line.descent()};
+    };
+    const auto units = [](qreal pixels) { return qint64(std::llround(pixels * 64)); };
+    ClockGlyphs out;
+    // Each part is set by the first line that shows it; every later line must agree.
+    std::array<std::array<bool, 10>, 10> pairSeen{};
+    std::array<bool, 10> figureSeen{};
+    std::array<bool, 10> beforeSeen{};
+    std::array<bool, 10> afterSeen{};
+    std::array<bool, 10> endSeen{};
+    bool first = true;
+    const auto agree = [](bool &seen, auto &slot, auto value) {
+        if (seen)
+            return slot == value;
+        seen = true;
+        slot = value;
+        return true;
+    };
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 10; ++b) {
+            const QString ab = QString(QChar(char16_t(u'0' + a))) + QChar(char16_t(u'0' + b));
+            const std::optional<Line> line = shape(ab + u':' + ab + u':' + ab);
+            if (!line)
+                return std::nullopt;
+            const QList<quint32> glyphs = line->run.glyphIndexes();
+            const QList<QPointF> places = line->run.positions();
+            if (first) {
+                out.face = line->run.rawFont();
+                out.colon = glyphs[2];
+                out.baseline = places[0].y();
+                out.height = line->height;
+                first = false;
+            }
+            if (line->run.rawFont() != out.face || line->height != out.height || places[0].x() != 0)
+                return std::nullopt;
+            for (int i = 0; i < 8; ++i) {
+                if (places[i].y() != out.baseline)
+                    return std::nullopt;
+                const qint64 step = (i == 7 ? units(line->advance) : units(places[i + 1].x())) -
+                                    units(places[i].x());
+                const int figure = i % 3 == 0 ? a : b;
+                bool same = true;
+                if (i % 3 == 2)
+                    same = glyphs[i] == out.colon && agree(afterSeen[a], out.afterColon[a], step);
+                else
+                    same = agree(figureSeen[figure], out.figures[figure], glyphs[i]);
+                if (i == 7)
+                    same = same && agree(endSeen[b], out.end[b], step);
+                else if (i % 3 == 1)
+                    same = same && agree(beforeSeen[b], out.beforeColon[b], step);
+                else if (i % 3 == 0)
+                    same = same && agree(pairSeen[a][b], out.pair[a][b], step);
+                if (!same)
+                    return std::nullopt;
+            }
+        }
+    }
+    // Times whose pairs differ from one another, shaped afresh, stand where the parts put them.
+    for (const char *time : {"01:23:45", "67:89:01", "10:29:38", "47:56:02", "19:59:59", "23:48:07",
+                             "00:11:22", "98:76:54", "35:07:91", "82:64:13"}) {
+        const QString text = QString::fromLatin1(time);
+        const std::optional<Line> line = shape(text);
+        const ClockGlyphs::Placed placed = out.placed(text);
+        if (!line || line->run.rawFont() != out.face || line->run.glyphIndexes() != placed.glyphs ||
+            line->advance != placed.advance || line->height != out.height)
+            return std::nullopt;
+        const QList<QPointF> places = line->run.positions();
+        for (int i = 0; i < 8; ++i) {
+            if (places[i].x() != placed.places[i].x() || places[i].y() != placed.places[i].y())
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+/// `clockGlyphs` of the clocks' fonts, taken once each. A few are kept (the clocks of the views
+/// open at once).
+const ClockGlyphs *clockGlyphs(const QFont &font)
+{
+    struct Kept {
+        QFont font;
+        std::optional<ClockGlyphs> glyphs;
+    };
+    static auto *kept = new std::vector<Kept>;
+    for (const Kept &k : *kept) {
+        if (k.font == font)
+            return k.glyphs ? &*k.glyphs : nullptr;
+    }
+    if (kept->size() >= 8)
+        kept->clear();
+    kept->push_back({font, shapeClock(font)});
+    return kept->back().glyphs ? &*kept->back().glyphs : nullptr;
+}
+
+/// Draws the time line right-aligned and centred in `box` as `QPainter::drawText` with those
+/// flags draws it (clipped to the box when the line's height overflows it), from the glyphs
+/// kept for the font.
+void drawTime(QPainter &painter, const QRectF &box, const QString &time)
+{
+    const ClockGlyphs *glyphs = isTimeLine(time) ? clockGlyphs(painter.font()) : nullptr;
+    if (!glyphs) {
+        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, time);
+        return;
+    }
+    const ClockGlyphs::Placed placed = glyphs->placed(time);
+    QGlyphRun run;
+    run.setRawFont(glyphs->face);
+    run.setGlyphIndexes(placed.glyphs);
+    run.setPositions(placed.places);
+    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
+    const QRectF bounds(box.x() + (box.width() - placed.advance), top, placed.advance,
+                        glyphs->height);
+    const bool clip = !box.contains(bounds);
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    painter.drawGlyphRun(QPointF(box.x() + (box.width() - placed.advance), top), run);
+    if (clip)
+        painter.restore();
 }
 
 } // namespace
@@ -268,13 +527,19 @@ void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(clockFont(m_size));
     painter->setPen(m_timeColor);
-    painter->drawText(QRectF(0, 0, box.width(), m_size), Qt::AlignRight | Qt::AlignVCenter,
-                      timeText(now, m_offsetMs));
+    drawTime(*painter, QRectF(0, 0, box.width(), m_size), timeText(now, m_offsetMs));
     const QFont dateFont = vaduFont(m_dateSize);
-    const QStaticText date = dateLayout(shownDate(now), dateFont);
+    const DateLine date = dateLayout(shownDate(now), dateFont);
+    const QPointF at(box.width() - date.layout.size().width(), m_size);
+    // A second's tick repaints the time line: the date's glyphs, a pixel more about their ink
+    // for the hinting and the anti-aliased edge, lie below what it reaches.
+    if (!paintReaches(*painter,
+                      QRectF(at.x() - 2, at.y() + date.inkTop - 1, date.layout.size().width() + 4,
+                             box.height() - m_size - date.inkTop + 2)))
+        return;
     painter->setFont(dateFont);
     painter->setPen(m_dateColor);
-    painter->drawStaticText(QPointF(box.width() - date.size().width(), m_size), date);
+    painter->drawStaticText(at, date.layout);
 }
 
 // ---- avatar

@@ -60,13 +60,22 @@ void VaduFrame::drawBackground(QPainter *painter, const QRectF &rect)
     // costs more than the fill. Each pixel is painted once, as one fill would.
     constexpr int kBand = 64;
     const QRect device = painter->worldTransform().mapRect(rect).toAlignedRect();
+    // `rect` bounds what the paint changes: a second's few small places spread over the frame
+    // (a clock, a progress bar, a status line) fill only themselves.
+    QRegion parts(device);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    if (const std::optional<QRegion> exposed = vaduExposedPixels(*painter);
+        exposed && ratio == 1 && painter->worldTransform().type() <= QTransform::TxScale)
+        parts &= *exposed;
     painter->save();
     painter->setWorldTransform(QTransform());
     painter->setRenderHint(QPainter::Antialiasing, false);
-    for (int top = device.top(); top <= device.bottom(); top += kBand) {
-        painter->fillRect(
-            QRect(device.left(), top, device.width(), std::min(kBand, device.bottom() + 1 - top)),
-            brush);
+    for (const QRect &part : parts) {
+        for (int top = part.top(); top <= part.bottom(); top += kBand) {
+            painter->fillRect(
+                QRect(part.left(), top, part.width(), std::min(kBand, part.bottom() + 1 - top)),
+                brush);
+        }
     }
     painter->restore();
 }

@@ -8,11 +8,14 @@
 #include "ui/theme/theme.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 #include <QVariantAnimation>
 #include <QXmlStreamReader>
 
@@ -420,6 +423,34 @@ qreal wrappedHeight(const QFont &font, qreal width, const QString &text, int lin
     return count * lineHeight;
 }
 
+/// How far the glyphs of a text word-wrapped at `width` reach below their lines' box at most:
+/// the most any glyph's ink goes past its line's descent (0 when none does).
+qreal inkBelow(const QFont &font, qreal width, const QString &text)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    qreal most = 0;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        for (const QGlyphRun &run : line.glyphRuns()) {
+            const QRawFont face = run.rawFont();
+            for (const quint32 glyph : run.glyphIndexes())
+                most = std::max(most, face.boundingRect(glyph).bottom() - line.descent());
+        }
+    }
+    return most;
+}
+
 /// A group heading: centred text of at most two lines, with a rule above unless it is first.
 class RailHeading final : public QGraphicsItem {
 public:
@@ -577,6 +608,7 @@ public:
         m_font = railFont(size, selected ? 900 : 700);
         m_labelTop = (m_compact ? 6 : 9) + m_iconSize + (m_compact ? 3 : 5);
         m_labelHeight = wrappedHeight(m_font, m_width - 6, m_label, 3);
+        m_labelInkBelow = inkBelow(m_font, m_width - 6, m_label);
         qreal bottom = m_labelTop + m_labelHeight;
         delete m_bar;
         m_bar = nullptr;
@@ -611,7 +643,11 @@ public:
         if (repaints(*painter, iconBox, 4))
             LucideIcon::paint(*painter, m_icon, iconBox, ink);
         const QRectF labelBox(3, m_labelTop, m_width - 6, m_labelHeight);
-        if (repaints(*painter, labelBox, 6)) {
+        // The label's lines stay inside its box (the painter clips them to it when they do
+        // not), their glyphs' ink reaching at most `m_labelInkBelow` further down: the progress
+        // bar's paint under it draws no label. A pixel more for the anti-aliased edge and one
+        // for the hinting.
+        if (repaints(*painter, labelBox.adjusted(-6, -6, 6, m_labelInkBelow + 2), 0)) {
             painter->setFont(m_font);
             painter->setPen(ink);
             painter->drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -690,20 +726,30 @@ private:
         const qreal corner = 10 + 1;
         const QRectF tall = device.mapRect(box.adjusted(edge, corner, -edge, -corner));
         const QRectF wide = device.mapRect(box.adjusted(corner, edge, -corner, -edge));
+        // Or, near a corner (the progress bar's start), whose four corners lie that far inside
+        // the rounded edge.
+        const QTransform back = device.inverted();
+        const auto inside = [&](QPointF p) {
+            const QPointF centre(std::clamp(p.x(), box.left() + 10, box.right() - 10),
+                                 std::clamp(p.y(), box.top() + 10, box.bottom() - 10));
+            return std::hypot(p.x() - centre.x(), p.y() - centre.y()) <= 10 - edge;
+        };
         const QRegion mine = *region & device.mapRect(box).toAlignedRect();
         for (const QRect &rect : mine) {
             const QRectF pixels(rect);
-            if (tall.contains(pixels) || wide.contains(pixels)) {
+            const QRectF part = back.mapRect(pixels);
+            if (tall.contains(pixels) || wide.contains(pixels) ||
+                (inside(part.topLeft()) && inside(part.topRight()) && inside(part.bottomLeft()) &&
+                 inside(part.bottomRight()))) {
                 // Whole pixels: without anti-aliasing the part fills exactly the pixels
                 // repainted.
                 painter.save();
                 painter.setRenderHint(QPainter::Antialiasing, false);
-                painter.fillRect(device.inverted().mapRect(pixels), fill);
+                painter.fillRect(back.mapRect(pixels), fill);
                 painter.restore();
             } else {
                 painter.save();
-                painter.setClipRect(device.inverted().mapRect(pixels.adjusted(-1, -1, 1, 1)),
-                                    Qt::IntersectClip);
+                painter.setClipRect(back.mapRect(pixels.adjusted(-1, -1, 1, 1)), Qt::IntersectClip);
                 shape();
                 painter.restore();
             }
@@ -734,6 +780,7 @@ private:
     QFont m_font;
     qreal m_labelTop = 0;
     qreal m_labelHeight = 0;
+    qreal m_labelInkBelow = 0;
     qreal m_height = 0;
     RailProgressBar *m_bar = nullptr;
     SurfaceLook m_from;

@@ -188,11 +188,12 @@ qreal tabularAdvance(const QFontMetricsF &metrics, FontKey fontKey, const QStrin
     return width;
 }
 
-/// A line of text shaped once: its glyph runs from the line's left end at its top, and the
-/// line's ascent.
+/// A line of text shaped once: its glyph runs from the line's left end at its top, the line's
+/// ascent and its advance.
 struct Shaped {
     QList<QGlyphRun> runs;
     qreal ascent = 0;
+    qreal advance = 0;
 };
 
 /// The glyphs of one line of text in a font, shaped once per text and font: a board paints the
@@ -216,7 +217,8 @@ const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text)
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
-        found = cache.insert(key, Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0});
+        found = cache.insert(key, Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0,
+                                         line.isValid() ? line.horizontalAdvance() : 0});
     }
     return &*found;
 }
@@ -355,7 +357,10 @@ std::pair<qreal, qreal> extentOf(const QFont &font, FontKey fontKey)
     return *cache.insert(fontKey, {metrics.ascent(), metrics.descent()});
 }
 
-qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
+/// The advance of a span, kept per text and font. With `drawn` (a live text, drawn as soon as
+/// it is measured) a text of other characters than fixed-width figures is shaped once for both:
+/// its advance is the kept line's, which `drawShaped` then draws.
+qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style, bool drawn = false)
 {
     static QHash<TextKey, qreal> cache;
     const TextKey key{span.text, fontKeyOf(span, style), style.tabular};
@@ -364,9 +369,17 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style)
         return *found;
     if (cache.size() > 20000)
         cache.clear();
-    const QFontMetricsF metrics(font);
-    const qreal width = style.tabular ? tabularAdvance(metrics, key.font, span.text)
-                                      : metrics.horizontalAdvance(span.text);
+    const Shaped *shaped = drawn && !style.tabular && !span.text.isEmpty()
+                               ? shapedOf(font, key.font, span.text)
+                               : nullptr;
+    qreal width = 0;
+    if (shaped) {
+        width = shaped->advance;
+    } else {
+        const QFontMetricsF metrics(font);
+        width = style.tabular ? tabularAdvance(metrics, key.font, span.text)
+                              : metrics.horizontalAdvance(span.text);
+    }
     cache.insert(key, width);
     return width;
 }
@@ -522,6 +535,9 @@ void V2Text::setSpans(QList<V2Span> spans)
     // The old text's part of the box repaints, then the new one's.
     prepareGeometryChange();
     m_spans = std::move(spans);
+    // A live text is drawn as soon as it is measured: each new span is shaped once for both.
+    for (int i = 0; i < m_spans.size(); ++i)
+        advanceOf(fontOf(i), m_spans[i], m_style, true);
     const qreal height = measure();
     setSize({m_size.width(), std::max(height, m_size.height())});
     update();
