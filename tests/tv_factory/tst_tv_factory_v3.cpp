@@ -2006,9 +2006,6 @@ private Q_SLOTS:
         // shows, pixel for pixel: a live text that widened or narrowed is laid out where a
         // fresh build places it, and what holds it makes room as it would for that text.
         QFETCH(int, seconds);
-        // The header clock shows the same second in every picture.
-        KWallClock::standAt(kNow - 3'600'000);
-        const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
         kjson::Object answer = runningPage(12);
         // 596 of 600 minutes worked over the four columns, 96 people at work: 1.6 minutes a
         // second.
@@ -2019,10 +2016,22 @@ private Q_SLOTS:
         }
         Rig rig(*m_env, answer, R"(["cut","weld","bend","paint"])");
         QCOMPARE(rig.view->selection().size(), 4);
+        // The header's wall clock is no live text of the board (a clock built anew may show
+        // another second on a loaded machine): it is left out of the pictures.
         const auto shot = [&rig] {
-            return rig.view->frame()->viewport()->grab().toImage().convertToFormat(
+            QImage image = rig.view->frame()->viewport()->grab().toImage().convertToFormat(
                 QImage::Format_RGB32);
+            auto *clock = named<V2Item>(rig.view->frame()->root(), QStringLiteral("tv-v2-clock"));
+            if (clock) {
+                const QRect box = rig.view->frame()
+                                      ->mapFromScene(clock->sceneBoundingRect())
+                                      .boundingRect()
+                                      .adjusted(-2, -2, 2, 2);
+                QPainter(&image).fillRect(box, Qt::black);
+            }
+            return image;
         };
+        QVERIFY(named<V2Item>(rig.view->frame()->root(), QStringLiteral("tv-v2-clock")));
         const QImage first = shot();
         const int builds = rig.view->frame()->buildCount();
         rig.tick(seconds);
