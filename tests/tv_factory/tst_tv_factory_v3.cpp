@@ -1990,6 +1990,62 @@ private Q_SLOTS:
         QCOMPARE(kept, fresh);
     }
 
+    void aTickingBoardShowsWhatAFreshBoardShows_data()
+    {
+        QTest::addColumn<int>("seconds");
+        // Even seconds: the footer's live dot pulses every two seconds from each build.
+        QTest::newRow("two seconds") << 2;
+        // The header's summary passes its plan and has nothing left.
+        QTest::newRow("past the plan") << 6;
+        // The lines' hours and what is left of them gain figures.
+        QTest::newRow("past a minute") << 76;
+    }
+    void aTickingBoardShowsWhatAFreshBoardShows()
+    {
+        // A board that ticked to a second shows what the same board built anew at that second
+        // shows, pixel for pixel: a live text that widened or narrowed is laid out where a
+        // fresh build places it, and what holds it makes room as it would for that text.
+        QFETCH(int, seconds);
+        kjson::Object answer = runningPage(12);
+        // 596 of 600 minutes worked over the four columns, 96 people at work: 1.6 minutes a
+        // second.
+        for (boost::json::value &process : answer["payload"].as_object()["processes"].as_array()) {
+            process.as_object()["st"] =
+                obj(R"({"planned_minutes":150,"worked_minutes":149,"worked_st_minutes":149,
+                  "remaining_minutes":1})");
+        }
+        Rig rig(*m_env, answer, R"(["cut","weld","bend","paint"])");
+        QCOMPARE(rig.view->selection().size(), 4);
+        // The header's wall clock is no live text of the board (a clock built anew may show
+        // another second on a loaded machine): it is left out of the pictures.
+        const auto shot = [&rig] {
+            QImage image = rig.view->frame()->viewport()->grab().toImage().convertToFormat(
+                QImage::Format_RGB32);
+            auto *clock = named<V2Item>(rig.view->frame()->root(), QStringLiteral("tv-v2-clock"));
+            if (clock) {
+                const QRect box = rig.view->frame()
+                                      ->mapFromScene(clock->sceneBoundingRect())
+                                      .boundingRect()
+                                      .adjusted(-2, -2, 2, 2);
+                QPainter(&image).fillRect(box, Qt::black);
+            }
+            return image;
+        };
+        QVERIFY(named<V2Item>(rig.view->frame()->root(), QStringLiteral("tv-v2-clock")));
+        const QImage first = shot();
+        const int builds = rig.view->frame()->buildCount();
+        rig.tick(seconds);
+        kDrainEvents();
+        QCOMPARE(rig.view->frame()->buildCount(), builds);
+        const QImage ticked = shot();
+        QVERIFY(ticked != first);
+        rig.view->refreshLines();
+        rig.view->flush();
+        kDrainEvents();
+        QVERIFY(rig.view->frame()->buildCount() > builds);
+        QCOMPARE(ticked, shot());
+    }
+
     void materialPillsFollowTheFrame()
     {
         // The pill's lines laid out at one frame size are not kept for another.

@@ -122,9 +122,28 @@ V2Item *FactoryV3View::header(const VaduMetrics &m)
     items << v2Gap(12) << centre << v2Gap(12);
 
     // The stage summary of the chosen columns, at most 40 % of the width (34 % on wide frames).
-    auto *sum = new fv3_frame::Scaled(stSum(m), false);
+    V2Item *summary = stSum(m);
+    auto *sum = new fv3_frame::Scaled(summary, false);
     sum->setObjectName(QStringLiteral("fv3-sum-box"));
-    sum->resize({std::min(sum->naturalWidth(), m.w * (compact ? 0.4 : 0.34)), 0});
+    const qreal widest = m.w * (compact ? 0.4 : 0.34);
+    sum->resize({std::min(sum->naturalWidth(), widest), 0});
+    if (auto *live = dynamic_cast<factory_v3::LiveItem *>(summary)) {
+        // A live figure that widens or narrows the summary moves it and the key figures as a
+        // header built for the new texts places them; a summary whose drawn height changes
+        // with its scale changes the header's: the board is built again.
+        const QPointer<FactoryV3View> self(this);
+        live->setOnResized([self, sum, widest] {
+            const qreal height = sum->size().height();
+            sum->resize({std::min(sum->naturalWidth(), widest), 0});
+            if (sum->size().height() != height) {
+                if (self)
+                    self->rebuild();
+                return;
+            }
+            if (auto *strip = dynamic_cast<V2Strip *>(sum->parentItem()))
+                strip->resize(strip->size());
+        });
+    }
     items << sum;
 
     V2Item *refresh = heroBtn(

@@ -178,6 +178,13 @@ void LiveItem::refresh()
     ++m_refreshes;
     // The content's own parts repaint where they change; the item itself draws nothing.
     m_update(m_now());
+    // A content that took another size (a figure gained a digit) is placed again by what
+    // holds it, as a build for the new texts would place it.
+    if (m_child->size() != m_size) {
+        setSize(m_child->size());
+        if (m_resized)
+            m_resized();
+    }
 }
 
 LiveLine::LiveLine(Live *live, std::function<qint64()> now, Text text, V2TextStyle style,
@@ -214,9 +221,20 @@ void LiveLine::refresh()
     if (!m_fn)
         return;
     ++m_refreshes;
+    const qreal natural = m_text->naturalWidth();
     m_text->setSpans(m_fn(m_now()));
-    if (m_text->size().width() < m_text->naturalWidth())
+    if (m_text->naturalWidth() == natural)
+        return;
+    // A line a strip laid out at its natural width (the hours before a name) takes its new
+    // width, and the strip places its neighbours again, as a strip built for the new text
+    // would: no figure is cut at the old width.
+    auto *strip = flex <= 0 ? dynamic_cast<V2Strip *>(parentItem()) : nullptr;
+    if (strip && m_size.width() == natural) {
+        resize({m_text->naturalWidth(), m_size.height()});
+        strip->resize(strip->size());
+    } else if (m_text->size().width() < m_text->naturalWidth()) {
         m_text->resize({m_text->naturalWidth(), m_text->size().height()});
+    }
 }
 
 } // namespace factory_v3
@@ -627,12 +645,13 @@ V2Item *FactoryV3View::stSum(const VaduMetrics &m) const
                 return;
             const qreal width = std::max(block->size().width(), figures->size().width());
             if (width != right->size().width()) {
-                // At the width of its widest element, the others left as they are.
+                // At the width of its widest element, the others left as they are; the box
+                // fits the whole again, and the header makes room for it.
                 right->stretch = false;
                 right->resize({width, right->size().height()});
                 right->stretch = true;
                 strip->resize({title->size().width() + 14 + width, strip->size().height()});
-                box->resize(box->size());
+                box->fit();
             }
         };
         return {box, update};

@@ -86,10 +86,13 @@ public:
     void refresh();
     /// How many times the content was brought up to date (tests, bench).
     [[nodiscard]] int refreshCount() const { return m_refreshes; }
+    /// Runs when an update left the content at another size (the item has taken it).
+    void setOnResized(std::function<void()> resized) { m_resized = std::move(resized); }
 
 private:
     std::function<qint64()> m_now;
     std::function<void(qint64 now)> m_update;
+    std::function<void()> m_resized;
     V2Item *m_child = nullptr;
     int m_refreshes = 0;
 };
