@@ -69,6 +69,22 @@ KDesktopShell::PageOutput &pageOutput()
 constexpr int kTabWidth = 190;
 constexpr int kTabGap = 2;
 
+/// A menu styled when it first opens. Every widget is styled at the event loop's next turn
+/// after it is made, shown or not; these menus have no parent widget (a parent would style
+/// them with itself) and take their style when they show.
+class LateMenu final : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::PolishRequest)
+            return true;
+        return QMenu::event(event);
+    }
+};
+
 /// One button of the tab strip: its title, and a close button while more than one tab is
 /// open. A click selects it; a middle press closes it.
 class DeskTabButton final : public QWidget {
@@ -279,6 +295,7 @@ KDesktopShell::~KDesktopShell()
         nav.releaseOpenInNewTab(this);
     }
     qDeleteAll(m_menus);
+    qDeleteAll(m_topMenus);
 }
 
 // ---- frame ----------------------------------------------------------------------------------
@@ -354,7 +371,8 @@ void KDesktopShell::buildFrame()
 
     auto *textSize = topButton(m_topBar, QStringLiteral("desk_text_size"), "format_size", {});
     textSize->setPopupMode(QToolButton::InstantPopup);
-    auto *sizes = new QMenu(textSize);
+    auto *sizes = new LateMenu;
+    m_topMenus.append(sizes);
     sizes->setObjectName(QStringLiteral("desk_text_size_menu"));
     connect(sizes, &QMenu::aboutToShow, this, [sizes] {
         sizes->clear();
@@ -374,7 +392,8 @@ void KDesktopShell::buildFrame()
 
     auto *print = topButton(m_topBar, QStringLiteral("desk_print_menu"), "print", {});
     print->setPopupMode(QToolButton::InstantPopup);
-    auto *printMenu = new QMenu(print);
+    auto *printMenu = new LateMenu;
+    m_topMenus.append(printMenu);
     connect(printMenu, &QMenu::aboutToShow, this, [this, printMenu] {
         printMenu->clear();
         connect(printMenu->addAction(KIcons::of(u"print"), S::t(QStringLiteral("desk_print")) +
@@ -1234,46 +1253,70 @@ void KDesktopShell::refreshMenus()
         action->setText(text);
         return action;
     };
-    auto *app = new QMenu(QStringLiteral("BRISEL"));
-    app->addAction(named(find("desk_cmd_profile"), S::t(QStringLiteral("profile_title"))));
-    app->addSeparator();
-    app->addAction(named(find("desk_cmd_quit"), S::t(QStringLiteral("desk_tray_quit"))));
-    auto *file = new QMenu(S::t(QStringLiteral("desk_menu_file")));
-    file->addAction(
-        named(find("desk_cmd_new_report"), S::t(QStringLiteral("desk_menu_new_report"))));
-    file->addAction(named(find("desk_cmd_new_tab"), S::t(QStringLiteral("desk_tab_new"))));
-    file->addAction(named(find("desk_cmd_close_tab"), S::t(QStringLiteral("desk_tab_close"))));
-    file->addSeparator();
-    file->addAction(named(find("desk_cmd_print"), S::t(QStringLiteral("desk_print"))));
-    file->addAction(named(find("desk_cmd_save_pdf"), S::t(QStringLiteral("desk_save_pdf"))));
-    auto *view = new QMenu(S::t(QStringLiteral("desk_menu_view")));
-    view->addAction(named(find("desk_cmd_palette"), S::t(QStringLiteral("common_search"))));
-    view->addAction(named(find("desk_cmd_reload"), S::t(QStringLiteral("desk_reload"))));
-    view->addSeparator();
-    view->addAction(named(find("desk_cmd_home"), S::t(QStringLiteral("nav_home"))));
-    view->addAction(named(find("desk_cmd_tasks"), S::t(QStringLiteral("nav_tasks"))));
-    view->addAction(named(find("desk_cmd_reports"), S::t(QStringLiteral("nav_reports"))));
-    view->addAction(named(find("desk_cmd_notifications"), S::t(QStringLiteral("notif_title"))));
-    view->addSeparator();
-    // The text-size keys belong to the window (KTextScale); the menu only names them.
-    connect(view->addAction(S::t(QStringLiteral("ts_bigger")) + QStringLiteral("\tCtrl+=")),
-            &QAction::triggered, this, [] { KTextScale::instance().bigger(); });
-    connect(view->addAction(S::t(QStringLiteral("ts_smaller")) + QStringLiteral("\tCtrl+-")),
-            &QAction::triggered, this, [] { KTextScale::instance().smaller(); });
-    connect(view->addAction(S::t(QStringLiteral("ts_reset")) + QStringLiteral("\tCtrl+0")),
-            &QAction::triggered, this, [] { KTextScale::instance().reset(); });
-    m_windowMenu = new QMenu(S::t(QStringLiteral("desk_menu_window")));
-    for (int i = 0; i < std::min<int>(9, int(titles.size())); ++i) {
-        QString text = titles[i].isEmpty() ? QStringLiteral("BRISEL") : titles[i];
-        text.replace(u'&', QStringLiteral("&&"));
-        connect(m_windowMenu->addAction(text), &QAction::triggered, this,
-                [this, i] { switchTo(i); });
-    }
-    auto *help = new QMenu(S::t(QStringLiteral("desk_menu_help")));
-    help->addAction(named(find("desk_cmd_guide"), S::t(QStringLiteral("desk_help_guide"))));
-    m_menus = {app, file, view, m_windowMenu, help};
-    for (QMenu *menu : std::as_const(m_menus))
-        menu->setParent(this, Qt::Popup);
+    // The commands carry their texts from now on (the keys and the palette use them); each
+    // menu takes its entries and its style when it first opens.
+    named(find("desk_cmd_profile"), S::t(QStringLiteral("profile_title")));
+    named(find("desk_cmd_quit"), S::t(QStringLiteral("desk_tray_quit")));
+    named(find("desk_cmd_new_report"), S::t(QStringLiteral("desk_menu_new_report")));
+    named(find("desk_cmd_new_tab"), S::t(QStringLiteral("desk_tab_new")));
+    named(find("desk_cmd_close_tab"), S::t(QStringLiteral("desk_tab_close")));
+    named(find("desk_cmd_print"), S::t(QStringLiteral("desk_print")));
+    named(find("desk_cmd_save_pdf"), S::t(QStringLiteral("desk_save_pdf")));
+    named(find("desk_cmd_palette"), S::t(QStringLiteral("common_search")));
+    named(find("desk_cmd_reload"), S::t(QStringLiteral("desk_reload")));
+    named(find("desk_cmd_home"), S::t(QStringLiteral("nav_home")));
+    named(find("desk_cmd_tasks"), S::t(QStringLiteral("nav_tasks")));
+    named(find("desk_cmd_reports"), S::t(QStringLiteral("nav_reports")));
+    named(find("desk_cmd_notifications"), S::t(QStringLiteral("notif_title")));
+    named(find("desk_cmd_guide"), S::t(QStringLiteral("desk_help_guide")));
+    auto lazy = [this](const QString &title, std::function<void(QMenu *)> fill) {
+        auto *menu = new LateMenu(title);
+        connect(menu, &QMenu::aboutToShow, menu, [menu, fill = std::move(fill)] {
+            if (menu->isEmpty())
+                fill(menu);
+        });
+        m_menus.append(menu);
+        return menu;
+    };
+    lazy(QStringLiteral("BRISEL"), [find](QMenu *menu) {
+        menu->addAction(find("desk_cmd_profile"));
+        menu->addSeparator();
+        menu->addAction(find("desk_cmd_quit"));
+    });
+    lazy(S::t(QStringLiteral("desk_menu_file")), [find](QMenu *menu) {
+        menu->addAction(find("desk_cmd_new_report"));
+        menu->addAction(find("desk_cmd_new_tab"));
+        menu->addAction(find("desk_cmd_close_tab"));
+        menu->addSeparator();
+        menu->addAction(find("desk_cmd_print"));
+        menu->addAction(find("desk_cmd_save_pdf"));
+    });
+    lazy(S::t(QStringLiteral("desk_menu_view")), [find](QMenu *menu) {
+        menu->addAction(find("desk_cmd_palette"));
+        menu->addAction(find("desk_cmd_reload"));
+        menu->addSeparator();
+        menu->addAction(find("desk_cmd_home"));
+        menu->addAction(find("desk_cmd_tasks"));
+        menu->addAction(find("desk_cmd_reports"));
+        menu->addAction(find("desk_cmd_notifications"));
+        menu->addSeparator();
+        // The text-size keys belong to the window (KTextScale); the menu only names them.
+        connect(menu->addAction(S::t(QStringLiteral("ts_bigger")) + QStringLiteral("\tCtrl+=")),
+                &QAction::triggered, menu, [] { KTextScale::instance().bigger(); });
+        connect(menu->addAction(S::t(QStringLiteral("ts_smaller")) + QStringLiteral("\tCtrl+-")),
+                &QAction::triggered, menu, [] { KTextScale::instance().smaller(); });
+        connect(menu->addAction(S::t(QStringLiteral("ts_reset")) + QStringLiteral("\tCtrl+0")),
+                &QAction::triggered, menu, [] { KTextScale::instance().reset(); });
+    });
+    m_windowMenu = lazy(S::t(QStringLiteral("desk_menu_window")), [this, titles](QMenu *menu) {
+        for (int i = 0; i < std::min<int>(9, int(titles.size())); ++i) {
+            QString text = titles[i].isEmpty() ? QStringLiteral("BRISEL") : titles[i];
+            text.replace(u'&', QStringLiteral("&&"));
+            connect(menu->addAction(text), &QAction::triggered, this, [this, i] { switchTo(i); });
+        }
+    });
+    lazy(S::t(QStringLiteral("desk_menu_help")),
+         [find](QMenu *menu) { menu->addAction(find("desk_cmd_guide")); });
     attachMenus();
 }
 

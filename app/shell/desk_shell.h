@@ -187,6 +187,7 @@ private:
 
     QString m_menuSig;
     QList<QMenu *> m_menus;
+    QList<QMenu *> m_topMenus; // the top bar's text-size and print menus
     QMenu *m_windowMenu = nullptr;
 
     KDeskSidebar *m_sidebar = nullptr;

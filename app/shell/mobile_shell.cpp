@@ -207,7 +207,33 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     KTabFocus::instance()->select(0);
 
     m_mode = new QStackedLayout(this);
-    m_mobile = new QWidget;
+
+    // Set-up, in this order: tab switch, work habits, listeners, doorbell, hub, permissions,
+    // menus; the rest after the first frame.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState s) {
+        if (s == Qt::ApplicationActive)
+            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+    });
+    KNav::instance().setGoToTab(this, [this](int index) { goToTab(index); });
+    BriselWorkHabits::instance().selectMobile(HabitPage::home);
+    connect(&KHub::instance(), &KHub::changed, this, &KMobileShell::rebuild);
+    connect(&KSession::instance(), &KSession::langChanged, this, &KMobileShell::onSession);
+    connect(&KRailMenu::instance(), &KRailMenu::changed, this, &KMobileShell::rebuild);
+    if (!qaShot())
+        KDoorbell::instance().start();
+    kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
+    kDetach(loadMenu(), QStringLiteral("loading the menu"));
+    kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
+    kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
+    // The layout is chosen when the shell gets its size (a resize event always comes before it
+    // shows): a wide window never builds the narrow layout, its tab pages or the rail it would
+    // not show.
+}
+
+void KMobileShell::buildMobile()
+{
+    // Made inside this shell, so that its widgets are styled once; kept once made.
+    m_mobile = new QWidget(this);
     m_mode->addWidget(m_mobile);
     m_row = new QHBoxLayout(m_mobile);
     m_row->setContentsMargins(0, 0, 0, 0);
@@ -268,26 +294,6 @@ KMobileShell::KMobileShell(QWidget *parent) : QWidget(parent), m_lang(KSession::
     m_barLayout->setContentsMargins(0, 0, 0, 0);
     m_barLayout->setSpacing(0);
     column->addWidget(m_bar);
-
-    // Set-up, in this order: tab switch, work habits, listeners, doorbell, hub, permissions,
-    // menus; the rest after the first frame.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState s) {
-        if (s == Qt::ApplicationActive)
-            kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-    });
-    KNav::instance().setGoToTab(this, [this](int index) { goToTab(index); });
-    BriselWorkHabits::instance().selectMobile(HabitPage::home);
-    connect(&KHub::instance(), &KHub::changed, this, &KMobileShell::rebuild);
-    connect(&KSession::instance(), &KSession::langChanged, this, &KMobileShell::onSession);
-    connect(&KRailMenu::instance(), &KRailMenu::changed, this, &KMobileShell::rebuild);
-    if (!qaShot())
-        KDoorbell::instance().start();
-    kDetach(KHub::instance().refresh(), QStringLiteral("refreshing the module hub"));
-    kDetach(loadMenu(), QStringLiteral("loading the menu"));
-    kDetach(KWebMenu::instance().refresh(), QStringLiteral("refreshing the web menu"));
-    kDetach(KRailMenu::instance().refresh(), QStringLiteral("refreshing the side menu"));
-    // The layout is chosen when the shell gets its size (a resize event always comes before it
-    // shows): a wide window never builds the tab pages or the rail it would not show.
 }
 
 KMobileShell::~KMobileShell()
@@ -333,22 +339,22 @@ bool KMobileShell::railLayout() const
 
 bool KMobileShell::showsDesktop() const
 {
-    return m_mode->currentWidget() != m_mobile;
+    return m_desktop && m_mode->currentWidget() == m_desktop;
 }
 
 QWidget *KMobileShell::tabPage(int index) const
 {
-    return m_pages->widget(index);
+    return m_pages ? m_pages->widget(index) : nullptr;
 }
 
 QString KMobileShell::title() const
 {
-    return m_title->text();
+    return m_title ? m_title->text() : QString();
 }
 
 QList<KNavDestination *> KMobileShell::destinations() const
 {
-    return m_bar->isHidden() ? QList<KNavDestination *>() : m_destinations;
+    return !m_bar || m_bar->isHidden() ? QList<KNavDestination *>() : m_destinations;
 }
 
 void KMobileShell::resizeEvent(QResizeEvent *event)
@@ -384,6 +390,8 @@ void KMobileShell::goToTab(int index)
 
 void KMobileShell::dropPages()
 {
+    if (!m_pages)
+        return;
     while (m_pages->count() > 0) {
         QWidget *page = m_pages->widget(0);
         m_pages->removeWidget(page);
@@ -418,6 +426,8 @@ void KMobileShell::rebuild()
         m_mode->removeWidget(m_desktop);
         delete m_desktop;
     }
+    if (!m_mobile)
+        buildMobile();
     m_mode->setCurrentWidget(m_mobile);
     KNav::instance().setGoToTab(this, [this](int index) { goToTab(index); });
     if (m_pages->count() == 0)
@@ -507,6 +517,8 @@ void KMobileShell::rebuildBar(const Counts &c)
 
 void KMobileShell::updateSelection()
 {
+    if (!m_mobile)
+        return;
     m_pages->setCurrentIndex(m_tab);
     m_title->setText(S::t(titleKey(m_tab)));
     m_railHome->setVisible(railLayout() && m_tab != 0);

@@ -84,6 +84,7 @@ private:
     };
     [[nodiscard]] Counts counts() const;
     [[nodiscard]] bool railLayout() const;
+    void buildMobile();
     void rebuild();
     void dropPages();
     void rebuildPages();

@@ -20,17 +20,6 @@ void holdChild(QWidget *holder, QWidget *child)
 
 } // namespace
 
-KIOSWindowInsets::KIOSWindowInsets(bool enabled, QWidget *child, QWidget *parent) : QWidget(parent)
-{
-    Q_UNUSED(enabled);
-    holdChild(this, child);
-}
-
-KAppTextScale::KAppTextScale(QWidget *child, QWidget *parent) : QWidget(parent)
-{
-    holdChild(this, child);
-}
-
 KActivityBoundary::KActivityBoundary(QWidget *child, QWidget *parent) : QWidget(parent)
 {
     holdChild(this, child);
@@ -61,10 +50,11 @@ bool KActivityBoundary::eventFilter(QObject *watched, QEvent *event)
 
 QWidget *kWrapPage(QWidget *content)
 {
-    auto *textScale = new KAppTextScale(content);
-    auto *activity = new KActivityBoundary(textScale);
-    auto *qaBoundary = new QWidget;
-    qaBoundary->setObjectName(QString::fromLatin1(KQaShot::kCaptureKey));
-    holdChild(qaBoundary, activity);
-    return new KIOSWindowInsets(false, briselWrapForReports(qaBoundary));
+    // Every level here is one more ancestor the style sheet reads for every widget of every
+    // page: the activity boundary is the QA capture boundary too, and the text scale (which
+    // reaches every widget through the application style) and the window insets (none on a
+    // desktop) take no widget of their own.
+    auto *boundary = new KActivityBoundary(content);
+    boundary->setObjectName(QString::fromLatin1(KQaShot::kCaptureKey));
+    return briselWrapForReports(boundary);
 }

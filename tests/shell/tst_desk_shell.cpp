@@ -118,6 +118,15 @@ void click(QWidget *widget, Qt::MouseButton button = Qt::LeftButton,
     kDrainEvents();
 }
 
+/// Opens `menu` as the menu bar does and closes it again.
+void opened(QMenu *menu)
+{
+    menu->popup(QPoint(0, 0));
+    kDrainEvents();
+    menu->hide();
+    kDrainEvents();
+}
+
 /// The menu row `name`, unfolding its section `section` when it is folded (what is unfolded
 /// lasts as long as the program, across the tests).
 QWidget *menuRow(QWidget *shell, const QString &section, const QString &name)
@@ -1461,6 +1470,8 @@ private slots:
         for (QMenu *menu : shell->menus())
             titles << menu->title();
         QCOMPARE(titles, (QStringList{"BRISEL", "File", "View", "Window", "Help"}));
+        for (QMenu *menu : shell->menus())
+            opened(menu);
         QStringList help;
         for (QAction *action : shell->menus()[4]->actions())
             help << action->text() + u' ' + action->shortcut().toString();
@@ -1476,6 +1487,7 @@ private slots:
             shell->select(QStringLiteral("home"), true);
         QCOMPARE(shell->tabCount(), 10);
         QMenu *window = shell->menus()[3];
+        opened(window);
         QCOMPARE(window->actions().size(), 9);
         QCOMPARE(window->actions()[0]->text(), QStringLiteral("R&&D"));
         // A tab switch keeps the menus; Ctrl+Tab from the ninth reaches the tenth.
@@ -1487,6 +1499,38 @@ private slots:
         QCOMPARE(shell->activeTab(), 0);
         window->actions()[4]->trigger();
         QCOMPARE(shell->activeTab(), 4);
+    }
+
+    void aMenusKeysWorkBeforeItFirstOpens()
+    {
+        DeskEnv env;
+        KDesktopShell *shell = env.make();
+        // Nothing has opened a menu: each is still empty and unstyled.
+        for (QMenu *menu : shell->menus()) {
+            QVERIFY2(menu->isEmpty(), qPrintable(menu->title()));
+            QVERIFY2(!menu->testAttribute(Qt::WA_WState_Polished), qPrintable(menu->title()));
+        }
+        for (const char *name : {"desk_text_size", "desk_print_menu"}) {
+            auto *button = shell->findChild<QToolButton *>(QString::fromLatin1(name));
+            QVERIFY2(button && button->menu(), name);
+            QVERIFY2(!button->menu()->testAttribute(Qt::WA_WState_Polished), name);
+        }
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_T)); // File › New tab
+        QCOMPARE(shell->tabCount(), 2);
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_2)); // View › Tasks
+        QCOMPARE(shell->tabRoute(shell->activeTab()), QStringLiteral("tasks"));
+        env.key(QKeySequence(Qt::CTRL | Qt::Key_W)); // File › Close tab
+        QCOMPARE(shell->tabCount(), 1);
+        for (QMenu *menu : shell->menus())
+            QVERIFY2(menu->isEmpty(), qPrintable(menu->title()));
+        // The first opening fills a menu once; opening it again adds nothing.
+        QMenu *file = shell->menus()[1];
+        opened(file);
+        opened(file);
+        QCOMPARE(file->actions().size(), 6);
+        QCOMPARE(file->actions()[1]->objectName(), QStringLiteral("desk_cmd_new_tab"));
+        file->actions()[1]->trigger();
+        QCOMPARE(shell->tabCount(), 2);
     }
 
     void shortcutsNeedTheirExactKeys()

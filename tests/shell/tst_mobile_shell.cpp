@@ -107,6 +107,45 @@ private Q_SLOTS:
         QCOMPARE(desk->tabNavigator(0)->top()->objectName(), QStringLiteral("HomeScreen"));
     }
 
+    void theNarrowLayoutIsMadeWhenTheWindowFirstGoesNarrow()
+    {
+        ShellTestEnv env;
+        showLoadedShell(env, 1280);
+        KMobileShell *shell = env.shell();
+        QVERIFY(shell->showsDesktop());
+        // A wide start makes none of the narrow layout's parts.
+        for (const char *name : {"app-bar", "bottom-bar", "store-update-banner", "search"})
+            QVERIFY2(!shell->findChild<QWidget *>(name), name);
+        QVERIFY(shell->destinations().isEmpty());
+
+        env.window->resize(899, 700);
+        env.app->resize(899, 700);
+        kDrainEvents();
+        QVERIFY(!shell->showsDesktop());
+        QVERIFY(!shell->desktopShell());
+        QPointer<QWidget> bar = shell->findChild<QWidget *>("bottom-bar");
+        QVERIFY(bar && bar->isVisible());
+        QVERIFY(shell->findChild<QWidget *>("app-bar")->isVisible());
+        QCOMPARE(env.barLabels(), (QStringList{"Home", "Tasks", "Clock in", "Reports", "More"}));
+        QCOMPARE(shell->title(), QStringLiteral("Home"));
+        QVERIFY(shell->tabPage(0) && shell->tabPage(0)->isVisible());
+        shell->goToTab(3);
+        QCOMPARE(shell->title(), QStringLiteral("My reports"));
+
+        // Wide again, the desktop shows; the narrow parts stay for the next time.
+        env.window->resize(1280, 700);
+        env.app->resize(1280, 700);
+        kDrainEvents();
+        QVERIFY(shell->showsDesktop());
+        QVERIFY(bar && !bar->isVisible());
+        env.window->resize(899, 700);
+        env.app->resize(899, 700);
+        kDrainEvents();
+        QCOMPARE(shell->findChild<QWidget *>("bottom-bar"), bar.data());
+        QVERIFY(bar->isVisible());
+        QCOMPARE(shell->title(), QStringLiteral("My reports"));
+    }
+
     void railLayoutFollowsTheWidth_data()
     {
         QTest::addColumn<int>("width");
