@@ -354,7 +354,7 @@ void SalesDesignTvView::modalSetup(VaduModalConfig &config)
     config.source = m_vadu;
     config.orders.clear();
     for (const Row &row : items(kOrders))
-        config.orders.append(row.raw);
+        config.orders.append(vadu_modal::OrderRow::fromJson(row.raw));
 }
 
 // ---- screen
