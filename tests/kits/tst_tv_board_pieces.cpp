@@ -2,6 +2,7 @@
 // avatar initials.
 #include "../support/test_support.h"
 
+#include "core/json_read.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <QTest>
@@ -47,13 +48,17 @@ private Q_SLOTS:
         QTest::newRow("text 1e3") << QByteArray("\"1e3\"") << 1000.0;
         QTest::newRow("number") << QByteArray("12.5") << 12.5;
         QTest::newRow("huge text") << QByteArray("\"1e999\"") << 0.0;
+        QTest::newRow("padded text") << QByteArray("\" 3.5 \"") << 3.5;
+        QTest::newRow("whole number") << QByteArray("-7") << -7.0;
+        QTest::newRow("a list") << QByteArray("[5]") << 0.0;
+        QTest::newRow("a map") << QByteArray("{\"a\":5}") << 0.0;
     }
     void numbers()
     {
         QFETCH(QByteArray, json);
         QFETCH(double, value);
         const kjson::Value parsed = *kjson::parse(json);
-        QCOMPARE(tvb::num0(&parsed), value);
+        QCOMPARE(kjson::real(&parsed), value);
     }
 
     void readers()

@@ -6,6 +6,7 @@
 #include "../support/manual_clock.h"
 #include "../support/screen_test_env.h"
 
+#include "core/json_read.h"
 #include "kits/tv_boards/flow_board.h"
 #include "kits/tv_boards/flow_parts.h"
 #include "kits/tv_boards/pieces.h"
@@ -540,7 +541,7 @@ private Q_SLOTS:
             QCOMPARE(image.pixelColor(95 + 86, 99), track);
         }
         const kjson::Value text = kjson::jstr(QStringLiteral("62.5"));
-        QCOMPARE(flow::sweepDegrees(tvb::num0(&text)), 225.0);
+        QCOMPARE(flow::sweepDegrees(kjson::real(&text)), 225.0);
     }
 
     void gaugeKeepsItsRing()

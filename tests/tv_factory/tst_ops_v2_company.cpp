@@ -34,7 +34,7 @@ QString describe(const CompanyBoard &board)
                             e.location,
                             e.owner,
                             e.description,
-                            QString::number(e.participants.size()),
+                            QString::number(e.people.size()),
                             faces.join(u'+')}
                     .join(u',');
     }

@@ -62,9 +62,9 @@ QString describe(const OperationsBoard &board)
                             o.step,
                             QString::number(o.remainingCount) + u'[' + o.remainingSteps.join(u'+') +
                                 u']',
-                            o.person.empty()
-                                ? QStringLiteral("-")
-                                : o.face.name + u'@' + o.face.photo + u'/' + o.face.initial,
+                            !o.person ? QStringLiteral("-")
+                                      : o.person->name + u'@' + o.person->photo + u'/' +
+                                            o.person->initial,
                             o.deadline.line()}
                     .join(u',');
     parts << list.join(u';');
@@ -82,7 +82,7 @@ QString describe(const OperationsBoard &board)
                             r.origin,
                             r.department,
                             r.departmentColor,
-                            QString::number(r.participants.size()),
+                            QString::number(r.people.size()),
                             facesText(r.people)}
                     .join(u',');
     parts << QString::number(board.cleaning.done) + u'/' + QString::number(board.cleaning.total) +
@@ -235,6 +235,65 @@ private Q_SLOTS:
                      u'/' + QString::number(d.history.size())})
                 .join(u','),
             expected);
+    }
+    /// A person, a participants list's faces and a deadline read as the TV frame's avatar and due
+    /// cell read their maps before: every text in its text form, a person only from a map with
+    /// members, a face's photo from `avatar` when `photo` is empty.
+    void readsAPersonFacesAndADeadline_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("person");
+        QTest::addColumn<QString>("faces");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("all there")
+            << QByteArray(R"({"person":{"name":"Ana","photo":"/a.png","initial":"A"},
+                "participants":[{"name":"Rui","avatar":"/r.png"},
+                {"name":"Ana","photo":"/a.png","avatar":"/b.png","initial":"A"},3,
+                {"photo":"","avatar":"/c.png"}],
+                "deadline":{"text":"2d","date":"03-14","tone":"late"}})")
+            << QStringLiteral("Ana,/a.png,A") << QStringLiteral("Rui,/r.png,+Ana,/a.png,+,/c.png,")
+            << QStringLiteral("2d/03-14/late = 2d (03-14)");
+        QTest::newRow("missing") << QByteArray("{}") << QStringLiteral("none") << QString()
+                                 << QStringLiteral("// = ");
+        QTest::newRow("null") << QByteArray(
+                                     R"({"person":null,"participants":null,"deadline":null})")
+                              << QStringLiteral("none") << QString() << QStringLiteral("// = ");
+        QTest::newRow("of another kind")
+            << QByteArray(R"({"person":"Ana","participants":{"name":"Rui"},"deadline":[1]})")
+            << QStringLiteral("none") << QString() << QStringLiteral("// = ");
+        QTest::newRow("an empty map is no person")
+            << QByteArray(R"({"person":{},"participants":[{}],"deadline":{}})")
+            << QStringLiteral("none") << QStringLiteral(",,") << QStringLiteral("// = ");
+        QTest::newRow("a map with other members is a blank person")
+            << QByteArray(R"({"person":{"id":7}})") << QStringLiteral(",,") << QString()
+            << QStringLiteral("// = ");
+        QTest::newRow("odd values in their text form")
+            << QByteArray(R"({"person":{"name":12,"photo":null,"initial":["A"]},
+                "participants":[{"name":true,"photo":null,"avatar":7}],
+                "deadline":{"text":5,"date":null,"tone":{"a":1}}})")
+            << QStringLiteral("12,,[\"A\"]") << QStringLiteral("true,7,")
+            << QStringLiteral("5//{\"a\":1} = 5");
+    }
+    void readsAPersonFacesAndADeadline()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, person);
+        QFETCH(QString, faces);
+        QFETCH(QString, due);
+        const kjson::Object answer = answerOf(json);
+        const std::optional<Face> given = Face::given(kjson::at(answer, "person"));
+        const QString shown =
+            given ? QStringList({given->name, given->photo, given->initial}).join(u',')
+                  : QStringLiteral("none");
+        QCOMPARE(shown, person);
+        QStringList read;
+        for (const Face &face : Face::facesOf(kjson::at(answer, "participants")))
+            read << QStringList({face.name, face.photo, face.initial}).join(u',');
+        QCOMPARE(read.join(u'+'), faces);
+        const Due d = Due::fromJson(kjson::object(answer, "deadline"));
+        QCOMPARE(QStringList({d.text, d.date, d.tone}).join(u'/') + QStringLiteral(" = ") +
+                     d.line(),
+                 due);
     }
 };
 

@@ -138,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(order.id, 12);
         QCOMPARE(order.exec, 3);
         QCOMPARE(order.personName, QStringLiteral("Rui"));
-        QCOMPARE(kjson::str(order.person, "photo"), QStringLiteral("p.jpg"));
+        QVERIFY(order.person);
+        QCOMPARE(order.person->photo, QStringLiteral("p.jpg"));
         QCOMPARE(order.materialsTotal, 4);
         QCOMPARE(order.materialsReceived, 1);
         QCOMPARE(order.deadline.tone, QStringLiteral("late"));
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QCOMPARE(quote.status.color, QLatin1Char(0x23) + QStringLiteral("ff0000"));
         QCOMPARE(quote.status.blocked, QStringLiteral("b"));
         QCOMPARE(quote.photoPersonName, QStringLiteral("P"));
-        QVERIFY(quote.person.empty());
+        QVERIFY(!quote.person);
         QVERIFY(!quote.draftKept);
         QCOMPARE(quote.amount, QStringLiteral("1500"));
     }

@@ -451,7 +451,7 @@ private Q_SLOTS:
         QCOMPARE(f.view->modalRequest()->kind, kind);
         QCOMPARE(f.view->modalRequest()->id, id);
         if (kind == QLatin1String("client"))
-            QVERIFY(f.view->modalRequest()->clientMap);
+            QVERIFY(f.view->modalRequest()->clientCard);
         QVERIFY(f.view->remoteKey(VaduKey::back));
         QVERIFY(!f.view->modalRequest());
         QVERIFY(f.view->cursor());

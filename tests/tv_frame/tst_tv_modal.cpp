@@ -507,13 +507,14 @@ private Q_SLOTS:
         kjson::Object detail = orderWith({});
         kjson::Object row{{"id", 7}, {"stage", "purchase"}, {"stage_label", "Compras"}};
         if (which == QLatin1String("ready")) {
-            rig.config.orders = {row};
+            rig.config.orders = {vadu_modal::OrderRow::fromJson(row)};
         } else if (which == QLatin1String("blocked")) {
             row["blockers"] =
                 kjson::Array{kjson::Object{{"label", "Material"}, {"tone", "red"}, {"n", "3"}}};
             row["sub_status"] = "sheet late";
             row["exec"] = 4;
-            rig.config.orders = {row, kjson::Object{{"id", 9}}};
+            rig.config.orders = {vadu_modal::OrderRow::fromJson(row),
+                                 vadu_modal::OrderRow::fromJson(kjson::Object{{"id", 9}})};
         } else if (which == QLatin1String("summary")) {
             detail["material_summary"] = kjson::Object{{"total", 12}, {"received", 3}};
             detail["deadline"] = kjson::Object{{"text", "in 5 days"}};

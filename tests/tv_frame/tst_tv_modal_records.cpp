@@ -9,9 +9,10 @@ using namespace vadu_modal;
 
 namespace {
 
-QString face(const kjson::Object &person)
+QString face(const VaduPerson &person)
 {
-    return person.empty() ? QStringLiteral("-") : QString::fromUtf8(kjson::serialize(person));
+    const QString shown = QStringList{person.name, person.photo, person.initial}.join(u',');
+    return shown == QLatin1String(",,") ? QStringLiteral("-") : shown;
 }
 
 QString stages(const QList<Stage> &list)
@@ -107,9 +108,9 @@ private Q_SLOTS:
                    "\"label\":\"Cut\",\"due\":\"03/02\",\"state_label\":\"Done\",\"person\":{"
                    "\"name\":\"Cy\"}}]}")
             << QStringLiteral(
-                   "8/order/OS-1/Bracket | ACME/{\"name\":\"Ana\"}/Ana | in 2 days/03/10//os/8/"
+                   "8/order/OS-1/Bracket | ACME/Ana,,/Ana | in 2 days/03/10//os/8/"
                    "03/01/Plant 2 | -:////// | 4/1/2/1/0/1 | /p.png/Bolt/M8/12 pc/purchase_wait:"
-                   "Wait/released/03/05!/S | 09:00/Made/OK/web/{\"name\":\"Bo\"}/Bo | "
+                   "Wait/released/03/05!/S | 09:00/Made/OK/web/Bo,,/Bo | "
                    "done/Cut/03/02/Done/Cy");
         QTest::newRow("a quote")
             << QByteArray("{\"kind\":\"quote\",\"quote\":{\"status\":{\"label\":\"Sent\",\"icon\":"
@@ -186,7 +187,7 @@ private Q_SLOTS:
                           "\"time\":\"10:00\",\"location\":\"Room 1\",\"description\":\"Agenda\","
                           "\"people\":[\"x\",{\"name\":\"Ana\"},{\"name\":\"Bo\"}],"
                           "\"participants\":[{\"name\":\"Ana\"},3,{\"initial\":\"B\"}]}")
-            << QStringLiteral("Meeting/Mon/Review/10:00/Room 1/Agenda | {\"name\":\"Ana\"} | "
+            << QStringLiteral("Meeting/Mon/Review/10:00/Room 1/Agenda | Ana,, | "
                               "Ana+");
         QTest::newRow("empty event") << QByteArray("{}") << QStringLiteral("///// | none | ");
         QTest::newRow("members of another kind")

@@ -1178,13 +1178,13 @@ private Q_SLOTS:
                      .color,
                  QColor(0xFFB45309));
 
-        QList<kjson::Object> people;
+        QList<VaduPerson> people;
         for (int i = 0; i < 6; ++i)
-            people.append(kjson::Object{{"name", "P"}});
+            people.append(VaduPerson(QStringLiteral("P"), {}, {}));
         std::unique_ptr<V2Item> faces(v2Faces(VaduMetrics(1920, 1080), people, 4));
         QVERIFY(qAbs(faces->size().width() - 82.488) < 1e-9);
         QCOMPARE(faces->childItems().size(), 4);
-        std::unique_ptr<V2Item> nobody(v2Faces(m, {}, 4));
+        std::unique_ptr<V2Item> nobody(v2Faces(m, QList<VaduPerson>{}, 4));
         QCOMPARE(nobody->size().width(), 0.0);
 
         const QList<V2Span> joined =

@@ -350,7 +350,7 @@ private Q_SLOTS:
         const std::optional<VaduV2Head> before = request->v2Ticket->head(nullptr, nullptr);
         QCOMPARE(before->kicker, QStringLiteral("FACTORY · OP-42"));
         QCOMPARE(before->lines, (QStringList{"Obra Norte", "2 dias atrasada (18/12)"}));
-        QCOMPARE(kjson::str(*before->person, "name"), QStringLiteral("Ana Lima"));
+        QCOMPARE(before->person->name, QStringLiteral("Ana Lima"));
         QVERIFY(!before->icon);
         QVERIFY(kWaitFor([&rig] { return rig.view->modal() && !rig.view->modal()->loading(); }));
         QCOMPARE(rig.details, QStringList{"detail=42&screen_lang=pt"});
@@ -640,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(head.title, QStringLiteral("Rui Costa"));
         // The first match in present, departed, absent order.
         QCOMPARE(head.lines, QStringList{"COMPANY_NOW"});
-        QCOMPARE(kjson::str(*head.person, "photo"), QStringLiteral("/p/2.jpg"));
+        QCOMPARE(head.person->photo, QStringLiteral("/p/2.jpg"));
         QVERIFY(!head.icon);
         auto body = rig.infoBody();
         const QStringList texts = textsUnder(body.get());
@@ -695,7 +695,7 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&rig] { return rig.view->modal(); }));
         const VaduV2Head &head = rig.view->modalRequest()->infoCard->head;
         QCOMPARE(head.lines, lines);
-        QCOMPARE(kjson::str(*head.person, "photo"), photo);
+        QCOMPARE(head.person->photo, photo);
         auto body = rig.infoBody();
         const QStringList texts = textsUnder(body.get());
         for (const QString &text : shown)

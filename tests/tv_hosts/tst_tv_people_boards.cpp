@@ -1277,7 +1277,7 @@ private Q_SLOTS:
         const VaduV2Head *head = &m_view->modalRequest()->infoCard->head;
         QCOMPARE(head->kicker, QString("Task ·  · "));
         QCOMPARE(head->webUrl, QString("/t/1"));
-        QCOMPARE(head->person->at("name").as_string(), "?");
+        QCOMPARE(head->person->name, QStringLiteral("?"));
         QStringList shown = sheetTexts();
         QCOMPARE(under<V2Box>(m_view->modal(), "tv-pv2-fact").size(), 7);
         QVERIFY(shown.contains("Stalled 2"));
@@ -1833,7 +1833,7 @@ private Q_SLOTS:
         board.openDay(days[1]);
         m_view->modal()->flush();
         QCOMPARE(m_view->modalRequest()->infoCard->head.lines, QStringList{"Fest"});
-        QCOMPARE(m_view->modalRequest()->infoCard->head.person->at("name").as_string(), "28");
+        QCOMPARE(m_view->modalRequest()->infoCard->head.person->name, QStringLiteral("28"));
         QList<V2Box *> rows = under<V2Box>(m_view->modal(), "tv-pv2-sheet-item");
         QCOMPARE(rows.size(), 1);
         QCOMPARE(texts(under<V2Text>(rows.first(), "tv-pv2-cal-sheet-time")),

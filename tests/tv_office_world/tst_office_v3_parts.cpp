@@ -21,7 +21,7 @@ QString visitorsText(const QList<OV3Visitor> &visitors)
     for (const OV3Visitor &v : visitors)
         out << QStringList{v.since ? QString::number(*v.since) : QStringLiteral("now"),
                            v.report ? QStringLiteral("report") : QStringLiteral("chat"), v.product,
-                           v.pos, QString::number(v.raw.size())}
+                           v.pos, v.first + u'@' + v.key}
                    .join(u',');
     return out.join(u';');
 }
@@ -269,12 +269,12 @@ private Q_SLOTS:
         QTest::newRow("a task's work")
             << QByteArray(R"({"title":"","short":"Report","work":{"files":"3","actions":[
                 {"ts":"10:01","text":"a.txt"},{"ts":"10:02"},"x"],"median_secs":90.5}})")
-            << QStringLiteral("Report//3/10:01=a.txt+10:02=/90.5");
-        QTest::newRow("no work") << QByteArray("{}") << QStringLiteral("//0//-");
+            << QStringLiteral("Report//3/10:01=a.txt+10:02=/90.5/Report");
+        QTest::newRow("no work") << QByteArray("{}") << QStringLiteral("//0//-/");
         QTest::newRow("members of another kind")
-            << QByteArray(R"({"title":7,"work":{"files":[1],"actions":{"ts":"1"},
+            << QByteArray(R"({"title":7,"short":8.5,"work":{"files":[1],"actions":{"ts":"1"},
                 "median_secs":"90"}})")
-            << QStringLiteral("7/7/0//-");
+            << QStringLiteral("7/7/0//-/8.5");
     }
     void readsTaskWork()
     {
@@ -285,7 +285,8 @@ private Q_SLOTS:
         for (const auto &[ts, text] : t.workActions)
             actions << ts + u'=' + text;
         QCOMPARE(QStringList({t.title, t.ownTitle, QString::number(t.workFiles), actions.join(u'+'),
-                              t.medianSecs ? QString::number(*t.medianSecs) : QStringLiteral("-")})
+                              t.medianSecs ? QString::number(*t.medianSecs) : QStringLiteral("-"),
+                              t.shortName})
                      .join(u'/'),
                  expected);
     }
@@ -352,7 +353,11 @@ private Q_SLOTS:
                 "product":"VelCAD","kind":"report","since":1772420100}],
                 "waiting":[{"key":"w1","product":"VelMail","pos":1,"since":null},3],
                 "totals":{"waiting":"4","serving":1}})")
-            << QStringLiteral("1 1772420100,report,VelCAD,,5 | 0,chat,VelMail,1,4 | 4/1 - -");
+            << QStringLiteral("1 1772420100,report,VelCAD,,Hiroshi@s1 | 0,chat,VelMail,1,@w1 | "
+                              "4/1 - -");
+        QTest::newRow("names of another kind")
+            << QByteArray(R"({"serving":[{"first":12,"key":["k"]}]})")
+            << QStringLiteral("0 now,chat,,,12@ |  | 0/0 - -");
         QTest::newRow("empty part") << QByteArray("{}") << QStringLiteral("0  |  | 0/0 - -");
         QTest::newRow("members of another kind")
             << QByteArray(R"({"available":1,"serving":{"key":"s"},"waiting":"w","totals":[4]})")

@@ -14,9 +14,8 @@
 #include <functional>
 #include <optional>
 
-/// The small pieces every board of the TV boards kit is built from (the readers of board map
-/// values `tvb::num0` and the colour text `tvb::hexColor` are in
-/// model/board_values.h): colour helpers, the Japan clock,
+/// The small pieces every board of the TV boards kit is built from (the reader of the colour
+/// text `tvb::hexColor` is in model/board_values.h): colour helpers, the Japan clock,
 /// the pager and the icon lookup by Font Awesome class text. Pure functions (the clock reads the
 /// kit clock); UI thread.
 namespace tvb {

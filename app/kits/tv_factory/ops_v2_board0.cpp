@@ -2,6 +2,7 @@
 // the day's cleaning, overtime against the monthly limit, time-task days, the task load by
 // person and by department, and the person modal that gathers all of them.
 #include "core/json_read.h"
+#include "kits/tv_factory/faces_view.h"
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
@@ -219,8 +220,8 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
                 auto cells = [m, entry, overdue, status, numW, avW, dueW, noDue, stepsN] {
                     QList<V2Item *> row;
                     row << sized(exec(m, entry.exec, overdue), numW);
-                    const ops_v2::Face &face = entry.face;
-                    row << (entry.person.empty()
+                    const ops_v2::Face face = entry.person.value_or(ops_v2::Face{});
+                    row << (!entry.person
                                 ? v2Gap(avW)
                                 : sized(avatar(m, face.name, face.photo, face.initial), avW));
                     V2MainOptions main;
@@ -244,7 +245,7 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
                     stageCell->add(line, 2);
                     stageCell->flex = 75;
                     row << stageCell;
-                    V2Item *dueCell = v2Due(m, entry.deadline.cell, noDue);
+                    V2Item *dueCell = v2Due(m, vaduDue(entry.deadline), noDue);
                     row << sized(dueCell, dueW);
                     return v2Cells(row);
                 };
@@ -307,8 +308,7 @@ void OpsV2View::openOrder(qint64 id)
         };
         if (answer) {
             const ops_v2::OrderDetail detail = ops_v2::OrderDetail::fromJson(*answer);
-            if (!detail.person.empty())
-                head.person = detail.person;
+            head.person = vaduPerson(detail.person);
             head.kicker = kicker(detail.code);
             head.title = detail.title;
             head.lines = {detail.client, detail.personName, detail.deadline.line()};
@@ -316,8 +316,7 @@ void OpsV2View::openOrder(qint64 id)
             return head;
         }
         if (board) {
-            if (!board->person.empty())
-                head.person = board->person;
+            head.person = vaduPerson(board->person);
             head.kicker = kicker(board->code);
             head.title = board->title;
             head.lines = {board->client, board->deadline.line()};
@@ -462,8 +461,8 @@ V2Item *OpsV2View::cleaning(const VaduMetrics &m)
                     V2Item *title = v2Main(m, row.title, main);
                     title->flex = 1;
                     items << title << dept(m, row);
-                    if (!row.participants.isEmpty())
-                        items << v2Faces(m, row.participants, 3);
+                    if (!row.people.isEmpty())
+                        items << v2Faces(m, vaduPeople(row.people), 3);
                     return v2Cells(items);
                 };
                 out.append(line(
@@ -484,13 +483,11 @@ VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<ops_v2::Face> &parti
     return [participants](QGraphicsItem *parent, QSizeF box) -> qreal {
         QList<V2Item *> chips;
         for (const ops_v2::Face &person : participants) {
-            kjson::Object face;
-            face["name"] = kjson::jstr(person.name);
-            face["photo"] = kjson::jstr(person.photo);
             VaduAvatar::Options options;
             options.ring = QColor(kRing);
             auto *row = new V2Strip;
-            row->add(new V2Wrap(new VaduAvatar(&face, 30, options)));
+            row->add(
+                new V2Wrap(new VaduAvatar(VaduPerson(person.name, person.photo, {}), 30, options)));
             row->add(new V2Text(person.name, textOf(13.5, 700, QColor(kInk))), 6);
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-person-chip"));

@@ -1,6 +1,7 @@
 // The company board: the calendar and announcements, the incident reports, the automated
 // agents, the month's finance and the AI usage, each with the modal of its line.
 #include "core/json_read.h"
+#include "kits/tv_factory/faces_view.h"
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
@@ -147,8 +148,8 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                     main->add(sub);
                     main->flex = 1;
                     items << main;
-                    if (!row.participants.isEmpty())
-                        items << v2Faces(m, row.participants, 4);
+                    if (!row.people.isEmpty())
+                        items << v2Faces(m, vaduPeople(row.people), 4);
                     return v2Cells(items);
                 };
                 out.append(line(

@@ -1,5 +1,6 @@
 #include "kits/tv_factory/sales_design_view.h"
 #include "core/json_read.h"
+#include "kits/tv_factory/faces_view.h"
 
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/tv_factory.h"
@@ -97,15 +98,15 @@ V2Item *toneChip(const QString &label, const QString &tone, qreal size,
     return chip(label, bg, fg, size, 900, icon);
 }
 
-V2Item *avatar(const kjson::Object &person, qreal size)
+V2Item *avatar(const std::optional<factory_faces::Face> &person, qreal size)
 {
-    if (person.empty()) {
+    if (!person) {
         auto *blank = new V2Item;
         blank->resize({size, size});
         return blank;
     }
     VaduAvatar::Options options;
-    return new V2Wrap(new VaduAvatar(&person, size, options));
+    return new V2Wrap(new VaduAvatar(vaduPerson(*person), size, options));
 }
 
 /// The main cell: code and title over the spans.
@@ -354,7 +355,7 @@ void SalesDesignTvView::modalSetup(VaduModalConfig &config)
     config.source = m_vadu;
     config.orders.clear();
     for (const Row &row : items(kOrders))
-        config.orders.append(row.raw);
+        config.orders.append(vadu_modal::OrderRow::fromJson(row.raw));
 }
 
 // ---- screen
@@ -678,7 +679,7 @@ struct RowParts {
 
     V2Item *face() const
     {
-        const bool photo = !row.photoPerson.empty();
+        const bool photo = row.photoPerson.has_value();
         V2Item *item = avatar(photo ? row.photoPerson : row.person, m.av() * 0.85);
         const QString &name = photo ? row.photoPersonName : row.personName;
         if (!name.isEmpty()) {
@@ -886,7 +887,7 @@ void meetingCells(const RowParts &p, QList<V2Item *> &cells)
            ts(m.fsS(), 800, live ? QColor(factory_style::kRowContentSeaGreen) : QColor(kDark))));
     day->add(tx(row.time, ts(m.fsXs(), 600, QColor(kGreyText))));
     cells << fixedCell(day, VaduMetrics::clamp(64, m.vw(5), 96));
-    const QList<kjson::Object> &people = row.people;
+    const QList<factory_faces::Face> &people = row.people;
     const QStringList &names = row.peopleNames;
     // Second line: type · location (with its pin) · people.
     const V2TextStyle subStyle = ts(m.fsS(), 600, QColor(kGreyText));
@@ -908,7 +909,7 @@ void meetingCells(const RowParts &p, QList<V2Item *> &cells)
     main->add(tx(row.title, ts(m.fs(), 800)));
     main->add(line2, 2);
     cells << flexCell(main, 1);
-    // Up to four overlapping faces, each person map as it came.
+    // Up to four overlapping faces.
     auto *faces = new V2Item;
     faces->setObjectName(QStringLiteral("tv-sd-faces"));
     const int k = std::min<int>(4, int(people.size()));
@@ -916,7 +917,7 @@ void meetingCells(const RowParts &p, QList<V2Item *> &cells)
         const qreal a = m.av() * 0.85;
         faces->resize({(k - 1) * (a - 8) + a, a});
         for (int i = 0; i < k; ++i) {
-            auto *face = new VaduAvatar(&people[i], a, VaduAvatar::Options{}, faces);
+            auto *face = new VaduAvatar(vaduPerson(people[i]), a, VaduAvatar::Options{}, faces);
             face->setPos(i * (a - 8), 0);
         }
     }

@@ -546,15 +546,16 @@ void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
 
 VaduAvatar::VaduAvatar(const kjson::Object *person, qreal size, Options options,
                        QGraphicsItem *parent)
-    : QGraphicsObject(parent), m_size(size), m_options(std::move(options))
+    : VaduAvatar(person ? VaduPerson::fromJson(*person) : VaduPerson{}, size, std::move(options),
+                 parent)
 {
-    if (person) {
-        const kjson::Value value = *person;
-        m_name = kjson::textOrJson(kjson::at(value, "name"));
-        m_photoUrl = vaduPhoto(kjson::textOrJson(kjson::at(value, "photo")));
-        const QString initial = kjson::textOrJson(kjson::at(value, "initial"));
-        m_letter = !initial.isEmpty() ? initial : firstGrapheme(m_name);
-    }
+}
+
+VaduAvatar::VaduAvatar(const VaduPerson &person, qreal size, Options options, QGraphicsItem *parent)
+    : QGraphicsObject(parent), m_name(person.name), m_photoUrl(vaduPhoto(person.photo)),
+      m_letter(!person.initial.isEmpty() ? person.initial : firstGrapheme(person.name)),
+      m_size(size), m_options(std::move(options))
+{
     if (!m_name.isEmpty())
         setToolTip(m_name);
     if (content() == Content::Photo)

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_frame/frame.h"
+#include "kits/tv_frame/model/cell_records.h"
 #include "kits/tv_frame/model_renderer.h"
 #include "kits/tv_frame/tv_frame_style.h"
 #include "kits/tv_frame/v2_items.h"
@@ -133,6 +134,13 @@ public:
         bool greyed = false;
     };
 
+    VaduAvatar(const VaduPerson &person, qreal size, Options options,
+               QGraphicsItem *parent = nullptr);
+    VaduAvatar(const VaduPerson &person, qreal size, QGraphicsItem *parent = nullptr)
+        : VaduAvatar(person, size, Options{}, parent)
+    {
+    }
+    /// The person read from a map (`VaduPerson::fromJson`); none shows the person icon.
     VaduAvatar(const kjson::Object *person, qreal size, Options options,
                QGraphicsItem *parent = nullptr);
     VaduAvatar(const kjson::Object *person, qreal size, QGraphicsItem *parent = nullptr)

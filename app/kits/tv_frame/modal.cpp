@@ -46,14 +46,17 @@ VaduModalRequest::Ptr VaduModalRequest::event(qint64 id)
     return Ptr(request);
 }
 
-VaduModalRequest::Ptr VaduModalRequest::client(kjson::Object map)
+VaduModalRequest::Ptr VaduModalRequest::client(const kjson::Object &map)
+{
+    return client(vadu_modal::Client::fromJson(map));
+}
+
+VaduModalRequest::Ptr VaduModalRequest::client(vadu_modal::Client card)
 {
     auto *request = new VaduModalRequest;
     request->kind = kModalClient;
-    request->clientCard =
-        std::make_shared<const vadu_modal::Client>(vadu_modal::Client::fromJson(map));
+    request->clientCard = std::make_shared<const vadu_modal::Client>(std::move(card));
     request->id = request->clientCard->id;
-    request->clientMap = std::move(map);
     return Ptr(request);
 }
 
@@ -99,7 +102,6 @@ VaduModal::VaduModal(VaduModalConfig config, QGraphicsItem *parent)
 {
     setFiltersChildEvents(true);
     setAcceptHoverEvents(true);
-    readRows();
     auto *dim = new VaduModalBox(
         boundingRect(), QColor::fromRgba(tv_frame_style::kVaduModalDimBlackAlpha70), 0, this);
     dim->setAcceptHoverEvents(true);
@@ -141,7 +143,6 @@ void VaduModal::setConfig(VaduModalConfig config)
             QRectF(0, 0, config.metrics.w, config.metrics.h));
     }
     m_config = std::move(config);
-    readRows();
     if (restart)
         start();
     else
@@ -228,13 +229,6 @@ void VaduModal::takeDetail(std::optional<kjson::Object> detail)
         m_order.reset();
     m_files = m_detail ? vadu_modal::File::listOf(*m_detail) : QList<vadu_modal::File>{};
     m_detailId = m_detail ? kjson::integerOrHex(*m_detail, "id") : 0;
-}
-
-void VaduModal::readRows()
-{
-    m_rows.clear();
-    for (const kjson::Object &row : std::as_const(m_config.orders))
-        m_rows << vadu_modal::OrderRow::fromJson(row);
 }
 
 QCoro::Task<> VaduModal::loadV2(VaduModalRequest::Ptr request)

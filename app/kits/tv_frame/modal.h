@@ -61,7 +61,7 @@ struct VaduChipLook {
 
 /// The header of a card or order a view builds itself.
 struct VaduV2Head {
-    std::optional<kjson::Object> person;
+    std::optional<VaduPerson> person;
     std::optional<VaduIcon> icon;
     std::optional<QColor> accent;
     QString kicker;
@@ -106,8 +106,10 @@ public:
     [[nodiscard]] static Ptr ticket(qint64 id);
     /// A calendar event loaded through the source's `event`.
     [[nodiscard]] static Ptr event(qint64 id);
-    /// A client shown at once; its id is the map's `id`.
-    [[nodiscard]] static Ptr client(kjson::Object map);
+    /// A client shown at once; its id is the card's `id`.
+    [[nodiscard]] static Ptr client(vadu_modal::Client card);
+    /// The same of a client map as it came (`vadu_modal::Client::fromJson`).
+    [[nodiscard]] static Ptr client(const kjson::Object &map);
     /// A card shown at once.
     [[nodiscard]] static Ptr info(VaduV2Info info);
     /// A view-defined order loaded through `ticket.load`.
@@ -115,8 +117,7 @@ public:
 
     QString kind;
     qint64 id = 0;
-    /// The client as the host handed it over, and as the modal reads it.
-    std::optional<kjson::Object> clientMap;
+    /// The client as the host handed it over.
     std::shared_ptr<const vadu_modal::Client> clientCard;
     std::shared_ptr<const VaduV2Info> infoCard;
     std::shared_ptr<const VaduV2Ticket> v2Ticket;
@@ -166,9 +167,8 @@ struct VaduModalConfig {
     /// Records and files; owned by the host, which outlives the modal.
     VaduSource *source = nullptr;
     VaduHost host;
-    /// The host board's order rows (the overview looks up the shown order's row; read when the
-    /// modal is given them).
-    QList<kjson::Object> orders;
+    /// The host board's order rows (the overview looks up the shown order's row).
+    QList<vadu_modal::OrderRow> orders;
     /// Idle time before the modal closes itself (at least 1000).
     qint64 idleMs = 90000;
     std::function<void()> onClose;
@@ -308,7 +308,6 @@ private:
     qreal buildTabStrip(QGraphicsItem *parent, qreal width,
                         const QList<std::pair<QString, std::optional<qint64>>> &tabs, int selected);
     void takeDetail(std::optional<kjson::Object> detail);
-    void readRows();
     VaduPart overview(const vadu_modal::Order &order);
     VaduPart clientBody(const vadu_modal::Client &client);
     VaduPart eventBody(const vadu_modal::Event &event);
@@ -320,8 +319,6 @@ private:
     [[nodiscard]] bool compact() const;
 
     VaduModalConfig m_config;
-    /// The host's order rows, read from `m_config.orders`.
-    QList<vadu_modal::OrderRow> m_rows;
     std::optional<kjson::Object> m_detail;
     std::optional<vadu_modal::Order> m_order;
     QList<vadu_modal::File> m_files;

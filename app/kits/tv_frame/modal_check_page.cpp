@@ -315,7 +315,7 @@ VaduModalConfig VaduModalCheckPage::configFor(const VaduMetrics &metrics)
     row["blockers"] =
         kjson::Array{kjson::Object{{"label", "Material"}, {"tone", "red"}, {"n", "3"}},
                      kjson::Object{{"label", "Desenho rev."}, {"tone", "amber"}}};
-    config.orders = {row};
+    config.orders = {vadu_modal::OrderRow::fromJson(row)};
     QPointer<VaduModalCheckPage> self(this);
     config.onClose = [self] {
         if (self)

@@ -130,8 +130,7 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
         options.ring = QColor::fromRgba(tv_frame_style::kBuildHeadRingWhiteAlpha40);
         options.icon = head.icon;
         options.background = head.accent;
-        const kjson::Object *person = head.person ? &*head.person : nullptr;
-        auto *avatar = new VaduAvatar(person, 52, options, band);
+        auto *avatar = new VaduAvatar(head.person.value_or(VaduPerson{}), 52, options, band);
         avatar->setPos(x, (height - 52) / 2);
         x += 52 + 14;
     }

@@ -397,8 +397,7 @@ VaduPart VaduModal::historyList(const QList<vadu_modal::HistoryEntry> &list)
             auto *at =
                 new VaduModalText(entry.at, atFont, kPartGrey, atWidth, 1, Qt::AlignLeft, parent);
             at->setPos(0, 4);
-            const kjson::Object &person = entry.person;
-            auto *avatar = new VaduAvatar(person.empty() ? nullptr : &person, 26, parent);
+            auto *avatar = new VaduAvatar(entry.person, 26, parent);
             avatar->setPos(atWidth + 4, 0);
             const qreal x = atWidth + 4 + 26 + 10;
             auto *what = new VaduModalText(entry.what, vaduFont(13.5, 800), kPartInk,
@@ -586,9 +585,9 @@ VaduPart VaduModal::overview(const vadu_modal::Order &order)
     }
     const qint64 id = order.id;
     const auto row =
-        std::find_if(m_rows.cbegin(), m_rows.cend(),
+        std::find_if(m_config.orders.cbegin(), m_config.orders.cend(),
                      [id](const vadu_modal::OrderRow &entry) { return entry.id == id; });
-    if (row != m_rows.cend()) {
+    if (row != m_config.orders.cend()) {
         QList<VaduChipLook> blockers;
         for (const vadu_modal::Blocker &blocker : row->blockers) {
             VaduChipLook chip;
@@ -707,13 +706,13 @@ VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
          VaduFact{t(QStringLiteral("m_location")),
                   txt(location.isEmpty() ? QStringLiteral("—") : location)}});
     parts << sec(t(QStringLiteral("m_participants")));
-    const QList<kjson::Object> people = event.participants;
+    const QList<VaduPerson> people = event.participants;
     const QStringList names = event.participantNames;
     parts << [people, names](QGraphicsItem *parent, QSizeF box) -> qreal {
         qreal x = 0, y = 0;
         const QFont font = vaduFont(13.5, 700);
         for (qsizetype i = 0; i < people.size(); ++i) {
-            const kjson::Object &person = people[i];
+            const VaduPerson &person = people[i];
             const QString &name = names[i];
             const qreal width =
                 std::min(box.width(), 4 + 30 + 8 + VaduModalText::widthOf(name, font) + 14);
@@ -726,7 +725,7 @@ VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
                                  QColor(tv_frame_style::kEventBodyPillAliceBlue), 19, parent);
             pill->setObjectName(QStringLiteral("vadu-participant"));
             pill->setPos(x, y);
-            auto *avatar = new VaduAvatar(&person, 30, pill);
+            auto *avatar = new VaduAvatar(person, 30, pill);
             avatar->setPos(4, 4);
             auto *text =
                 new VaduModalText(name, font, kPartInk, width - 42 - 12, 1, Qt::AlignLeft, pill);

@@ -81,11 +81,16 @@ V2Item *v2Main(const VaduMetrics &m, const QString &title, V2MainOptions options
 
 V2Item *v2Due(const VaduMetrics &m, const kjson::Object &due, const QString &noDue)
 {
-    const QString tone = kjson::textOrJson(kjson::at(due, "tone"));
-    QString text = kjson::textOrJson(kjson::at(due, "text"));
+    return v2Due(m, VaduDue::fromJson(due), noDue);
+}
+
+V2Item *v2Due(const VaduMetrics &m, const VaduDue &due, const QString &noDue)
+{
+    const QString &tone = due.tone;
+    QString text = due.text;
     if (text.isEmpty())
         text = QStringLiteral("—");
-    const QString date = kjson::textOrJson(kjson::at(due, "date"));
+    const QString &date = due.date;
     const QString second = text == noDue ? QString() : (date.isEmpty() ? noDue : date);
 
     auto *column = new V2Column;
@@ -120,6 +125,19 @@ V2Item *v2Due(const VaduMetrics &m, const kjson::Object &due, const QString &noD
 
 V2Item *v2Faces(const VaduMetrics &m, const QList<kjson::Object> &people, int n)
 {
+    QList<VaduPerson> faces;
+    faces.reserve(people.size());
+    for (const kjson::Object &person : people) {
+        QString photo = kjson::textOrJson(kjson::at(person, "photo"));
+        if (photo.isEmpty())
+            photo = kjson::textOrJson(kjson::at(person, "avatar"));
+        faces.append(VaduPerson(kjson::textOrJson(kjson::at(person, "name")), photo, {}));
+    }
+    return v2Faces(m, faces, n);
+}
+
+V2Item *v2Faces(const VaduMetrics &m, const QList<VaduPerson> &people, int n)
+{
     auto *box = new V2Item;
     box->setObjectName(QStringLiteral("tv-v2-faces"));
     const int k = std::min<int>(std::max(n, 0), int(people.size()));
@@ -130,14 +148,7 @@ V2Item *v2Faces(const VaduMetrics &m, const QList<kjson::Object> &people, int n)
     VaduAvatar::Options options;
     options.ring = QColor(tv_frame_style::kV2FacesRingLavender);
     for (int i = 0; i < k; ++i) {
-        const kjson::Object &person = people[i];
-        QString photo = kjson::textOrJson(kjson::at(person, "photo"));
-        if (photo.isEmpty())
-            photo = kjson::textOrJson(kjson::at(person, "avatar"));
-        kjson::Object shown;
-        shown["name"] = kjson::jstr(kjson::textOrJson(kjson::at(person, "name")));
-        shown["photo"] = kjson::jstr(photo);
-        auto *avatar = new VaduAvatar(&shown, a, options, box);
+        auto *avatar = new VaduAvatar(people[i], a, options, box);
         avatar->setPos(i * (a - 8), 0);
     }
     return box;

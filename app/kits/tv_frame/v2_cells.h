@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "kits/tv_frame/frame.h"
+#include "kits/tv_frame/model/cell_records.h"
 #include "kits/tv_frame/model_renderer.h"
 #include "kits/tv_frame/v2_items.h"
 
@@ -37,10 +38,14 @@ struct V2MainOptions {
 /// on red, "day" red, "soon" amber, "ok" green, else slate; "—" when empty) over the date, or
 /// over `noDue` when there is no date (nothing under a text that is `noDue` itself). Both lines
 /// shrink to fit, never grow.
+[[nodiscard]] V2Item *v2Due(const VaduMetrics &m, const VaduDue &due, const QString &noDue);
+/// The same cell of a `due` map as it came (`VaduDue::fromJson`).
 [[nodiscard]] V2Item *v2Due(const VaduMetrics &m, const kjson::Object &due, const QString &noDue);
 
-/// Up to `n` overlapping avatars of `people` (`name`, `photo` or else `avatar`), each 8 pixels
-/// over the one before; an empty element for nobody.
+/// Up to `n` overlapping avatars of `people`, each 8 pixels over the one before; an empty
+/// element for nobody.
+[[nodiscard]] V2Item *v2Faces(const VaduMetrics &m, const QList<VaduPerson> &people, int n);
+/// The same of face maps as they came (`name`, and `photo` or else `avatar`).
 [[nodiscard]] V2Item *v2Faces(const VaduMetrics &m, const QList<kjson::Object> &people, int n);
 
 /// The spans that are present, with " · " between each two.

@@ -192,8 +192,8 @@ AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
         const qint64 since = visitor.since.value_or(in.now);
         const QString kind = visitor.report ? in.text(QStringLiteral("ov3_recep_report"))
                                             : in.text(QStringLiteral("ov3_recep_chat"));
-        block.text = in.layer->clientName(visitor.raw) + QStringLiteral(" · ") + visitor.product +
-                     QStringLiteral(" · ") + kind + QStringLiteral(" · ") +
+        block.text = in.layer->clientName(visitor.first, visitor.key) + QStringLiteral(" · ") +
+                     visitor.product + QStringLiteral(" · ") + kind + QStringLiteral(" · ") +
                      in.text(QStringLiteral("ov3_recep_wait_for"),
                              {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - since)}});
         out.append(std::move(block));
@@ -256,7 +256,7 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
         if (full)
             row.title = entry.title;
         else
-            row.title = in.layer->displayName(entry.raw);
+            row.title = in.layer->displayName(entry.shortName, entry.key);
         const QString &now = entry.workNow;
         if (recent) {
             row.subtitle =

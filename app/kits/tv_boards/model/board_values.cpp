@@ -2,24 +2,6 @@
 
 #include "core/json_read.h"
 
-#include <cmath>
-
-double tvb::num0(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return 0;
-    double result = 0;
-    if (value->is_number()) {
-        result = value->to_number<double>();
-    } else {
-        bool ok = false;
-        result = kjson::textOrJson(value).trimmed().toDouble(&ok);
-        if (!ok)
-            return 0;
-    }
-    return std::isfinite(result) ? result : 0;
-}
-
 QColor tvb::hexColor(const QString &text, const QColor &fallback)
 {
     QString hex = text.trimmed();

@@ -6,13 +6,10 @@
 #include <QColor>
 #include <QString>
 
-/// The boards' own readers of a single map value, the rules their pages and boards read numbers
-/// and colours by (texts read as `kjson::textOrJson`). Pure; any thread.
+/// The boards' own reader of a colour text (numbers read as `kjson::real`, texts as
+/// `kjson::textOrJson`). Pure; any thread.
 namespace tvb {
 
-/// A value as a number: a number unchanged, else its text (blanks around ignored) parsed as a
-/// number; 0 otherwise. Non-finite results give 0.
-[[nodiscard]] double num0(const kjson::Value *value);
 /// The opaque colour of a "#RRGGBB" text (trimmed, its first "#" removed, exactly six
 /// hexadecimal digits), else `fallback`.
 [[nodiscard]] QColor

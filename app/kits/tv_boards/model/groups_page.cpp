@@ -84,14 +84,14 @@ tvb::GroupsCard tvb::GroupsCard::fromJson(const kjson::Object &card)
                    kfield::anyText(&tvb::GroupsCard::location, "location"),
                    kfield::anyText(&tvb::GroupsCard::desc, "desc")};
     tvb::GroupsCard c = kfield::read<tvb::GroupsCard>(card, kFields);
-    c.stepCount = tgp::whole(num0(kjson::at(card, "step_count")));
-    c.boxCount = tgp::whole(num0(kjson::at(card, "box_count")));
+    c.stepCount = tgp::whole(kjson::real(kjson::at(card, "step_count")));
+    c.boxCount = tgp::whole(kjson::real(kjson::at(card, "box_count")));
     c.steps = tgp::texts(kjson::at(card, "steps"));
     c.boxes = tgp::texts(kjson::at(card, "boxes"));
-    c.startedTs = num0(kjson::at(card, "started_ts"));
+    c.startedTs = kjson::real(kjson::at(card, "started_ts"));
     c.labels = boardTexts(kjson::at(card, "labels"));
-    c.workedOpenTs = num0(kjson::at(card, "worked_open_ts"));
-    c.workedBase = num0(kjson::at(card, "worked_base"));
+    c.workedOpenTs = kjson::real(kjson::at(card, "worked_open_ts"));
+    c.workedBase = kjson::real(kjson::at(card, "worked_base"));
     for (const kjson::Object &act : kjson::objects(kjson::at(card, "acts")))
         c.acts.append({kjson::textOrJson(act, "tone"), kjson::textOrJson(act, "icon"),
                        kjson::textOrJson(act, "verb"), kjson::textOrJson(act, "title"),
@@ -105,7 +105,7 @@ tvb::GroupsCard tvb::GroupsCard::fromJson(const kjson::Object &card)
     for (const kjson::Object &person : kjson::objects(kjson::at(card, "people")))
         c.people.append({kjson::textOrJson(person, "photo"), kjson::textOrJson(person, "initials"),
                          kjson::isTrue(kjson::at(person, "resp"))});
-    c.more = tgp::whole(num0(kjson::at(card, "more")));
+    c.more = tgp::whole(kjson::real(kjson::at(card, "more")));
     return c;
 }
 
@@ -125,7 +125,7 @@ tvg::Variant tvg::variantOf(const kjson::Object &map)
         v.gap = 6;
         v.minCard = 230;
         // A huge unit would make glyphs of any size and a body below nothing: kept to 120.
-        const double px = tvb::num0(kjson::at(map, "font_px"));
+        const double px = kjson::real(kjson::at(map, "font_px"));
         if (px > 0)
             v.rem = std::min(px, 120.0);
     } else if (v.name == u"calendar") {
@@ -147,7 +147,7 @@ tvg::Variant tvg::variantOf(const kjson::Object &map)
 
 qint64 tvg::pageMs(const kjson::Object &map)
 {
-    qint64 p = tgp::whole(tvb::num0(kjson::at(map, "page_ms")));
+    qint64 p = tgp::whole(kjson::real(kjson::at(map, "page_ms")));
     if (p <= 0)
         p = 11000;
     return std::clamp<qint64>(p, 4000, 120000);
@@ -157,8 +157,8 @@ tvg::UrgentTiming tvg::urgentTiming(const kjson::Object &urgent)
 {
     UrgentTiming t;
     t.display =
-        std::clamp<qint64>(tgp::whole(tvb::num0(kjson::at(urgent, "display_ms"))), 5000, 600000);
-    qint64 interval = tgp::whole(tvb::num0(kjson::at(urgent, "interval_ms")));
+        std::clamp<qint64>(tgp::whole(kjson::real(kjson::at(urgent, "display_ms"))), 5000, 600000);
+    qint64 interval = tgp::whole(kjson::real(kjson::at(urgent, "interval_ms")));
     if (interval < t.display + 1000)
         interval = t.display + 1000;
     t.interval = std::clamp<qint64>(interval, 10000, 3600000);
@@ -174,7 +174,7 @@ QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
                        kfield::isTrue(&Group::compact, "compact")};
         Group g = kfield::read<Group>(entry, kGroupFields);
         g.color = tvb::hexColor(kjson::textOrJson(kjson::at(entry, "color")), tgp::kSlateLight);
-        g.count = tgp::whole(tvb::num0(kjson::at(entry, "count")));
+        g.count = tgp::whole(kjson::real(kjson::at(entry, "count")));
         g.cards.append(kfield::listOf<tvb::GroupsCard>(kjson::at(entry, "cards")));
         result.append(std::move(g));
     }

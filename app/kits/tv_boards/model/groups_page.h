@@ -30,8 +30,8 @@ struct GroupsPerson {
 
 /// One card of a group. Each card kind (the board's variant) shows the members it names; the
 /// others read as empty. Texts read as `kjson::textOrJson`; `off`, `muted`, `live` and a person's
-/// `resp` only as the boolean true; the counts and times as `tvb::num0` (the counts truncated); the
-/// site's `steps` and `boxes` keep every entry as text (no list: none); `acts` and `people`
+/// `resp` only as the boolean true; the counts and times as `kjson::real` (the counts truncated);
+/// the site's `steps` and `boxes` keep every entry as text (no list: none); `acts` and `people`
 /// skip entries that are not maps; `pill`, `tag` and the card's `labels` that are no maps read
 /// as empty ones.
 struct GroupsCard {

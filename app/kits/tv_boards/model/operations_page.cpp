@@ -34,10 +34,10 @@ tvb::OperationsChart chartOf(const kjson::Object &chart)
                    kfield::anyText(&tvb::OperationsChart::inflow, "inflow"),
                    kfield::anyText(&tvb::OperationsChart::inflowLabel, "inflow_label")};
     tvb::OperationsChart c = kfield::read<tvb::OperationsChart>(chart, kOperationsChartFields);
-    c.netValue = tvb::num0(kjson::at(chart, "net_value"));
-    c.outflowValue = tvb::num0(kjson::at(chart, "outflow_value"));
-    c.inflowValue = tvb::num0(kjson::at(chart, "inflow_value"));
-    c.scale = std::max(1.0, tvb::num0(kjson::at(chart, "scale")));
+    c.netValue = kjson::real(kjson::at(chart, "net_value"));
+    c.outflowValue = kjson::real(kjson::at(chart, "outflow_value"));
+    c.inflowValue = kjson::real(kjson::at(chart, "inflow_value"));
+    c.scale = std::max(1.0, kjson::real(kjson::at(chart, "scale")));
     return c;
 }
 
@@ -62,10 +62,11 @@ tvb::OperationsDomain domainOf(const kjson::Object &domain)
         g.icon = kjson::textOrJson(kjson::at(group, "icon"));
         g.label = kjson::textOrJson(kjson::at(group, "label"));
         for (const kjson::Object &entry : kjson::objects(kjson::at(group, "items")))
-            g.entries.append(
-                {kjson::textOrJson(kjson::at(entry, "avatar")),
-                 kjson::textOrJson(kjson::at(entry, "title")), tvb::num0(kjson::at(entry, "open")),
-                 tvb::num0(kjson::at(entry, "today")), tvb::num0(kjson::at(entry, "overdue"))});
+            g.entries.append({kjson::textOrJson(kjson::at(entry, "avatar")),
+                              kjson::textOrJson(kjson::at(entry, "title")),
+                              kjson::real(kjson::at(entry, "open")),
+                              kjson::real(kjson::at(entry, "today")),
+                              kjson::real(kjson::at(entry, "overdue"))});
         d.taskGroups.append(g);
     }
     d.absent = peopleOf(kjson::at(domain, "absent"));
@@ -88,7 +89,7 @@ qint64 tvb::operations::slideMs(const kjson::Object &board)
 QString tvb::operations::overviewStatus(const kjson::Value *value)
 {
     if (value && value->is_number())
-        return tvb::num0(value) > 0 ? QStringLiteral("active") : QStringLiteral("idle");
+        return kjson::real(value) > 0 ? QStringLiteral("active") : QStringLiteral("idle");
     if (value && value->is_string()) {
         const QString text = kjson::textOrJson(value);
         bool ok = false;
@@ -129,7 +130,7 @@ QList<tvb::operations::DayMark> tvb::operations::overtimeTags(const kjson::Objec
             tags.append({QString::fromUtf8(mark) +
                              overtimeDay(kjson::textOrJson(kjson::at(entries[i], "date"))) +
                              QLatin1Char(' ') +
-                             overtimeDuration(tvb::num0(kjson::at(entries[i], "minutes"))),
+                             overtimeDuration(kjson::real(kjson::at(entries[i], "minutes"))),
                          kind});
     };
     add("daily", 4, DayMark::Kind::Done, "\u2713 ");
@@ -143,7 +144,7 @@ qint64 tvb::operations::remainingSurplus(const kjson::Object &item)
 {
     const kjson::Value *list = kjson::at(item, "remaining");
     const qint64 listed = list && list->is_array() ? qint64(list->as_array().size()) : 0;
-    const qint64 total = tvop::truncated(tvb::num0(kjson::at(item, "remaining_count")));
+    const qint64 total = tvop::truncated(kjson::real(kjson::at(item, "remaining_count")));
     return std::max<qint64>(0, total - listed);
 }
 
@@ -153,7 +154,7 @@ double tvb::operations::departmentScale(const QList<kjson::Object> &domains)
         if (kjson::textOrJson(kjson::at(domain, "id")) != u"finance-month")
             continue;
         const kjson::Object chart = kjson::object(kjson::at(domain, "chart"));
-        return std::max(1.0, tvb::num0(kjson::at(chart, "department_scale")));
+        return std::max(1.0, kjson::real(kjson::at(chart, "department_scale")));
     }
     return 1;
 }
@@ -205,12 +206,12 @@ tvb::OperationsItem tvb::OperationsItem::fromJson(const kjson::Object &item)
         for (const kjson::Value &step : *steps)
             r.remaining.append(kjson::textOrJson(&step));
     r.remainingMore = operations::remainingSurplus(item);
-    r.rank = tvop::truncated(num0(kjson::at(item, "rank")));
-    r.pendingCount = tvop::truncated(num0(kjson::at(item, "pending_count")));
+    r.rank = tvop::truncated(kjson::real(kjson::at(item, "rank")));
+    r.pendingCount = tvop::truncated(kjson::real(kjson::at(item, "pending_count")));
     r.days = operations::overtimeTags(item);
-    r.outflowValue = num0(kjson::at(item, "outflow_value"));
-    r.inflowValue = num0(kjson::at(item, "inflow_value"));
-    r.netValue = num0(kjson::at(item, "net_value"));
+    r.outflowValue = kjson::real(kjson::at(item, "outflow_value"));
+    r.inflowValue = kjson::real(kjson::at(item, "inflow_value"));
+    r.netValue = kjson::real(kjson::at(item, "net_value"));
     r.participants = tvop::peopleOf(kjson::at(item, "participants"));
     r.day = operations::eventDay(item);
     return r;

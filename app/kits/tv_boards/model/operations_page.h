@@ -121,7 +121,7 @@ struct OperationsTile {
     QString label;
 };
 
-/// An entry of a task group: its task counts as numbers (`tvb::num0`).
+/// An entry of a task group: its task counts as numbers (`kjson::real`).
 struct OperationsTaskEntry {
     QString avatar;
     QString title;
@@ -183,7 +183,7 @@ struct OperationsOrder {
 /// `kjson::textOrJson` (a number as its digits, a list or map as its JSON, "" for none or null);
 /// `data`, `center`, `copy`, `labels` and a domain's `chart` that are no maps read as empty ones;
 /// lists that are no lists read as empty and their entries that are not maps are skipped (the
-/// remaining steps keep every entry, as text); numbers read as `tvb::num0` (a number, or a text
+/// remaining steps keep every entry, as text); numbers read as `kjson::real` (a number, or a text
 /// holding one; 0 otherwise), a rank and the pending count truncated. Value type.
 struct OperationsPage {
     QString logo;

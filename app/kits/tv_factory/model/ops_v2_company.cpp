@@ -21,10 +21,8 @@ CalendarEvent CalendarEvent::fromJson(const kjson::Object &row)
                    kfield::anyText(&CalendarEvent::location, "location"),
                    kfield::anyText(&CalendarEvent::owner, "owner"),
                    kfield::anyText(&CalendarEvent::description, "description"),
-                   kfield::objects(&CalendarEvent::participants, "participants")};
-    CalendarEvent out = kfield::read<CalendarEvent>(row, kFields);
-    out.people = facesOf(out.participants);
-    return out;
+                   kfield::rule(&CalendarEvent::people, "participants", &Face::facesOf)};
+    return kfield::read<CalendarEvent>(row, kFields);
 }
 
 Announcement Announcement::fromJson(const kjson::Object &row)

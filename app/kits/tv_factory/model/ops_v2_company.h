@@ -25,8 +25,8 @@ struct SummaryItem {
     [[nodiscard]] static SummaryItem fromJson(const kjson::Object &item);
 };
 
-/// A calendar event (`calendar.rows`). `participants` is the list as sent, for the kit's face
-/// stack; `people` the chips' faces.
+/// A calendar event (`calendar.rows`). `people` are its participants' faces, for the face
+/// stack and the chips.
 struct CalendarEvent {
     bool today = false;
     QString dayLabel;
@@ -35,7 +35,6 @@ struct CalendarEvent {
     QString location;
     QString owner;
     QString description;
-    QList<kjson::Object> participants;
     QList<Face> people;
 
     [[nodiscard]] static CalendarEvent fromJson(const kjson::Object &row);

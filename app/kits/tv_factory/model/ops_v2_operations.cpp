@@ -27,20 +27,6 @@ Percent Percent::fromJson(const kjson::Value *value)
     return out;
 }
 
-QList<Face> facesOf(const QList<kjson::Object> &people)
-{
-    QList<Face> out;
-    for (const kjson::Object &person : people) {
-        Face face;
-        face.name = kjson::textOrJson(person, "name");
-        face.photo = kjson::textOrJson(person, "photo");
-        if (face.photo.isEmpty())
-            face.photo = kjson::textOrJson(person, "avatar");
-        out.append(face);
-    }
-    return out;
-}
-
 QStringList textList(const kjson::Object &row, std::string_view key)
 {
     QStringList out;
@@ -48,20 +34,6 @@ QStringList textList(const kjson::Object &row, std::string_view key)
         for (const kjson::Value &item : *items)
             out << kjson::textOrJson(&item);
     }
-    return out;
-}
-
-QString Due::line() const
-{
-    return text + (date.isEmpty() ? QString() : QStringLiteral(" (") + date + u')');
-}
-
-Due Due::fromJson(const kjson::Object &deadline)
-{
-    Due out;
-    out.text = kjson::textOrJson(deadline, "text");
-    out.date = kjson::textOrJson(deadline, "date");
-    out.cell = deadline;
     return out;
 }
 
@@ -88,14 +60,11 @@ FactoryOrder FactoryOrder::fromJson(const kjson::Object &entry)
                    kfield::anyText(&FactoryOrder::title, "title"),
                    kfield::anyText(&FactoryOrder::client, "client"),
                    kfield::anyText(&FactoryOrder::step, "step"),
-                   kfield::integer(&FactoryOrder::remainingCount, "remaining_count")};
+                   kfield::integer(&FactoryOrder::remainingCount, "remaining_count"),
+                   kfield::rule(&FactoryOrder::person, "person", &Face::given),
+                   kfield::record(&FactoryOrder::deadline, "deadline")};
     FactoryOrder out = kfield::read<FactoryOrder>(entry, kFields);
     out.remainingSteps = textList(entry, "remaining_steps");
-    out.person = kjson::object(kjson::at(entry, "person"));
-    out.face.name = kjson::textOrJson(out.person, "name");
-    out.face.photo = kjson::textOrJson(out.person, "photo");
-    out.face.initial = kjson::textOrJson(out.person, "initial");
-    out.deadline = Due::fromJson(kjson::object(kjson::at(entry, "deadline")));
     return out;
 }
 
@@ -123,17 +92,18 @@ OrderDetail OrderDetail::fromJson(const kjson::Object &detail)
 {
     static constexpr auto kFields =
         std::tuple{kfield::anyText(&OrderDetail::webUrl, "web_url"),
+                   kfield::anyText(&OrderDetail::code, "code"),
+                   kfield::anyText(&OrderDetail::title, "title"),
+                   kfield::anyText(&OrderDetail::client, "client"),
+                   kfield::anyText(&OrderDetail::created, "created"),
+                   kfield::rule(&OrderDetail::person, "person", &Face::given),
+                   kfield::record(&OrderDetail::deadline, "deadline"),
                    kfield::objects(&OrderDetail::stages, "stages"),
                    kfield::objects(&OrderDetail::materials, "materials"),
                    kfield::objects(&OrderDetail::history, "history")};
     OrderDetail out = kfield::read<OrderDetail>(detail, kFields);
-    out.code = kjson::textOrJson(detail, "code");
-    out.title = kjson::textOrJson(detail, "title");
-    out.client = kjson::textOrJson(detail, "client");
-    out.created = kjson::textOrJson(detail, "created");
-    out.person = kjson::object(kjson::at(detail, "person"));
-    out.personName = kjson::textOrJson(out.person, "name");
-    out.deadline = Due::fromJson(kjson::object(kjson::at(detail, "deadline")));
+    if (out.person)
+        out.personName = out.person->name;
     return out;
 }
 
@@ -147,10 +117,8 @@ CleaningRow CleaningRow::fromJson(const kjson::Object &row)
                    kfield::anyText(&CleaningRow::origin, "origin"),
                    kfield::anyText(&CleaningRow::department, "department"),
                    kfield::anyText(&CleaningRow::departmentColor, "department_color"),
-                   kfield::objects(&CleaningRow::participants, "participants")};
-    CleaningRow out = kfield::read<CleaningRow>(row, kFields);
-    out.people = facesOf(out.participants);
-    return out;
+                   kfield::rule(&CleaningRow::people, "participants", &Face::facesOf)};
+    return kfield::read<CleaningRow>(row, kFields);
 }
 
 Presence Presence::fromJson(const kjson::Object &person)

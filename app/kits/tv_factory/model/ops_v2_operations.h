@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_factory/model/faces.h"
 
 #include <QList>
 #include <QString>
@@ -27,30 +28,14 @@ struct Percent {
     [[nodiscard]] static Percent fromJson(const kjson::Value *value);
 };
 
-/// A person's face as the chips and tiles show it: the name, the photo (`photo`, or else
-/// `avatar` where a list names it so) and the initial.
-struct Face {
-    QString name;
-    QString photo;
-    QString initial;
-};
+/// A person's face as the chips and tiles show it: the name, the photo and the initial.
+using Face = factory_faces::Face;
 
-/// The faces of a participants list: `name`, and `photo` or else `avatar`.
-[[nodiscard]] QList<Face> facesOf(const QList<kjson::Object> &people);
 /// The entries of a list member in their text form; another kind of value reads as none.
 [[nodiscard]] QStringList textList(const kjson::Object &row, std::string_view key);
 
-/// An order's deadline. `cell` is the map as sent: the kit's due cell reads its text, date and
-/// tone itself.
-struct Due {
-    QString text;
-    QString date;
-    kjson::Object cell;
-
-    /// "text (date)", or the text alone without a date.
-    [[nodiscard]] QString line() const;
-    [[nodiscard]] static Due fromJson(const kjson::Object &deadline);
-};
+/// An order's deadline: its text, date and tone, as the kit's due cell shows it.
+using Due = factory_faces::Due;
 
 /// The step tag's tone of an order's status: cyan in progress, amber paused, green done, else
 /// slate.
@@ -69,10 +54,9 @@ struct FactoryOrder {
     QString step;
     qint64 remainingCount = 0;
     QStringList remainingSteps;
-    /// The person map as sent (empty when none or not a map): the modal's header reads it as
-    /// is; `face` is what the row shows.
-    kjson::Object person;
-    Face face;
+    /// The order's person, when `person` is a map with members (the row and the modal's header
+    /// leave the avatar out without one).
+    std::optional<Face> person;
     Due deadline;
 
     [[nodiscard]] static FactoryOrder fromJson(const kjson::Object &entry);
@@ -111,8 +95,8 @@ struct OrderDetail {
     QString client;
     QString webUrl;
     QString created;
-    /// The person map as sent (empty when none): the modal's header reads it as is.
-    kjson::Object person;
+    /// The order's person, when `person` is a map with members, and its name.
+    std::optional<Face> person;
     QString personName;
     Due deadline;
     QList<kjson::Object> stages;
@@ -122,8 +106,8 @@ struct OrderDetail {
     [[nodiscard]] static OrderDetail fromJson(const kjson::Object &detail);
 };
 
-/// One cleaning task (`cleaning.rows`). `participants` is the list as sent, for the kit's face
-/// stack; `people` the chips' faces.
+/// One cleaning task (`cleaning.rows`). `people` are its participants' faces, for the face
+/// stack and the chips.
 struct CleaningRow {
     QString status;
     QString detail;
@@ -132,7 +116,6 @@ struct CleaningRow {
     QString origin;
     QString department;
     QString departmentColor;
-    QList<kjson::Object> participants;
     QList<Face> people;
 
     [[nodiscard]] static CleaningRow fromJson(const kjson::Object &row);

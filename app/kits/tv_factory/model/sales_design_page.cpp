@@ -88,10 +88,12 @@ Row Row::fromJson(const kjson::Object &row, const QString &block)
     r.status = QuoteStatus{kjson::textOrJson(status, "color"), kjson::textOrJson(status, "bg"),
                            kjson::textOrJson(status, "icon"), kjson::textOrJson(status, "label"),
                            kjson::textOrJson(status, "blocked")};
-    r.person = kjson::object(kjson::at(row, "person"));
-    r.photoPerson = kjson::object(kjson::at(row, "photo_person"));
-    r.personName = kjson::textOrJson(r.person, "name");
-    r.photoPersonName = kjson::textOrJson(r.photoPerson, "name");
+    r.person = factory_faces::Face::given(kjson::at(row, "person"));
+    r.photoPerson = factory_faces::Face::given(kjson::at(row, "photo_person"));
+    if (r.person)
+        r.personName = r.person->name;
+    if (r.photoPerson)
+        r.photoPersonName = r.photoPerson->name;
     const kjson::Object materials = kjson::object(kjson::at(row, "materials"));
     r.materialsTotal = kjson::integerOrHex(materials, "total");
     r.materialsReceived = kjson::integerOrHex(materials, "received");
@@ -102,9 +104,11 @@ Row Row::fromJson(const kjson::Object &row, const QString &block)
                                       kjson::textOrJson(b, "tone"), kjson::integerOrHex(b, "n")});
     }
     if (block == kMeetings) {
-        r.people = kjson::requireObjects<KShapeError>(kjson::at(row, "people"));
-        for (const kjson::Object &person : r.people)
-            r.peopleNames << kjson::textOrJson(person, "name");
+        for (const kjson::Object &person :
+             kjson::requireObjects<KShapeError>(kjson::at(row, "people"))) {
+            r.people << factory_faces::Face::fromJson(person);
+            r.peopleNames << r.people.constLast().name;
+        }
     }
     return r;
 }

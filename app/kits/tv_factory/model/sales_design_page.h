@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/json_shape.h"
+#include "kits/tv_factory/model/faces.h"
 
 #include <QColor>
 #include <QHash>
@@ -55,7 +56,7 @@ struct QuoteStatus {
 /// One row of a block. Every text reads any value as text ("" for none or null), numbers as
 /// whole numbers (0 when they do not read), flags as the JSON literal true only.
 struct Row {
-    /// The row as it came: the detail modal opens a client from it and lists the orders by it.
+    /// The row as it came: the detail modal reads a client's card and an order's row from it.
     kjson::Object raw;
     qint64 id = 0;
     qint64 ticketId = 0;
@@ -95,18 +96,18 @@ struct Row {
     bool draftKept = false;
     Deadline deadline;
     QuoteStatus status;
-    /// The row's person and the one on its photo, each a map as it came (an empty map for a
-    /// value that is no map): the kit's avatar reads its name, photo and colours from it.
-    kjson::Object person;
-    kjson::Object photoPerson;
+    /// The row's person and the one on its photo, each when its member is a map with members
+    /// (the row leaves the avatar out without one).
+    std::optional<factory_faces::Face> person;
+    std::optional<factory_faces::Face> photoPerson;
     QString personName;
     QString photoPersonName;
     qint64 materialsTotal = 0;
     qint64 materialsReceived = 0;
     /// An order's blockers.
     QList<Blocker> blockers;
-    /// A meeting's people, each person map as it came.
-    QList<kjson::Object> people;
+    /// A meeting's people, one for each map of `people`.
+    QList<factory_faces::Face> people;
     /// The meeting's people's names, in order.
     QStringList peopleNames;
 

@@ -3,6 +3,8 @@
 
 #include "core/json_read.h"
 
+#include <algorithm>
+
 namespace vadu_modal {
 
 namespace modal_records_read {
@@ -41,9 +43,9 @@ HistoryEntry HistoryEntry::fromJson(const kjson::Object &entry)
     static constexpr auto kFields = std::tuple{
         kfield::anyText(&HistoryEntry::at, "at"), kfield::anyText(&HistoryEntry::what, "what"),
         kfield::anyText(&HistoryEntry::value, "value"), kfield::anyText(&HistoryEntry::via, "via"),
-        kfield::map(&HistoryEntry::person, "person")};
+        kfield::record(&HistoryEntry::person, "person")};
     HistoryEntry out = kfield::read<HistoryEntry>(entry, kFields);
-    out.personName = kjson::textOrJson(out.person, "name");
+    out.personName = out.person.name;
     return out;
 }
 
@@ -97,8 +99,8 @@ Order Order::fromJson(const kjson::Object &detail)
     out.code = kjson::textOrJson(detail, "code");
     out.title = kjson::textOrJson(detail, "title");
     out.client = kjson::textOrJson(detail, "client");
-    out.person = kjson::object(detail, "person");
-    out.personName = kjson::textOrJson(out.person, "name");
+    out.person = VaduPerson::fromJson(kjson::object(detail, "person"));
+    out.personName = out.person.name;
     const kjson::Object deadline = kjson::object(detail, "deadline");
     out.deadlineText = kjson::textOrJson(deadline, "text");
     out.deadlineDate = kjson::textOrJson(deadline, "date");
@@ -155,13 +157,17 @@ Event Event::fromJson(const kjson::Object &event)
                    kfield::anyText(&Event::time, "time"),
                    kfield::anyText(&Event::location, "location"),
                    kfield::anyText(&Event::description, "description"),
-                   kfield::objects(&Event::participants, "participants")};
+                   kfield::records(&Event::participants, "participants")};
     Event out = kfield::read<Event>(event, kFields);
-    const QList<kjson::Object> people = kjson::objects(event, "people");
-    if (!people.isEmpty())
-        out.lead = people.first();
-    for (const kjson::Object &person : std::as_const(out.participants))
-        out.participantNames << kjson::textOrJson(person, "name");
+    if (const kjson::Array *people = kjson::arr(kjson::at(event, "people"))) {
+        const auto first =
+            std::find_if(people->begin(), people->end(),
+                         [](const kjson::Value &entry) { return entry.is_object(); });
+        if (first != people->end())
+            out.lead = VaduPerson::fromJson(first->get_object());
+    }
+    for (const VaduPerson &person : std::as_const(out.participants))
+        out.participantNames << person.name;
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_frame/model/cell_records.h"
 
 #include <QList>
 #include <QString>
@@ -16,8 +17,8 @@
 /// are left out, a map that is no map reads as empty; texts read any value as its text (numbers
 /// and flags as written, a list or map as its compact JSON, "" for none); ids and counts are
 /// whole numbers, a text may be 0x-hexadecimal (else 0); flags are only the literal true. A
-/// person's map is kept as it came: the avatar reads its `name`, `photo` and `initial`. Value
-/// types; any thread.
+/// person is what the avatar shows (`VaduPerson`: `name`, `photo` and `initial`). Value types;
+/// any thread.
 namespace vadu_modal {
 
 /// A stage of an order (`stages`).
@@ -40,8 +41,8 @@ struct HistoryEntry {
     QString what;
     QString value;
     QString via;
-    /// The person's map (empty for none) and its name.
-    kjson::Object person;
+    /// The person (all empty for none) and its name.
+    VaduPerson person;
     QString personName;
 
     [[nodiscard]] static HistoryEntry fromJson(const kjson::Object &entry);
@@ -104,8 +105,8 @@ struct Order {
     QString code;
     QString title;
     QString client;
-    /// The responsible person's map (empty for none) and its name.
-    kjson::Object person;
+    /// The responsible person (all empty for none) and its name.
+    VaduPerson person;
     QString personName;
     QString deadlineText;
     QString deadlineDate;
@@ -163,9 +164,9 @@ struct Event {
     QString location;
     QString description;
     /// The header's person: the first map of `people`, if any.
-    std::optional<kjson::Object> lead;
-    /// The participants' maps (`participants`) and their names.
-    QList<kjson::Object> participants;
+    std::optional<VaduPerson> lead;
+    /// The participants (each map of `participants`) and their names.
+    QList<VaduPerson> participants;
     QStringList participantNames;
 
     [[nodiscard]] static Event fromJson(const kjson::Object &event);

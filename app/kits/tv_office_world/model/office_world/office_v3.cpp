@@ -881,11 +881,14 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
 
 QString OV3Layer::displayName(const kjson::Object &task) const
 {
-    const QString shortName = kjson::str(task, "short");
+    return displayName(kjson::str(task, "short"), kjson::str(task, "key"));
+}
+
+QString OV3Layer::displayName(const QString &shortName, const QString &key) const
+{
     if (full() && !shortName.isEmpty())
         return shortName;
-    return tr(QStringLiteral("ov3_team_name"),
-              {{QStringLiteral("k"), v3KeyPart(kjson::str(task, "key")).toUpper()}});
+    return tr(QStringLiteral("ov3_team_name"), {{QStringLiteral("k"), v3KeyPart(key).toUpper()}});
 }
 
 QString OV3Layer::phaseColor(const kjson::Object &task)
@@ -1345,11 +1348,15 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
 
 QString OV3Layer::clientName(const kjson::Object &client) const
 {
-    const QString firstName = kjson::str(client, "first");
-    if (full() && !firstName.isEmpty())
-        return firstName;
+    return clientName(kjson::str(client, "first"), kjson::str(client, "key"));
+}
+
+QString OV3Layer::clientName(const QString &first, const QString &key) const
+{
+    if (full() && !first.isEmpty())
+        return first;
     return tr(QStringLiteral("ov3_recep_team_name"),
-              {{QStringLiteral("k"), v3KeyPart(kjson::str(client, "key").toUpper())}});
+              {{QStringLiteral("k"), v3KeyPart(key.toUpper())}});
 }
 
 // --- Status texts and totals ---

@@ -187,6 +187,8 @@ public:
     void _applyTasks(const kjson::Object &vps);
     void _finishTask(OActor &actor, const std::optional<kjson::Object> &entry);
     [[nodiscard]] QString displayName(const kjson::Object &task) const;
+    /// The same of a task's `short` and `key` texts.
+    [[nodiscard]] QString displayName(const QString &shortName, const QString &key) const;
     [[nodiscard]] static QString phaseColor(const kjson::Object &task);
     void _applyBuilds(const kjson::Object &builds);
     void _finishBuild(OActor &actor, const std::optional<kjson::Object> &entry);
@@ -196,6 +198,8 @@ public:
     [[nodiscard]] QString _bShort(const kjson::Object &job, const QString &kind) const;
     void _applyReception(const kjson::Object &reception, const kjson::Object &fronts);
     [[nodiscard]] QString clientName(const kjson::Object &client) const;
+    /// The same of a client's `first` and `key` texts.
+    [[nodiscard]] QString clientName(const QString &first, const QString &key) const;
 
     // --- Status texts and totals (read while painting; never throw) ---
     [[nodiscard]] QString statusLine(const OActor &actor) const;

@@ -36,6 +36,7 @@ qint64 hourSum(const QList<int> &row)
 OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
 {
     static constexpr auto kFields = std::tuple{kfield::text(&OV3TaskRow::key, "key"),
+                                               kfield::text(&OV3TaskRow::shortName, "short"),
                                                kfield::text(&OV3TaskRow::state, "state"),
                                                kfield::text(&OV3TaskRow::ownTitle, "title"),
                                                kfield::text(&OV3TaskRow::name, "name"),
@@ -47,7 +48,6 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
                                                kfield::text(&OV3TaskRow::model, "model"),
                                                kfield::integer(&OV3TaskRow::started, "started")};
     OV3TaskRow out = kfield::read<OV3TaskRow>(entry, kFields);
-    out.raw = entry;
     for (const char *name : {"title", "short", "name"}) {
         out.title = kjson::str(entry, name);
         if (!out.title.isEmpty())
@@ -79,7 +79,8 @@ QList<OV3Visitor> visitorsOf(const kjson::Value *list)
     QList<OV3Visitor> out;
     for (const kjson::Object &visitor : kjson::objects(list)) {
         OV3Visitor v;
-        v.raw = visitor;
+        v.first = kjson::str(visitor, "first");
+        v.key = kjson::str(visitor, "key");
         if (kjson::at(visitor, "since"))
             v.since = kjson::integer(kjson::at(visitor, "since"));
         v.report = kjson::str(visitor, "kind") == u"report";

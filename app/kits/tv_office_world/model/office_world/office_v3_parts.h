@@ -24,11 +24,12 @@ namespace office_world {
 /// The sum of an hour row (0 for none).
 [[nodiscard]] qint64 hourSum(const QList<int> &row);
 
-/// A task of the hub's lists (`vps.tasks`, `vps.today` or `vps.recent`). `raw` is the entry as
-/// sent: the layer's display name reads it.
+/// A task of the hub's lists (`vps.tasks`, `vps.today` or `vps.recent`). The layer's display
+/// name reads `shortName` and `key`.
 struct OV3TaskRow {
-    kjson::Object raw;
     QString key;
+    /// `short` alone.
+    QString shortName;
     QString state;
     /// The first of `title`, `short` and `name` that is not blank; `ownTitle` is `title` alone.
     QString title;
@@ -99,10 +100,11 @@ struct OV3Builds {
     [[nodiscard]] static OV3Builds fromJson(const kjson::Object &builds);
 };
 
-/// A visitor of the reception (`serving`, `waiting`). `raw` is the visitor as sent: the
-/// layer's client name reads it. `since` is none without the key.
+/// A visitor of the reception (`serving`, `waiting`). The layer's client name reads `first`
+/// and `key`. `since` is none without the key.
 struct OV3Visitor {
-    kjson::Object raw;
+    QString first;
+    QString key;
     std::optional<qint64> since;
     bool report = false;
     QString product;
