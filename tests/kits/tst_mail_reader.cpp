@@ -112,6 +112,14 @@ void fitAt(MailBodyView &view, double width)
     kDrainEvents();
 }
 
+/// `view` shown and fitted at `width`: the canvas its body is painted on.
+QWidget *fittedCanvas(MailBodyView &view, double width)
+{
+    view.show();
+    fitAt(view, width);
+    return view.findChild<QWidget *>("velmail-body-canvas");
+}
+
 } // namespace
 
 class TestMailReader : public QObject {
@@ -517,9 +525,7 @@ private Q_SLOTS:
         // quote adds its own one indent further, and a body's own block marks draw nothing.
         MailEnv env(false);
         MailBodyView view(QString::fromUtf8(kFixture("mail/quote.html")), QString());
-        view.show();
-        fitAt(view, 500);
-        auto *canvas = view.findChild<QWidget *>("velmail-body-canvas");
+        QWidget *canvas = fittedCanvas(view, 500);
         QVERIFY(canvas);
         const QImage shot = canvas->grab().toImage();
         const QRgb rule = velmail::currentTokens().border.rgb();
@@ -632,9 +638,7 @@ private Q_SLOTS:
         // painted after that read font engines Qt had freed with the thread.
         MailEnv env(false);
         MailBodyView view(QString::fromUtf8(kFixture("mail/quote.html")), QString());
-        view.show();
-        fitAt(view, 500);
-        auto *canvas = view.findChild<QWidget *>("velmail-body-canvas");
+        QWidget *canvas = fittedCanvas(view, 500);
         QVERIFY(canvas);
         const QImage shown = canvas->grab().toImage();
         QThreadPool::globalInstance()->waitForDone(); // every shared thread ends
