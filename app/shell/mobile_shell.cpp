@@ -360,6 +360,7 @@ QList<KNavDestination *> KMobileShell::destinations() const
 void KMobileShell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    m_sized = true;
     rebuild();
 }
 
@@ -413,6 +414,12 @@ void KMobileShell::rebuildPages()
 
 void KMobileShell::rebuild()
 {
+    // Until the shell has its size its width is Qt's default, narrower than any window it
+    // shows in: a stored hub read at once, before the first resize, would build the narrow
+    // layout and its tab pages behind the desktop shell. The resize event that comes before
+    // the shell shows chooses the layout.
+    if (!testAttribute(Qt::WA_Resized) && !m_sized)
+        return;
     if (width() >= KTheme::kBreakpointWide) {
         if (!m_desktop) {
             // Made inside this shell, so that its widgets are styled once.

@@ -103,6 +103,7 @@ private:
     int m_tab = 0;
     QString m_lang;
     bool m_started = false;
+    bool m_sized = false;
     QStackedLayout *m_mode = nullptr;
     QWidget *m_mobile = nullptr;
     QPointer<QWidget> m_desktop;

@@ -10,6 +10,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -144,6 +145,27 @@ private Q_SLOTS:
         QCOMPARE(shell->findChild<QWidget *>("bottom-bar"), bar.data());
         QVERIFY(bar->isVisible());
         QCOMPARE(shell->title(), QStringLiteral("My reports"));
+    }
+
+    void aStoredHubReadBeforeTheShellHasItsSizeBuildsNoNarrowPart()
+    {
+        // A stored hub can be read at once, inside the shell's construction, before any
+        // layout has given the shell its size: a wide start still makes only the desktop.
+        ShellTestEnv env;
+        env.loadSession(QStringLiteral("T1"));
+        auto window = std::make_unique<QWidget>();
+        window->resize(1280, 700);
+        auto *column = new QVBoxLayout(window.get());
+        auto *shell = new KMobileShell;
+        Q_EMIT KHub::instance().changed();
+        column->addWidget(shell);
+        window->show();
+        QVERIFY(kWaitFor([] { return KHub::instance().loaded(); }));
+        kDrainEvents();
+        QVERIFY(shell->showsDesktop());
+        for (const char *name : {"app-bar", "bottom-bar", "MoreScreen", "TasksScreen"})
+            QVERIFY2(!shell->findChild<QWidget *>(name), name);
+        QVERIFY(!shell->tabPage(0));
     }
 
     void railLayoutFollowsTheWidth_data()
