@@ -312,6 +312,15 @@ QCoro::Task<void> Api::download(QString path, std::optional<kjson::Object> query
     received += rest.size();
     if (writable && file.write(rest) != rest.size())
         writable = false;
+    // A body shorter than its announced length was cut off on the way, even where the network
+    // layer took the connection's end for an ordinary close. (A coded body is announced by its
+    // coded length, which the decoded bytes do not match.)
+    bool announced = false;
+    const qint64 length =
+        reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (announced && (coding.isEmpty() || coding == "identity") && received != length)
+        throw ApiError(0, QStringLiteral("network"), QStringLiteral("cut off"));
     if (received == 0)
         throw ApiError(status, QStringLiteral("bad_response"));
     if (!writable || !file.flush())
