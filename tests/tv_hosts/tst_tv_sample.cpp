@@ -1022,6 +1022,24 @@ private Q_SLOTS:
         const kjson::Object en = kAwait(staff.page(QStringLiteral("en")));
         QVERIFY(kjson::str(kjson::object(pt, "copy"), "title") !=
                 kjson::str(kjson::object(en, "copy"), "title"));
+        // So is every person's kind chip, and the staff kind the board compares it with.
+        const auto kindsOf = [](const kjson::Object &page) {
+            const kjson::Object payload = kjson::object(page, "payload");
+            QStringList kinds;
+            for (const char *block : {"working", "interval", "left", "off"}) {
+                for (const kjson::Object &person : kjson::objects(payload, block))
+                    kinds << kjson::str(person, "kind");
+            }
+            return kinds;
+        };
+        const QStringList ptKinds = kindsOf(pt);
+        const QStringList enKinds = kindsOf(en);
+        QCOMPARE(enKinds.size(), ptKinds.size());
+        QVERIFY(enKinds.contains(kjson::str(kjson::object(en, "payload"), "kind_staff")));
+        for (qsizetype i = 0; i < ptKinds.size(); ++i) {
+            if (!ptKinds[i].isEmpty())
+                QVERIFY2(enKinds[i] != ptKinds[i], qPrintable(ptKinds[i]));
+        }
         QCOMPARE(status(area::tv_hosts::endpoints::kPeopleV2Page.url(),
                         kjson::Object{{"key", "../secret"}}),
                  404);
