@@ -1993,12 +1993,16 @@ private Q_SLOTS:
     void aTickingBoardShowsWhatAFreshBoardShows_data()
     {
         QTest::addColumn<int>("seconds");
+        QTest::addColumn<bool>("nearTenHours");
         // Even seconds: the footer's live dot pulses every two seconds from each build.
-        QTest::newRow("two seconds") << 2;
+        QTest::newRow("two seconds") << 2 << false;
         // The header's summary passes its plan and has nothing left.
-        QTest::newRow("past the plan") << 6;
+        QTest::newRow("past the plan") << 6 << false;
         // The lines' hours and what is left of them gain figures.
-        QTest::newRow("past a minute") << 76;
+        QTest::newRow("past a minute") << 76 << false;
+        // A stage's running clock goes from "9:59:59" to "10:00:00" at the second second, and
+        // gains a figure.
+        QTest::newRow("a clock reaching ten hours") << 2 << true;
     }
     void aTickingBoardShowsWhatAFreshBoardShows()
     {
@@ -2006,6 +2010,7 @@ private Q_SLOTS:
         // shows, pixel for pixel: a live text that widened or narrowed is laid out where a
         // fresh build places it, and what holds it makes room as it would for that text.
         QFETCH(int, seconds);
+        QFETCH(bool, nearTenHours);
         kjson::Object answer = runningPage(12);
         // 596 of 600 minutes worked over the four columns, 96 people at work: 1.6 minutes a
         // second.
@@ -2013,6 +2018,10 @@ private Q_SLOTS:
             process.as_object()["st"] =
                 obj(R"({"planned_minutes":150,"worked_minutes":149,"worked_st_minutes":149,
                   "remaining_minutes":1})");
+            boost::json::array *running = process.as_object()["running"].if_array();
+            if (nearTenHours && running && !running->empty())
+                (*running)[0].as_object()["stage"].as_object()["run_since_ms"] =
+                    kNow - 10 * 3'600'000 + 2'000;
         }
         Rig rig(*m_env, answer, R"(["cut","weld","bend","paint"])");
         QCOMPARE(rig.view->selection().size(), 4);
@@ -2036,13 +2045,14 @@ private Q_SLOTS:
         const int builds = rig.view->frame()->buildCount();
         rig.tick(seconds);
         kDrainEvents();
-        QCOMPARE(rig.view->frame()->buildCount(), builds);
+        // A clock that gains a figure lays the lines out again; nothing else builds.
+        QCOMPARE(rig.view->frame()->buildCount(), builds + (nearTenHours ? 1 : 0));
         const QImage ticked = shot();
         QVERIFY(ticked != first);
         rig.view->refreshLines();
         rig.view->flush();
         kDrainEvents();
-        QVERIFY(rig.view->frame()->buildCount() > builds);
+        QVERIFY(rig.view->frame()->buildCount() > builds + (nearTenHours ? 1 : 0));
         QCOMPARE(ticked, shot());
     }
 

@@ -539,7 +539,7 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const factor
                                qint64 now) { return self ? self->clock(now - since) : QString(); },
                            chipText);
         V2Item *clockItem =
-            clockChip(VaduIcon{0xF2F2}, QColor(fv3_orders::kBlue), content, clockSize);
+            lineClockChip(VaduIcon{0xF2F2}, QColor(fv3_orders::kBlue), content, clockSize);
         return row(m, order, cell, QStringLiteral("run"), faces(m, people, true),
                    mainColumn(m, order, sub), side(m, clockItem, order),
                    names.join(QStringLiteral("・")));
@@ -572,16 +572,17 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const fact
         const qreal size = m.fs();
         V2Item *clockItem = nullptr;
         if (problem) {
-            clockItem =
-                clockChip(VaduIcon{0xF071}, QColor(fv3_orders::kRed),
-                          spanText(problemSince, chipStyle(QColor(fv3_orders::kRed), size)), size);
+            clockItem = lineClockChip(
+                VaduIcon{0xF071}, QColor(fv3_orders::kRed),
+                spanText(problemSince, chipStyle(QColor(fv3_orders::kRed), size)), size);
         } else {
             const V2TextStyle text = chipStyle(QColor(fv3_orders::kPauseAmber), size);
             V2Item *content =
                 pausedSince < 1
                     ? static_cast<V2Item *>(new V2Text(t(QStringLiteral("stage_paused")), text))
                     : spanText(pausedSince, text);
-            clockItem = clockChip(VaduIcon{0xF04C}, QColor(fv3_orders::kPauseAmber), content, size);
+            clockItem =
+                lineClockChip(VaduIcon{0xF04C}, QColor(fv3_orders::kPauseAmber), content, size);
         }
         QList<V2Item *> sub = flags(m, order);
         bool missing = false;

@@ -232,6 +232,8 @@ void LiveLine::refresh()
     if (strip && m_size.width() == natural) {
         resize({m_text->naturalWidth(), m_size.height()});
         strip->resize(strip->size());
+    } else if (m_widthChanged) {
+        m_widthChanged();
     } else if (m_text->size().width() < m_text->naturalWidth()) {
         m_text->resize({m_text->naturalWidth(), m_text->size().height()});
     }
@@ -309,6 +311,18 @@ V2Item *FactoryV3View::clockChip(VaduIcon glyph, QColor color, V2Item *content, 
         strip->add(content, 4);
     }
     return strip;
+}
+
+V2Item *FactoryV3View::lineClockChip(VaduIcon glyph, QColor color, V2Item *content, qreal size)
+{
+    if (auto *line = qobject_cast<factory_v3::LiveLine *>(content)) {
+        const QPointer<FactoryV3View> self(this);
+        line->setOnWidthChanged([self] {
+            if (self)
+                self->refreshLines();
+        });
+    }
+    return clockChip(glyph, color, content, size);
 }
 
 // ---- stage progress

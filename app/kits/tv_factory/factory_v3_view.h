@@ -133,11 +133,15 @@ public:
     void resize(QSizeF size) override;
     void refresh();
     [[nodiscard]] int refreshCount() const { return m_refreshes; }
+    /// Runs when the text took another natural width and what holds the line gave it its box
+    /// (a chip's clock that gains a figure): without it the line keeps its box.
+    void setOnWidthChanged(std::function<void()> changed) { m_widthChanged = std::move(changed); }
 
 private:
     std::function<qint64()> m_now;
     Spans m_fn;
     V2Text *m_text;
+    std::function<void()> m_widthChanged;
     int m_refreshes = 0;
 };
 
@@ -290,6 +294,9 @@ public:
     /// A glyph at 0.85 × `size`, 4 px, and `content` in `color` at `size`, weight 900.
     [[nodiscard]] static V2Item *clockChip(VaduIcon glyph, QColor color, V2Item *content,
                                            qreal size);
+    /// A board line's clock chip: when its live text takes another width (a clock reaching ten
+    /// hours), the lines are laid out again, as a build for the new text lays them out.
+    [[nodiscard]] V2Item *lineClockChip(VaduIcon glyph, QColor color, V2Item *content, qreal size);
     [[nodiscard]] static V2TextStyle chipStyle(QColor color, qreal size);
 
     // ---- stage progress
