@@ -1222,6 +1222,26 @@ private Q_SLOTS:
         QVERIFY(searched == shown);
     }
 
+    void aClockReachingTenHoursShowsWhatAFreshBoardShows()
+    {
+        // A running stage's clock goes from "9:59:59" to "10:00:00" and gains a figure: the
+        // ticked board shows what the board laid out anew at that second shows.
+        kjson::Object answer = page(5000, 8, 2);
+        kjson::Object &third = answer["payload"].as_object()["cards"].as_array()[2].as_object();
+        kjson::Object &stage = third["stages"].as_array()[1].as_object();
+        stage["status"] = "in_progress";
+        stage["run_since_ms"] = kNow - 10 * 3'600'000 + 2'000;
+        Rig rig(answer);
+        kDrainEvents();
+        rig.tick(2);
+        kDrainEvents();
+        const QImage ticked = boardPicture(*rig.view);
+        rig.view->refreshLines();
+        rig.view->flush();
+        kDrainEvents();
+        QVERIFY(ticked == boardPicture(*rig.view));
+    }
+
     void aNewAnswerPaintsAsAFreshBoard_data()
     {
         QTest::addColumn<QString>("change");

@@ -491,7 +491,7 @@ V2Item *clockChip(const FactoryV2View &view, VaduIcon icon, QColor color, qint64
         label = new V2Text(fallback.isEmpty() ? QStringLiteral("—") : fallback, style);
     } else {
         const FactoryV2View *v = &view;
-        label = new LiveText(
+        auto *clock = new LiveText(
             view.live(),
             [v, startMs, run](qint64) {
                 const qint64 elapsed = v->liveNow() - startMs;
@@ -503,6 +503,8 @@ V2Item *clockChip(const FactoryV2View &view, VaduIcon icon, QColor color, qint64
                            {}}};
             },
             style);
+        clock->setRelaysOnWidth(true);
+        label = clock;
     }
     label->flex = 1;
     label->loose = true;

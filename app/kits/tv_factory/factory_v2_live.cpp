@@ -53,7 +53,14 @@ void LiveText::refresh()
     if (!m_builder)
         return;
     ++m_refreshes;
+    const bool fitted = m_text->naturalWidth() <= m_text->size().width();
+    const qsizetype figures = m_text->text().size();
     m_text->setSpans(m_builder(m_clock ? m_clock->now() : 0));
+    // A text that gained a figure (a clock reaching ten hours) and outgrew the box it was laid
+    // out in would be cut there; what is cut in a fresh layout too asks nothing.
+    if (m_relays && m_clock && fitted && m_text->text().size() > figures &&
+        m_text->naturalWidth() > m_text->size().width())
+        m_clock->askRelay();
 }
 
 Blink::Blink(Builder builder, QGraphicsItem *parent)

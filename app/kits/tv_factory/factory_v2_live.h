@@ -24,10 +24,14 @@ public:
     void setNow(qint64 now);
     /// Sets the status text; `statusChanged` whenever it changes.
     void setStatus(const QString &status);
+    /// A live text whose width its line was laid out by took another width: `relayAsked`.
+    void askRelay() { Q_EMIT relayAsked(); }
 
 Q_SIGNALS:
     void ticked(qint64 now);
     void statusChanged(const QString &status);
+    /// The view lays its lines out again (a clock that gained a figure).
+    void relayAsked();
 
 private:
     qint64 m_now = 0;
@@ -52,12 +56,16 @@ public:
     void refresh();
     /// How many times the builder ran (tests, bench).
     [[nodiscard]] int refreshCount() const { return m_refreshes; }
+    /// Its line was laid out by its width (a chip's clock): a text that gains a figure and
+    /// outgrows its box asks the clock for the lines to be laid out again, instead of being cut.
+    void setRelaysOnWidth(bool relays) { m_relays = relays; }
 
 private:
     QPointer<LiveClock> m_clock;
     Builder m_builder;
     V2Text *m_text;
     int m_refreshes = 0;
+    bool m_relays = false;
 };
 
 /// Shows its builder's element for an on/off flag that flips every 1.2 s, starting off, so

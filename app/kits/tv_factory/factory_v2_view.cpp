@@ -36,6 +36,7 @@ FactoryV2View::FactoryV2View(TvV2Source *source, QString lang, VaduHost host,
       m_process(kAll), m_live(new LiveClock(this)), m_search(new QLineEdit)
 {
     setObjectName(QStringLiteral("factory-v2"));
+    connect(m_live, &LiveClock::relayAsked, this, [this] { refreshLines(); });
     m_search->setObjectName(QStringLiteral("fv2-search"));
     m_search->setFocusPolicy(Qt::ClickFocus);
     m_search->setClearButtonEnabled(true);
