@@ -6,9 +6,9 @@
 # come from the roles and tones of app/ui/theme/roles.h or from an area's style header.
 # Allowed to hold literals, by name: the theme (app/ui/theme/) and an area's palette and style
 # headers (<area>/…/<name>_palette.h or <name>_style.h in app/screens/<area>/, app/kits/<kit>/ or
-# app/dadi/), so a new area adds its own without editing a list; the few other files
-# (drawn marks, a face holding its palette) are listed in scripts/color-check-allow.txt
-# (paths or folders, relative to the tree). Comments are ignored.
+# app/dadi/), so a new area adds its own without editing a list; any other file would be
+# listed in scripts/color-check-allow.txt (paths or folders, relative to the tree; none is
+# today). Comments are ignored.
 # Usage: scripts/check_colors.sh [tree]   (default: this checkout). Exit 1 with one line per
 # literal when any is found.
 set -euo pipefail

@@ -1,6 +1,7 @@
 #include "shell/desk_palette.h"
 
 #include "l10n/s.h"
+#include "shell/shell_type.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/radii.h"
@@ -63,8 +64,8 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands,
     m_query->setObjectName(QStringLiteral("palette_q"));
     m_query->setPlaceholderText(S::t(QStringLiteral("desk_palette_hint")));
     m_query->setFrame(false);
-    m_query->setStyleSheet(
-        QStringLiteral("QLineEdit { font-size: 15px; background: transparent; }"));
+    m_query->setStyleSheet(QStringLiteral("QLineEdit { font-size: %1px; background: transparent; }")
+                               .arg(shell_type::kPaletteQueryCssPx));
     m_query->installEventFilter(this);
     connect(m_query, &QLineEdit::textChanged, this, [this] {
         m_selected = 0;
@@ -73,8 +74,9 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands,
     topRow->addWidget(m_query, 1);
     auto *esc = new QLabel(QStringLiteral("Esc"), top);
     esc->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT
-                                      "; font-size: 11px; border: 1px solid " KCSS_BORDER
-                                      "; border-radius: 4px; padding: 1px 4px;"));
+                                      "; font-size: %1px; border: 1px solid " KCSS_BORDER
+                                      "; border-radius: 4px; padding: 1px 4px;")
+                           .arg(shell_type::kPaletteEscKeyCssPx));
     topRow->addWidget(esc);
     column->addWidget(top);
     auto *line = new QWidget(this);
@@ -94,9 +96,11 @@ KCommandPalette::KCommandPalette(QList<kdesk::PaletteEntry> commands,
     footer->setObjectName(QStringLiteral("palette_keys"));
     footer->setTextFormat(Qt::PlainText);
     footer->setText(keys);
-    footer->setStyleSheet(QStringLiteral(
-        "color: " KCSS_TEXT_FAINT
-        "; font-size: 11px; padding: 8px 14px; border-top: 1px solid " KCSS_DIVIDER ";"));
+    footer->setStyleSheet(
+        QStringLiteral("color: " KCSS_TEXT_FAINT
+                       "; font-size: %1px; padding: 8px 14px; border-top: 1px solid " KCSS_DIVIDER
+                       ";")
+            .arg(shell_type::kPaletteFooterCssPx));
     column->addWidget(footer);
     rebuild();
 }
@@ -193,14 +197,16 @@ QWidget *KCommandPalette::row(int index, const QIcon &icon, const QString &label
         auto *sub = new QLabel(r);
         sub->setTextFormat(Qt::PlainText);
         sub->setText(subtitle);
-        sub->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+        sub->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
+                               .arg(shell_type::kPaletteRowSubtitleCssPx));
         sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         texts->addWidget(sub);
     }
     layout->addLayout(texts, 1);
     if (!shortcut.isEmpty()) {
         auto *keys = new QLabel(shortcut, r);
-        keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+        keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
+                                .arg(shell_type::kPaletteRowKeysCssPx));
         layout->addWidget(keys);
     }
     if (canOpenInNewTab) {

@@ -26,6 +26,7 @@
 #include "screens/menus/menus.h"
 #include "shell/desk_palette.h"
 #include "shell/desk_sidebar.h"
+#include "shell/shell_type.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
@@ -182,7 +183,8 @@ public:
         row->addWidget(m_hint, 1);
         auto *keys = new QLabel(QStringLiteral("Ctrl+K"), this);
         keys->setObjectName(QStringLiteral("desk_search_keys"));
-        keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+        keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
+                                .arg(shell_type::kSearchKeysCssPx));
         row->addWidget(keys);
         setHint(S::t(QStringLiteral("desk_search_hint")));
     }
@@ -415,9 +417,11 @@ void KDesktopShell::buildFrame()
     m_notifBadge = new QLabel(m_notifications);
     m_notifBadge->setObjectName(QStringLiteral("notifications-badge"));
     m_notifBadge->setAlignment(Qt::AlignCenter);
-    m_notifBadge->setStyleSheet(QStringLiteral(
-        "background: " KCSS_DANGER_STRONG "; color: white; border-radius: " KCSS_RADIUS_SMALL ";"
-        " font-size: 10px; font-weight: 700; padding: 0 4px;"));
+    m_notifBadge->setStyleSheet(
+        QStringLiteral("background: " KCSS_DANGER_STRONG
+                       "; color: white; border-radius: " KCSS_RADIUS_SMALL ";"
+                       " font-size: %1px; font-weight: 700; padding: 0 4px;")
+            .arg(shell_type::kNotificationsBadgeCssPx));
     m_notifBadge->hide();
     bar->addWidget(m_notifications, 0, Qt::AlignVCenter);
     auto *profile = topButton(m_topBar, QStringLiteral("desk_top_profile"), "account_circle", {});

@@ -439,10 +439,12 @@ QLabel *countPill(qint64 count, const QString &style)
 
 const QString kGreyPill = QStringLiteral("background: " KCSS_DIVIDER "; color: " KCSS_TEXT_SECONDARY
                                          "; border-radius: 9px;"
-                                         " font-size: 11px; font-weight: 700; padding: 1px 6px;");
+                                         " font-size: %1px; font-weight: 700; padding: 1px 6px;")
+                              .arg(shell_type::kSidebarCountPillCssPx);
 const QString kRedPill =
     QStringLiteral("background: " KCSS_DANGER_STRONG "; color: white; border-radius: 9px;"
-                   " font-size: 11px; font-weight: 700; padding: 1px 6px;");
+                   " font-size: %1px; font-weight: 700; padding: 1px 6px;")
+        .arg(shell_type::kSidebarCountPillCssPx);
 
 // Folding of the web menu tree: shared by every tree view, kept until the program ends.
 QSet<QString> &openSections()
@@ -766,16 +768,18 @@ QWidget *KDeskSidebar::header()
     } else {
         wordmark->setText(QStringLiteral("BRISEL"));
         wordmark->setStyleSheet(
-            QStringLiteral("font-weight: 800; font-size: 18px; color: " KCSS_SHELL_BRAND
-                           "; letter-spacing: 1px;"));
+            QStringLiteral("font-weight: 800; font-size: %1px; color: " KCSS_SHELL_BRAND
+                           "; letter-spacing: 1px;")
+                .arg(shell_type::kSidebarWordmarkCssPx));
     }
     row->addWidget(wordmark);
     row->addStretch(1);
     const QString platform = QStringLiteral("Linux");
     const QString &v = m_state.version;
-    auto *version =
-        plainLabel(v.isEmpty() ? platform : v + QStringLiteral(" · ") + platform,
-                   QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"), header);
+    auto *version = plainLabel(v.isEmpty() ? platform : v + QStringLiteral(" · ") + platform,
+                               QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
+                                   .arg(shell_type::kSidebarVersionCssPx),
+                               header);
     version->setObjectName(QStringLiteral("desk_package_version"));
     QString tip = platform;
     if (!v.isEmpty()) {
@@ -822,8 +826,9 @@ QWidget *KDeskSidebar::moduleList()
         inner->setSpacing(1);
         auto *title = plainLabel(
             group.title.toUpper(),
-            QStringLiteral("color: %1; font-size: 11px; font-weight: 800; letter-spacing: 1px;")
-                .arg(group.color.name()));
+            QStringLiteral("color: %1; font-size: %2px; font-weight: 800; letter-spacing: 1px;")
+                .arg(group.color.name())
+                .arg(shell_type::kSidebarGroupTitleCssPx));
         title->setObjectName(QStringLiteral("desk_group_title"));
         inner->addWidget(title);
         for (const kdesk::ModuleEntry &entry : group.entries) {
@@ -893,11 +898,13 @@ QWidget *KDeskSidebar::footer()
                                                   S::t(QStringLiteral("mod_web")));
     button->setObjectName(QStringLiteral("desk_footer_web"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG
-        "; border-radius: 9px;"
-        " padding: 8px; color: " KCSS_TEXT_BODY "; font-size: 14px; font-weight: 600;"
-        " text-align: left; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: white; border: 1px solid " KCSS_BORDER_STRONG
+                       "; border-radius: 9px;"
+                       " padding: 8px; color: " KCSS_TEXT_BODY
+                       "; font-size: %1px; font-weight: 600;"
+                       " text-align: left; }")
+            .arg(shell_type::kSidebarWebButtonCssPx));
     connect(button, &QPushButton::clicked, this, [] { kOpenWeb(KHub::instance().webUrl()); });
     return button;
 }
@@ -1153,7 +1160,8 @@ void KDeskWebMenu::rebuild()
                     hl->setContentsMargins(12, 4, 8, 4);
                     hl->addWidget(plainLabel(label.toUpper(),
                                              QStringLiteral("color: " KCSS_TEXT_MUTED
-                                                            "; font-size: 11px; font-weight: 700;"),
+                                                            "; font-size: %1px; font-weight: 700;")
+                                                 .arg(shell_type::kSidebarSectionHeaderCssPx),
                                              header),
                                   1);
                     hl->addWidget(iconLabel(
@@ -1174,7 +1182,8 @@ void KDeskWebMenu::rebuild()
                         label.toUpper(),
                         QStringLiteral(
                             "color: " KCSS_TEXT_MUTED
-                            "; font-size: 11px; font-weight: 700; padding: 4px 12px 0 12px;"),
+                            "; font-size: %1px; font-weight: 700; padding: 4px 12px 0 12px;")
+                            .arg(shell_type::kSidebarSectionCaptionCssPx),
                         sub);
                     caption->setObjectName(QStringLiteral("wm_caption"));
                     subColumn->addWidget(caption);
@@ -1241,7 +1250,8 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
         auto *chip =
             plainLabel(role, QStringLiteral("background: " KCSS_SURFACE_MUTED
                                             "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
-                                            " font-size: 10px; padding: 1px 6px;"));
+                                            " font-size: %1px; padding: 1px 6px;")
+                                 .arg(shell_type::kSidebarRoleChipCssPx));
         chip->setObjectName(QStringLiteral("desk_user_role"));
         texts->addWidget(chip, 0, Qt::AlignLeft);
     }
@@ -1400,7 +1410,8 @@ QWidget *kDeskUserMenu()
     if (!tools.isEmpty()) {
         divider();
         auto *caption = plainLabel(menu.toolsLabel(),
-                                   QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: 11px;"));
+                                   QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
+                                       .arg(shell_type::kSidebarToolsCaptionCssPx));
         column->addWidget(caption);
         auto *grid = new QGridLayout;
         grid->setSpacing(6);

@@ -10,7 +10,10 @@
 #include "sample_server.h"
 #include "test_support.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QTest>
 
 #include <cstdlib>
@@ -34,6 +37,41 @@ qint64 ms(const char *iso)
 }
 
 const qint64 kNow = ms("2026-03-07T09:00:00Z");
+
+/// The zone pill's size and picture as the pill measured and drew them by hand before the
+/// program's chip painter drew it.
+QSizeF oldPillSize(const staff_map::ZoneLook &tag, qreal size)
+{
+    const QFont font = vaduFont(size, 900);
+    qreal width = size * 0.6 * 2 + size;
+    if (tag.text)
+        width += size * 0.35 + QFontMetricsF(font).horizontalAdvance(*tag.text);
+    const qreal lineHeight = std::max(size, QFontMetricsF(font).height());
+    return {width, lineHeight + size * 0.3 * 2};
+}
+
+void oldPillPaint(QPainter &painter, const staff_map::ZoneLook &tag, qreal size)
+{
+    const QFont font = vaduFont(size, 900);
+    const QRectF box(QPointF(0, 0), oldPillSize(tag, size));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(tag.border, 1));
+    painter.setBrush(tag.fill);
+    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    const QRectF iconBox(size * 0.6, (box.height() - size) / 2, size, size);
+    VaduIcon{tag.icon}.paint(painter, iconBox, size, tag.ink);
+    if (tag.text) {
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(font);
+        painter.setPen(tag.ink);
+        const qreal textWidth = QFontMetricsF(font).horizontalAdvance(*tag.text);
+        const QRectF textBox(iconBox.right() + size * 0.35, 0, textWidth + 1, box.height());
+        painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, *tag.text);
+    }
+    painter.restore();
+}
 
 /// The time `seconds` before `kNow` as an ISO text with milliseconds.
 QString before(double seconds)
@@ -584,6 +622,63 @@ private Q_SLOTS:
         QCOMPARE(tag.ink, ink);
         QCOMPARE(tag.border, staff_map::zoneColor(tag.zone));
         QVERIFY(pill->size().width() > 15);
+    }
+
+    void zonePillPaintsAsItsOwnPainterDid_data()
+    {
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<bool>("nopos");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hasText");
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<qreal>("scale");
+        // The list's sizes at 1440 and 1920 wide (0.9 of the small font), the sheets' 15.
+        QTest::newRow("1440, words") << 9.0 << false << u"Office"_qs << true << QPointF() << 1.0;
+        QTest::newRow("1920, words, moved")
+            << 11.0592 << false << u"Factory ≈"_qs << true << QPointF(3.37, 1.61) << 1.0;
+        QTest::newRow("1920, icon only")
+            << 11.0592 << false << QString() << false << QPointF(0.5, 0.25) << 1.0;
+        QTest::newRow("approximate only") << 9.0 << false << u"≈"_qs << true << QPointF() << 1.0;
+        QTest::newRow("no position, scaled")
+            << 15.0 << true << u"No position"_qs << true << QPointF(0.2, 0.7) << 1.37;
+        QTest::newRow("given, empty") << 12.5 << false << QString() << true << QPointF() << 1.0;
+    }
+    void zonePillPaintsAsItsOwnPainterDid()
+    {
+        QFETCH(qreal, size);
+        QFETCH(bool, nopos);
+        QFETCH(QString, text);
+        QFETCH(bool, hasText);
+        QFETCH(QPointF, at);
+        QFETCH(qreal, scale);
+        staff_map::ZoneLook tag;
+        tag.zone = nopos ? u"nopos"_qs : u"office"_qs;
+        tag.border = staff_map::zoneColor(tag.zone);
+        tag.fill = nopos ? QColor(Qt::white) : tag.border;
+        tag.ink = nopos ? QColor(0x64, 0x74, 0x8B) : QColor(Qt::white);
+        tag.icon = staff_map::zoneIcon(tag.zone);
+        if (hasText)
+            tag.text = text;
+        StaffZonePill pill(tag, size);
+        QCOMPARE(pill.size(), oldPillSize(tag, size));
+        const QSize canvas(int(std::ceil((pill.size().width() + 4) * scale)),
+                           int(std::ceil((pill.size().height() + 4) * scale)));
+        QImage shown(canvas, QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::transparent);
+        QImage expected = shown;
+        {
+            QPainter p(&shown);
+            p.scale(scale, scale);
+            p.translate(at);
+            pill.paint(&p, nullptr, nullptr);
+        }
+        {
+            QPainter p(&expected);
+            p.scale(scale, scale);
+            p.translate(at);
+            oldPillPaint(p, tag, size);
+        }
+        QCOMPARE(shown, expected);
     }
 
     void boardTextsPreferTheBlock()

@@ -1,4 +1,5 @@
 #include "kits/login/velmar_flag.h"
+#include "kits/login/login_palette.h"
 #include "ui/theme/roles.h"
 
 #include <QPainter>
@@ -43,56 +44,56 @@ void disc(QPainter &p, double cx, double cy, double r, QRgb colour)
 void drawFlag(QPainter &p, const QString &key)
 {
     if (key == QLatin1String("jp")) {
-        rect(p, 0, 0, 30, 20, 0xFFFFFF);
-        disc(p, 15, 10, 6, 0xBC002D);
+        rect(p, 0, 0, 30, 20, login_palette::kFlagWhite);
+        disc(p, 15, 10, 6, login_palette::kJpRed);
     } else if (key == QLatin1String("br")) {
-        rect(p, 0, 0, 30, 20, 0x009B3A);
-        poly(p, {{15, 2}, {28, 10}, {15, 18}, {2, 10}}, 0xFFDF00);
-        disc(p, 15, 10, 4.2, 0x002776);
+        rect(p, 0, 0, 30, 20, login_palette::kBrGreen);
+        poly(p, {{15, 2}, {28, 10}, {15, 18}, {2, 10}}, login_palette::kBrYellow);
+        disc(p, 15, 10, 4.2, login_palette::kBrBlue);
     } else if (key == QLatin1String("us")) {
-        rect(p, 0, 0, 30, 20, 0xFFFFFF);
+        rect(p, 0, 0, 30, 20, login_palette::kFlagWhite);
         for (int k = 0; k < 7; ++k)
-            rect(p, 0, 3.077 * k, 30, 1.54, 0xB22234);
-        rect(p, 0, 0, 12, 10.77, 0x3C3B6E);
+            rect(p, 0, 3.077 * k, 30, 1.54, login_palette::kUsRed);
+        rect(p, 0, 0, 12, 10.77, login_palette::kUsBlue);
         for (const QPointF c :
              {QPointF(2.4, 2.2), QPointF(6, 2.2), QPointF(9.6, 2.2), QPointF(4.2, 5.4),
               QPointF(7.8, 5.4), QPointF(2.4, 8.6), QPointF(6, 8.6), QPointF(9.6, 8.6)})
-            disc(p, c.x(), c.y(), 0.55, 0xFFFFFF);
+            disc(p, c.x(), c.y(), 0.55, login_palette::kFlagWhite);
     } else if (key == QLatin1String("gb")) {
-        rect(p, 0, 0, 30, 20, 0x012169);
+        rect(p, 0, 0, 30, 20, login_palette::kGbBlue);
         p.setPen(QPen(Qt::white, 4));
         p.drawLine(QPointF(0, 0), QPointF(30, 20));
         p.drawLine(QPointF(30, 0), QPointF(0, 20));
-        rect(p, 12.5, 0, 5, 20, 0xFFFFFF);
-        rect(p, 0, 7.5, 30, 5, 0xFFFFFF);
-        rect(p, 13.5, 0, 3, 20, 0xC8102E);
-        rect(p, 0, 8.5, 30, 3, 0xC8102E);
+        rect(p, 12.5, 0, 5, 20, login_palette::kFlagWhite);
+        rect(p, 0, 7.5, 30, 5, login_palette::kFlagWhite);
+        rect(p, 13.5, 0, 3, 20, login_palette::kGbRed);
+        rect(p, 0, 8.5, 30, 3, login_palette::kGbRed);
     } else if (key == QLatin1String("ph")) {
-        rect(p, 0, 0, 30, 10, 0x0038A8);
-        rect(p, 0, 10, 30, 10, 0xCE1126);
-        poly(p, {{0, 0}, {0, 20}, {14, 10}}, 0xFFFFFF);
-        disc(p, 4.6, 10, 2.1, 0xFCD116);
+        rect(p, 0, 0, 30, 10, login_palette::kPhBlue);
+        rect(p, 0, 10, 30, 10, login_palette::kPhRed);
+        poly(p, {{0, 0}, {0, 20}, {14, 10}}, login_palette::kFlagWhite);
+        disc(p, 4.6, 10, 2.1, login_palette::kPhYellow);
     } else if (key == QLatin1String("cn")) {
-        rect(p, 0, 0, 30, 20, 0xDE2910);
-        poly(p, star(5, 5.2, 3.2), 0xFFDE00);
+        rect(p, 0, 0, 30, 20, login_palette::kCnRed);
+        poly(p, star(5, 5.2, 3.2), login_palette::kCnYellow);
         for (const QPointF c : {QPointF(10, 2), QPointF(12, 4), QPointF(12, 7), QPointF(10, 9)})
-            disc(p, c.x(), c.y(), 0.7, 0xFFDE00);
+            disc(p, c.x(), c.y(), 0.7, login_palette::kCnYellow);
     } else if (key == QLatin1String("vn")) {
-        rect(p, 0, 0, 30, 20, 0xDA251D);
-        poly(p, star(15, 10.4, 6), 0xFFFF00);
+        rect(p, 0, 0, 30, 20, login_palette::kVnRed);
+        poly(p, star(15, 10.4, 6), login_palette::kVnYellow);
     } else if (key == QLatin1String("es")) {
-        rect(p, 0, 0, 30, 20, 0xAA151B);
-        rect(p, 0, 5, 30, 10, 0xF1BF00);
+        rect(p, 0, 0, 30, 20, login_palette::kEsRed);
+        rect(p, 0, 5, 30, 10, login_palette::kEsYellow);
     } else if (key == QLatin1String("mm")) {
-        rect(p, 0, 0, 30, 6.67, 0xFECB00);
-        rect(p, 0, 6.67, 30, 6.67, 0x34B233);
-        rect(p, 0, 13.33, 30, 6.67, 0xEA2839);
-        poly(p, star(15, 11, 7.5), 0xFFFFFF);
+        rect(p, 0, 0, 30, 6.67, login_palette::kMmYellow);
+        rect(p, 0, 6.67, 30, 6.67, login_palette::kMmGreen);
+        rect(p, 0, 13.33, 30, 6.67, login_palette::kMmRed);
+        poly(p, star(15, 11, 7.5), login_palette::kFlagWhite);
     } else if (key == QLatin1String("bd")) {
-        rect(p, 0, 0, 30, 20, 0x006A4E);
-        disc(p, 13.5, 10, 6, 0xF42A41);
+        rect(p, 0, 0, 30, 20, login_palette::kBdGreen);
+        disc(p, 13.5, 10, 6, login_palette::kBdRed);
     } else {
-        rect(p, 0, 0, 30, 20, 0xE5E7EB);
+        rect(p, 0, 0, 30, 20, login_palette::kNoFlagGround);
         p.setPen(QPen(KRole::kTextMuted, 1.2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(QPointF(15, 10), 6, 6);

@@ -1,5 +1,7 @@
 #include "kits/login/velmar_provider_marks.h"
 
+#include "kits/login/login_palette.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,12 +27,14 @@ void paintG(QPainter &p, double s)
         double start;
         double sweep;
     };
-    for (const Arc &arc : {Arc{0xFFEA4335, -0.35, -1.25}, Arc{0xFFFBBC05, -1.6, -1.55},
-                           Arc{0xFF34A853, 3.12, -1.62}, Arc{0xFF4285F4, 1.52, -1.2}}) {
+    for (const Arc &arc : {Arc{login_palette::kGoogleRed, -0.35, -1.25},
+                           Arc{login_palette::kGoogleYellow, -1.6, -1.55},
+                           Arc{login_palette::kGoogleGreen, 3.12, -1.62},
+                           Arc{login_palette::kGoogleBlue, 1.52, -1.2}}) {
         p.setPen(QPen(QColor::fromRgba(arc.colour), w, Qt::SolidLine, Qt::FlatCap));
         p.drawArc(square, qtAngle(arc.start), qtAngle(arc.sweep));
     }
-    p.setPen(QPen(QColor::fromRgba(0xFF4285F4), w, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(QColor::fromRgba(login_palette::kGoogleBlue), w, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(r, r), QPointF(s - w / 2, r));
 }
 
@@ -48,14 +52,14 @@ void paintBriselMark(QPainter &p, double h)
     counters.addRoundedRect(QRectF(6.6 * a, 6.6 * a, 6 * a, 2.6 * a), 1.3 * a, 1.3 * a);
     counters.addRoundedRect(QRectF(6.6 * a, 14 * a, 8 * a, 3.4 * a), 1.7 * a, 1.7 * a);
     QLinearGradient letterFill(0, 0, 20 * a, 0);
-    letterFill.setColorAt(0, QColor::fromRgba(0xFF1E3A8A));
-    letterFill.setColorAt(1, QColor::fromRgba(0xFF1D4ED8));
+    letterFill.setColorAt(0, QColor::fromRgba(login_palette::kBriselLetterFrom));
+    letterFill.setColorAt(1, QColor::fromRgba(login_palette::kBriselLetterTo));
     p.fillPath(outer.subtracted(counters), letterFill);
 
     const QPointF centre(29 * a, 12 * a);
     QLinearGradient ringFill(centre.x() - 9 * a, 0, centre.x() + 9 * a, 0);
-    ringFill.setColorAt(0, QColor::fromRgba(0xFF38BDF8));
-    ringFill.setColorAt(1, QColor::fromRgba(0xFF1D4ED8));
+    ringFill.setColorAt(0, QColor::fromRgba(login_palette::kBriselRingFrom));
+    ringFill.setColorAt(1, QColor::fromRgba(login_palette::kBriselRingTo));
     p.setPen(QPen(QBrush(ringFill), 3.6 * a));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(centre, 7.2 * a, 7.2 * a);
@@ -84,7 +88,7 @@ void paintFacebook(QPainter &p, double s)
 {
     const double u = s / 22;
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor::fromRgba(0xFF1877F2));
+    p.setBrush(QColor::fromRgba(login_palette::kFacebookBlue));
     p.drawEllipse(QRectF(0, 0, s, s));
     QPainterPath f;
     f.addRect(QRectF(10 * u, 8 * u, 3.2 * u, 14 * u));

@@ -1,5 +1,6 @@
 #include "kits/mail/brand.h"
 
+#include "kits/mail/brand_palette.h"
 #include "kits/mail/model.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/lucide.h"
@@ -16,8 +17,6 @@
 namespace velmail {
 
 namespace brand_detail {
-
-const QColor kDefaultAccent{0x14, 0x2A, 0x44};
 
 QString textAt(const kjson::Object &json, std::string_view key, const QString &fallback,
                bool *present = nullptr)
@@ -123,8 +122,9 @@ const QHash<QString, QString> &lucideNames()
 QString svgOf(const QString &name)
 {
     if (const auto own = ownDrawings().constFind(name); own != ownDrawings().constEnd()) {
+        // The stroke is a mask: the icon engine keeps its shape and paints it in the tint.
         return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" "
-                              "fill=\"none\" stroke=\"#000\" stroke-width=\"2\" "
+                              "fill=\"none\" stroke=\"black\" stroke-width=\"2\" "
                               "stroke-linecap=\"round\" stroke-linejoin=\"round\">") +
                *own + QStringLiteral("</svg>");
     }
@@ -172,10 +172,10 @@ Brand Brand::builtIn()
 {
     Brand brand;
     brand.tagline = QStringLiteral("Seu e-mail Velmar, simples e seguro.");
-    brand.accent = QColor(0x14, 0x2A, 0x44);
-    brand.accentWeak = QColor(0xE9, 0xF1, 0xF8);
-    brand.accentInk = QColor(0x0D, 0x21, 0x38);
-    brand.accent2 = QColor(0xD8, 0xA3, 0x3B);
+    brand.accent = brand_palette::kAccent;
+    brand.accentWeak = brand_palette::kAccentWeak;
+    brand.accentInk = brand_palette::kAccentInk;
+    brand.accent2 = brand_palette::kAccent2;
     return brand;
 }
 
@@ -183,7 +183,7 @@ Brand Brand::fromJson(const kjson::Object &json)
 {
     Brand brand;
     using brand_detail::textAt;
-    brand.accent = hex(textAt(json, "accent", QString()), brand_detail::kDefaultAccent);
+    brand.accent = hex(textAt(json, "accent", QString()), brand_palette::kAccent);
     brand.appName = textAt(json, "appName", brand.appName);
     brand.name = textAt(json, "name", brand.name);
     brand.nameAccent = textAt(json, "nameAccent", brand.nameAccent);
@@ -268,33 +268,19 @@ Tokens Tokens::of(const Brand &brand, bool dark)
     t.accentInk = brand.accentInk;
     t.accent2 = brand.accent2;
     t.dark = dark;
-    if (!dark) {
-        t.ink = QColor(0x20, 0x21, 0x24);
-        t.muted = QColor(0x5F, 0x63, 0x68);
-        t.line = QColor(0xED, 0xEE, 0xF0);
-        t.border = QColor(0xE3, 0xE5, 0xE8);
-        t.bg = QColor(0xFF, 0xFF, 0xFF);
-        t.card = QColor(0xFF, 0xFF, 0xFF);
-        t.soft = QColor(0xF6, 0xF8, 0xFC);
-        t.tint = QColor(0xC7, 0xD2, 0xFE);
-        t.tintInk = QColor(0x1E, 0x3A, 0x8A);
-        t.ai = QColor(0x7C, 0x3A, 0xED);
-        t.aiBg = QColor(0xFA, 0xF5, 0xFF);
-        t.aiLine = QColor(0xE9, 0xD5, 0xFF);
-    } else {
-        t.ink = QColor(0xE8, 0xEA, 0xED);
-        t.muted = QColor(0x9A, 0xA0, 0xA6);
-        t.line = QColor(0x2A, 0x2B, 0x2E);
-        t.border = QColor(0x3C, 0x40, 0x43);
-        t.bg = QColor(0x1B, 0x1C, 0x1E);
-        t.card = QColor(0x24, 0x25, 0x28);
-        t.soft = QColor(0x2A, 0x2B, 0x2E);
-        t.tint = QColor(0x3B, 0x4A, 0x6B);
-        t.tintInk = QColor(0xC7, 0xD2, 0xFE);
-        t.ai = QColor(0xC0, 0x84, 0xFC);
-        t.aiBg = QColor(0x2A, 0x24, 0x38);
-        t.aiLine = QColor(0x4B, 0x3B, 0x6B);
-    }
+    const brand_palette::Scheme &scheme = dark ? brand_palette::kDark : brand_palette::kLight;
+    t.ink = scheme.ink;
+    t.muted = scheme.muted;
+    t.line = scheme.line;
+    t.border = scheme.border;
+    t.bg = scheme.bg;
+    t.card = scheme.card;
+    t.soft = scheme.soft;
+    t.tint = scheme.tint;
+    t.tintInk = scheme.tintInk;
+    t.ai = scheme.ai;
+    t.aiBg = scheme.aiBg;
+    t.aiLine = scheme.aiLine;
     return t;
 }
 

@@ -9,6 +9,7 @@
 #include "kits/mail/event_editor.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/links.h"
@@ -86,8 +87,9 @@ QPushButton *calSheetRow(const QString &iconName, const QString &text, const QCo
     button->setMinimumHeight(48);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;"
-                                         "text-align:left;padding:0 16px;font-size:15px;}")
-                              .arg(colour.name()));
+                                         "text-align:left;padding:0 16px;font-size:%2px;}")
+                              .arg(colour.name())
+                              .arg(mail_type::kCalendarMenuButtonCssPx));
     return button;
 }
 
@@ -97,8 +99,9 @@ QLabel *calBadge(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("QLabel{color:%1;background:%2;border-radius:10px;"
-                                        "padding:2px 10px;font-size:12px;font-weight:600;}")
-                             .arg(tokens.accentInk.name(), tokens.accentWeak.name()));
+                                        "padding:2px 10px;font-size:%3px;font-weight:600;}")
+                             .arg(tokens.accentInk.name(), tokens.accentWeak.name())
+                             .arg(mail_type::kCalendarBadgeCssPx));
     label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     return label;
 }

@@ -8,6 +8,7 @@
 #include "kits/mail/compose_screen.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
@@ -57,8 +58,9 @@ QLabel *badge(const QString &text, QWidget *parent)
     label->setTextFormat(Qt::PlainText);
     label->setObjectName(QStringLiteral("velmail-ctd-badge"));
     label->setStyleSheet(QStringLiteral("QLabel{color:%1;background:%2;border-radius:10px;"
-                                        "padding:3px 10px;font-size:12px;font-weight:700;}")
-                             .arg(tokens.accentInk.name(), tokens.accentWeak.name()));
+                                        "padding:3px 10px;font-size:%3px;font-weight:700;}")
+                             .arg(tokens.accentInk.name(), tokens.accentWeak.name())
+                             .arg(mail_type::kContactBadgeCssPx));
     return label;
 }
 

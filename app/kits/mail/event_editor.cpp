@@ -5,6 +5,7 @@
 #include "kits/mail/common_views.h"
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
@@ -168,8 +169,9 @@ QPushButton *EventEditorPage::tapField(const QString &iconName, const QString &k
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:1px "
                                          "solid %2;border-radius:8px;text-align:left;padding:0 "
-                                         "12px;font-size:14px;}")
-                              .arg(tokens.ink.name(), tokens.border.name()));
+                                         "12px;font-size:%3px;}")
+                              .arg(tokens.ink.name(), tokens.border.name())
+                              .arg(mail_type::kEventEditorFieldButtonCssPx));
     return button;
 }
 

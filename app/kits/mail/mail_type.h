@@ -160,4 +160,12 @@ inline constexpr int kKitPaletteMailChipPx = 14;
 inline constexpr int kKitPaletteScanChipPx = 11;
 inline constexpr int kKitPaletteBatchChipPx = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kCalendarMenuButtonCssPx = 15;
+inline constexpr int kCalendarBadgeCssPx = 12;
+inline constexpr int kContactBadgeCssPx = 12;
+inline constexpr int kEventEditorFieldButtonCssPx = 14;
+inline constexpr int kScheduledTextButtonCssPx = 13;
+inline constexpr int kSyncMenuButtonCssPx = 15;
+
 } // namespace mail_type

@@ -139,9 +139,10 @@ QPushButton *textButton(const QString &iconName, const QString &text, const QCol
     button->setIconSize(QSize(16, 16));
     button->setMinimumHeight(36);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-size:13px;padding:0 6px;}"
+    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;font-size:%3px;padding:0 6px;}"
                                          "QPushButton:disabled{color:%2;}")
-                              .arg(color.name(), velmail::currentTokens().muted.name()));
+                              .arg(color.name(), velmail::currentTokens().muted.name())
+                              .arg(mail_type::kScheduledTextButtonCssPx));
     return button;
 }
 

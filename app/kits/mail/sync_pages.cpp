@@ -13,6 +13,7 @@
 #include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
+#include "kits/mail/mail_type.h"
 #include "kits/mail/reader_actions.h"
 #include "kits/mail/settings_parts.h"
 #include "kits/mail/settings_screen.h"
@@ -93,8 +94,9 @@ QWidget *offerSheet(const QString &name, const QString &sheetName, const velmail
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;"
                                              "border:none;text-align:left;padding:0 16px;"
-                                             "font-size:15px;}")
-                                  .arg(tokens.ink.name()));
+                                             "font-size:%2px;}")
+                                  .arg(tokens.ink.name())
+                                  .arg(mail_type::kSyncMenuButtonCssPx));
         QObject::connect(button, &QPushButton::clicked, sheet,
                          [sheet, choice] { KOverlayHost::close(sheet, QVariant(choice)); });
         column->addWidget(button);

@@ -7,6 +7,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_office/office_windows.h"
 #include "kits/tv_office/tv_office_style.h"
+#include "kits/tv_office/tv_office_type.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -103,10 +104,11 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
     setStyleSheet(
         officeWindowStyle() +
         QStringLiteral("QPlainTextEdit { background: %1; color: white; border: none;"
-                       " border-radius: 8px; padding: 4px; font-size: 14px; }"
+                       " border-radius: 8px; padding: 4px; font-size: %2px; }"
                        "QScrollArea, #qt_scrollarea_viewport, #office-chat-items"
                        " { background: transparent; border: none; }")
-            .arg(QColor(tv_office_style::kAiOfficeAgentChatBackgroundDarkSlateGray).name()));
+            .arg(QColor(tv_office_style::kAiOfficeAgentChatBackgroundDarkSlateGray).name())
+            .arg(tv_office_type::kCityChatLogCssPx));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromRgba(kPanel));

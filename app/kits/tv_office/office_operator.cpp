@@ -10,6 +10,7 @@
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/office_windows.h"
 #include "kits/tv_office/tv_office_style.h"
+#include "kits/tv_office/tv_office_type.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
 
@@ -53,7 +54,7 @@ QString dialogStyle()
                " padding: 6px 14px; font-weight: 700; }"
                "QPushButton#office-ctl-confirm { background: %3; color: %4; }"
                "QLineEdit { background: %5; color: white; border: 1px solid %6;"
-               " border-radius: 6px; padding: 6px 8px; font-size: 16px; }"
+               " border-radius: 6px; padding: 6px 8px; font-size: %8px; }"
                "QPlainTextEdit { background: %5; color: %7; border: none; }")
         .arg(QColor(tv_office_style::kDialogStyleBackgroundBlack).name(),
              QColor(tv_office_style::kDialogStyleTextLavender).name(),
@@ -61,7 +62,8 @@ QString dialogStyle()
              QColor(tv_office_style::kDialogStyleTextBlack).name(),
              QColor(tv_office_style::kDialogStyleBackgroundBlack2).name(),
              QColor(tv_office_style::kDialogStyleBorderDarkSlateBlue).name(),
-             QColor(tv_office_style::kDialogStyleTextLavender2).name());
+             QColor(tv_office_style::kDialogStyleTextLavender2).name())
+        .arg(tv_office_type::kOperatorFieldCssPx);
 }
 
 QWidget *dialogBody(const QString &name)

@@ -8,6 +8,7 @@
 #include "kits/tv_office/office_hud.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/tv_office_style.h"
+#include "kits/tv_office/tv_office_type.h"
 #include "ui/image/image.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/runtime/overlay_host.h"
@@ -103,7 +104,7 @@ QToolButton *officeCloseButton(const QString &accessibleName, QWidget *parent)
 QString officeWindowStyle()
 {
     return QStringLiteral(
-               "QCheckBox { color: white; font-size: 14px; }"
+               "QCheckBox { color: white; font-size: %7px; }"
                "QCheckBox:disabled { color: %1; }"
                "QPushButton { background: %2; color: %3; border: none; border-radius: 6px;"
                " padding: 6px 12px; font-weight: 700; }"
@@ -116,7 +117,8 @@ QString officeWindowStyle()
              QColor(tv_office_style::kOfficeWindowStyleTextLavender).name(),
              QColor(tv_office_style::kOfficeWindowStyleBackgroundGoldenrod).name(),
              QColor(tv_office_style::kOfficeWindowStyleTextBlack).name(),
-             QColor(tv_office_style::kOfficeWindowStyleTextSlateGray).name());
+             QColor(tv_office_style::kOfficeWindowStyleTextSlateGray).name())
+        .arg(tv_office_type::kWindowCheckBoxCssPx);
 }
 
 // --- The avatar ------------------------------------------------------------------------------

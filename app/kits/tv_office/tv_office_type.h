@@ -9,4 +9,9 @@ namespace tv_office_type {
 /// Paint scene.
 inline constexpr int kPaintScenePx = 14;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kCityChatLogCssPx = 14;
+inline constexpr int kOperatorFieldCssPx = 16;
+inline constexpr int kWindowCheckBoxCssPx = 14;
+
 } // namespace tv_office_type

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "ui/theme/chip_style.h"
+
 #include <QRgb>
 
 // Fixed colours of the people boards (a TV design frame: the boards keep their own look
 // whatever the application theme). The staff multi-board's themed palette is people_palette.h.
 namespace people_style {
+
+/// A person's zone pill (`StaffZonePill`): a full pill with a 1-pixel border half a pixel
+/// inside, in the zone's colours, laid out in fractions of its size.
+inline constexpr KChipStyle kZonePill = kChip.withBorder().withInset();
 
 /// Texts and rules of the staff sheets, list and map.
 inline constexpr QRgb kNavy = 0xFF10264C;

@@ -1,4 +1,5 @@
 #include "kits/tv_people/staff_board.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/staff_map_view.h"
 
 #include "core/timers.h"
@@ -220,40 +221,24 @@ qreal gap(qreal size)
 } // namespace staff_board_pill
 
 StaffZonePill::StaffZonePill(staff_map::ZoneLook tag, qreal size, QGraphicsItem *parent)
-    : V2Item(parent), m_tag(std::move(tag)), m_side(size)
+    : V2Item(parent), m_tag(std::move(tag)),
+      m_style(people_style::kZonePill.withTone(KToneColors{m_tag.ink, m_tag.fill, m_tag.border})
+                  .withOwnFont(staff_board_pill::textFont(size))
+                  .withExactLayout(
+                      QMarginsF(staff_board_pill::padX(size), staff_board_pill::padY(size),
+                                staff_board_pill::padX(size), staff_board_pill::padY(size)),
+                      size, m_tag.text ? staff_board_pill::gap(size) : 0))
 {
-    using namespace staff_board_pill;
-    qreal width = padX(size) * 2 + size;
-    if (m_tag.text) {
-        m_textWidth = QFontMetricsF(textFont(size)).horizontalAdvance(*m_tag.text);
-        width += gap(size) + m_textWidth;
-    }
-    const qreal lineHeight = std::max(size, QFontMetricsF(textFont(size)).height());
-    setSize({width, lineHeight + padY(size) * 2});
+    setSize(m_style.exactSizeFor(m_tag.text.value_or(QString())));
     if (m_tag.text)
         setToolTip(*m_tag.text);
 }
 
 void StaffZonePill::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    using namespace staff_board_pill;
-    const QRectF box(QPointF(0, 0), m_size);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(m_tag.border, 1));
-    painter->setBrush(m_tag.fill);
-    const QRectF inner = box.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter->drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
-    const qreal x = padX(m_side);
-    const QRectF iconBox(x, (box.height() - m_side) / 2, m_side, m_side);
-    VaduIcon{m_tag.icon}.paint(*painter, iconBox, m_side, m_tag.ink);
-    if (m_tag.text) {
-        painter->setRenderHint(QPainter::TextAntialiasing);
-        painter->setFont(textFont(m_side));
-        painter->setPen(m_tag.ink);
-        const QRectF textBox(iconBox.right() + gap(m_side), 0, m_textWidth + 1, box.height());
-        painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          *m_tag.text);
-    }
-    painter->restore();
+    const char32_t glyph = m_tag.icon;
+    kPaintChip(*painter, QRectF(QPointF(0, 0), m_size), m_style, m_tag.text.value_or(QString()),
+               [glyph](QPainter &p, const QRectF &box, const QColor &ink) {
+                   VaduIcon{glyph}.paint(p, box, box.width(), ink);
+               });
 }

@@ -3,6 +3,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/model/staff_map.h"
 #include "kits/tv_people/model/staff_sheets.h"
+#include "ui/theme/chip_style.h"
 
 #include <QHash>
 
@@ -206,7 +207,8 @@ namespace staff_sheets {
 } // namespace staff_sheets
 
 /// The zone pill: a fully rounded box with a 1-px border in the zone colour around the zone
-/// icon and, when given, one heavy line of text. Painted; its natural size is its content's.
+/// icon and, when given, one heavy line of text, painted by the program's chip painter; its
+/// natural size is its content's.
 class StaffZonePill final : public V2Item {
     Q_OBJECT
 public:
@@ -218,6 +220,5 @@ public:
 
 private:
     staff_map::ZoneLook m_tag;
-    qreal m_side;
-    qreal m_textWidth = 0;
+    KChipStyle m_style;
 };

@@ -174,4 +174,7 @@ inline constexpr int kDayCardBoldPx = 15;
 inline constexpr int kDayCardNormalPx = 12;
 inline constexpr int kDayCardTextBoldPx = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kJustifyDayToolButtonCssPx = 18;
+
 } // namespace attendance_type

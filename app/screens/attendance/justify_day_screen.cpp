@@ -55,9 +55,10 @@ QToolButton *jdStepButton(const QString &face, const QString &name, bool enabled
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral("QToolButton { border: 1px solid %1; border-radius: " KCSS_RADIUS_SMALL ";"
-                       " font-size: 18px; background: white; }"
+                       " font-size: %3px; background: white; }"
                        "QToolButton:disabled { color: %2; }")
-            .arg(KTheme::kCardBorder.name(), KTheme::kHint.name()));
+            .arg(KTheme::kCardBorder.name(), KTheme::kHint.name())
+            .arg(attendance_type::kJustifyDayToolButtonCssPx));
     return button;
 }
 

@@ -38,7 +38,7 @@ QString buttonSheet(const QString &name, const QColor &fill, const QColor &ink, 
 {
     return QStringLiteral("QPushButton#%1 { background: %2; color: %3; border: 1px solid %4; "
                           "border-radius: 8px; padding: 0 14px; min-height: %5px; "
-                          "font-size: 14px; font-weight: 700; }"
+                          "font-size: %11px; font-weight: 700; }"
                           "QPushButton#%1:hover { background: %6; }"
                           "QPushButton#%1:checked { background: %9; color: %10; "
                           "border-color: %10; }"
@@ -48,7 +48,8 @@ QString buttonSheet(const QString &name, const QColor &fill, const QColor &ink, 
         .arg(minHeight)
         .arg(fill == aapal::kSurface ? aapal::kFilterActive.name() : fill.darker(110).name(),
              aapal::kDisabled.bg.name(), aapal::kDisabled.fg.name())
-        .arg(aapal::kFilterActive.name(), aapal::kBlue.name());
+        .arg(aapal::kFilterActive.name(), aapal::kBlue.name())
+        .arg(attendance_admin_type::kManageButtonCssPx);
 }
 
 /// Gives `button` a name of its own when it has none, so that its sheet reaches it alone.

@@ -97,4 +97,8 @@ inline constexpr int kProblemShownNormalPx = 12;
 /// Attendance managed request page.
 inline constexpr int kAttendanceManagedRequestPageSuggestionDemiBoldPx = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kManageButtonCssPx = 14;
+inline constexpr int kControlChipCssPx = 13;
+
 } // namespace attendance_admin_type

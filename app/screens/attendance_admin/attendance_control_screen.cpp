@@ -50,12 +50,13 @@ QString chipSheet(const QString &name)
 {
     return QStringLiteral(
                "QPushButton#%1 { background: %2; color: %3; border: 1px solid %4; "
-               "border-radius: 16px; padding: 0 14px; min-height: 32px; font-size: 13px; "
+               "border-radius: 16px; padding: 0 14px; min-height: 32px; font-size: %7px; "
                "font-weight: 600; }"
                "QPushButton#%1:checked { background: %5; color: %6; "
                "border-color: %6; }")
         .arg(name, aapal::kSurface.name(), aapal::kInk.name(), aapal::kFieldBorder.name(),
-             aapal::kFilterActive.name(), aapal::kBlue.name());
+             aapal::kFilterActive.name(), aapal::kBlue.name())
+        .arg(attendance_admin_type::kControlChipCssPx);
 }
 
 /// One dense line of a panel: an icon, the bold name over a grey line, an optional trailing

@@ -75,8 +75,9 @@ QLabel *avBadge(const QString &text, const QColor &colour)
     auto *badge = new QLabel(text);
     badge->setTextFormat(Qt::PlainText);
     badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 6px; "
-                                        "padding: 1px 6px; font-size: 11px; font-weight: 600; }")
-                             .arg(avAlpha(colour, 0.10).name(QColor::HexArgb), colour.name()));
+                                        "padding: 1px 6px; font-size: %3px; font-weight: 600; }")
+                             .arg(avAlpha(colour, 0.10).name(QColor::HexArgb), colour.name())
+                             .arg(calendar_type::kAvailabilityBadgeCssPx));
     return badge;
 }
 

@@ -1181,9 +1181,10 @@ QWidget *CalendarResourcesScreen::dayRows()
             chip->setStyleSheet(
                 QStringLiteral(
                     "QLabel { background: %1; border: 1px solid %2; color: %3; border-radius: "
-                    "11px; padding: 2px 8px; font-size: 12px; font-weight: 600; }")
+                    "11px; padding: 2px 8px; font-size: %4px; font-weight: 600; }")
                     .arg(resAlpha(colour, 0.12).name(QColor::HexArgb),
-                         resAlpha(colour, 0.6).name(QColor::HexArgb), colour.name()));
+                         resAlpha(colour, 0.6).name(QColor::HexArgb), colour.name())
+                    .arg(calendar_type::kResourcesChipCssPx));
             head->addWidget(chip);
         }
         body->addLayout(head);
@@ -1409,9 +1410,10 @@ QWidget *CalendarResourcesScreen::monthCards()
                 button->setCursor(Qt::PointingHandCursor);
                 button->setStyleSheet(
                     QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: "
-                                   "%3; border-radius: 6px; font-size: 11px; padding: 0; }")
+                                   "%3; border-radius: 6px; font-size: %4px; padding: 0; }")
                         .arg(colours.bg.name(), resAlpha(colours.line, 0.6).name(QColor::HexArgb),
-                             colours.fg.name()));
+                             colours.fg.name())
+                        .arg(calendar_type::kResourcesSlotButtonCssPx));
                 connect(button, &QPushButton::clicked, this, [this, date] { drill(date); });
                 grid->addWidget(button, gridRow, c++);
             }

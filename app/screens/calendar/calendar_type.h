@@ -121,4 +121,9 @@ inline constexpr int kAvailabilityPickerSheetTitleCssPx = 17;
 /// Calendar resources screen: sizes in its style sheets.
 inline constexpr int kResourcesPushButtonCssPx = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kAvailabilityBadgeCssPx = 11;
+inline constexpr int kResourcesChipCssPx = 12;
+inline constexpr int kResourcesSlotButtonCssPx = 11;
+
 } // namespace calendar_type

@@ -86,4 +86,9 @@ inline constexpr int kPlanApplyCssPx = 13;
 inline constexpr int kPlanCheckCssPx = 14;
 inline constexpr int kPlanPickCssPx = 12;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kPanelCardsFilledButtonCssPx = 13;
+inline constexpr int kPanelCardsOutlinedButtonCssPx = 13;
+inline constexpr int kPanelCardsFlatButtonCssPx = 13;
+
 } // namespace dadi_factory_type

@@ -84,10 +84,11 @@ QPushButton *cardButton(const QString &key, const QString &icon, const QString &
         button->setStyleSheet(
             QStringLiteral(
                 "QPushButton { background: %1; color: white; border: none; border-radius: 8px; "
-                "min-height: 32px; max-height: 32px; padding: 0 12px; font-size: 13px; "
+                "min-height: 32px; max-height: 32px; padding: 0 12px; font-size: %2px; "
                 "font-weight: bold; }\n"
                 "QPushButton:disabled { background: " KCSS_BORDER_STRONG "; }")
-                .arg(css));
+                .arg(css)
+                .arg(dadi_factory_type::kPanelCardsFilledButtonCssPx));
         break;
     case ButtonLook::Outlined:
         button->setStyleSheet(
@@ -95,20 +96,22 @@ QPushButton *cardButton(const QString &key, const QString &icon, const QString &
                 "QPushButton { background: white; color: %1; border: 1px solid " KCSS_BORDER_STRONG
                 "; "
                 "border-radius: 8px; min-height: 30px; max-height: 30px; padding: 0 10px; "
-                "font-size: 13px; font-weight: bold; }\n"
+                "font-size: %2px; font-weight: bold; }\n"
                 "QPushButton:hover { background: " KCSS_SURFACE_SUBTLE "; }\n"
                 "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
-                .arg(css));
+                .arg(css)
+                .arg(dadi_factory_type::kPanelCardsOutlinedButtonCssPx));
         break;
     case ButtonLook::Flat:
         button->setStyleSheet(
             QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
-                           "min-height: 28px; max-height: 28px; padding: 0 6px; font-size: 13px; "
+                           "min-height: 28px; max-height: 28px; padding: 0 6px; font-size: %2px; "
                            "font-weight: bold; }\n"
                            "QPushButton:hover { background: " KCSS_ACCENT_SOFT
                            "; border-radius: 6px; }\n"
                            "QPushButton:disabled { color: " KCSS_TEXT_FAINT "; }")
-                .arg(css));
+                .arg(css)
+                .arg(dadi_factory_type::kPanelCardsFlatButtonCssPx));
         break;
     }
     QObject::connect(button, &QPushButton::clicked, button, [onTap = std::move(onTap)] {

@@ -276,11 +276,12 @@ void DadiStockCreateDialog::rebuildJisChosen()
             button->setIcon(dadiStockIcon(icon, selected ? QColor(Qt::white) : kJisGrey, 18));
         button->setMinimumHeight(44);
         button->setStyleSheet(
-            QStringLiteral("QPushButton{font-size:12pt;font-weight:700;border-radius:10px;padding:"
+            QStringLiteral("QPushButton{font-size:%1pt;font-weight:700;border-radius:10px;padding:"
                            "6px 14px;background:white;"
                            "color:" KCSS_TEXT ";border:1px solid " KCSS_BORDER_STRONG
                            ";}QPushButton:checked{background:" KCSS_ACCENT_STRONG ";color:white;"
-                           "border-color:" KCSS_ACCENT_STRONG ";}"));
+                           "border-color:" KCSS_ACCENT_STRONG ";}")
+                .arg(dadi_stock_type::kCreateJisChoiceButtonCssPt));
         connect(button, &QPushButton::clicked, this,
                 [this, button, selected, tap = std::move(tap)] {
                     button->setChecked(selected);

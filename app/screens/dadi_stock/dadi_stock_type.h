@@ -144,4 +144,7 @@ inline constexpr int kFlowRowCssPx = 16;
 inline constexpr int kJisPickerButtonCssPx = 14;
 inline constexpr int kJisPickerBackCssPx = 14;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kCreateJisChoiceButtonCssPt = 12;
+
 } // namespace dadi_stock_type

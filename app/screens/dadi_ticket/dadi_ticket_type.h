@@ -253,4 +253,8 @@ inline constexpr int kLookupOpenCssPx = 14;
 /// Ticket reason sheet: sizes in its style sheets.
 inline constexpr int kReasonSheetConfirmCssPx = 15;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kPlannedDemandsChipCssPx = 12;
+inline constexpr int kStepCardActionCssPx = 15;
+
 } // namespace dadi_ticket_type

@@ -493,8 +493,9 @@ QWidget *PlannedDemandsPanel::buildSummary(const DadiPlannedSummary &summary, QW
         chip->setProperty("chipBackground", background);
         chip->setStyleSheet(
             QStringLiteral("QLabel { background: %1; color: %2; border-radius: 9px; "
-                           "padding: 1px 8px; font-size: 12px; font-weight: bold; }")
-                .arg(rgba(background), rgba(ink)));
+                           "padding: 1px 8px; font-size: %3px; font-weight: bold; }")
+                .arg(rgba(background), rgba(ink))
+                .arg(dadi_ticket_type::kPlannedDemandsChipCssPx));
         line->addWidget(chip);
     }
     const auto note = [&](const QString &value, QColor color) {

@@ -311,12 +311,13 @@ QPushButton *DadiStepCard::button(const QString &label, const QString &icon, con
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                        "border-radius: 4px; padding: 0 %2px; min-height: 50px; max-height: 50px; "
-                       "font-size: 15px; font-weight: bold; }\n"
+                       "font-size: %5px; font-weight: bold; }\n"
                        "QPushButton:hover, QPushButton:pressed { background: %3; }\n"
                        "QPushButton:disabled { background: %4; color: white; }")
             .arg(cardCss(colour))
             .arg(compact ? 12 : 16)
-            .arg(cardCss(colour.darker(112)), cardCss(faded)));
+            .arg(cardCss(colour.darker(112)), cardCss(faded))
+            .arg(dadi_ticket_type::kStepCardActionCssPx));
     // A narrow card squeezes the label rather than growing past the page.
     button->setMinimumWidth(64);
     button->setProperty("dadiUsable", bool(onTap));

@@ -174,4 +174,7 @@ inline constexpr int kStyleReceivePillPx = 12;
 inline constexpr qreal kGasFormCodeCaptionPx = 12.5;
 inline constexpr qreal kGasFormTitlePx = 13.5;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kGasPillCssPx = 12;
+
 } // namespace field_pages_type

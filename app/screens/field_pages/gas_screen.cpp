@@ -914,8 +914,9 @@ QWidget *GasScreen::card(const GasCylinder &cylinder)
         pill->setTextFormat(Qt::PlainText);
         pill->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; "
                                            "border-radius: 10px; padding: 3px 9px; "
-                                           "font-size: 12px; }")
-                                .arg(KTone::kSlate100.name(), KTone::kSlate700.name()));
+                                           "font-size: %3px; }")
+                                .arg(KTone::kSlate100.name(), KTone::kSlate700.name())
+                                .arg(field_pages_type::kGasPillCssPx));
         flow->addWidget(pill);
     }
     if (flow->count() > 0)

@@ -321,4 +321,7 @@ inline constexpr int kNativeSignatureFieldCaptionBoldPx = 14;
 inline constexpr int kWorkflowHeroHeadingExtraBoldPx = 26;
 inline constexpr int kWorkflowHeroSecondNormalPx = 14;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kPreRegistrationRowCssPx = 15;
+
 } // namespace office_workflows_type

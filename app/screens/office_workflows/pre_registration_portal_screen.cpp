@@ -769,10 +769,11 @@ QCoro::Task<void> PreRegistrationPortalScreen::openSections()
         row->setIcon(KIcons::of(u"fa-solid fa-chevron-right", KRole::kTextMuted));
         row->setStyleSheet(
             QStringLiteral("QPushButton{text-align:left;border:none;"
-                           "padding:12px 6px;font-size:15px;background:%2;"
+                           "padding:12px 6px;font-size:%4px;background:%2;"
                            "color:%3;}"
                            "QPushButton:hover{background:%1;}")
-                .arg(KRole::kSurfaceSubtle.name(), KRole::kSurface.name(), KRole::kText.name()));
+                .arg(KRole::kSurfaceSubtle.name(), KRole::kSurface.name(), KRole::kText.name())
+                .arg(office_workflows_type::kPreRegistrationRowCssPx));
         connect(row, &QPushButton::clicked, row,
                 [row, key] { KOverlayHost::close(row, QVariant(key)); });
         column->addWidget(row);

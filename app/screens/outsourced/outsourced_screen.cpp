@@ -666,9 +666,10 @@ QWidget *OutsourcedScreen::nameCell(const OutsourcedRow &row)
     name->setObjectName(QStringLiteral("outsourced-name"));
     name->setProperty("kind", QStringLiteral("text"));
     name->setCursor(Qt::PointingHandCursor);
-    name->setStyleSheet(QStringLiteral("QPushButton { font-weight: 700; font-size: 15px; "
+    name->setStyleSheet(QStringLiteral("QPushButton { font-weight: 700; font-size: %2px; "
                                        "text-align: left; padding: 0; border: none; color: %1; }")
-                            .arg(ospal::kInk.name()));
+                            .arg(ospal::kInk.name())
+                            .arg(outsourced_type::kOutsourcedNameCssPx));
     connect(name, &QPushButton::clicked, this,
             [this, id] { kDetach(openForm(id, false), QStringLiteral("opening a worker")); });
     line->addWidget(name);

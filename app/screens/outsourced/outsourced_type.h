@@ -81,4 +81,7 @@ inline constexpr qreal kRowsViewBoldPx = 11.5;
 inline constexpr qreal kRowsViewNormalPx = 13.5;
 inline constexpr int kRowsViewNormalPx2 = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kOutsourcedNameCssPx = 15;
+
 } // namespace outsourced_type

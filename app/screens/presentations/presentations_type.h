@@ -22,4 +22,9 @@ inline constexpr int kPlaceChildrenPx = 12;
 inline constexpr int kSlideProductsDevicePx = 13;
 inline constexpr int kSlideProductsPageLabelPx = 12;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kSlideProductsPillCssPx = 13;
+inline constexpr int kSlideVideoOpenCssPx = 12;
+inline constexpr int kSlideActionCssPx = 22;
+
 } // namespace presentations_type

@@ -843,8 +843,9 @@ QWidget *DxSlideView::product()
             edge.setAlphaF(0.5f);
             pill->setStyleSheet(QStringLiteral("QLabel{color:%1;border:1px solid %2;"
                                                "border-radius:13px;padding:4px 12px;"
-                                               "font-size:13px;background:transparent;}")
-                                    .arg(m_host->ink().name(), edge.name(QColor::HexArgb)));
+                                               "font-size:%3px;background:transparent;}")
+                                    .arg(m_host->ink().name(), edge.name(QColor::HexArgb))
+                                    .arg(presentations_type::kSlideProductsPillCssPx));
             pill->setParent(pills);
         }
         infoColumn->addWidget(pills);

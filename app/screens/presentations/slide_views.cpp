@@ -1332,8 +1332,9 @@ void DxVideoView::placeChildren()
         open->setCursor(Qt::PointingHandCursor);
         open->setStyleSheet(
             QStringLiteral("QToolButton{color:%1;background:transparent;border:none;"
-                           "font-size:12px;font-weight:700;}")
-                .arg(prespal::kVideoBarText.name()));
+                           "font-size:%2px;font-weight:700;}")
+                .arg(prespal::kVideoBarText.name())
+                .arg(presentations_type::kSlideVideoOpenCssPx));
         connect(open, &QToolButton::clicked, this, [this] {
             if (m_onOpen)
                 m_onOpen();
@@ -2029,8 +2030,9 @@ QWidget *DxSlideView::contact()
         action->setAutoRaise(true);
         action->setCursor(Qt::PointingHandCursor);
         action->setStyleSheet(QStringLiteral("QToolButton{color:%1;background:transparent;"
-                                             "border:none;font-size:22px;font-weight:700;}")
-                                  .arg(m_host->palette.accent.name()));
+                                             "border:none;font-size:%2px;font-weight:700;}")
+                                  .arg(m_host->palette.accent.name())
+                                  .arg(presentations_type::kSlideActionCssPx));
         connect(action, &QAbstractButton::clicked, this, [press] { press(); });
         lines->addWidget(action, 0, Qt::AlignLeft);
         auto *card = new DxFrame(inside, 18, 18, prespal::themeColors(m_host->light).card,

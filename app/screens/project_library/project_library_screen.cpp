@@ -55,8 +55,9 @@ QWidget *cardFooter(const ProjectLibraryCard &project)
         QLabel *label = kPlainLabel(value.isEmpty() ? QStringLiteral("0") : value);
         label->setObjectName(QString::fromLatin1(key));
         label->setWordWrap(false);
-        label->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
+        label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                 .arg(KTheme::kMuted.name())
+                                 .arg(project_library_type::kLibraryMetaCssPx));
         row->addWidget(label);
         row->addSpacing(KTheme::kSpaceS);
     };
@@ -65,8 +66,9 @@ QWidget *cardFooter(const ProjectLibraryCard &project)
     row->addStretch(1);
     QLabel *updated = kPlainLabel(project.updatedAt);
     updated->setWordWrap(false);
-    updated->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 12px;").arg(KTheme::kMuted.name()));
+    updated->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                               .arg(KTheme::kMuted.name())
+                               .arg(project_library_type::kLibraryMetaCssPx));
     row->addWidget(updated);
     return footer;
 }
@@ -351,8 +353,9 @@ QWidget *ProjectLibraryScreen::card(const ProjectLibraryCard &project)
             QLabel *tag = kPlainLabel(QStringLiteral("#") + tags.at(i));
             tag->setObjectName(QStringLiteral("pl-tag"));
             tag->setWordWrap(false);
-            tag->setStyleSheet(
-                QStringLiteral("color: %1; font-size: 12px;").arg(KTone::kSky600.name()));
+            tag->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                   .arg(KTone::kSky600.name())
+                                   .arg(project_library_type::kLibraryTagCssPx));
             tagFlow->addWidget(tag);
         }
         column->addWidget(tagsHost);

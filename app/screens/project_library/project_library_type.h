@@ -13,4 +13,8 @@ inline constexpr int kDetailPartNamePx = 14;
 /// Project library screen.
 inline constexpr int kProjectLibraryTitlePx = 15;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kLibraryMetaCssPx = 12;
+inline constexpr int kLibraryTagCssPx = 12;
+
 } // namespace project_library_type

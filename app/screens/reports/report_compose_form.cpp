@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/reports/report_common.h"
 #include "screens/reports/report_files.h"
+#include "screens/reports/reports_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/format.h"
@@ -148,11 +149,12 @@ QPushButton *composeChip(const QString &text, bool selected, const char *key, QW
     chip->setCursor(Qt::PointingHandCursor);
     chip->setStyleSheet(
         QStringLiteral("QPushButton{border:1px solid %1;border-radius:14px;"
-                       "min-height:0;padding:6px 14px;font-size:14px;background:%2;color:%3;}"
+                       "min-height:0;padding:6px 14px;font-size:%6px;background:%2;color:%3;}"
                        "QPushButton:checked{border-color:%4;background:%5;color:%4;"
                        "font-weight:600;}")
             .arg(KTheme::kOutline.name(), KTheme::kSurface.name(), KTheme::kText.name(),
-                 KTheme::kChosen.name(), KTheme::kChosenFill.name()));
+                 KTheme::kChosen.name(), KTheme::kChosenFill.name())
+            .arg(reports_type::kComposeChipCssPx));
     return chip;
 }
 
@@ -164,10 +166,11 @@ QPushButton *composeOutlined(const QIcon &icon, const QString &text, const char 
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:%2px;"
                                          "min-height:44px;padding:0 14px;background:%3;color:%4;"
-                                         "text-align:left;font-size:14px;font-weight:500;}")
+                                         "text-align:left;font-size:%5px;font-weight:500;}")
                               .arg(KTheme::kOutline.name())
                               .arg(KTheme::kRadiusControl)
-                              .arg(KTheme::kSurface.name(), KTheme::kNavyText.name()));
+                              .arg(KTheme::kSurface.name(), KTheme::kNavyText.name())
+                              .arg(reports_type::kComposeFieldButtonCssPx));
     return button;
 }
 

@@ -979,10 +979,11 @@ QWidget *ReportPanelHome::listView()
     }
     search->setStyleSheet(
         QStringLiteral("QLineEdit{background:%1;color:%2;border:1px solid %3;border-radius:10px;"
-                       "padding:4px 6px;font-size:14px;}"
+                       "padding:4px 6px;font-size:%5px;}"
                        "QLineEdit:focus{border:1px solid %4;}")
             .arg(pal.dark ? QStringLiteral(KCSS_SLATE_800) : QStringLiteral(KCSS_MIST_GREY),
-                 pal.text().name(), pal.line().name(), reportspal::kPanelAccent.name()));
+                 pal.text().name(), pal.line().name(), reportspal::kPanelAccent.name())
+            .arg(reports_type::kPanelSearchCssPx));
     connect(search, &QLineEdit::textEdited, this, &ReportPanelHome::searchChanged);
     connect(search, &QLineEdit::returnPressed, this, &ReportPanelHome::submitSearch);
     connect(clear, &QAction::triggered, this, &ReportPanelHome::clearSearch);

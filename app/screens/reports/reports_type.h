@@ -295,4 +295,9 @@ inline constexpr int kReportsSearchGoCssPx = 14;
 inline constexpr int kReportsFiltersButtonCssPx = 14;
 inline constexpr int kReportsBulkConfirmCssPx = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kComposeChipCssPx = 14;
+inline constexpr int kComposeFieldButtonCssPx = 14;
+inline constexpr int kPanelSearchCssPx = 14;
+
 } // namespace reports_type

@@ -201,9 +201,10 @@ QWidget *AttendanceRequestFormScreen::segmented(const QList<std::pair<QString, Q
         KRequestViews::shareRow(segment);
         segment->setStyleSheet(
             QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:9px;"
-                           "font-weight:700;font-size:13px;}")
+                           "font-weight:700;font-size:%3px;}")
                 .arg(on ? color.name() : QStringLiteral(KCSS_SURFACE),
-                     on ? QStringLiteral(KCSS_SURFACE) : KRP::kSlate.name()));
+                     on ? QStringLiteral(KCSS_SURFACE) : KRP::kSlate.name())
+                .arg(requests_type::kFormSegmentCssPx));
         connect(segment, &QPushButton::clicked, this, [onChoose, value] { onChoose(value); });
         layout->addWidget(segment, 1);
     }

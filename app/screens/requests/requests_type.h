@@ -86,4 +86,7 @@ inline constexpr int kRuleHeadlineBoldPx = 13;
 inline constexpr qreal kRuleWhyNormalPx = 12.5;
 inline constexpr qreal kRuleOverBoldPx = 12.5;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kFormSegmentCssPx = 13;
+
 } // namespace requests_type

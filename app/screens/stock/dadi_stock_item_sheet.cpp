@@ -106,8 +106,9 @@ QLabel *badge(const QString &name, const QString &text, const QColor &color)
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 6px; "
-                                        "padding: 3px 8px; font-weight: 700; font-size: 12px; }")
-                             .arg(hexOf(color), rgbaOf(color, 0.12)));
+                                        "padding: 3px 8px; font-weight: 700; font-size: %3px; }")
+                             .arg(hexOf(color), rgbaOf(color, 0.12))
+                             .arg(stock_type::kItemSheetBadgeCssPx));
     return label;
 }
 
@@ -830,8 +831,9 @@ void DadiStockItemSheet::buildPlaces(QVBoxLayout *column)
         texts->addWidget(plain(place.location.isEmpty() ? QStringLiteral("—") : place.location,
                                stock_type::kBuildPlacesBoldPx, QFont::Bold, KTheme::kInk));
         auto *name = new ElidedLabel(place.name);
-        name->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 12px;").arg(hexOf(KTheme::kMuted)));
+        name->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                .arg(hexOf(KTheme::kMuted))
+                                .arg(stock_type::kItemSheetPlaceNameCssPx));
         texts->addWidget(name);
         row->addLayout(texts, 1);
         KKitLabel *stockLabel =

@@ -208,4 +208,8 @@ inline constexpr int kMakeMaterialsHeadDemiBoldPx = 12;
 inline constexpr int kMakeMaterialsTypeNormalPx = 13;
 inline constexpr int kMakeMaterialsNormalPx2 = 13;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kItemSheetBadgeCssPx = 12;
+inline constexpr int kItemSheetPlaceNameCssPx = 12;
+
 } // namespace stock_type

@@ -69,15 +69,17 @@ QIcon dot(QColor colour)
 QString chipSheet(QColor colour, bool selected)
 {
     if (selected)
-        return QStringLiteral("QPushButton{min-height:0px;font-size:14px;background:%1;color:%2;"
+        return QStringLiteral("QPushButton{min-height:0px;font-size:%3px;background:%1;color:%2;"
                               "border:2px solid %2;"
                               "border-radius:15px;padding:5px 12px;font-weight:700;}")
-            .arg(taskspal::withAlpha(colour, 0.12).name(QColor::HexArgb), colour.name());
-    return QStringLiteral("QPushButton{min-height:0px;font-size:14px;background:%1;color:%2;border:"
+            .arg(taskspal::withAlpha(colour, 0.12).name(QColor::HexArgb), colour.name())
+            .arg(tasks_type::kCreateChipCssPx);
+    return QStringLiteral("QPushButton{min-height:0px;font-size:%4px;background:%1;color:%2;border:"
                           "1px solid %3;"
                           "border-radius:15px;padding:6px 13px;font-weight:600;}")
         .arg(taskspal::kChipIdle.bg.name(), taskspal::kChipIdle.fg.name(),
-             taskspal::kChipIdle.line.name());
+             taskspal::kChipIdle.line.name())
+        .arg(tasks_type::kCreateChipCssPx);
 }
 
 QWidget *column(QList<QWidget *> widgets, int spacing = 6)
@@ -100,11 +102,12 @@ QPushButton *fieldButton(const QString &name, const QString &text, bool placehol
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral(
-            "QPushButton{min-height:0px;font-size:14px;text-align:left;background:%1;color:%2;"
+            "QPushButton{min-height:0px;font-size:%5px;text-align:left;background:%1;color:%2;"
             "border:1px solid %3;border-radius:%4px;"
             "padding:9px 12px;}")
             .arg(taskspal::kCard.name(), (placeholder ? taskspal::kMuted : taskspal::kDark).name(),
-                 taskspal::kChipIdle.line.name(), QString::number(KTheme::kRadiusControl)));
+                 taskspal::kChipIdle.line.name(), QString::number(KTheme::kRadiusControl))
+            .arg(tasks_type::kCreateFieldButtonCssPx));
     return button;
 }
 
@@ -405,12 +408,13 @@ void TaskCreateScreen::rebuild()
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setStyleSheet(
         QStringLiteral(
-            "QPushButton{min-height:0px;font-size:14px;background:%1;color:%2;border:none;"
+            "QPushButton{min-height:0px;font-size:%5px;background:%1;color:%2;border:none;"
             "border-radius:%3px;padding:12px;font-weight:700;}"
             "QPushButton:disabled{background:%4;}")
             .arg(taskspal::kOfficial.name(), KRole::kOnAccent.name(),
                  QString::number(KTheme::kRadiusControl),
-                 taskspal::withAlpha(taskspal::kOfficial, 0.6).name(QColor::HexArgb)));
+                 taskspal::withAlpha(taskspal::kOfficial, 0.6).name(QColor::HexArgb))
+            .arg(tasks_type::kCreateSubmitCssPx));
     connect(m_submit, &QPushButton::clicked, this,
             [this] { kDetach(submit(), QStringLiteral("saving a task")); });
     page->addWidget(m_submit);

@@ -651,8 +651,9 @@ QWidget *TaskDetailScreen::history()
                                        QFont::Normal, taskspal::kMuted));
     for (const tasks::TaskHistoryEntry &entry : entries) {
         auto *dot = new QLabel(QStringLiteral("●"));
-        dot->setStyleSheet(
-            QStringLiteral("color:%1;font-size:9px;").arg(taskspal::kOfficial.name()));
+        dot->setStyleSheet(QStringLiteral("color:%1;font-size:%2px;")
+                               .arg(taskspal::kOfficial.name())
+                               .arg(tasks_type::kHistoryDotCssPx));
         lines.append(task_detail::row(
             {dot,
              task_detail::column({task_detail::text(entry.label, tasks_type::kHistoryBoldPx,

@@ -78,11 +78,12 @@ QWidget *bucketChip(const QString &text, std::function<void()> remove)
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
         QStringLiteral(
-            "QPushButton{min-height:0px;font-size:14px;background:%1;color:%2;border:1px solid %3;"
+            "QPushButton{min-height:0px;font-size:%4px;background:%1;color:%2;border:1px solid %3;"
             "border-radius:14px;padding:4px 12px;font-weight:600;}")
             .arg(taskspal::withAlpha(taskspal::kOfficial, 0.08).name(QColor::HexArgb),
                  taskspal::kOfficial.name(),
-                 taskspal::withAlpha(taskspal::kOfficial, 0.3).name(QColor::HexArgb)));
+                 taskspal::withAlpha(taskspal::kOfficial, 0.3).name(QColor::HexArgb))
+            .arg(tasks_type::kTasksFilterButtonCssPx));
     QObject::connect(button, &QPushButton::clicked, button, std::move(remove));
     return button;
 }
@@ -328,11 +329,12 @@ QWidget *TasksScreen::header()
         m_newButton->setCursor(Qt::PointingHandCursor);
         m_newButton->setText(QStringLiteral("▾"));
         m_newButton->setStyleSheet(
-            QStringLiteral("QPushButton{min-height:0px;font-size:14px;background:%1;color:%2;"
+            QStringLiteral("QPushButton{min-height:0px;font-size:%4px;background:%1;color:%2;"
                            "border:none;border-radius:%3px;"
                            "padding:7px 12px;font-weight:700;}")
                 .arg(taskspal::kNewButton.name(), KRole::kOnAccent.name(),
-                     QString::number(KTheme::kRadiusControl)));
+                     QString::number(KTheme::kRadiusControl))
+                .arg(tasks_type::kTasksNewButtonCssPx));
         connect(m_newButton, &QPushButton::clicked, this, &TasksScreen::showNewMenu);
         layout->addWidget(m_newButton, 0, Qt::AlignVCenter);
         delete m_newMenu;
@@ -494,11 +496,12 @@ void TasksScreen::rebuild()
     m_loadMore->setObjectName(QStringLiteral("tasks_load_more"));
     m_loadMore->setCursor(Qt::PointingHandCursor);
     m_loadMore->setStyleSheet(
-        QStringLiteral("QPushButton{min-height:0px;font-size:14px;background:transparent;color:%1;"
+        QStringLiteral("QPushButton{min-height:0px;font-size:%4px;background:transparent;color:%1;"
                        "border:1px solid %2;border-radius:%3px;"
                        "padding:9px 18px;font-weight:600;}")
             .arg(taskspal::kOfficial.name(), taskspal::kChipIdle.line.name(),
-                 QString::number(KTheme::kRadiusControl)));
+                 QString::number(KTheme::kRadiusControl))
+            .arg(tasks_type::kTasksLoadMoreCssPx));
     connect(m_loadMore, &QPushButton::clicked, this, &TasksScreen::loadMore);
     column->addWidget(m_loadMore, 0, Qt::AlignHCenter);
     column->addStretch(1);

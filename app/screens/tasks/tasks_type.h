@@ -113,4 +113,13 @@ inline constexpr int kSearchRowNormalPx = 12;
 /// Tasks screen.
 inline constexpr int kTasksScreenEmptyNormalPx = 14;
 
+/// Style sheets: the font sizes they set, by the widget they style.
+inline constexpr int kCreateChipCssPx = 14;
+inline constexpr int kCreateFieldButtonCssPx = 14;
+inline constexpr int kCreateSubmitCssPx = 14;
+inline constexpr int kHistoryDotCssPx = 9;
+inline constexpr int kTasksFilterButtonCssPx = 14;
+inline constexpr int kTasksNewButtonCssPx = 14;
+inline constexpr int kTasksLoadMoreCssPx = 14;
+
 } // namespace tasks_type

@@ -13,8 +13,8 @@ namespace KBlockPalette {
 // ---- tone words of board cards and tags
 inline constexpr QColor kBoardRed = KTone::kRed700;
 inline constexpr QColor kBoardAmber = KTone::kAmber800;
-inline constexpr QColor kBoardGreen = kCssColor("#047857");
-inline constexpr QColor kBoardPurple = kCssColor("#7E22CE");
+inline constexpr QColor kBoardGreen = KTone::kEmerald700;
+inline constexpr QColor kBoardPurple = KTone::kPurple700;
 inline constexpr QColor kBoardSlate = KTone::kSlate600;
 inline constexpr QColor kBoardBlue = KTone::kBlue700; ///< any other word
 
@@ -27,14 +27,14 @@ inline constexpr QColor kBoardOffCell = KTone::kSlate50;
 inline constexpr QColor kSeriesRed = KTone::kRed500;
 inline constexpr QColor kSeriesSlate = KTone::kSlate400;
 inline constexpr QColor kSeriesBlue = KTone::kBlue500;
-inline constexpr QColor kSeriesGreen = kCssColor("#10B981"); ///< any other word
+inline constexpr QColor kSeriesGreen = KTone::kEmerald500; ///< any other word
 inline constexpr QColor kChartGrid = KTone::kSlate200;
 inline constexpr QColor kChartText = KTone::kSlate500;
 inline constexpr QColor kChartSelection = KTone::kSlate500;
 
 // ---- correspondence bubbles
-inline constexpr QColor kBubbleOwn = kCssColor("#E7F4EA");
-inline constexpr QColor kBubbleOther = kCssColor("#F1F4F9");
+inline constexpr QColor kBubbleOwn = KTone::kPaleMint;
+inline constexpr QColor kBubbleOther = KTone::kCloudGrey;
 inline constexpr QColor kBubbleBorder = KTone::kSlate200;
 inline constexpr QColor kBubbleMuted = KTone::kSlate500;
 

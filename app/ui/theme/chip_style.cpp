@@ -707,6 +707,42 @@ void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const Q
     p.restore();
 }
 
+QSizeF KChipStyle::exactSizeFor(const QString &text) const
+{
+    const QFontMetricsF metrics(font());
+    return {exactPadding.left() + exactPadding.right() + exactIcon + exactGap +
+                metrics.horizontalAdvance(text),
+            std::max(exactIcon, metrics.height()) + (exactPadding.top() + exactPadding.bottom())};
+}
+
+void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
+                const KChipIconPainter &icon)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (style.opacity < 1)
+        p.setOpacity(p.opacity() * style.opacity);
+    p.setPen(Qt::NoPen);
+    p.setBrush(style.tone.bg);
+    paintGround(p, box, style.radius < 0 ? box.height() / 2 : style.radius, style);
+    const QRectF iconBox(box.left() + style.exactPadding.left(),
+                         box.top() + (box.height() - style.exactIcon) / 2, style.exactIcon,
+                         style.exactIcon);
+    if (icon && style.exactIcon > 0)
+        icon(p, iconBox, style.iconInk.isValid() ? style.iconInk : style.tone.fg);
+    if (!text.isEmpty()) {
+        const QFont font = style.font();
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        p.setPen(style.tone.fg);
+        const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+        p.drawText(QRectF(iconBox.right() + style.exactGap, box.top(), advance + style.slack,
+                          box.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+    p.restore();
+}
+
 int KChipStyle::heightFor(const QString &text, int width) const
 {
     if (height > 0)

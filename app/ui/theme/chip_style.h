@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QIcon>
 #include <QMargins>
+#include <QMarginsF>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -422,6 +423,26 @@ struct KChipStyle {
     [[nodiscard]] static QString digitShape(QString text);
     /// The size of a chip of `text` with the figure `tail` after it (as `sizeFor` without one).
     [[nodiscard]] QSize sizeWithTail(const QString &text, const QString &tail) const;
+    /// Laid out to the fraction of a pixel, for a board whose measures are fractions of its
+    /// size (a TV pill): `exactPadding` around the icon and the text, the icon `exactIcon`
+    /// square in the middle of the chip's height (drawn by the caller's painter), `exactGap`
+    /// after it, then the text whole, never cut, in a room of its fractional advance and the
+    /// slack. Painted by `kPaintChip` with a QRectF and an icon painter, measured by
+    /// `exactSizeFor`. 0: the whole-pixel layout.
+    QMarginsF exactPadding{};
+    qreal exactIcon = 0;
+    qreal exactGap = 0;
+    [[nodiscard]] constexpr KChipStyle withExactLayout(QMarginsF padding, qreal icon,
+                                                       qreal gap) const
+    {
+        return with(&KChipStyle::exactPadding, padding)
+            .with(&KChipStyle::exactIcon, icon)
+            .with(&KChipStyle::exactGap, gap);
+    }
+    /// The size of an exactly laid chip of `text`: the padding, the icon, the gap and the text's
+    /// fractional advance wide; the icon or the font's line, whichever is higher, and the
+    /// padding high.
+    [[nodiscard]] QSizeF exactSizeFor(const QString &text) const;
     [[nodiscard]] bool operator==(const KChipStyle &other) const = default;
 };
 
@@ -501,6 +522,12 @@ private:
     };
     std::vector<Face> m_faces;
 };
+
+/// Paints one exactly laid chip of `style` (`withExactLayout`) into `box`: the ground and its
+/// border, the icon drawn by `icon` into its square, and the text, each where the style's
+/// fractional measures put it.
+void kPaintChip(QPainter &p, const QRectF &box, const KChipStyle &style, const QString &text,
+                const KChipIconPainter &icon);
 
 /// Paints one chip of `style` into `box`, at fractions of a pixel and of its true size (a chip
 /// on a line of text, a badge measured in fractions): the ground, the border, the lead and the

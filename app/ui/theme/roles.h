@@ -231,6 +231,11 @@ consteval QColor kCssColor(std::string_view css, int alpha = 255)
 #define KCSS_VIOLET_500 "#8B5CF6"
 #define KCSS_GOOGLE_GREY_100 "#F1F3F4"
 #define KCSS_GOOGLE_GREY_300 "#DADCE0"
+#define KCSS_EMERALD_500 "#10B981"
+#define KCSS_EMERALD_700 "#047857"
+#define KCSS_PURPLE_700 "#7E22CE"
+#define KCSS_PALE_MINT "#E7F4EA"
+#define KCSS_CLOUD_GREY "#F1F4F9"
 
 // ---- roles (CSS text)
 #define KCSS_PAGE KCSS_PAGE_GREY                      // page background
@@ -496,6 +501,11 @@ struct KTone {
     static constexpr QColor kViolet500 = ktheme_detail::css(KCSS_VIOLET_500);
     static constexpr QColor kGoogleGrey100 = ktheme_detail::css(KCSS_GOOGLE_GREY_100);
     static constexpr QColor kGoogleGrey300 = ktheme_detail::css(KCSS_GOOGLE_GREY_300);
+    static constexpr QColor kEmerald500 = ktheme_detail::css(KCSS_EMERALD_500);
+    static constexpr QColor kEmerald700 = ktheme_detail::css(KCSS_EMERALD_700);
+    static constexpr QColor kPurple700 = ktheme_detail::css(KCSS_PURPLE_700);
+    static constexpr QColor kPaleMint = ktheme_detail::css(KCSS_PALE_MINT);
+    static constexpr QColor kCloudGrey = ktheme_detail::css(KCSS_CLOUD_GREY);
 };
 
 /// The semantic colour roles: surfaces, borders, text levels, the accent, the status families
