@@ -24,6 +24,28 @@ bool kRunUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+double kAreaOf(const QRegion &region)
+{
+    double area = 0;
+    for (const QRect &rect : region)
+        area += double(rect.width()) * rect.height();
+    return area;
+}
+
+void kPaintPending()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void kWarmUpSecond(KManualClock &clock)
+{
+    using namespace std::chrono_literals;
+    kPaintPending();
+    clock.advance(1s);
+    kPaintPending();
+}
+
 void kPinToOneCore()
 {
     cpu_set_t allowed;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "manual_clock.h"
 #include "shell/services.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -57,6 +59,40 @@ public:
 private:
     double m_area = 0;
 };
+
+/// What a widget paints, in its pixels: the union of the regions of its paint events until
+/// `take`. Where a repaint is read against what should change (a share of the frame, the cells
+/// a tick remakes), this is the measure: a listener on a graphics scene's `changed` signal
+/// makes the scene repaint every item it updates whole, so the bench would time and count
+/// more than the program paints.
+class KPaintedRegion final : public QObject {
+public:
+    explicit KPaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    /// The region painted since the last call.
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+private:
+    QRegion m_region;
+};
+
+/// The pixels of `region`.
+double kAreaOf(const QRegion &region);
+
+/// Runs the event loop until what a change asked of a graphics view is painted: the scene's
+/// queued pass over its dirty items, then the paint of the viewport's region it marked.
+void kPaintPending();
+
+/// Paints what is pending, then moves a view's clock on by one second, unmeasured, and paints
+/// what it changed: after a
+/// build, the first item a tick updates makes the graphics view paint the whole frame once
+/// more, so the seconds measured after this one are the view's steady ones.
+void kWarmUpSecond(KManualClock &clock);
 
 /// Whether a widget benchmark runs over the program's services.
 enum class KBenchRoot { None, Services };
