@@ -387,9 +387,27 @@ void groupsCompute(benchmark::State &state)
 }
 BENCHMARK(groupsCompute)->Unit(benchmark::kMillisecond);
 
+/// The rudazo board's pages at 1920 × 1080.
+constexpr int kGroupsPages = 40;
+
 void groupsTurn(benchmark::State &state, bool measure)
 {
     Groups groups(groupsMap("rudazo", 40, 300));
+    if (groups.board->pageCount() != kGroupsPages) {
+        state.SkipWithError("the board cut another number of pages");
+        return;
+    }
+    // The first showing of a page builds its cards (and, while the pictures' budget lasts,
+    // their picture): one untimed round of every page first, so that the timed turns are the
+    // board's steady ones. Both sides time whole rounds, every page shown as often as the
+    // others, since pages differ in what they hold.
+    if (!measure) {
+        for (int i = 0; i < kGroupsPages; ++i) {
+            groups.board->turnPage();
+            groups.board->flush();
+            settleScene();
+        }
+    }
     const int computes = groups.board->computes();
     for (auto _ : state) {
         groups.board->turnPage();
@@ -406,13 +424,13 @@ void groupsPageTurn(benchmark::State &state)
 {
     groupsTurn(state, false);
 }
-BENCHMARK(groupsPageTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(groupsPageTurn)->Unit(benchmark::kMillisecond)->Iterations(5 * kGroupsPages);
 
 void groupsPageTurnMeasured(benchmark::State &state)
 {
     groupsTurn(state, true);
 }
-BENCHMARK(groupsPageTurnMeasured)->Unit(benchmark::kMillisecond);
+BENCHMARK(groupsPageTurnMeasured)->Unit(benchmark::kMillisecond)->Iterations(2 * kGroupsPages);
 
 void groupsElapsedTick(benchmark::State &state)
 {
