@@ -38,12 +38,14 @@ void kPaintPending()
     QCoreApplication::processEvents();
 }
 
-void kWarmUpSecond(KManualClock &clock)
+double kWarmUpSecond(KManualClock &clock, KPaintedRegion &painted, const QWidget *viewport)
 {
     using namespace std::chrono_literals;
     kPaintPending();
+    painted.take();
     clock.advance(1s);
     kPaintPending();
+    return kAreaOf(painted.take()) / (double(viewport->width()) * viewport->height()) * 100;
 }
 
 void kPinToOneCore()

@@ -88,11 +88,13 @@ double kAreaOf(const QRegion &region);
 /// queued pass over its dirty items, then the paint of the viewport's region it marked.
 void kPaintPending();
 
-/// Paints what is pending, then moves a view's clock on by one second, unmeasured, and paints
-/// what it changed: after a
-/// build, the first item a tick updates makes the graphics view paint the whole frame once
-/// more, so the seconds measured after this one are the view's steady ones.
-void kWarmUpSecond(KManualClock &clock);
+/// The first second of a view's clock after its build, unmeasured: paints what the build left
+/// pending, moves the clock on by one second and paints what that changed. Returns the share of
+/// the viewport (percent) that second painted. After a build, the first item a tick updates
+/// makes the graphics view paint again much of what the build placed (the whole frame on most
+/// boards), so the seconds measured after this one are the view's steady ones, and this one is
+/// shown apart (counter `first_second_pct`).
+double kWarmUpSecond(KManualClock &clock, KPaintedRegion &painted, const QWidget *viewport);
 
 /// Whether a widget benchmark runs over the program's services.
 enum class KBenchRoot { None, Services };

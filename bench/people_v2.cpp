@@ -198,7 +198,7 @@ void measureTicks(benchmark::State &state, bool pulse)
     board.view->hold(1 << 30);
     QWidget *viewport = board.view->frame()->viewport();
     KPaintedRegion painted(viewport);
-    kWarmUpSecond(board.clock);
+    state.counters["first_second_pct"] = kWarmUpSecond(board.clock, painted, viewport);
     const double frame = double(viewport->width()) * viewport->height();
     double worst = 0;
     int builds = 0;

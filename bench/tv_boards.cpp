@@ -190,7 +190,7 @@ void measureSeconds(benchmark::State &state, Owner &owner)
 {
     QWidget *viewport = owner.board->frame()->viewport();
     KPaintedRegion painted(viewport);
-    kWarmUpSecond(owner.clock);
+    state.counters["first_second_pct"] = kWarmUpSecond(owner.clock, painted, viewport);
     const double frame = double(viewport->width()) * viewport->height();
     double worst = 0;
     int builds = 0;

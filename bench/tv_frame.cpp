@@ -174,7 +174,7 @@ void tickerRepaint(benchmark::State &state)
     Board board;
     QWidget *viewport = board.view->frame()->viewport();
     KPaintedRegion painted(viewport);
-    kWarmUpSecond(board.clock);
+    state.counters["first_second_pct"] = kWarmUpSecond(board.clock, painted, viewport);
     const double frame = double(viewport->width()) * viewport->height();
     double worst = 0;
     for (auto _ : state) {
