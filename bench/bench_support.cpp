@@ -24,6 +24,30 @@ bool kRunUntil(const std::function<bool()> &done, int timeoutMs)
     return true;
 }
 
+double kAreaOf(const QRegion &region)
+{
+    double area = 0;
+    for (const QRect &rect : region)
+        area += double(rect.width()) * rect.height();
+    return area;
+}
+
+void kPaintPending()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+double kWarmUpSecond(KManualClock &clock, KPaintedRegion &painted, const QWidget *viewport)
+{
+    using namespace std::chrono_literals;
+    kPaintPending();
+    painted.take();
+    clock.advance(1s);
+    kPaintPending();
+    return kAreaOf(painted.take()) / (double(viewport->width()) * viewport->height()) * 100;
+}
+
 void kPinToOneCore()
 {
     cpu_set_t allowed;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "manual_clock.h"
 #include "shell/services.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
+#include <QRegion>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -57,6 +59,42 @@ public:
 private:
     double m_area = 0;
 };
+
+/// What a widget paints, in its pixels: the union of the regions of its paint events until
+/// `take`. Where a repaint is read against what should change (a share of the frame, the cells
+/// a tick remakes), this is the measure: a listener on a graphics scene's `changed` signal
+/// makes the scene repaint every item it updates whole, so the bench would time and count
+/// more than the program paints.
+class KPaintedRegion final : public QObject {
+public:
+    explicit KPaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    /// The region painted since the last call.
+    QRegion take() { return std::exchange(m_region, QRegion()); }
+
+private:
+    QRegion m_region;
+};
+
+/// The pixels of `region`.
+double kAreaOf(const QRegion &region);
+
+/// Runs the event loop until what a change asked of a graphics view is painted: the scene's
+/// queued pass over its dirty items, then the paint of the viewport's region it marked.
+void kPaintPending();
+
+/// The first second of a view's clock after its build, unmeasured: paints what the build left
+/// pending, moves the clock on by one second and paints what that changed. Returns the share of
+/// the viewport (percent) that second painted. After a build, the first item a tick updates
+/// makes the graphics view paint again much of what the build placed (the whole frame on most
+/// boards), so the seconds measured after this one are the view's steady ones, and this one is
+/// shown apart (counter `first_second_pct`).
+double kWarmUpSecond(KManualClock &clock, KPaintedRegion &painted, const QWidget *viewport);
 
 /// Whether a widget benchmark runs over the program's services.
 enum class KBenchRoot { None, Services };

@@ -190,34 +190,35 @@ void peopleRebuild(benchmark::State &state)
 }
 BENCHMARK(peopleRebuild)->Unit(benchmark::kMillisecond);
 
-/// The share of the frame repainted by the ticks of `seconds`, and the builds they made.
+/// The worst share of the frame one measured tick repainted, and the builds the ticks made.
 void measureTicks(benchmark::State &state, bool pulse)
 {
     Board board;
     // Rotation held: only the ticker and the pulse move.
     board.view->hold(1 << 30);
-    QGraphicsScene *scene = board.view->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
+    QWidget *viewport = board.view->frame()->viewport();
+    KPaintedRegion painted(viewport);
+    state.counters["first_second_pct"] = kWarmUpSecond(board.clock, painted, viewport);
+    const double frame = double(viewport->width()) * viewport->height();
+    double worst = 0;
+    int builds = 0;
     for (auto _ : state) {
         // Up to the tick before a pulse, unmeasured, then the measured tick.
         if (pulse) {
             while ((board.view->ticks() + 1) % 30 != 0) {
                 board.clock.advance(1s);
-                QCoreApplication::processEvents();
+                kPaintPending();
             }
         }
-        area = 0;
-        const int builds = board.view->frame()->buildCount();
+        painted.take();
+        const int before = board.view->frame()->buildCount();
         board.clock.advance(1s);
-        QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (1920.0 * 1080.0) * 100;
-        state.counters["builds"] = board.view->frame()->buildCount() - builds;
+        kPaintPending();
+        worst = std::max(worst, kAreaOf(painted.take()) / frame * 100);
+        builds += board.view->frame()->buildCount() - before;
     }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = builds;
 }
 
 void peopleTick(benchmark::State &state)

@@ -57,6 +57,10 @@
 #include "kits/tv_boards/workload_board.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QRegion>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -178,25 +182,34 @@ void departmentRebuild(benchmark::State &state)
 }
 BENCHMARK(departmentRebuild)->Unit(benchmark::kMillisecond);
 
+/// Seconds of a board's tickers after its first, one per iteration: the worst share of the frame's
+/// pixels one of them painted (counter `repaint_pct`, read from the viewport's paint events) and
+/// the builds they made (`builds`).
+template <typename Owner>
+void measureSeconds(benchmark::State &state, Owner &owner)
+{
+    QWidget *viewport = owner.board->frame()->viewport();
+    KPaintedRegion painted(viewport);
+    state.counters["first_second_pct"] = kWarmUpSecond(owner.clock, painted, viewport);
+    const double frame = double(viewport->width()) * viewport->height();
+    double worst = 0;
+    int builds = 0;
+    for (auto _ : state) {
+        painted.take();
+        const int before = owner.board->frame()->buildCount();
+        owner.clock.advance(1s);
+        kPaintPending();
+        worst = std::max(worst, kAreaOf(painted.take()) / frame * 100);
+        builds += owner.board->frame()->buildCount() - before;
+    }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = builds;
+}
+
 void departmentTicks(benchmark::State &state)
 {
     Department department;
-    QGraphicsScene *scene = department.board->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
-    const QSizeF canvas = department.board->frame()->root()->size();
-    for (auto _ : state) {
-        area = 0;
-        const int builds = department.board->frame()->buildCount();
-        department.clock.advance(1s);
-        QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
-        state.counters["builds"] = department.board->frame()->buildCount() - builds;
-    }
+    measureSeconds(state, department);
 }
 BENCHMARK(departmentTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -293,25 +306,11 @@ BENCHMARK(operationsStepPainted)->Unit(benchmark::kMillisecond);
 void operationsTicks(benchmark::State &state)
 {
     Operations operations;
-    QGraphicsScene *scene = operations.board->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
-    const QSizeF canvas = operations.board->frame()->root()->size();
-    for (auto _ : state) {
-        area = 0;
-        const int builds = operations.board->frame()->buildCount();
-        // A second that ends no slide: the first slide runs 3.5 s, the others 7 s.
-        operations.clock.advance(1s);
-        QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
-        state.counters["builds"] = operations.board->frame()->buildCount() - builds;
-    }
+    // Seconds that end no slide: the first slide runs 3.5 s (the unmeasured first second and
+    // two measured ones), the others 7 s.
+    measureSeconds(state, operations);
 }
-BENCHMARK(operationsTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(operationsTicks)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 std::shared_ptr<const kjson::Object> groupsMap(const char *variant, int groups, int cards)
 {
@@ -388,9 +387,27 @@ void groupsCompute(benchmark::State &state)
 }
 BENCHMARK(groupsCompute)->Unit(benchmark::kMillisecond);
 
+/// The rudazo board's pages at 1920 × 1080.
+constexpr int kGroupsPages = 40;
+
 void groupsTurn(benchmark::State &state, bool measure)
 {
     Groups groups(groupsMap("rudazo", 40, 300));
+    if (groups.board->pageCount() != kGroupsPages) {
+        state.SkipWithError("the board cut another number of pages");
+        return;
+    }
+    // The first showing of a page builds its cards (and, while the pictures' budget lasts,
+    // their picture): one untimed round of every page first, so that the timed turns are the
+    // board's steady ones. Both sides time whole rounds, every page shown as often as the
+    // others, since pages differ in what they hold.
+    if (!measure) {
+        for (int i = 0; i < kGroupsPages; ++i) {
+            groups.board->turnPage();
+            groups.board->flush();
+            settleScene();
+        }
+    }
     const int computes = groups.board->computes();
     for (auto _ : state) {
         groups.board->turnPage();
@@ -407,55 +424,54 @@ void groupsPageTurn(benchmark::State &state)
 {
     groupsTurn(state, false);
 }
-BENCHMARK(groupsPageTurn)->Unit(benchmark::kMillisecond);
+BENCHMARK(groupsPageTurn)->Unit(benchmark::kMillisecond)->Iterations(5 * kGroupsPages);
 
 void groupsPageTurnMeasured(benchmark::State &state)
 {
     groupsTurn(state, true);
 }
-BENCHMARK(groupsPageTurnMeasured)->Unit(benchmark::kMillisecond);
+BENCHMARK(groupsPageTurnMeasured)->Unit(benchmark::kMillisecond)->Iterations(2 * kGroupsPages);
 
 void groupsElapsedTick(benchmark::State &state)
 {
     Groups groups(groupsMap("services", 8, 40));
-    QGraphicsScene *scene = groups.board->frame()->scene();
-    double area = 0;
-    QList<QRectF> changed;
-    QObject::connect(scene, &QGraphicsScene::changed, scene,
-                     [&changed](const QList<QRectF> &rects) { changed += rects; });
-    QCoreApplication::processEvents();
-    const QSizeF canvas = groups.board->frame()->root()->size();
-    // What the tick may repaint: the elapsed texts and the clock.
-    QList<QRectF> allowed;
-    for (QGraphicsItem *item : scene->items()) {
+    VaduFrame *frame = groups.board->frame();
+    QWidget *viewport = frame->viewport();
+    KPaintedRegion painted(viewport);
+    kPaintPending();
+    const double canvas = double(viewport->width()) * viewport->height();
+    // What the tick may repaint, in the viewport's pixels: the elapsed texts and the clock,
+    // with the two pixels the view adds around an update for antialiasing.
+    QRegion allowed;
+    int texts = 0;
+    for (QGraphicsItem *item : frame->scene()->items()) {
         const QGraphicsObject *object = item->toGraphicsObject();
-        if (object &&
-            (object->objectName() == u"groups-elapsed" || object->objectName() == u"groups-clock"))
-            allowed.append(item->sceneBoundingRect().adjusted(-1, -1, 1, 1));
+        if (object && (object->objectName() == u"groups-elapsed" ||
+                       object->objectName() == u"groups-clock")) {
+            allowed += frame->viewportTransform()
+                           .mapRect(item->sceneBoundingRect())
+                           .toAlignedRect()
+                           .adjusted(-2, -2, 2, 2);
+            texts += object->objectName() == u"groups-elapsed" ? 1 : 0;
+        }
     }
     for (auto _ : state) {
         state.PauseTiming();
         groups.clock.advance(29s);
-        QCoreApplication::processEvents();
-        changed.clear();
-        const int builds = groups.board->frame()->buildCount();
+        kPaintPending();
+        painted.take();
+        const int builds = frame->buildCount();
         state.ResumeTiming();
         groups.clock.advance(1s);
-        QCoreApplication::processEvents();
+        kPaintPending();
         state.PauseTiming();
-        area = 0;
-        for (const QRectF &rect : changed) {
-            const bool inside = std::any_of(allowed.begin(), allowed.end(),
-                                            [&](const QRectF &a) { return a.contains(rect); });
-            if (!inside)
-                area += rect.width() * rect.height();
-        }
-        state.counters["extra_pct"] = area / (canvas.width() * canvas.height()) * 100;
-        state.counters["rects"] = double(changed.size());
-        state.counters["builds"] = groups.board->frame()->buildCount() - builds;
+        const QRegion region = painted.take();
+        state.counters["extra_pct"] = kAreaOf(region.subtracted(allowed)) / canvas * 100;
+        state.counters["rects"] = double(region.rectCount());
+        state.counters["builds"] = frame->buildCount() - builds;
         state.ResumeTiming();
     }
-    state.counters["elapsed_texts"] = double(allowed.size() - 1);
+    state.counters["elapsed_texts"] = double(texts);
 }
 BENCHMARK(groupsElapsedTick)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -588,22 +604,7 @@ template <typename Board>
 void productionTicks(benchmark::State &state, std::shared_ptr<const kjson::Object> map)
 {
     Production<Board> production(std::move(map));
-    QGraphicsScene *scene = production.board->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
-    const QSizeF canvas = production.board->frame()->root()->size();
-    for (auto _ : state) {
-        area = 0;
-        const int builds = production.board->frame()->buildCount();
-        production.clock.advance(1s);
-        QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
-        state.counters["builds"] = production.board->frame()->buildCount() - builds;
-    }
+    measureSeconds(state, production);
 }
 
 void capacityTicks(benchmark::State &state)
@@ -624,9 +625,10 @@ BENCHMARK(capacityTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void factoryTicks(benchmark::State &state)
 {
+    // The seconds before the first focus step (4 s), which builds the board again.
     productionTicks<FactoryBoard>(state, factoryMap());
 }
-BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(factoryTicks)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void stockTicks(benchmark::State &state)
 {
@@ -726,22 +728,7 @@ BENCHMARK(flowRebuild)->Unit(benchmark::kMillisecond);
 void flowTicks(benchmark::State &state)
 {
     Flow flow;
-    QGraphicsScene *scene = flow.board->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
-    const QSizeF canvas = flow.board->frame()->root()->size();
-    for (auto _ : state) {
-        area = 0;
-        const int builds = flow.board->frame()->buildCount();
-        flow.clock.advance(1s);
-        QCoreApplication::processEvents();
-        state.counters["repaint_pct"] = area / (canvas.width() * canvas.height()) * 100;
-        state.counters["builds"] = flow.board->frame()->buildCount() - builds;
-    }
+    measureSeconds(state, flow);
 }
 BENCHMARK(flowTicks)->Unit(benchmark::kMillisecond)->Iterations(20);
 

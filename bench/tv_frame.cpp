@@ -16,6 +16,9 @@
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 
@@ -169,21 +172,19 @@ BENCHMARK(rebuildFrame)->Unit(benchmark::kMillisecond);
 void tickerRepaint(benchmark::State &state)
 {
     Board board;
-    QGraphicsScene *scene = board.view->frame()->scene();
-    double area = 0;
-    QObject::connect(scene, &QGraphicsScene::changed, scene, [&area](const QList<QRectF> &rects) {
-        for (const QRectF &rect : rects)
-            area += rect.width() * rect.height();
-    });
-    QCoreApplication::processEvents();
+    QWidget *viewport = board.view->frame()->viewport();
+    KPaintedRegion painted(viewport);
+    state.counters["first_second_pct"] = kWarmUpSecond(board.clock, painted, viewport);
+    const double frame = double(viewport->width()) * viewport->height();
+    double worst = 0;
     for (auto _ : state) {
-        area = 0;
+        painted.take();
         board.clock.advance(1s);
-        QCoreApplication::processEvents();
-        const double frame = 1920.0 * 1080.0;
-        state.counters["repaint_pct"] = area / frame * 100;
-        state.counters["builds"] = board.view->frame()->buildCount();
+        kPaintPending();
+        worst = std::max(worst, kAreaOf(painted.take()) / frame * 100);
     }
+    state.counters["repaint_pct"] = worst;
+    state.counters["builds"] = board.view->frame()->buildCount();
 }
 BENCHMARK(tickerRepaint)->Unit(benchmark::kMillisecond)->Iterations(20);
 

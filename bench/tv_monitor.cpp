@@ -108,29 +108,13 @@ void monitorFullRepaint(benchmark::State &state)
 }
 BENCHMARK(monitorFullRepaint)->Unit(benchmark::kMillisecond);
 
-/// The region a widget's paint events cover until `take`.
-class PaintedRegion final : public QObject {
-public:
-    explicit PaintedRegion(QWidget *widget) { widget->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            m_region += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-    QRegion take() { return std::exchange(m_region, QRegion()); }
-
-private:
-    QRegion m_region;
-};
-
 void monitorTick(benchmark::State &state)
 {
     Monitor monitor;
     // What each second repaints, read from the viewport's paint events: a listener on the
     // scene's `changed` would turn every item's partial update into a whole one, as the scene
     // then reports changes item by item.
-    PaintedRegion painted(monitor.view->frame()->viewport());
+    KPaintedRegion painted(monitor.view->frame()->viewport());
     painted.take();
     double worst = 0;
     int builds = 0;
@@ -138,12 +122,8 @@ void monitorTick(benchmark::State &state)
         const int before = monitor.view->frame()->buildCount();
         monitor.clock.advance(1s);
         // The scene's change report and the viewport's paint of what changed.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        double area = 0;
-        for (const QRect &rect : painted.take())
-            area += double(rect.width()) * rect.height();
-        worst = std::max(worst, area / (1920.0 * 1080.0) * 100);
+        kPaintPending();
+        worst = std::max(worst, kAreaOf(painted.take()) / (1920.0 * 1080.0) * 100);
         builds += monitor.view->frame()->buildCount() - before;
     }
     state.counters["repaint_pct"] = worst;
@@ -180,28 +160,23 @@ void monitorBareUpdate(benchmark::State &state)
     QRegion region;
     {
         Monitor monitor;
-        PaintedRegion painted(monitor.view->frame()->viewport());
+        KPaintedRegion painted(monitor.view->frame()->viewport());
         monitor.clock.advance(1s);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        kPaintPending();
         region = painted.take();
     }
     BareWindow window;
     window.show();
     QCoreApplication::processEvents();
-    PaintedRegion bare(window.child());
+    KPaintedRegion bare(window.child());
     bare.take();
     double painted = 0;
     for (auto _ : state) {
         window.child()->update(region);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-        for (const QRect &rect : bare.take())
-            painted += double(rect.width()) * rect.height();
+        kPaintPending();
+        painted += kAreaOf(bare.take());
     }
-    double area = 0;
-    for (const QRect &rect : region)
-        area += double(rect.width()) * rect.height();
+    const double area = kAreaOf(region);
     state.counters["rects"] = double(region.rectCount());
     state.counters["repaint_pct"] = area / (1920.0 * 1080.0) * 100;
     // The share of the region each update painted (1: all of it).

@@ -2,11 +2,14 @@
 // sales-and-design board in the same run:
 // - one second of the board (the clock, the pager and, every fourth second, one step of the
 //   stage rotation) should build nothing (counter `builds`) and repaint no more than what
-//   changes (counter `repaint_pct`, the union of the scene's changes in the worst of ten
-//   seconds: a page turn, every 12 s, builds the next page and is not one of them). The worst
-//   second is the first step, where all eight cards leave their running stage: each card's
-//   focus box changes its ground and two of its chips their outline, 8 × (439 × 46 + 2 ×
-//   106.75 × 25) pixels, 9.85 % of the frame;
+//   changes (counter `repaint_pct`, the union of the viewport's paint events in the worst of
+//   the seven seconds after the first step: a page turn, every 12 s, builds the next page and
+//   is not one of them). The worst second is the step among them, where all eight cards leave
+//   their running stage: at most each card's focus box changes its ground and two of its chips
+//   their outline, 8 × (439 × 46 + 2 × 106.75 × 25) pixels, 9.85 % of the frame. The seconds
+//   up to the first step are not measured: the first item a second updates after a build
+//   makes the view paint again much of what the build placed (counter `first_step_pct`, the
+//   worst of them);
 // - a new answer (a refresh on the loopback server, its decoding and the board built again)
 //   should take at most what the sales-and-design board's rebuild takes (`salesRebuild`): the
 //   figure holds the round trip as well, which the comparison has not.
@@ -32,6 +35,8 @@ namespace {
 
 constexpr int kCards = 8;
 constexpr int kStages = 12;
+/// The second of the first stage step after the load (a step every 4 s).
+constexpr int kFirstStep = 4;
 const QString kPath = QStringLiteral("/api/mobile/brisel/v1/factory_board_page.php");
 
 /// A busy page: every card with a stage done, one running with people at it, the rest to do.
@@ -84,9 +89,6 @@ struct Wall {
     KManualClock clock;
     KScreenTestEnv env{QSize(1920, 1080)};
     QPointer<FactoryBoardScreen> board;
-    /// What the scene repainted since the counter was last cleared: the union of its changes
-    /// (a text inside a box that changes as well is one area, repainted once).
-    QRegion repainted;
 
     Wall()
     {
@@ -95,13 +97,6 @@ struct Wall {
             exchange->respondJson(200, body);
         });
         board = new FactoryBoardScreen;
-        // What the scene repaints is counted from its first item on, so that the measured
-        // seconds see only what they change.
-        QObject::connect(board->view()->scene(), &QGraphicsScene::changed, board->view()->scene(),
-                         [this](const QList<QRectF> &rects) {
-                             for (const QRectF &rect : rects)
-                                 repainted += rect.toAlignedRect();
-                         });
         env.place(board);
         board->resize(env.window->size());
         (void)kRunUntil(
@@ -145,32 +140,41 @@ BENCHMARK(wallAnswer)->Unit(benchmark::kMillisecond);
 void wallTicks(benchmark::State &state)
 {
     Wall wall;
-    QRegion &area = wall.repainted;
-    // The first second after the load also runs what the load left pending (its page clock
-    // starts there); the seconds after it are the board's steady ones.
-    wall.clock.advance(1s);
-    QCoreApplication::processEvents();
-    wall.board->flush();
-    QCoreApplication::processEvents();
+    // What the viewport paints: the union of its paint events (a text inside a box that
+    // changes as well is one area, painted once).
+    QWidget *viewport = wall.board->view()->viewport();
+    KPaintedRegion painted(viewport);
+    const double frame = double(viewport->width()) * viewport->height();
+    // The seconds up to the first stage step: the first also runs what the load left pending
+    // (its page clock starts there), and the step is the first item update after the build;
+    // the seconds after them are the board's steady ones.
+    kPaintPending();
+    painted.take();
+    double first = 0;
+    for (int second = 0; second < kFirstStep; ++second) {
+        wall.clock.advance(1s);
+        QCoreApplication::processEvents();
+        wall.board->flush();
+        kPaintPending();
+        first = std::max(first, kAreaOf(painted.take()) / frame * 100);
+    }
+    state.counters["first_step_pct"] = first;
     double worst = 0;
     int builds = 0;
     for (auto _ : state) {
-        area = QRegion();
+        painted.take();
         const int before = wall.board->buildCount();
         wall.clock.advance(1s);
         QCoreApplication::processEvents();
         wall.board->flush();
-        QCoreApplication::processEvents();
-        double pixels = 0;
-        for (const QRect &rect : area)
-            pixels += double(rect.width()) * rect.height();
-        worst = std::max(worst, pixels / (1920.0 * 1080.0) * 100);
+        kPaintPending();
+        worst = std::max(worst, kAreaOf(painted.take()) / frame * 100);
         builds += wall.board->buildCount() - before;
     }
     state.counters["repaint_pct"] = worst;
     state.counters["builds"] = builds;
 }
-BENCHMARK(wallTicks)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(wallTicks)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 
