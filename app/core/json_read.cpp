@@ -1,5 +1,7 @@
 #include "core/json_read.h"
 
+#include <cmath>
+
 namespace kjson {
 
 std::optional<QString> text(const Value *value)
@@ -96,6 +98,21 @@ qint64 wholeText(const Value *value)
     bool ok = false;
     const qint64 number = str(value).trimmed().toLongLong(&ok);
     return ok ? number : 0;
+}
+
+QString plainStr(const Value *value)
+{
+    if (value && value->is_double()) {
+        const double number = value->get_double();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9e15)
+            return QString::number(qint64(number));
+    }
+    return str(value);
+}
+
+QString plainStrOr(const Value *value, const QString &fallback)
+{
+    return has(value) ? plainStr(value) : fallback;
 }
 
 std::optional<QColor> color(const Value *value)

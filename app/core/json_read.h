@@ -52,6 +52,12 @@ namespace kjson {
 /// or in hexadecimal, a number past 64 bits, a list or a map. For ids and counts a server sends
 /// as integers or their digits, where a real is no id.
 [[nodiscard]] qint64 wholeText(const Value *value);
+/// `str`, with a whole real written as its digits, as people write it: 2024.0 reads "2024" and
+/// -3.0 "-3" while the real is below 9e15 in size (where every whole number has a double);
+/// beyond that, and for every other value, `str` ("2.5", "1e+16", "true", "" for a list).
+[[nodiscard]] QString plainStr(const Value *value);
+/// `plainStr`, or `fallback` for a missing member or null.
+[[nodiscard]] QString plainStrOr(const Value *value, const QString &fallback);
 /// A colour: a text "#rrggbb" or "rrggbb" (hexadecimal, either case, blanks around ignored);
 /// none for anything else (names, "#rgb", alpha forms).
 [[nodiscard]] std::optional<QColor> color(const Value *value);
@@ -135,6 +141,15 @@ namespace kjson {
 [[nodiscard]] inline qint64 wholeText(const Object &object, std::string_view key)
 {
     return wholeText(at(object, key));
+}
+[[nodiscard]] inline QString plainStr(const Object &object, std::string_view key)
+{
+    return plainStr(at(object, key));
+}
+[[nodiscard]] inline QString plainStrOr(const Object &object, std::string_view key,
+                                        const QString &fallback)
+{
+    return plainStrOr(at(object, key), fallback);
 }
 [[nodiscard]] inline std::optional<QColor> color(const Object &object, std::string_view key)
 {

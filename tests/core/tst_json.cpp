@@ -598,6 +598,80 @@ private Q_SLOTS:
         QVERIFY(!kjson::objectList(o, "m"));
         QVERIFY(kjson::objectList(o, "missing")->isEmpty());
     }
+    // The text a page shows for a value: `str`, with a whole real as its digits.
+    void plainTextsWriteWholeRealsAsDigits_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("plain");   // plainStr()
+        QTest::addColumn<QString>("orNone");  // plainStrOr(value, "<none>")
+        QTest::newRow("missing") << QByteArray() << ""
+                                 << "<none>";
+        QTest::newRow("null") << QByteArray("null") << ""
+                              << "<none>";
+        QTest::newRow("empty text") << QByteArray("\"\"") << ""
+                                    << "";
+        QTest::newRow("text kept as written") << QByteArray("\" 2024.0 \"") << " 2024.0 "
+                                              << " 2024.0 ";
+        QTest::newRow("integer") << QByteArray("7") << "7"
+                                 << "7";
+        QTest::newRow("negative integer") << QByteArray("-3") << "-3"
+                                          << "-3";
+        QTest::newRow("64-bit minimum")
+            << QByteArray("-9223372036854775808") << "-9223372036854775808"
+            << "-9223372036854775808";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "18446744073709551615"
+            << "18446744073709551615";
+        QTest::newRow("whole real") << QByteArray("2024.0") << "2024"
+                                    << "2024";
+        QTest::newRow("negative whole real") << QByteArray("-3.0") << "-3"
+                                             << "-3";
+        QTest::newRow("negative zero") << QByteArray("-0.0") << "0"
+                                       << "0";
+        QTest::newRow("whole real in exponent form") << QByteArray("1e5") << "100000"
+                                                     << "100000";
+        QTest::newRow("whole real of 53 bits")
+            << QByteArray("4503599627370496.0") << "4503599627370496"
+            << "4503599627370496";
+        QTest::newRow("the bound") << QByteArray("9e15") << "9e+15"
+                                   << "9e+15";
+        QTest::newRow("past the bound") << QByteArray("1e16") << "1e+16"
+                                        << "1e+16";
+        QTest::newRow("past a double") << QByteArray("1e400") << "Infinity"
+                                       << "Infinity";
+        QTest::newRow("fraction") << QByteArray("2.5") << "2.5"
+                                  << "2.5";
+        QTest::newRow("shortest fraction") << QByteArray("0.1") << "0.1"
+                                           << "0.1";
+        QTest::newRow("small fraction") << QByteArray("-1.5e-7") << "-1.5e-07"
+                                        << "-1.5e-07";
+        QTest::newRow("true") << QByteArray("true") << "true"
+                              << "true";
+        QTest::newRow("false") << QByteArray("false") << "false"
+                               << "false";
+        QTest::newRow("list") << QByteArray("[1,2]") << ""
+                              << "";
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << ""
+                             << "";
+    }
+    void plainTextsWriteWholeRealsAsDigits()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, plain);
+        QFETCH(QString, orNone);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const kjson::Value *value = kjson::at(answer, "v");
+        QCOMPARE(kjson::plainStr(value), plain);
+        QCOMPARE(kjson::plainStr(answer, "v"), plain);
+        const QString none = QStringLiteral("<none>");
+        QCOMPARE(kjson::plainStrOr(value, none), orNone);
+        QCOMPARE(kjson::plainStrOr(answer, "v", none), orNone);
+    }
     void literalFalseOnly()
     {
         // Only the JSON literal false is false; a missing member, null, 0 and the text

@@ -123,7 +123,7 @@ struct NativePageIdentity {
 };
 
 /// One block of a page, read once per answer. Reading fails nothing: members of the wrong kind
-/// read as empty (texts as `nativePageText`, flags the JSON true, lists that are no list as
+/// read as empty (texts as `kjson::plainStr`, flags the JSON true, lists that are no list as
 /// none and their entries that are no map skipped). The frame of every block: its `type`,
 /// `title`, `icon`, whether it is collapsible (`collapsible` the JSON true), its own collapse
 /// key (none when none or null) and `collapsed`. "stack" and "grid" blocks hold their `children`
