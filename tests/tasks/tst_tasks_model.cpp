@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/json_read.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/model/tasks_page.h"
 
@@ -78,9 +79,9 @@ private slots:
         QCOMPARE(tasks::tasksCount(kjson::at(counts, "z")), std::nullopt);
         QCOMPARE(tasks::tasksCount(kjson::at(counts, "big")), std::nullopt);
         QCOMPARE(tasks::tasksCount(kjson::at(counts, "missing")), std::nullopt);
-        QCOMPARE(tasks::tasksFigure(kjson::at(counts, "missing")), QStringLiteral("0"));
-        QCOMPARE(tasks::tasksFigure(kjson::at(counts, "z")), QStringLiteral("0"));
-        QCOMPARE(tasks::tasksFigure(kjson::at(counts, "t")), QStringLiteral("3"));
+        QCOMPARE(kjson::textOr(counts, "missing", QStringLiteral("0")), QStringLiteral("0"));
+        QCOMPARE(kjson::textOr(counts, "z", QStringLiteral("0")), QStringLiteral("0"));
+        QCOMPARE(kjson::textOr(counts, "t", QStringLiteral("0")), QStringLiteral("3"));
     }
 
     void pagingCountsMissingValuesAsOne()

@@ -48,13 +48,6 @@ bool tasksHasMore(const kjson::Object &page)
     return read("page") < read("total_pages");
 }
 
-QString tasksFigure(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return QStringLiteral("0");
-    return kjson::str(value);
-}
-
 QString taskInitial(const QString &name)
 {
     const QString text = name.trimmed();

@@ -36,9 +36,6 @@ struct TasksFilters {
 /// Whether the answer's `page` is below its `total_pages` (both 1 when missing).
 [[nodiscard]] bool tasksHasMore(const kjson::Object &page);
 
-/// The text form of a value, "0" when it is missing or null.
-[[nodiscard]] QString tasksFigure(const kjson::Value *value);
-
 /// The first user-perceived character of a trimmed name, "?" for a blank one.
 [[nodiscard]] QString taskInitial(const QString &name);
 
