@@ -29,6 +29,17 @@ double real(const Value *value, double fallback)
     return finiteNum(value).value_or(fallback);
 }
 
+double commaReal(const Value *value, double fallback)
+{
+    if (!value || !value->is_string())
+        return real(value, fallback);
+    QString text = qstr(value->get_string());
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : fallback;
+}
+
 std::optional<QDate> date(const Value *value)
 {
     if (!value || !value->is_string())

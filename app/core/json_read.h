@@ -29,6 +29,11 @@ namespace kjson {
 /// The tolerant number: `finiteNum` (a JSON number, or a text that parses as one, finite), else
 /// `fallback`. Booleans, lists and maps give `fallback`.
 [[nodiscard]] double real(const Value *value, double fallback = 0.0);
+/// `real` for a value whose text may write its decimal point as a comma ("12,5" reads 12.5,
+/// blanks around ignored): every "," of a text reads as ".", so a text with a thousands comma
+/// ("1,234.5") gives `fallback`. A JSON number reads as it is; anything else, and what is not
+/// finite, gives `fallback`.
+[[nodiscard]] double commaReal(const Value *value, double fallback = 0.0);
 /// A day: a text "yyyy-MM-dd", or the day of a date-time text that starts with one
 /// ("2024-03-07T09:30:00", "2024-03-07 09:30"), blanks around ignored. None for anything else,
 /// an impossible day ("2024-02-30") included.
@@ -77,6 +82,11 @@ namespace kjson {
 [[nodiscard]] inline double real(const Object &object, std::string_view key, double fallback = 0.0)
 {
     return real(at(object, key), fallback);
+}
+[[nodiscard]] inline double commaReal(const Object &object, std::string_view key,
+                                      double fallback = 0.0)
+{
+    return commaReal(at(object, key), fallback);
 }
 [[nodiscard]] inline bool isTrue(const Object &object, std::string_view key)
 {

@@ -672,6 +672,55 @@ private Q_SLOTS:
         QCOMPARE(kjson::plainStrOr(value, none), orNone);
         QCOMPARE(kjson::plainStrOr(answer, "v", none), orNone);
     }
+    // The tolerant number where a text may write its decimal point as a comma.
+    void commaRealsReadADecimalComma_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<double>("number");   // commaReal()
+        QTest::addColumn<double>("orMinus");  // commaReal(value, -1)
+        QTest::newRow("missing") << QByteArray() << 0.0 << -1.0;
+        QTest::newRow("null") << QByteArray("null") << 0.0 << -1.0;
+        QTest::newRow("integer") << QByteArray("3") << 3.0 << 3.0;
+        QTest::newRow("fraction") << QByteArray("-2.6") << -2.6 << -2.6;
+        QTest::newRow("64-bit minimum") << QByteArray("-9223372036854775808")
+                                        << -9223372036854775808.0 << -9223372036854775808.0;
+        QTest::newRow("past 63 bits") << QByteArray("18446744073709551615")
+                                      << 18446744073709551615.0 << 18446744073709551615.0;
+        QTest::newRow("past a double") << QByteArray("1e400") << 0.0 << -1.0;
+        QTest::newRow("decimal comma") << QByteArray("\"12,5\"") << 12.5 << 12.5;
+        QTest::newRow("comma and blanks") << QByteArray("\" -12,25 \"") << -12.25 << -12.25;
+        QTest::newRow("decimal point") << QByteArray("\"999.5\"") << 999.5 << 999.5;
+        QTest::newRow("exponent with a comma") << QByteArray("\"2,5e2\"") << 250.0 << 250.0;
+        QTest::newRow("thousands comma") << QByteArray("\"1,234.5\"") << 0.0 << -1.0;
+        QTest::newRow("two commas") << QByteArray("\"1,2,3\"") << 0.0 << -1.0;
+        QTest::newRow("text past a double") << QByteArray("\"1e400\"") << 0.0 << -1.0;
+        QTest::newRow("infinity text") << QByteArray("\"inf\"") << 0.0 << -1.0;
+        QTest::newRow("NaN text") << QByteArray("\"NaN\"") << 0.0 << -1.0;
+        QTest::newRow("hexadecimal text") << QByteArray("\"0x10\"") << 0.0 << -1.0;
+        QTest::newRow("letters") << QByteArray("\"abc\"") << 0.0 << -1.0;
+        QTest::newRow("empty text") << QByteArray("\"\"") << 0.0 << -1.0;
+        QTest::newRow("true") << QByteArray("true") << 0.0 << -1.0;
+        QTest::newRow("false") << QByteArray("false") << 0.0 << -1.0;
+        QTest::newRow("list") << QByteArray("[3]") << 0.0 << -1.0;
+        QTest::newRow("map") << QByteArray("{\"a\":3}") << 0.0 << -1.0;
+    }
+    void commaRealsReadADecimalComma()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, number);
+        QFETCH(double, orMinus);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const kjson::Value *value = kjson::at(answer, "v");
+        QCOMPARE(kjson::commaReal(value), number);
+        QCOMPARE(kjson::commaReal(answer, "v"), number);
+        QCOMPARE(kjson::commaReal(value, -1.0), orMinus);
+        QCOMPARE(kjson::commaReal(answer, "v", -1.0), orMinus);
+    }
     void literalFalseOnly()
     {
         // Only the JSON literal false is false; a missing member, null, 0 and the text
