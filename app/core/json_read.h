@@ -63,6 +63,16 @@ namespace kjson {
 [[nodiscard]] QString plainStr(const Value *value);
 /// `plainStr`, or `fallback` for a missing member or null.
 [[nodiscard]] QString plainStrOr(const Value *value, const QString &fallback);
+/// Any value as text like `textOrJson` ("" for none and null, texts as they stand, flags
+/// "true"/"false", integers in full, lists and maps as compact JSON in the server's order), with
+/// a whole real below 1e21 in size written in full with ".0" (100000.0 as "100000.0", where `str`
+/// gives "1e+05"; -0.0 as "0.0"); other reals in their shortest form ("3.25", "1e+21").
+[[nodiscard]] QString fullText(const Value *value);
+/// A number as it is (a real past a double's range as infinity); a text that is plainly a
+/// number: blanks around, an optional sign, then a decimal integer, a "0x" hexadecimal one
+/// (within 64 bits) or a decimal real (digits with at most one point, an optional exponent;
+/// no words such as "inf"), finite. None for anything else: null, flags, lists, maps, "1,5".
+[[nodiscard]] std::optional<double> strictNum(const Value *value);
 /// A colour: a text "#rrggbb" or "rrggbb" (hexadecimal, either case, blanks around ignored);
 /// none for anything else (names, "#rgb", alpha forms).
 [[nodiscard]] std::optional<QColor> color(const Value *value);
@@ -160,6 +170,14 @@ namespace kjson {
                                         const QString &fallback)
 {
     return plainStrOr(at(object, key), fallback);
+}
+[[nodiscard]] inline QString fullText(const Object &object, std::string_view key)
+{
+    return fullText(at(object, key));
+}
+[[nodiscard]] inline std::optional<double> strictNum(const Object &object, std::string_view key)
+{
+    return strictNum(at(object, key));
 }
 [[nodiscard]] inline std::optional<QColor> color(const Object &object, std::string_view key)
 {

@@ -721,6 +721,106 @@ private Q_SLOTS:
         QCOMPARE(kjson::commaReal(value, -1.0), orMinus);
         QCOMPARE(kjson::commaReal(answer, "v", -1.0), orMinus);
     }
+    // Any value as text, with a whole real written in full.
+    void fullTextsWriteWholeRealsInFull_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray() << "";
+        QTest::newRow("null") << QByteArray("null") << "";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "";
+        QTest::newRow("text kept as written") << QByteArray("\" a \"") << " a ";
+        QTest::newRow("integer") << QByteArray("-12") << "-12";
+        QTest::newRow("64-bit minimum")
+            << QByteArray("-9223372036854775808") << "-9223372036854775808";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "18446744073709551615";
+        QTest::newRow("whole real") << QByteArray("1.0") << "1.0";
+        QTest::newRow("negative zero") << QByteArray("-0.0") << "0.0";
+        QTest::newRow("whole real that str shortens") << QByteArray("100000.0") << "100000.0";
+        QTest::newRow("whole real of 67 bits") << QByteArray("1e20") << "100000000000000000000.0";
+        QTest::newRow("whole real at the bound") << QByteArray("1e21") << "1e+21";
+        QTest::newRow("fraction") << QByteArray("3.25") << "3.25";
+        QTest::newRow("shortest fraction") << QByteArray("0.1") << "0.1";
+        QTest::newRow("small fraction") << QByteArray("1e-7") << "1e-07";
+        QTest::newRow("past a double") << QByteArray("1e400") << "Infinity";
+        QTest::newRow("below a double") << QByteArray("-1e400") << "-Infinity";
+        QTest::newRow("true") << QByteArray("true") << "true";
+        QTest::newRow("false") << QByteArray("false") << "false";
+        QTest::newRow("map in order")
+            << QByteArray("{\"b\":1,\"a\":[1,2.0]}") << "{\"b\":1,\"a\":[1,2E0]}";
+        QTest::newRow("list past a double") << QByteArray("[1e400]") << "[null]";
+    }
+    void fullTextsWriteWholeRealsInFull()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        QCOMPARE(kjson::fullText(kjson::at(answer, "v")), text);
+        QCOMPARE(kjson::fullText(answer, "v"), text);
+    }
+
+    // A number as it is, or a text that is plainly one.
+    void strictNumbersReadPlainTexts_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("number");  // 'g' 17, "none" for none
+        QTest::newRow("missing") << QByteArray() << "none";
+        QTest::newRow("null") << QByteArray("null") << "none";
+        QTest::newRow("integer") << QByteArray("7") << "7";
+        QTest::newRow("fraction") << QByteArray("-2.5") << "-2.5";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "1.8446744073709552e+19";
+        QTest::newRow("past a double") << QByteArray("1e400") << "inf";
+        QTest::newRow("real text") << QByteArray("\"41.6\"") << "41.600000000000001";
+        QTest::newRow("blanks") << QByteArray("\" 12 \"") << "12";
+        QTest::newRow("signed text") << QByteArray("\"+7\"") << "7";
+        QTest::newRow("hexadecimal text") << QByteArray("\"0x1F\"") << "31";
+        QTest::newRow("negative hexadecimal text") << QByteArray("\"-0X10\"") << "-16";
+        QTest::newRow("bare hexadecimal mark") << QByteArray("\"0x\"") << "none";
+        QTest::newRow("hexadecimal digit out of range") << QByteArray("\"0x1G\"") << "none";
+        QTest::newRow("64-bit minimum text")
+            << QByteArray("\"-9223372036854775808\"") << "-9.2233720368547758e+18";
+        QTest::newRow("integer text past 64 bits")
+            << QByteArray("\"99999999999999999999\"") << "1e+20";
+        QTest::newRow("hexadecimal past 64 bits")
+            << QByteArray("\"0x10000000000000000\"") << "none";
+        QTest::newRow("point first") << QByteArray("\".5\"") << "0.5";
+        QTest::newRow("point last") << QByteArray("\"5.\"") << "5";
+        QTest::newRow("exponent text") << QByteArray("\"1e3\"") << "1000";
+        QTest::newRow("text past a double") << QByteArray("\"1e400\"") << "none";
+        QTest::newRow("infinity text") << QByteArray("\"inf\"") << "none";
+        QTest::newRow("NaN text") << QByteArray("\"nan\"") << "none";
+        QTest::newRow("decimal comma") << QByteArray("\"1,5\"") << "none";
+        QTest::newRow("letters") << QByteArray("\"abc\"") << "none";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "none";
+        QTest::newRow("other digits") << QByteArray("\"\u0661\u0662\"") << "none";
+        QTest::newRow("true") << QByteArray("true") << "none";
+        QTest::newRow("false") << QByteArray("false") << "none";
+        QTest::newRow("list") << QByteArray("[1]") << "none";
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << "none";
+    }
+    void strictNumbersReadPlainTexts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, number);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const auto shown = [](std::optional<double> read) {
+            return read ? QString::number(*read, 'g', 17) : QStringLiteral("none");
+        };
+        QCOMPARE(shown(kjson::strictNum(kjson::at(answer, "v"))), number);
+        QCOMPARE(shown(kjson::strictNum(answer, "v")), number);
+    }
     void literalFalseOnly()
     {
         // Only the JSON literal false is false; a missing member, null, 0 and the text
