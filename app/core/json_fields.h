@@ -48,7 +48,8 @@
 ///   any integral member, cast as the member's type casts;
 /// - `real` (`real`: finite; `numberOnly()`: `number`) into a `double`, `maybeReal`
 ///   (`finiteNum`, `numberOnly()`: `number`) into an optional one, `strictNum` (`strictNum`: a
-///   number as it is, a text only when it is plainly a number) into an optional one;
+///   number as it is, a text only when it is plainly a number) and `sentReal` (`sentReal`: none
+///   only for a missing or null member, else `real`) into an optional one;
 /// - `flag` (true, 1 and "1"), `isTrue` (only true): a `bool`;
 /// - `strings` (the texts of a list), `textList` (every entry's text): a `QStringList`;
 /// - `map` (`object`), `objects` (the maps of a list), `shapeList` (the same, a value of
@@ -77,6 +78,7 @@ enum class Kind : unsigned char {
     Real,
     MaybeReal,
     StrictNum,
+    SentReal,
     Flag,
     IsTrue,
     Strings,
@@ -202,6 +204,8 @@ KFIELD_KIND(real, Real, (std::is_same_v<T, double>), "a number fills a double")
 KFIELD_KIND(maybeReal, MaybeReal, (std::is_same_v<T, std::optional<double>>),
             "a number that may be absent fills a std::optional<double>")
 KFIELD_KIND(strictNum, StrictNum, (std::is_same_v<T, std::optional<double>>),
+            "a number that may be absent fills a std::optional<double>")
+KFIELD_KIND(sentReal, SentReal, (std::is_same_v<T, std::optional<double>>),
             "a number that may be absent fills a std::optional<double>")
 KFIELD_KIND(flag, Flag, (std::is_same_v<T, bool>), "a flag fills a bool")
 KFIELD_KIND(isTrue, IsTrue, (std::is_same_v<T, bool>), "a flag fills a bool")
@@ -329,6 +333,8 @@ void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
                                                        : kjson::finiteNum(value);
     } else if constexpr (K == Kind::StrictNum) {
         out = kjson::strictNum(value);
+    } else if constexpr (K == Kind::SentReal) {
+        out = kjson::sentReal(value);
     } else if constexpr (K == Kind::Flag) {
         out = kjson::flag(value);
     } else if constexpr (K == Kind::IsTrue) {

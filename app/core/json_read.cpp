@@ -112,6 +112,13 @@ double real(const Value *value, double fallback)
     return finiteNum(value).value_or(fallback);
 }
 
+std::optional<double> sentReal(const Value *value)
+{
+    if (!has(value))
+        return std::nullopt;
+    return real(value);
+}
+
 double commaReal(const Value *value, double fallback)
 {
     if (!value || !value->is_string())

@@ -29,6 +29,9 @@ namespace kjson {
 /// The tolerant number: `finiteNum` (a JSON number, or a text that parses as one, finite), else
 /// `fallback`. Booleans, lists and maps give `fallback`.
 [[nodiscard]] double real(const Value *value, double fallback = 0.0);
+/// A figure that may be absent: none for a missing member or null, else `real` of it (0 for a
+/// value that does not read as a number: a word, a flag, a list, a real past a double).
+[[nodiscard]] std::optional<double> sentReal(const Value *value);
 /// `real` for a value whose text may write its decimal point as a comma ("12,5" reads 12.5,
 /// blanks around ignored): every "," of a text reads as ".", so a text with a thousands comma
 /// ("1,234.5") gives `fallback`. A JSON number reads as it is; anything else, and what is not
@@ -92,6 +95,10 @@ namespace kjson {
 [[nodiscard]] inline double real(const Object &object, std::string_view key, double fallback = 0.0)
 {
     return real(at(object, key), fallback);
+}
+[[nodiscard]] inline std::optional<double> sentReal(const Object &object, std::string_view key)
+{
+    return sentReal(at(object, key));
 }
 [[nodiscard]] inline double commaReal(const Object &object, std::string_view key,
                                       double fallback = 0.0)

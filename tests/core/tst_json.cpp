@@ -821,6 +821,46 @@ private Q_SLOTS:
         QCOMPARE(shown(kjson::strictNum(kjson::at(answer, "v"))), number);
         QCOMPARE(shown(kjson::strictNum(answer, "v")), number);
     }
+    // A figure that may be absent: none only when it is not sent.
+    void sentRealsAreNoneOnlyWhenNotSent_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("number");  // 'g' 17, "none" for none
+        QTest::newRow("missing") << QByteArray() << "none";
+        QTest::newRow("null") << QByteArray("null") << "none";
+        QTest::newRow("integer") << QByteArray("-1500") << "-1500";
+        QTest::newRow("fraction") << QByteArray("1234.49") << "1234.49";
+        QTest::newRow("64-bit minimum")
+            << QByteArray("-9223372036854775808") << "-9.2233720368547758e+18";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "1.8446744073709552e+19";
+        QTest::newRow("past a double") << QByteArray("1e400") << "0";
+        QTest::newRow("text") << QByteArray("\"  42 \"") << "42";
+        QTest::newRow("text past a double") << QByteArray("\"1e400\"") << "0";
+        QTest::newRow("decimal comma") << QByteArray("\"12,5\"") << "0";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "0";
+        QTest::newRow("word") << QByteArray("\"abc\"") << "0";
+        QTest::newRow("true") << QByteArray("true") << "0";
+        QTest::newRow("false") << QByteArray("false") << "0";
+        QTest::newRow("list") << QByteArray("[1]") << "0";
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << "0";
+    }
+    void sentRealsAreNoneOnlyWhenNotSent()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, number);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const auto shown = [](std::optional<double> read) {
+            return read ? QString::number(*read, 'g', 17) : QStringLiteral("none");
+        };
+        QCOMPARE(shown(kjson::sentReal(kjson::at(answer, "v"))), number);
+        QCOMPARE(shown(kjson::sentReal(answer, "v")), number);
+    }
     void literalFalseOnly()
     {
         // Only the JSON literal false is false; a missing member, null, 0 and the text

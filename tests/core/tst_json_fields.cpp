@@ -40,6 +40,7 @@ struct All {
     std::optional<double> maybeReal;
     std::optional<double> maybeRealStrict;
     std::optional<double> strictNum;
+    std::optional<double> sentReal;
     bool flag = false;
     bool isTrue = false;
     QStringList strings;
@@ -84,6 +85,7 @@ constexpr auto kAll = std::tuple{
     kfield::maybeReal(&All::maybeReal, "maybeReal"),
     kfield::maybeReal(&All::maybeRealStrict, "maybeRealStrict").numberOnly(),
     kfield::strictNum(&All::strictNum, "strictNum"),
+    kfield::sentReal(&All::sentReal, "sentReal"),
     kfield::flag(&All::flag, "flag"),
     kfield::isTrue(&All::isTrue, "isTrue"),
     kfield::strings(&All::strings, "strings"),
@@ -162,6 +164,8 @@ QString shown(const All &all, const QString &key)
         return shownMaybe(all.maybeRealStrict, shownNumber);
     if (key == u"strictNum")
         return shownMaybe(all.strictNum, shownNumber);
+    if (key == u"sentReal")
+        return shownMaybe(all.sentReal, shownNumber);
     if (key == u"flag")
         return all.flag ? QStringLiteral("yes") : QStringLiteral("no");
     if (key == u"isTrue")
@@ -299,6 +303,10 @@ private Q_SLOTS:
         row("strictNum: a word is no number", "strictNum", "\"inf\"", "none");
         row("strictNum: a flag", "strictNum", "true", "none");
         row("strictNum: missing", "strictNum", "", "none");
+        row("sentReal: missing", "sentReal", "", "none");
+        row("sentReal: null", "sentReal", "null", "none");
+        row("sentReal: a word is 0", "sentReal", "\"abc\"", "0");
+        row("sentReal: a text", "sentReal", "\" 2.5 \"", "2.5");
         // Flags.
         row("flag: true", "flag", "true", "yes");
         row("flag: one", "flag", "1", "yes");
