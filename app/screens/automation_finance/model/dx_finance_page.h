@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QColor>
 #include <QHash>
@@ -254,7 +255,7 @@ struct DxfCategory {
     QString color;
     int weight = 1;
 
-    [[nodiscard]] static int weightOf(const kjson::Value *share);
+    [[nodiscard]] static int weightOf(double share);
 };
 
 /// A person's share of the payroll. `missing` is true only for the JSON true.

@@ -31,9 +31,8 @@ kjson::Object tasksQuery(const TasksFilters &filters, int page)
     return query;
 }
 
-std::optional<int> tasksCount(const kjson::Value *value)
+std::optional<int> tasksCount(std::optional<double> n)
 {
-    const std::optional<double> n = kjson::number(value);
     if (!n || std::abs(*n) > 2e9)
         return std::nullopt;
     return int(*n);

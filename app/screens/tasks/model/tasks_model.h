@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QDate>
 #include <QList>
@@ -30,8 +31,9 @@ struct TasksFilters {
 /// set), q (when the trimmed search is not empty), page, translation_watch.
 [[nodiscard]] kjson::Object tasksQuery(const TasksFilters &filters, int page);
 
-/// A tab's count: a JSON number as an integer, anything else none.
-[[nodiscard]] std::optional<int> tasksCount(const kjson::Value *value);
+/// A tab's count from its number as read by `kjson::number` (a JSON number only): cut to an
+/// integer, none for no number or one beyond ±2e9.
+[[nodiscard]] std::optional<int> tasksCount(std::optional<double> number);
 
 /// Whether the answer's `page` is below its `total_pages` (both 1 when missing).
 [[nodiscard]] bool tasksHasMore(const kjson::Object &page);

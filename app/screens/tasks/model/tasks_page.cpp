@@ -90,10 +90,10 @@ TasksPage TasksPage::fromJson(const kjson::Object &answer)
         page.periods.append({kjson::str(period, "value"), kjson::str(period, "label")});
     for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
         page.tabs.append({kjson::str(tab, "key"), kjson::str(tab, "label"), kjson::str(tab, "icon"),
-                          tasksCount(kjson::at(tab, "count"))});
+                          tasksCount(kjson::number(tab, "count"))});
     if (const kjson::Object *recurring = kjson::obj(kjson::at(answer, "recurring")))
         page.recurring = TasksRecurring{kjson::str(*recurring, "label"),
-                                        tasksCount(kjson::at(*recurring, "count")),
+                                        tasksCount(kjson::number(*recurring, "count")),
                                         kjson::str(*recurring, "url")};
     page.kpis.append(kfield::listOf<TasksFigure>(kjson::at(answer, "kpis")));
     page.sections.append(kfield::listOf<TasksSection>(kjson::at(answer, "sections")));
