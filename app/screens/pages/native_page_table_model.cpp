@@ -52,11 +52,6 @@ QColor tone(const QString &name)
     return KTheme::fromCss(name, kBlue);
 }
 
-std::optional<QColor> hexColor(const kjson::Value *value)
-{
-    return area::pages::nativePageHexColor(value);
-}
-
 bool hasLink(const kjson::Object &item)
 {
     return !kjson::plainStr(kjson::at(item, "route")).isEmpty() ||

@@ -36,11 +36,6 @@ QColor area::automation_finance::dxfHex(const QString &text)
     return QColor::fromRgba(argb);
 }
 
-QColor area::automation_finance::dxfHex(const kjson::Value *value)
-{
-    return dxfHex(kjson::str(value));
-}
-
 int area::automation_finance::dxfGridColumns(double width, int maxCols, double minCellWidth)
 {
     const int fits = minCellWidth > 0 ? int(std::floor(width / minCellWidth)) : maxCols;

@@ -17,7 +17,6 @@ namespace area::automation_finance {
 
 /// A colour written "#RRGGBB" (opaque) or "#AARRGGBB" (alpha first); every "#" is ignored.
 /// Anything that is not hexadecimal reads as opaque #64748B.
-[[nodiscard]] QColor dxfHex(const kjson::Value *value);
 [[nodiscard]] QColor dxfHex(const QString &text);
 /// The columns of a grid of equal cells `minCellWidth` wide at least, in `width`: between 1
 /// and `maxCols`.

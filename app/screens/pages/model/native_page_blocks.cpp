@@ -6,9 +6,8 @@
 
 namespace area::pages {
 
-std::optional<QColor> nativePageHexColor(const kjson::Value *value)
+std::optional<QColor> nativePageHexColor(QString hex)
 {
-    QString hex = kjson::plainStr(value);
     if (hex.startsWith(QLatin1Char('#')))
         hex.remove(0, 1);
     if (hex.size() != 6 && hex.size() != 8)
@@ -69,7 +68,7 @@ NativePageLegendItem NativePageLegendItem::fromJson(const kjson::Object &item)
 {
     NativePageLegendItem out;
     out.label = kjson::plainStr(kjson::at(item, "label"));
-    out.swatch = nativePageHexColor(kjson::at(item, "color"));
+    out.swatch = nativePageHexColor(kjson::plainStr(item, "color"));
     out.dashed = kjson::isTrue(kjson::at(item, "dashed"));
     const std::optional<double> count = kjson::number(kjson::at(item, "count"));
     if (count && std::fabs(*count) <= 9.0e15)
@@ -98,7 +97,7 @@ NativePageCard NativePageCard::fromJson(const kjson::Object &item)
     }
     out.target = NativePageAction::fromJson(item);
     out.linked = linkedIn(out.target);
-    out.accent = nativePageHexColor(kjson::at(item, "accent"));
+    out.accent = nativePageHexColor(kjson::plainStr(item, "accent"));
     out.accentNone = kjson::isTrue(kjson::at(item, "accent_none"));
     return out;
 }

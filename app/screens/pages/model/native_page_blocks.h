@@ -12,9 +12,9 @@
 
 namespace area::pages {
 
-/// A "#RRGGBB" or "#AARRGGBB" text (the "#" may be left out) as a colour; none for anything
-/// else.
-[[nodiscard]] std::optional<QColor> nativePageHexColor(const kjson::Value *value);
+/// A "#RRGGBB" or "#AARRGGBB" text (the "#" may be left out; a value's text as
+/// `kjson::plainStr` writes it) as a colour; none for anything else.
+[[nodiscard]] std::optional<QColor> nativePageHexColor(QString hex);
 
 /// A page badge: its text and its tone word (`color` when there and not null, else `tone`).
 struct NativePageBadge {
