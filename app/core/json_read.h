@@ -13,8 +13,10 @@
 #include <string_view>
 
 /// The readers a page type's `fromJson` uses beside core/json.h's, each on a value and on a
-/// member of an object: a text that may be absent, the blank shown as "—", the tolerant
-/// number, a day, a moment, a colour, and a label from a texts map. Like those, none of them
+/// member of an object: a text that may be absent, the blank shown as "—", text forms that
+/// write a whole real as its digits or in full, the tolerant number, the strict one, one that
+/// takes a decimal comma and a figure that may be absent, a day, a moment, a colour, and a
+/// label from a texts map. Like those, none of them
 /// throws; what does not read gives none or the fallback. Pure; any thread.
 namespace kjson {
 
