@@ -63,7 +63,7 @@ kjson::Array scaled(const kjson::Value *list, int count, std::string_view key)
         kjson::Value copy = (*source)[std::size_t(i) % source->size()];
         if (copy.is_object() && i >= int(source->size())) {
             kjson::Object &o = copy.as_object();
-            const QString base = dxStr(kjson::at(o, key));
+            const QString base = kjson::fullText(kjson::at(o, key));
             o[key] = kjson::jstr(base + u'-' + QString::number(i));
         }
         out.push_back(std::move(copy));
@@ -91,7 +91,7 @@ kjson::Object pollOf(kjson::Object day, int k, qint64 base)
     if (kjson::Array *tasks = day["tasks"].if_array()) {
         for (kjson::Value &task : *tasks) {
             kjson::Object *o = task.if_object();
-            if (o && dxStr(kjson::at(*o, "state")) == u"running")
+            if (o && kjson::fullText(kjson::at(*o, "state")) == u"running")
                 (*o)["progress_pct"] =
                     (kjson::integerOrHex(kjson::at(*o, "progress_pct")) + k) % 100;
         }

@@ -64,7 +64,7 @@ void BM_ReadAmounts5000(benchmark::State &state)
     for (auto _ : state) {
         double total = 0;
         for (const kjson::Object &row : rows)
-            total += receipts::number(row, "amount") + receipts::number(row, "tax_amount");
+            total += kjson::real(row, "amount") + kjson::real(row, "tax_amount");
         benchmark::DoNotOptimize(total);
     }
 }
@@ -124,7 +124,7 @@ void BM_RecordList500(benchmark::State &state)
         shown.title = kjson::str(row, "store_name");
         shown.subtitle =
             kjson::str(row, "receipt_date") + QStringLiteral("  ") + kjson::str(row, "category");
-        shown.trailing = receipts::money(receipts::number(row, "amount"));
+        shown.trailing = receipts::money(kjson::real(row, "amount"));
         data.append(shown);
     }
     Page page;

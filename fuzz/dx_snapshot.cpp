@@ -12,22 +12,22 @@ namespace {
 
 void readAll(const kjson::Value &v, const DxFmt &f, int depth)
 {
-    (void)dxStr(v);
+    (void)kjson::fullText(&v);
     (void)kjson::integerOrHex(&v);
     (void)kjson::flag(&v);
-    (void)dxNum(v);
+    (void)kjson::strictNum(&v);
     (void)dxNums(&v);
     (void)kjson::object(&v);
     (void)kjson::objects(&v);
-    (void)f.n(&v);
-    (void)f.pct(&v);
-    (void)f.compact(&v);
+    (void)f.n(kjson::strictNum(&v));
+    (void)f.pct(kjson::strictNum(&v));
+    (void)f.compactOf(kjson::strictNum(&v).value_or(0.0));
     const qint64 s = kjson::integerOrHex(&v);
     (void)f.dur(s);
     (void)f.ago(s);
     (void)f.when(s);
     (void)f.date(s);
-    (void)dxClip(dxStr(v), 8);
+    (void)dxClip(kjson::fullText(&v), 8);
     if (depth > 6)
         return;
     if (const kjson::Object *o = kjson::obj(&v)) {
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<kjson::Value> value = kjson::parse(bytes);
     if (!value)
         return 0;
-    const DxText t(dxLang(dxStr(kjson::at(*value, "lang"))), kjson::object(kjson::at(*value, "t")));
+    const DxText t(dxLang(kjson::fullText(kjson::at(*value, "lang"))),
+                   kjson::object(kjson::at(*value, "t")));
     const DxFmt f(t.lang(), t);
     readAll(*value, f, 0);
     if (!value->is_object())

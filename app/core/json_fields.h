@@ -41,12 +41,15 @@
 ///
 /// Kinds, each the `kjson` reader of the same rule (core/json.h, core/json_read.h):
 /// - `text` (`str`; `orElse` for a missing or null member: `textOr`), `trimmed`, `anyText`
-///   (`textOrJson`: a list or map as its JSON), `maybeText` (`text`: none for missing or null),
-///   `dashed`, `undashed`: a `QString` (`std::optional<QString>` for `maybeText`);
+///   (`textOrJson`: a list or map as its JSON), `fullText` (`fullText`: the same with a whole
+///   real in full), `maybeText` (`text`: none for missing or null), `dashed`, `undashed`: a
+///   `QString` (`std::optional<QString>` for `maybeText`);
 /// - `integer` (`integer`; `hexText()`: `integerOrHex`; `numberOnly()`: `wholeNumber`) into
 ///   any integral member, cast as the member's type casts;
 /// - `real` (`real`: finite; `numberOnly()`: `number`) into a `double`, `maybeReal`
-///   (`finiteNum`, `numberOnly()`: `number`) into an optional one;
+///   (`finiteNum`, `numberOnly()`: `number`) into an optional one, `strictNum` (`strictNum`: a
+///   number as it is, a text only when it is plainly a number) and `sentReal` (`sentReal`: none
+///   only for a missing or null member, else `real`) into an optional one;
 /// - `flag` (true, 1 and "1"), `isTrue` (only true): a `bool`;
 /// - `strings` (the texts of a list), `textList` (every entry's text): a `QStringList`;
 /// - `map` (`object`), `objects` (the maps of a list), `shapeList` (the same, a value of
@@ -67,12 +70,15 @@ enum class Kind : unsigned char {
     Text,
     Trimmed,
     AnyText,
+    FullText,
     MaybeText,
     Dashed,
     Undashed,
     Integer,
     Real,
     MaybeReal,
+    StrictNum,
+    SentReal,
     Flag,
     IsTrue,
     Strings,
@@ -187,6 +193,7 @@ struct IsList<QList<T>> : std::true_type {
 KFIELD_KIND(text, Text, (std::is_same_v<T, QString>), "a text fills a QString")
 KFIELD_KIND(trimmed, Trimmed, (std::is_same_v<T, QString>), "a text fills a QString")
 KFIELD_KIND(anyText, AnyText, (std::is_same_v<T, QString>), "a text fills a QString")
+KFIELD_KIND(fullText, FullText, (std::is_same_v<T, QString>), "a text fills a QString")
 KFIELD_KIND(maybeText, MaybeText, (std::is_same_v<T, std::optional<QString>>),
             "a text that may be absent fills a std::optional<QString>")
 KFIELD_KIND(dashed, Dashed, (std::is_same_v<T, QString>), "a text fills a QString")
@@ -195,6 +202,10 @@ KFIELD_KIND(integer, Integer, (std::is_integral_v<T> && !std::is_same_v<T, bool>
             "a whole number fills an integral member")
 KFIELD_KIND(real, Real, (std::is_same_v<T, double>), "a number fills a double")
 KFIELD_KIND(maybeReal, MaybeReal, (std::is_same_v<T, std::optional<double>>),
+            "a number that may be absent fills a std::optional<double>")
+KFIELD_KIND(strictNum, StrictNum, (std::is_same_v<T, std::optional<double>>),
+            "a number that may be absent fills a std::optional<double>")
+KFIELD_KIND(sentReal, SentReal, (std::is_same_v<T, std::optional<double>>),
             "a number that may be absent fills a std::optional<double>")
 KFIELD_KIND(flag, Flag, (std::is_same_v<T, bool>), "a flag fills a bool")
 KFIELD_KIND(isTrue, IsTrue, (std::is_same_v<T, bool>), "a flag fills a bool")
@@ -290,6 +301,8 @@ void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
         out = kjson::trimmed(value);
     } else if constexpr (K == Kind::AnyText) {
         out = kjson::textOrJson(value);
+    } else if constexpr (K == Kind::FullText) {
+        out = kjson::fullText(value);
     } else if constexpr (K == Kind::MaybeText) {
         out = kjson::text(value);
     } else if constexpr (K == Kind::Dashed) {
@@ -318,6 +331,10 @@ void readField(const kjson::Object &object, const Field<S, T, K> &field, T &out)
     } else if constexpr (K == Kind::MaybeReal) {
         out = field.tolerance == Tolerance::NumberOnly ? kjson::number(value)
                                                        : kjson::finiteNum(value);
+    } else if constexpr (K == Kind::StrictNum) {
+        out = kjson::strictNum(value);
+    } else if constexpr (K == Kind::SentReal) {
+        out = kjson::sentReal(value);
     } else if constexpr (K == Kind::Flag) {
         out = kjson::flag(value);
     } else if constexpr (K == Kind::IsTrue) {

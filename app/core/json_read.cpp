@@ -1,5 +1,90 @@
 #include "core/json_read.h"
 
+#include <QRegularExpression>
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace json_read {
+
+/// A real written in full when it is whole (with ".0"), else in its shortest exact form.
+QString fullRealText(double d)
+{
+    if (std::isnan(d))
+        return QStringLiteral("NaN");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (d == std::trunc(d) && std::fabs(d) < 1e21)
+        return QString::number(d, 'f', 0) + QStringLiteral(".0");
+    std::array<char, 64> buf{};
+    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), d);
+    if (ec != std::errc())
+        return QString::number(d, 'g', 17);
+    return QString::fromLatin1(buf.data(), int(end - buf.data()));
+}
+
+/// An integer text: optional sign, decimal or "0x" hexadecimal, nothing else.
+std::optional<qint64> plainInteger(QString s)
+{
+    s = s.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    bool negative = false;
+    if (s.front() == u'+' || s.front() == u'-') {
+        negative = s.front() == u'-';
+        s.remove(0, 1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
+        base = 16;
+        s.remove(0, 2);
+    }
+    if (s.isEmpty())
+        return std::nullopt;
+    for (const QChar c : s) {
+        const bool ok = base == 16 ? std::isxdigit(c.unicode()) && c.unicode() < 128
+                                   : c.unicode() >= u'0' && c.unicode() <= u'9';
+        if (!ok)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qulonglong magnitude = s.toULongLong(&ok, base);
+    if (!ok)
+        return std::nullopt;
+    constexpr qulonglong kMax = qulonglong(std::numeric_limits<qint64>::max());
+    if (negative) {
+        if (magnitude > kMax + 1)
+            return std::nullopt;
+        return magnitude == kMax + 1 ? std::numeric_limits<qint64>::min()
+                                     : -static_cast<qint64>(magnitude);
+    }
+    if (magnitude > kMax)
+        return std::nullopt;
+    return static_cast<qint64>(magnitude);
+}
+
+/// A decimal real text: digits with at most one point and an optional exponent, finite.
+std::optional<double> plainReal(const QString &text)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression kReal(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!kReal.match(s).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double d = s.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+} // namespace json_read
+
 namespace kjson {
 
 std::optional<QString> text(const Value *value)
@@ -25,6 +110,24 @@ QString dashed(const Value *value)
 double real(const Value *value, double fallback)
 {
     return finiteNum(value).value_or(fallback);
+}
+
+std::optional<double> sentReal(const Value *value)
+{
+    if (!has(value))
+        return std::nullopt;
+    return real(value);
+}
+
+double commaReal(const Value *value, double fallback)
+{
+    if (!value || !value->is_string())
+        return real(value, fallback);
+    QString text = qstr(value->get_string());
+    text.replace(u',', u'.');
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? number : fallback;
 }
 
 std::optional<QDate> date(const Value *value)
@@ -96,6 +199,46 @@ qint64 wholeText(const Value *value)
     bool ok = false;
     const qint64 number = str(value).trimmed().toLongLong(&ok);
     return ok ? number : 0;
+}
+
+QString plainStr(const Value *value)
+{
+    if (value && value->is_double()) {
+        const double number = value->get_double();
+        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9e15)
+            return QString::number(qint64(number));
+    }
+    return str(value);
+}
+
+QString plainStrOr(const Value *value, const QString &fallback)
+{
+    return has(value) ? plainStr(value) : fallback;
+}
+
+QString fullText(const Value *value)
+{
+    if (value && value->is_double())
+        return json_read::fullRealText(value->get_double());
+    return textOrJson(value);
+}
+
+std::optional<double> strictNum(const Value *value)
+{
+    if (!value || value->is_null())
+        return std::nullopt;
+    if (value->is_int64())
+        return double(value->get_int64());
+    if (value->is_uint64())
+        return double(value->get_uint64());
+    if (value->is_double())
+        return value->get_double();
+    if (!value->is_string())
+        return std::nullopt;
+    const QString text = qstr(value->get_string());
+    if (const std::optional<qint64> whole = json_read::plainInteger(text))
+        return double(*whole);
+    return json_read::plainReal(text);
 }
 
 std::optional<QColor> color(const Value *value)

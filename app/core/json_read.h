@@ -13,8 +13,10 @@
 #include <string_view>
 
 /// The readers a page type's `fromJson` uses beside core/json.h's, each on a value and on a
-/// member of an object: a text that may be absent, the blank shown as "—", the tolerant
-/// number, a day, a moment, a colour, and a label from a texts map. Like those, none of them
+/// member of an object: a text that may be absent, the blank shown as "—", text forms that
+/// write a whole real as its digits or in full, the tolerant number, the strict one, one that
+/// takes a decimal comma and a figure that may be absent, a day, a moment, a colour, and a
+/// label from a texts map. Like those, none of them
 /// throws; what does not read gives none or the fallback. Pure; any thread.
 namespace kjson {
 
@@ -29,6 +31,14 @@ namespace kjson {
 /// The tolerant number: `finiteNum` (a JSON number, or a text that parses as one, finite), else
 /// `fallback`. Booleans, lists and maps give `fallback`.
 [[nodiscard]] double real(const Value *value, double fallback = 0.0);
+/// A figure that may be absent: none for a missing member or null, else `real` of it (0 for a
+/// value that does not read as a number: a word, a flag, a list, a real past a double).
+[[nodiscard]] std::optional<double> sentReal(const Value *value);
+/// `real` for a value whose text may write its decimal point as a comma ("12,5" reads 12.5,
+/// blanks around ignored): every "," of a text reads as ".", so a text with a thousands comma
+/// ("1,234.5") gives `fallback`. A JSON number reads as it is; anything else, and what is not
+/// finite, gives `fallback`.
+[[nodiscard]] double commaReal(const Value *value, double fallback = 0.0);
 /// A day: a text "yyyy-MM-dd", or the day of a date-time text that starts with one
 /// ("2024-03-07T09:30:00", "2024-03-07 09:30"), blanks around ignored. None for anything else,
 /// an impossible day ("2024-02-30") included.
@@ -52,6 +62,22 @@ namespace kjson {
 /// or in hexadecimal, a number past 64 bits, a list or a map. For ids and counts a server sends
 /// as integers or their digits, where a real is no id.
 [[nodiscard]] qint64 wholeText(const Value *value);
+/// `str`, with a whole real written as its digits, as people write it: 2024.0 reads "2024" and
+/// -3.0 "-3" while the real is below 9e15 in size (where every whole number has a double);
+/// beyond that, and for every other value, `str` ("2.5", "1e+16", "true", "" for a list).
+[[nodiscard]] QString plainStr(const Value *value);
+/// `plainStr`, or `fallback` for a missing member or null.
+[[nodiscard]] QString plainStrOr(const Value *value, const QString &fallback);
+/// Any value as text like `textOrJson` ("" for none and null, texts as they stand, flags
+/// "true"/"false", integers in full, lists and maps as compact JSON in the server's order), with
+/// a whole real below 1e21 in size written in full with ".0" (100000.0 as "100000.0", where `str`
+/// gives "1e+05"; -0.0 as "0.0"); other reals in their shortest form ("3.25", "1e+21").
+[[nodiscard]] QString fullText(const Value *value);
+/// A number as it is (a real past a double's range as infinity); a text that is plainly a
+/// number: blanks around, an optional sign, then a decimal integer, a "0x" hexadecimal one
+/// (within 64 bits) or a decimal real (digits with at most one point, an optional exponent;
+/// no words such as "inf"), finite. None for anything else: null, flags, lists, maps, "1,5".
+[[nodiscard]] std::optional<double> strictNum(const Value *value);
 /// A colour: a text "#rrggbb" or "rrggbb" (hexadecimal, either case, blanks around ignored);
 /// none for anything else (names, "#rgb", alpha forms).
 [[nodiscard]] std::optional<QColor> color(const Value *value);
@@ -71,6 +97,15 @@ namespace kjson {
 [[nodiscard]] inline double real(const Object &object, std::string_view key, double fallback = 0.0)
 {
     return real(at(object, key), fallback);
+}
+[[nodiscard]] inline std::optional<double> sentReal(const Object &object, std::string_view key)
+{
+    return sentReal(at(object, key));
+}
+[[nodiscard]] inline double commaReal(const Object &object, std::string_view key,
+                                      double fallback = 0.0)
+{
+    return commaReal(at(object, key), fallback);
 }
 [[nodiscard]] inline bool isTrue(const Object &object, std::string_view key)
 {
@@ -135,6 +170,23 @@ namespace kjson {
 [[nodiscard]] inline qint64 wholeText(const Object &object, std::string_view key)
 {
     return wholeText(at(object, key));
+}
+[[nodiscard]] inline QString plainStr(const Object &object, std::string_view key)
+{
+    return plainStr(at(object, key));
+}
+[[nodiscard]] inline QString plainStrOr(const Object &object, std::string_view key,
+                                        const QString &fallback)
+{
+    return plainStrOr(at(object, key), fallback);
+}
+[[nodiscard]] inline QString fullText(const Object &object, std::string_view key)
+{
+    return fullText(at(object, key));
+}
+[[nodiscard]] inline std::optional<double> strictNum(const Object &object, std::string_view key)
+{
+    return strictNum(at(object, key));
 }
 [[nodiscard]] inline std::optional<QColor> color(const Object &object, std::string_view key)
 {

@@ -72,8 +72,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(QString, text);
-        QCOMPARE(dxStr(js(json.toUtf8().constData())), text);
-        QCOMPARE(dxStr(nullptr), QString());
+        const kjson::Value value = js(json.toUtf8().constData());
+        QCOMPARE(kjson::fullText(&value), text);
+        QCOMPARE(kjson::fullText(nullptr), QString());
     }
 
     void integer_data()
@@ -125,10 +126,13 @@ private Q_SLOTS:
     void numbers()
     {
         const kjson::Value text = js("\"41.6\"");
-        QCOMPARE(dxNum(text), std::optional<double>(41.6));
-        QCOMPARE(dxNum(js("null")), std::nullopt);
-        QCOMPARE(dxNum(js("\"x\"")), std::nullopt);
-        QCOMPARE(dxNum(js("7")), std::optional<double>(7));
+        QCOMPARE(kjson::strictNum(&text), std::optional<double>(41.6));
+        const kjson::Value null = js("null");
+        const kjson::Value word = js("\"x\"");
+        const kjson::Value seven = js("7");
+        QCOMPARE(kjson::strictNum(&null), std::nullopt);
+        QCOMPARE(kjson::strictNum(&word), std::nullopt);
+        QCOMPARE(kjson::strictNum(&seven), std::optional<double>(7));
         const kjson::Value list = js("[1,\"2\",\"x\",null,2.5]");
         QCOMPARE(dxNums(&list), (QList<double>{1, 2, 0, 0, 2.5}));
         const kjson::Value notList = js("{\"a\":1}");
@@ -303,17 +307,17 @@ private Q_SLOTS:
         const DxFmt jp(QStringLiteral("jp"), texts("jp"));
         const DxFmt pt(QStringLiteral("pt"), texts("pt"));
         const kjson::Value big = js("12345");
-        QCOMPARE(en.compact(&big), QStringLiteral("12K"));
-        QCOMPARE(jp.compact(&big), QStringLiteral("1.2万"));
-        QCOMPARE(en.compact(nullptr), QStringLiteral("0"));
+        QCOMPARE(en.compactOf(kjson::strictNum(&big).value_or(0.0)), QStringLiteral("12K"));
+        QCOMPARE(jp.compactOf(kjson::strictNum(&big).value_or(0.0)), QStringLiteral("1.2万"));
+        QCOMPARE(en.compactOf(kjson::strictNum(nullptr).value_or(0.0)), QStringLiteral("0"));
         const kjson::Value grouped = js("1234567.125");
-        QCOMPARE(en.n(&grouped), QStringLiteral("1,234,567.125"));
-        QCOMPARE(pt.n(&grouped), QStringLiteral("1.234.567,125"));
-        QCOMPARE(en.n(nullptr), QStringLiteral("—"));
+        QCOMPARE(en.n(kjson::strictNum(&grouped)), QStringLiteral("1,234,567.125"));
+        QCOMPARE(pt.n(kjson::strictNum(&grouped)), QStringLiteral("1.234.567,125"));
+        QCOMPARE(en.n(kjson::strictNum(nullptr)), QStringLiteral("—"));
         const kjson::Value half = js("12.5");
-        QCOMPARE(en.pct(&half), QStringLiteral("13%"));
+        QCOMPARE(en.pct(kjson::strictNum(&half)), QStringLiteral("13%"));
         const kjson::Value word = js("\"many\"");
-        QCOMPARE(en.pct(&word), QStringLiteral("—"));
+        QCOMPARE(en.pct(kjson::strictNum(&word)), QStringLiteral("—"));
         QCOMPARE(DxFmt::localeName(QStringLiteral("tl")), QStringLiteral("en_PH"));
         QCOMPARE(DxFmt::localeName(QStringLiteral("xx")), QStringLiteral("en_US"));
     }

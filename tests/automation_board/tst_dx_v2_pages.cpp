@@ -178,7 +178,7 @@ QString describeQuota(const DxV2Page &page)
         out.append(QStringLiteral("pool %1>%2 [%3]").arg(p.key, p.active, chain.join(u',')));
     }
     const auto value = [](const std::optional<kjson::Value> &v) {
-        return v ? dxStr(*v) : QStringLiteral("none");
+        return v ? kjson::fullText(&*v) : QStringLiteral("none");
     };
     out.append(QStringLiteral("forecast %1 %2")
                    .arg(value(page.forecastProjection), value(page.forecastWeekShare)));

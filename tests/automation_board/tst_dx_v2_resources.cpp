@@ -434,7 +434,7 @@ private slots:
         QFETCH(QByteArray, value);
         const Env e;
         const kjson::Value v = *kjson::parse(value);
-        const DxQuotaBar bar = DxQuotaBar::of(QStringLiteral("w"), dxNum(&v), e.f);
+        const DxQuotaBar bar = DxQuotaBar::of(QStringLiteral("w"), kjson::strictNum(&v), e.f);
         QCOMPARE(bar.hot, hot);
         QCOMPARE(bar.share, share);
         QCOMPARE(bar.text, text);
@@ -483,8 +483,9 @@ private slots:
         QFETCH(QString, text);
         const Env e;
         const kjson::Value usedValue = *kjson::parse(used);
-        const std::optional<DxToneLine> line = dxEtaLine(
-            dxNum(&usedValue), reset, DxQuotaTrendRecord::fromJson(object(trend)), e.t, e.f);
+        const std::optional<DxToneLine> line =
+            dxEtaLine(kjson::strictNum(&usedValue), reset,
+                      DxQuotaTrendRecord::fromJson(object(trend)), e.t, e.f);
         if (text.isEmpty()) {
             QVERIFY(!line);
             return;

@@ -113,7 +113,7 @@ private Q_SLOTS:
             QVERIFY2(kjson::at(plain, key), key);
         QSet<QString> states;
         for (const kjson::Object &task : kjson::objects(kjson::at(plain, "tasks")))
-            states.insert(dxStr(kjson::at(task, "state")));
+            states.insert(kjson::fullText(kjson::at(task, "state")));
         for (const char *state : {"running", "stale", "queue", "quota", "paused"})
             QVERIFY2(states.contains(QString::fromLatin1(state)), state);
         QCOMPARE(kjson::objects(kjson::at(plain, "engines")).size(), 6);
@@ -144,11 +144,11 @@ private Q_SLOTS:
         QString url;
         for (const kjson::Object &section : kjson::objects(kjson::at(menu, "sections"))) {
             for (const kjson::Object &group : kjson::objects(kjson::at(section, "groups"))) {
-                if (dxStr(kjson::at(group, "label")) != u"DX")
+                if (kjson::fullText(kjson::at(group, "label")) != u"DX")
                     continue;
                 for (const kjson::Object &item : kjson::objects(kjson::at(group, "items"))) {
-                    if (dxStr(kjson::at(item, "label")) == u"Central de operações")
-                        url = dxStr(kjson::at(item, "url"));
+                    if (kjson::fullText(kjson::at(item, "label")) == u"Central de operações")
+                        url = kjson::fullText(kjson::at(item, "url"));
                 }
             }
         }
@@ -172,18 +172,20 @@ private Q_SLOTS:
         QVERIFY(all.size() >= 10);
         const QSet<QString> kinds{"plan", "tool", "build", "note"};
         for (const kjson::Object &task : all) {
-            const QString name = dxStr(kjson::at(task, "name"));
+            const QString name = kjson::fullText(kjson::at(task, "name"));
             kjson::Object query;
             query["parte"] = "task";
             query["name"] = kjson::jstr(name);
             const kjson::Object answer = kAwait(KApi::instance().get(
                 area::automation_board::endpoints::kDxV2Page.url(), std::move(query)));
-            QCOMPARE(dxStr(kjson::at(*kjson::obj(kjson::at(answer, "task")), "name")), name);
+            QCOMPARE(kjson::fullText(kjson::at(*kjson::obj(kjson::at(answer, "task")), "name")),
+                     name);
             const QList<kjson::Object> log = kjson::objects(kjson::at(answer, "log"));
             QVERIFY2(log.size() >= 12 && log.size() <= 40, qPrintable(name));
             for (const kjson::Object &entry : log) {
-                QVERIFY2(kinds.contains(dxStr(kjson::at(entry, "kind"))), qPrintable(name));
-                QVERIFY(!dxStr(kjson::at(entry, "text")).isEmpty());
+                QVERIFY2(kinds.contains(kjson::fullText(kjson::at(entry, "kind"))),
+                         qPrintable(name));
+                QVERIFY(!kjson::fullText(kjson::at(entry, "text")).isEmpty());
             }
         }
         kjson::Object query;

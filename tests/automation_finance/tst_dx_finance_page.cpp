@@ -349,7 +349,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, share);
         QFETCH(int, weight);
         const kjson::Value v = value(share);
-        QCOMPARE(DxfCategory::weightOf(&v), weight);
+        QCOMPARE(DxfCategory::weightOf(kjson::real(&v)), weight);
     }
 
     void serviceFilter_data()

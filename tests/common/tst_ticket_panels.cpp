@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         const auto rate = [](const char *json) {
             const kjson::Value value = *kjson::parse(json);
-            return feasibilityRate(&value);
+            return feasibilityRate(kjson::finiteNum(&value));
         };
         QCOMPARE(rate("2"), QStringLiteral("2.0%"));
         QCOMPARE(rate("1.5"), QStringLiteral("150.0%"));

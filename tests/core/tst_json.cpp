@@ -598,6 +598,269 @@ private Q_SLOTS:
         QVERIFY(!kjson::objectList(o, "m"));
         QVERIFY(kjson::objectList(o, "missing")->isEmpty());
     }
+    // The text a page shows for a value: `str`, with a whole real as its digits.
+    void plainTextsWriteWholeRealsAsDigits_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("plain");   // plainStr()
+        QTest::addColumn<QString>("orNone");  // plainStrOr(value, "<none>")
+        QTest::newRow("missing") << QByteArray() << ""
+                                 << "<none>";
+        QTest::newRow("null") << QByteArray("null") << ""
+                              << "<none>";
+        QTest::newRow("empty text") << QByteArray("\"\"") << ""
+                                    << "";
+        QTest::newRow("text kept as written") << QByteArray("\" 2024.0 \"") << " 2024.0 "
+                                              << " 2024.0 ";
+        QTest::newRow("integer") << QByteArray("7") << "7"
+                                 << "7";
+        QTest::newRow("negative integer") << QByteArray("-3") << "-3"
+                                          << "-3";
+        QTest::newRow("64-bit minimum")
+            << QByteArray("-9223372036854775808") << "-9223372036854775808"
+            << "-9223372036854775808";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "18446744073709551615"
+            << "18446744073709551615";
+        QTest::newRow("whole real") << QByteArray("2024.0") << "2024"
+                                    << "2024";
+        QTest::newRow("negative whole real") << QByteArray("-3.0") << "-3"
+                                             << "-3";
+        QTest::newRow("negative zero") << QByteArray("-0.0") << "0"
+                                       << "0";
+        QTest::newRow("whole real in exponent form") << QByteArray("1e5") << "100000"
+                                                     << "100000";
+        QTest::newRow("whole real of 53 bits")
+            << QByteArray("4503599627370496.0") << "4503599627370496"
+            << "4503599627370496";
+        QTest::newRow("the bound") << QByteArray("9e15") << "9e+15"
+                                   << "9e+15";
+        QTest::newRow("past the bound") << QByteArray("1e16") << "1e+16"
+                                        << "1e+16";
+        QTest::newRow("past a double") << QByteArray("1e400") << "Infinity"
+                                       << "Infinity";
+        QTest::newRow("fraction") << QByteArray("2.5") << "2.5"
+                                  << "2.5";
+        QTest::newRow("shortest fraction") << QByteArray("0.1") << "0.1"
+                                           << "0.1";
+        QTest::newRow("small fraction") << QByteArray("-1.5e-7") << "-1.5e-07"
+                                        << "-1.5e-07";
+        QTest::newRow("true") << QByteArray("true") << "true"
+                              << "true";
+        QTest::newRow("false") << QByteArray("false") << "false"
+                               << "false";
+        QTest::newRow("list") << QByteArray("[1,2]") << ""
+                              << "";
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << ""
+                             << "";
+    }
+    void plainTextsWriteWholeRealsAsDigits()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, plain);
+        QFETCH(QString, orNone);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const kjson::Value *value = kjson::at(answer, "v");
+        QCOMPARE(kjson::plainStr(value), plain);
+        QCOMPARE(kjson::plainStr(answer, "v"), plain);
+        const QString none = QStringLiteral("<none>");
+        QCOMPARE(kjson::plainStrOr(value, none), orNone);
+        QCOMPARE(kjson::plainStrOr(answer, "v", none), orNone);
+    }
+    // The tolerant number where a text may write its decimal point as a comma.
+    void commaRealsReadADecimalComma_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<double>("number");   // commaReal()
+        QTest::addColumn<double>("orMinus");  // commaReal(value, -1)
+        QTest::newRow("missing") << QByteArray() << 0.0 << -1.0;
+        QTest::newRow("null") << QByteArray("null") << 0.0 << -1.0;
+        QTest::newRow("integer") << QByteArray("3") << 3.0 << 3.0;
+        QTest::newRow("fraction") << QByteArray("-2.6") << -2.6 << -2.6;
+        QTest::newRow("64-bit minimum") << QByteArray("-9223372036854775808")
+                                        << -9223372036854775808.0 << -9223372036854775808.0;
+        QTest::newRow("past 63 bits") << QByteArray("18446744073709551615")
+                                      << 18446744073709551615.0 << 18446744073709551615.0;
+        QTest::newRow("past a double") << QByteArray("1e400") << 0.0 << -1.0;
+        QTest::newRow("decimal comma") << QByteArray("\"12,5\"") << 12.5 << 12.5;
+        QTest::newRow("comma and blanks") << QByteArray("\" -12,25 \"") << -12.25 << -12.25;
+        QTest::newRow("decimal point") << QByteArray("\"999.5\"") << 999.5 << 999.5;
+        QTest::newRow("exponent with a comma") << QByteArray("\"2,5e2\"") << 250.0 << 250.0;
+        QTest::newRow("thousands comma") << QByteArray("\"1,234.5\"") << 0.0 << -1.0;
+        QTest::newRow("two commas") << QByteArray("\"1,2,3\"") << 0.0 << -1.0;
+        QTest::newRow("text past a double") << QByteArray("\"1e400\"") << 0.0 << -1.0;
+        QTest::newRow("infinity text") << QByteArray("\"inf\"") << 0.0 << -1.0;
+        QTest::newRow("NaN text") << QByteArray("\"NaN\"") << 0.0 << -1.0;
+        QTest::newRow("hexadecimal text") << QByteArray("\"0x10\"") << 0.0 << -1.0;
+        QTest::newRow("letters") << QByteArray("\"abc\"") << 0.0 << -1.0;
+        QTest::newRow("empty text") << QByteArray("\"\"") << 0.0 << -1.0;
+        QTest::newRow("true") << QByteArray("true") << 0.0 << -1.0;
+        QTest::newRow("false") << QByteArray("false") << 0.0 << -1.0;
+        QTest::newRow("list") << QByteArray("[3]") << 0.0 << -1.0;
+        QTest::newRow("map") << QByteArray("{\"a\":3}") << 0.0 << -1.0;
+    }
+    void commaRealsReadADecimalComma()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(double, number);
+        QFETCH(double, orMinus);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const kjson::Value *value = kjson::at(answer, "v");
+        QCOMPARE(kjson::commaReal(value), number);
+        QCOMPARE(kjson::commaReal(answer, "v"), number);
+        QCOMPARE(kjson::commaReal(value, -1.0), orMinus);
+        QCOMPARE(kjson::commaReal(answer, "v", -1.0), orMinus);
+    }
+    // Any value as text, with a whole real written in full.
+    void fullTextsWriteWholeRealsInFull_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray() << "";
+        QTest::newRow("null") << QByteArray("null") << "";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "";
+        QTest::newRow("text kept as written") << QByteArray("\" a \"") << " a ";
+        QTest::newRow("integer") << QByteArray("-12") << "-12";
+        QTest::newRow("64-bit minimum")
+            << QByteArray("-9223372036854775808") << "-9223372036854775808";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "18446744073709551615";
+        QTest::newRow("whole real") << QByteArray("1.0") << "1.0";
+        QTest::newRow("negative zero") << QByteArray("-0.0") << "0.0";
+        QTest::newRow("whole real that str shortens") << QByteArray("100000.0") << "100000.0";
+        QTest::newRow("whole real of 67 bits") << QByteArray("1e20") << "100000000000000000000.0";
+        QTest::newRow("whole real at the bound") << QByteArray("1e21") << "1e+21";
+        QTest::newRow("fraction") << QByteArray("3.25") << "3.25";
+        QTest::newRow("shortest fraction") << QByteArray("0.1") << "0.1";
+        QTest::newRow("small fraction") << QByteArray("1e-7") << "1e-07";
+        QTest::newRow("past a double") << QByteArray("1e400") << "Infinity";
+        QTest::newRow("below a double") << QByteArray("-1e400") << "-Infinity";
+        QTest::newRow("true") << QByteArray("true") << "true";
+        QTest::newRow("false") << QByteArray("false") << "false";
+        QTest::newRow("map in order")
+            << QByteArray("{\"b\":1,\"a\":[1,2.0]}") << "{\"b\":1,\"a\":[1,2E0]}";
+        QTest::newRow("list past a double") << QByteArray("[1e400]") << "[null]";
+    }
+    void fullTextsWriteWholeRealsInFull()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        QCOMPARE(kjson::fullText(kjson::at(answer, "v")), text);
+        QCOMPARE(kjson::fullText(answer, "v"), text);
+    }
+
+    // A number as it is, or a text that is plainly one.
+    void strictNumbersReadPlainTexts_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("number");  // 'g' 17, "none" for none
+        QTest::newRow("missing") << QByteArray() << "none";
+        QTest::newRow("null") << QByteArray("null") << "none";
+        QTest::newRow("integer") << QByteArray("7") << "7";
+        QTest::newRow("fraction") << QByteArray("-2.5") << "-2.5";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "1.8446744073709552e+19";
+        QTest::newRow("past a double") << QByteArray("1e400") << "inf";
+        QTest::newRow("real text") << QByteArray("\"41.6\"") << "41.600000000000001";
+        QTest::newRow("blanks") << QByteArray("\" 12 \"") << "12";
+        QTest::newRow("signed text") << QByteArray("\"+7\"") << "7";
+        QTest::newRow("hexadecimal text") << QByteArray("\"0x1F\"") << "31";
+        QTest::newRow("negative hexadecimal text") << QByteArray("\"-0X10\"") << "-16";
+        QTest::newRow("bare hexadecimal mark") << QByteArray("\"0x\"") << "none";
+        QTest::newRow("hexadecimal digit out of range") << QByteArray("\"0x1G\"") << "none";
+        QTest::newRow("64-bit minimum text")
+            << QByteArray("\"-9223372036854775808\"") << "-9.2233720368547758e+18";
+        QTest::newRow("integer text past 64 bits")
+            << QByteArray("\"99999999999999999999\"") << "1e+20";
+        QTest::newRow("hexadecimal past 64 bits")
+            << QByteArray("\"0x10000000000000000\"") << "none";
+        QTest::newRow("point first") << QByteArray("\".5\"") << "0.5";
+        QTest::newRow("point last") << QByteArray("\"5.\"") << "5";
+        QTest::newRow("exponent text") << QByteArray("\"1e3\"") << "1000";
+        QTest::newRow("text past a double") << QByteArray("\"1e400\"") << "none";
+        QTest::newRow("infinity text") << QByteArray("\"inf\"") << "none";
+        QTest::newRow("NaN text") << QByteArray("\"nan\"") << "none";
+        QTest::newRow("decimal comma") << QByteArray("\"1,5\"") << "none";
+        QTest::newRow("letters") << QByteArray("\"abc\"") << "none";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "none";
+        QTest::newRow("other digits") << QByteArray("\"\u0661\u0662\"") << "none";
+        QTest::newRow("true") << QByteArray("true") << "none";
+        QTest::newRow("false") << QByteArray("false") << "none";
+        QTest::newRow("list") << QByteArray("[1]") << "none";
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << "none";
+    }
+    void strictNumbersReadPlainTexts()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, number);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const auto shown = [](std::optional<double> read) {
+            return read ? QString::number(*read, 'g', 17) : QStringLiteral("none");
+        };
+        QCOMPARE(shown(kjson::strictNum(kjson::at(answer, "v"))), number);
+        QCOMPARE(shown(kjson::strictNum(answer, "v")), number);
+    }
+    // A figure that may be absent: none only when it is not sent.
+    void sentRealsAreNoneOnlyWhenNotSent_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("number");  // 'g' 17, "none" for none
+        QTest::newRow("missing") << QByteArray() << "none";
+        QTest::newRow("null") << QByteArray("null") << "none";
+        QTest::newRow("integer") << QByteArray("-1500") << "-1500";
+        QTest::newRow("fraction") << QByteArray("1234.49") << "1234.49";
+        QTest::newRow("64-bit minimum")
+            << QByteArray("-9223372036854775808") << "-9.2233720368547758e+18";
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << "1.8446744073709552e+19";
+        QTest::newRow("past a double") << QByteArray("1e400") << "0";
+        QTest::newRow("text") << QByteArray("\"  42 \"") << "42";
+        QTest::newRow("text past a double") << QByteArray("\"1e400\"") << "0";
+        QTest::newRow("decimal comma") << QByteArray("\"12,5\"") << "0";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "0";
+        QTest::newRow("word") << QByteArray("\"abc\"") << "0";
+        QTest::newRow("true") << QByteArray("true") << "0";
+        QTest::newRow("false") << QByteArray("false") << "0";
+        QTest::newRow("list") << QByteArray("[1]") << "0";
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << "0";
+    }
+    void sentRealsAreNoneOnlyWhenNotSent()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, number);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const auto shown = [](std::optional<double> read) {
+            return read ? QString::number(*read, 'g', 17) : QStringLiteral("none");
+        };
+        QCOMPARE(shown(kjson::sentReal(kjson::at(answer, "v"))), number);
+        QCOMPARE(shown(kjson::sentReal(answer, "v")), number);
+    }
     void literalFalseOnly()
     {
         // Only the JSON literal false is false; a missing member, null, 0 and the text

@@ -25,6 +25,7 @@ struct All {
     QString textOr;
     QString trimmed;
     QString anyText;
+    QString fullText;
     std::optional<QString> maybeText;
     QString dashed;
     QString undashed;
@@ -38,6 +39,8 @@ struct All {
     double realStrict = -1;
     std::optional<double> maybeReal;
     std::optional<double> maybeRealStrict;
+    std::optional<double> strictNum;
+    std::optional<double> sentReal;
     bool flag = false;
     bool isTrue = false;
     QStringList strings;
@@ -67,6 +70,7 @@ constexpr auto kAll = std::tuple{
     kfield::text(&All::textOr, "textOr").orElse(u"none"),
     kfield::trimmed(&All::trimmed, "trimmed"),
     kfield::anyText(&All::anyText, "anyText"),
+    kfield::fullText(&All::fullText, "fullText"),
     kfield::maybeText(&All::maybeText, "maybeText"),
     kfield::dashed(&All::dashed, "dashed"),
     kfield::undashed(&All::undashed, "undashed"),
@@ -80,6 +84,8 @@ constexpr auto kAll = std::tuple{
     kfield::real(&All::realStrict, "realStrict").numberOnly(),
     kfield::maybeReal(&All::maybeReal, "maybeReal"),
     kfield::maybeReal(&All::maybeRealStrict, "maybeRealStrict").numberOnly(),
+    kfield::strictNum(&All::strictNum, "strictNum"),
+    kfield::sentReal(&All::sentReal, "sentReal"),
     kfield::flag(&All::flag, "flag"),
     kfield::isTrue(&All::isTrue, "isTrue"),
     kfield::strings(&All::strings, "strings"),
@@ -128,6 +134,8 @@ QString shown(const All &all, const QString &key)
         return all.trimmed;
     if (key == u"anyText")
         return all.anyText;
+    if (key == u"fullText")
+        return all.fullText;
     if (key == u"maybeText")
         return shownMaybe(all.maybeText, [](const QString &s) { return u'[' + s + u']'; });
     if (key == u"dashed")
@@ -154,6 +162,10 @@ QString shown(const All &all, const QString &key)
         return shownMaybe(all.maybeReal, shownNumber);
     if (key == u"maybeRealStrict")
         return shownMaybe(all.maybeRealStrict, shownNumber);
+    if (key == u"strictNum")
+        return shownMaybe(all.strictNum, shownNumber);
+    if (key == u"sentReal")
+        return shownMaybe(all.sentReal, shownNumber);
     if (key == u"flag")
         return all.flag ? QStringLiteral("yes") : QStringLiteral("no");
     if (key == u"isTrue")
@@ -233,6 +245,9 @@ private Q_SLOTS:
         row("trimmed", "trimmed", "\"  x y \\n\"", "x y");
         row("anyText: a list as its JSON", "anyText", R"([1,"a"])", R"([1,"a"])");
         row("anyText: null", "anyText", "null", "");
+        row("fullText: a whole real in full", "fullText", "100000.0", "100000.0");
+        row("fullText: a map as its JSON", "fullText", "{\"a\":1}", "{\"a\":1}");
+        row("fullText: missing", "fullText", "", "");
         row("maybeText: missing", "maybeText", "", "none");
         row("maybeText: null", "maybeText", "null", "none");
         row("maybeText: empty text", "maybeText", R"("")", "[]");
@@ -283,6 +298,15 @@ private Q_SLOTS:
         row("maybeReal: zero is there", "maybeReal", "0", "0");
         row("numberOnly maybeReal: a text", "maybeRealStrict", R"("4")", "none");
         row("numberOnly maybeReal: a number", "maybeRealStrict", "4", "4");
+        row("strictNum: a number past a double", "strictNum", "1e400", "inf");
+        row("strictNum: a hexadecimal text", "strictNum", "\"0x1F\"", "31");
+        row("strictNum: a word is no number", "strictNum", "\"inf\"", "none");
+        row("strictNum: a flag", "strictNum", "true", "none");
+        row("strictNum: missing", "strictNum", "", "none");
+        row("sentReal: missing", "sentReal", "", "none");
+        row("sentReal: null", "sentReal", "null", "none");
+        row("sentReal: a word is 0", "sentReal", "\"abc\"", "0");
+        row("sentReal: a text", "sentReal", "\" 2.5 \"", "2.5");
         // Flags.
         row("flag: true", "flag", "true", "yes");
         row("flag: one", "flag", "1", "yes");

@@ -89,9 +89,9 @@ private slots:
             QFAIL("the row's JSON does not parse");
         QString shown;
         if (function == u"number")
-            shown = fin::numberOf(fin::amountOf(pointer(value)), lang);
+            shown = fin::numberOf(kjson::sentReal(pointer(value)), lang);
         else if (function == u"yen")
-            shown = fin::yenOf(fin::amountOf(pointer(value)), lang);
+            shown = fin::yenOf(kjson::sentReal(pointer(value)), lang);
         else if (function == u"duration")
             shown = fin::durationMs(kjson::real(pointer(value)));
         else
@@ -152,7 +152,7 @@ private slots:
     }
 
     /// A page's label and figure tables read every member as the map reads it key by key
-    /// (`kjson::textOrJson` of the label, `amountOf` of the figure): missing, null, texts of
+    /// (`kjson::textOrJson` of the label, `kjson::sentReal` of the figure): missing, null, texts of
     /// numbers and of words, flags, lists and maps, numbers past a double's range.
     void tablesReadAsTheirMap()
     {
@@ -169,8 +169,8 @@ private slots:
                                 "list", "map", "blank", "missing"}) {
             const kjson::Value *member = kjson::at(map, key);
             QCOMPARE(fin::labelAt(labels, key), kjson::textOrJson(member));
-            QCOMPARE(fin::figureAt(figures, key), fin::amountOf(member));
-            const std::optional<double> amount = fin::amountOf(member);
+            QCOMPARE(fin::figureAt(figures, key), kjson::sentReal(member));
+            const std::optional<double> amount = kjson::sentReal(member);
             QCOMPARE(amount.has_value(), member && !member->is_null());
             if (amount)
                 QCOMPARE(*amount, kjson::real(member));
@@ -205,7 +205,7 @@ private slots:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, expected);
-        QCOMPARE(fin::financeChange(fin::amountOf(pointer(valueOf(json)))), expected);
+        QCOMPARE(fin::financeChange(kjson::sentReal(pointer(valueOf(json)))), expected);
     }
 
     void sessionLanguage()
@@ -214,10 +214,10 @@ private slots:
         KTestRoot root;
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
         const kjson::Value amount(1234567.5);
-        QCOMPARE(fin::numberOf(fin::amountOf(&amount)), QStringLiteral("1.234.568"));
-        QCOMPARE(fin::yenOf(fin::amountOf(&amount)), QStringLiteral("¥1.234.568"));
+        QCOMPARE(fin::numberOf(kjson::sentReal(&amount)), QStringLiteral("1.234.568"));
+        QCOMPARE(fin::yenOf(kjson::sentReal(&amount)), QStringLiteral("¥1.234.568"));
         kAwait(KSession::instance().setLang(QStringLiteral("jp")));
-        QCOMPARE(fin::yenOf(fin::amountOf(&amount)), QStringLiteral("¥1,234,568"));
+        QCOMPARE(fin::yenOf(kjson::sentReal(&amount)), QStringLiteral("¥1,234,568"));
     }
 };
 

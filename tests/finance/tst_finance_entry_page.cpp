@@ -267,8 +267,8 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QString, type);
         const kjson::Value value = *kjson::parse(json.toUtf8());
-        QCOMPARE(fin::financeSinglePayment(&value), type);
-        QCOMPARE(fin::financeSinglePayment(nullptr), QStringLiteral("invoiced"));
+        QCOMPARE(fin::financeSinglePayment(kjson::textOrJson(&value)), type);
+        QCOMPARE(fin::financeSinglePayment(kjson::textOrJson(nullptr)), QStringLiteral("invoiced"));
     }
 
     void ocrValues_data()

@@ -670,7 +670,7 @@ private Q_SLOTS:
         // The ledger draws its text cells itself; a plain table over the same model and style
         // must show the same pixels in them (long names elided, OCR mark, empty rate).
         QFETCH(Qt::LayoutDirection, direction);
-        const QList<kjson::Object> rows = receipts::rows(json(R"({"rows":[
+        const QList<kjson::Object> rows = kjson::objects(json(R"({"rows":[
                 {"id":1,"receipt_date":"2025-04-05","source":"ocr","category":"Combustível",
                  "store_name":"ENEOS Hamamatsu Central Station Long Name Shop With Many More Words In It","amount":1200,
                  "tax_amount":"109","tax_rate":"10"},

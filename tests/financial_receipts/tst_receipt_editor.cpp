@@ -53,7 +53,7 @@ kjson::Object editorPage(const std::function<void(kjson::Object &)> &change = {}
 
 kjson::Object rowOf(const kjson::Object &page, int id)
 {
-    for (const kjson::Object &row : receipts::rows(page, "rows"))
+    for (const kjson::Object &row : kjson::objects(page, "rows"))
         if (kjson::integer(kjson::at(row, "id")) == id)
             return row;
     return {};

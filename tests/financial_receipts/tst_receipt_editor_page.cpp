@@ -100,11 +100,11 @@ private Q_SLOTS:
         const kjson::Object answer = answerOf("{\"sums\":" + sums + "}");
         const ReceiptEditorPage page = ReceiptEditorPage::fromJson(answer);
         const kjson::Object map = kjson::object(answer, "sums");
-        QCOMPARE(page.sums.amount, receipts::number(map, "amount"));
-        QCOMPARE(page.sums.taxAmount, receipts::number(map, "tax_amount"));
+        QCOMPARE(page.sums.amount, kjson::real(map, "amount"));
+        QCOMPARE(page.sums.taxAmount, kjson::real(map, "tax_amount"));
         const Sums totals = editorTotals(answer, nullptr, {}, false);
-        QCOMPARE(totals.amount, receipts::number(map, "amount"));
-        QCOMPARE(totals.taxAmount, receipts::number(map, "tax_amount"));
+        QCOMPARE(totals.amount, kjson::real(map, "amount"));
+        QCOMPARE(totals.taxAmount, kjson::real(map, "tax_amount"));
     }
 };
 

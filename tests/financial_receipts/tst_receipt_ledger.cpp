@@ -11,7 +11,7 @@ kjson::Value parsed(const QByteArray &json)
 
 QList<kjson::Object> rowsOf(const QByteArray &json)
 {
-    return receipts::rows(parsed(json).as_object(), "rows");
+    return kjson::objects(parsed(json).as_object(), "rows");
 }
 
 const QDate kToday(2025, 6, 10);
@@ -65,6 +65,18 @@ private Q_SLOTS:
         QTest::newRow("millions") << QByteArray("-1234567.05") << QStringLiteral("-1234567.05")
                                   << -1234567.05 << QStringLiteral("-1,234,567.05");
         QTest::newRow("list") << QByteArray("[1]") << QString() << 0.0 << QStringLiteral("0");
+        QTest::newRow("map") << QByteArray("{\"a\":1}") << QString() << 0.0 << QStringLiteral("0");
+        QTest::newRow("false") << QByteArray("false") << QStringLiteral("false") << 0.0
+                               << QStringLiteral("0");
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << QStringLiteral("18446744073709551615")
+            << 18446744073709551615.0 << QStringLiteral("18,446,744,073,709,551,616");
+        QTest::newRow("past a double")
+            << QByteArray("1e400") << QStringLiteral("Infinity") << 0.0 << QStringLiteral("0");
+        QTest::newRow("text past a double")
+            << QByteArray("\"1e400\"") << QStringLiteral("1e400") << 0.0 << QStringLiteral("0");
+        QTest::newRow("hexadecimal text")
+            << QByteArray("\"0x10\"") << QStringLiteral("0x10") << 0.0 << QStringLiteral("0");
     }
     void readers()
     {
@@ -74,10 +86,10 @@ private Q_SLOTS:
         QFETCH(QString, money);
         const kjson::Value value = parsed(json);
         QCOMPARE(kjson::str(&value), text);
-        QCOMPARE(receipts::number(&value), number);
-        QCOMPARE(receipts::money(receipts::number(&value)), money);
+        QCOMPARE(kjson::real(&value), number);
+        QCOMPARE(receipts::money(kjson::real(&value)), money);
         QCOMPARE(kjson::str(nullptr), QString());
-        QCOMPARE(receipts::number(nullptr), 0.0);
+        QCOMPARE(kjson::real(nullptr), 0.0);
     }
 
     void mapsAreCopies()
@@ -90,10 +102,10 @@ private Q_SLOTS:
         QVERIFY(kjson::object(page, "c").empty());
         QVERIFY(kjson::object(page, "missing").empty());
         QCOMPARE(
-            receipts::rows(parsed("{\"rows\":[{\"id\":1},2,\"x\",{\"id\":3}]}").as_object(), "rows")
+            kjson::objects(parsed("{\"rows\":[{\"id\":1},2,\"x\",{\"id\":3}]}").as_object(), "rows")
                 .size(),
             2);
-        QVERIFY(receipts::rows(parsed("{\"rows\":{\"id\":1}}").as_object(), "rows").isEmpty());
+        QVERIFY(kjson::objects(parsed("{\"rows\":{\"id\":1}}").as_object(), "rows").isEmpty());
     }
 
     void cardDays_data()

@@ -175,7 +175,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(QString, prefill);
         const kjson::Object object = parsed(value);
-        QCOMPARE(area::monthly_report::targetPrefill(object.if_contains("t")), prefill);
+        QCOMPARE(area::monthly_report::targetPrefill(kjson::sentReal(object.if_contains("t"))),
+                 prefill);
     }
 
     void theSummaryShowsTargetsOnlyWhenTheyAreOn_data()

@@ -193,22 +193,22 @@ private Q_SLOTS:
         const kjson::Object thirty = workflow::quoteCatalogPrefill(
             offered[0], QStringLiteral("services"), workflow::quoteHourRate(page, "services"));
         QCOMPARE(kjson::str(kjson::at(thirty, "pricing_mode")), QStringLiteral("hourly"));
-        QCOMPARE(workflow::wn(kjson::at(thirty, "qty")), 1.0);
-        QCOMPARE(workflow::wn(kjson::at(thirty, "unit_price")), 60.0);
+        QCOMPARE(kjson::commaReal(kjson::at(thirty, "qty")), 1.0);
+        QCOMPARE(kjson::commaReal(kjson::at(thirty, "unit_price")), 60.0);
         const kjson::Object ninety =
             workflow::quoteCatalogPrefill(offered[1], QStringLiteral("services"), 60);
-        QCOMPARE(workflow::wn(kjson::at(ninety, "qty")), 1.5);
+        QCOMPARE(kjson::commaReal(kjson::at(ninety, "qty")), 1.5);
         const kjson::Object crew =
             workflow::quoteCatalogPrefill(offered[1], QStringLiteral("construction"),
                                           workflow::quoteHourRate(page, "construction"));
         QCOMPARE(kjson::str(kjson::at(crew, "pricing_mode")), QStringLiteral("crew"));
-        QCOMPARE(workflow::wn(kjson::at(crew, "unit_price")), 40.0);
-        QCOMPARE(workflow::wn(kjson::at(crew, "hours_per_day")), 1.5);
+        QCOMPARE(kjson::commaReal(kjson::at(crew, "unit_price")), 40.0);
+        QCOMPARE(kjson::commaReal(kjson::at(crew, "hours_per_day")), 1.5);
         const kjson::Object dx = workflow::quoteCatalogPrefill(
             workflow::quoteSuggestions(page, QStringLiteral("dx"), QString(), QString())[0],
             QStringLiteral("dx"), 0);
-        QCOMPARE(workflow::wn(kjson::at(dx, "min_hours")), 4.0);
-        QCOMPARE(workflow::wn(kjson::at(dx, "qty")), 4.0);
+        QCOMPARE(kjson::commaReal(kjson::at(dx, "min_hours")), 4.0);
+        QCOMPARE(kjson::commaReal(kjson::at(dx, "qty")), 4.0);
     }
 
     void entryAndDepartments()
@@ -310,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(screen->step(), 1);
         kjson::Object odd;
         odd["current_step"] = std::numeric_limits<double>::quiet_NaN();
-        QCOMPARE(workflow::quoteStepOf(kjson::at(odd, "current_step")), 1);
+        QCOMPARE(workflow::quoteStepOf(kjson::commaReal(odd, "current_step")), 1);
     }
 
     void clientSearch()

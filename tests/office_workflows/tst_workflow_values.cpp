@@ -48,6 +48,20 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray("\"\"") << 0.0 << QStringLiteral("¥0");
         QTest::newRow("beyond 64 bits")
             << QByteArray("1e20") << 1e20 << QStringLiteral("¥100000000000000000000");
+        QTest::newRow("past 63 bits")
+            << QByteArray("18446744073709551615") << 18446744073709551615.0
+            << QStringLiteral("¥18446744073709551616");
+        QTest::newRow("past a double") << QByteArray("1e400") << 0.0 << QStringLiteral("¥0");
+        QTest::newRow("comma and blanks")
+            << QByteArray("\" -12,25 \"") << -12.25 << QStringLiteral("¥-12");
+        QTest::newRow("thousands comma")
+            << QByteArray("\"1,234.5\"") << 0.0 << QStringLiteral("¥0");
+        QTest::newRow("exponent text")
+            << QByteArray("\"2,5e2\"") << 250.0 << QStringLiteral("¥250");
+        QTest::newRow("hexadecimal text") << QByteArray("\"0x10\"") << 0.0 << QStringLiteral("¥0");
+        QTest::newRow("false") << QByteArray("false") << 0.0 << QStringLiteral("¥0");
+        QTest::newRow("list") << QByteArray("[3]") << 0.0 << QStringLiteral("¥0");
+        QTest::newRow("map") << QByteArray("{\"a\":3}") << 0.0 << QStringLiteral("¥0");
     }
     void numbers()
     {
@@ -55,9 +69,9 @@ private Q_SLOTS:
         QFETCH(double, number);
         QFETCH(QString, money);
         const kjson::Value value = kjson::parse(json).value();
-        QCOMPARE(workflow::wn(&value), number);
-        QCOMPARE(workflow::money(&value), money);
-        QCOMPARE(workflow::wn(nullptr), 0.0);
+        QCOMPARE(kjson::commaReal(&value), number);
+        QCOMPARE(workflow::money(kjson::commaReal(&value)), money);
+        QCOMPARE(kjson::commaReal(nullptr), 0.0);
     }
 
     void readers()

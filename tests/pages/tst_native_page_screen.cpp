@@ -258,16 +258,16 @@ private Q_SLOTS:
     void hexColours()
     {
         const kjson::Value half("#80FF0000");
-        const std::optional<QColor> red = npt::hexColor(&half);
+        const std::optional<QColor> red = area::pages::nativePageHexColor(kjson::plainStr(&half));
         QVERIFY(red);
         QCOMPARE(red->red(), 255);
         QCOMPARE(red->alpha(), 128);
         const kjson::Value shortHex("#F00");
-        QVERIFY(!npt::hexColor(&shortHex));
+        QVERIFY(!area::pages::nativePageHexColor(kjson::plainStr(&shortHex)));
         const kjson::Value name("green");
-        QVERIFY(!npt::hexColor(&name));
+        QVERIFY(!area::pages::nativePageHexColor(kjson::plainStr(&name)));
         const kjson::Value notHex("#GGGGGG");
-        QVERIFY(!npt::hexColor(&notHex));
+        QVERIFY(!area::pages::nativePageHexColor(kjson::plainStr(&notHex)));
         QCOMPARE(npt::tone(QString()), QColor(0x1E, 0x5D, 0xC8));
         QCOMPARE(npt::tone(QStringLiteral("danger")), QColor(0xDC, 0x26, 0x26));
         QCOMPARE(npt::tone(QStringLiteral("#123456")), QColor(0x12, 0x34, 0x56));

@@ -320,7 +320,7 @@ private Q_SLOTS:
         kjson::Array raw{1.0, std::numeric_limits<double>::quiet_NaN(), -2.0, 1.0, "3"};
         QList<double> values;
         for (const kjson::Value &v : raw)
-            values.append(stocktake::chartValue(&v));
+            values.append(stocktake::chartValue(kjson::number(&v)));
         QCOMPARE(values, (QList<double>{1, 0, 0, 1, 0}));
         const QImage halves = donut(QSize(200, 200), values);
         QCOMPARE(at(halves, c, 81, 90), QColor(0xB42318));

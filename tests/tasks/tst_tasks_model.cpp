@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "core/json_read.h"
 #include "screens/tasks/model/tasks_model.h"
 #include "screens/tasks/model/tasks_page.h"
 
@@ -71,16 +72,16 @@ private slots:
         QCOMPARE(tasks::list(page, "periods").size(), 1);
         const kjson::Object counts =
             obj("{\"n\":3,\"t\":\"3\",\"f\":2.9,\"b\":true,\"z\":null,\"big\":1e300}");
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "n")), std::optional<int>(3));
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "t")), std::nullopt);
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "f")), std::optional<int>(2));
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "b")), std::nullopt);
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "z")), std::nullopt);
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "big")), std::nullopt);
-        QCOMPARE(tasks::tasksCount(kjson::at(counts, "missing")), std::nullopt);
-        QCOMPARE(tasks::tasksFigure(kjson::at(counts, "missing")), QStringLiteral("0"));
-        QCOMPARE(tasks::tasksFigure(kjson::at(counts, "z")), QStringLiteral("0"));
-        QCOMPARE(tasks::tasksFigure(kjson::at(counts, "t")), QStringLiteral("3"));
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "n")), std::optional<int>(3));
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "t")), std::nullopt);
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "f")), std::optional<int>(2));
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "b")), std::nullopt);
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "z")), std::nullopt);
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "big")), std::nullopt);
+        QCOMPARE(tasks::tasksCount(kjson::number(counts, "missing")), std::nullopt);
+        QCOMPARE(kjson::textOr(counts, "missing", QStringLiteral("0")), QStringLiteral("0"));
+        QCOMPARE(kjson::textOr(counts, "z", QStringLiteral("0")), QStringLiteral("0"));
+        QCOMPARE(kjson::textOr(counts, "t", QStringLiteral("0")), QStringLiteral("3"));
     }
 
     void pagingCountsMissingValuesAsOne()

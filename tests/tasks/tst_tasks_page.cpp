@@ -100,6 +100,20 @@ private Q_SLOTS:
         QTest::newRow("the last page")
             << QByteArray(R"({"total":"9","page":3,"total_pages":3})")
             << QStringLiteral(" | no / |   |  | none | 0/0/0 | 9  |  | last | /");
+        // The total is shown as the server wrote it: "0" only when missing or null.
+        QTest::newRow("a whole real total")
+            << QByteArray("{\"total\":12.0}")
+            << QStringLiteral(" | no / |   |  | none | 0/0/0 | 12.0  |  | last | /");
+        QTest::newRow("a total past 63 bits")
+            << QByteArray("{\"total\":18446744073709551615}")
+            << QStringLiteral(
+                   " | no / |   |  | none | 0/0/0 | 18446744073709551615  |  | last | /");
+        QTest::newRow("a flag total")
+            << QByteArray("{\"total\":false}")
+            << QStringLiteral(" | no / |   |  | none | 0/0/0 | false  |  | last | /");
+        QTest::newRow("a list total")
+            << QByteArray("{\"total\":[3]}")
+            << QStringLiteral(" | no / |   |  | none | 0/0/0 |   |  | last | /");
     }
 
     void readsTheAnswer()

@@ -148,9 +148,8 @@ QWidget *dxNodeDetail(DxV2Screen &screen, const QString &key)
     const DxFmt f = screen.f();
     DtView view("dx2_node_detail");
     view.add(dxDTitle(fam, node->label, node->color), 4);
-    const kjson::Value count(node->count);
     view.add(dxDSub(fam, (node->sub.isEmpty() ? QString() : node->sub + QStringLiteral(" · ")) +
-                             f.n(&count)),
+                             f.n(double(node->count))),
              12);
     const bool reports = key == u"src:reports" || key == u"m:velia";
     if (node->tasks.isEmpty() && !reports)

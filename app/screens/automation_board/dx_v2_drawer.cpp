@@ -102,9 +102,10 @@ public:
                 cursor.insertBlock();
             first = false;
             // Inserted as text: a server's "<b>" stays "<b>".
-            cursor.insertText(u'[' + dxStr(kjson::at(entry, "kind")) + QStringLiteral("] "),
+            cursor.insertText(u'[' + kjson::fullText(kjson::at(entry, "kind")) +
+                                  QStringLiteral("] "),
                               kindFormat);
-            cursor.insertText(dxStr(kjson::at(entry, "text")), textFormat);
+            cursor.insertText(kjson::fullText(kjson::at(entry, "text")), textFormat);
         }
         layout->addWidget(m_edit);
         const double line = QFontMetricsF(mono.font).lineSpacing();
@@ -404,7 +405,7 @@ std::optional<DxTaskRecord> dxTaskRecord(const kjson::Object &snapshot, const Dx
     std::optional<kjson::Object> current;
     for (const char *list : {"tasks", "recent"}) {
         for (const kjson::Object &task : kjson::objects(kjson::at(snapshot, list))) {
-            if (dxStr(kjson::at(task, "name")) == name) {
+            if (kjson::fullText(kjson::at(task, "name")) == name) {
                 current = task;
                 break;
             }

@@ -69,8 +69,7 @@ QString kpiAsReceivedPct(const std::optional<QString> &figure)
 
 QString kpiNOf(const DxFmt &f, qint64 v)
 {
-    const kjson::Value value(v);
-    return f.n(&value);
+    return f.n(double(v));
 }
 
 } // namespace

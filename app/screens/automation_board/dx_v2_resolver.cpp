@@ -36,8 +36,7 @@ std::pair<QString, kjson::Value> rvArg(const char *name, const QString &value)
 
 QString rvCount(const DxFmt &f, qsizetype n)
 {
-    const kjson::Value v = qint64(n);
-    return f.n(&v);
+    return f.n(double(n));
 }
 
 } // namespace

@@ -581,8 +581,8 @@ QWidget *FinancialReceiptsScreen::buildRowCard(const kjson::Object &row, double 
             labels.value(QString::fromLatin1(key)) + QStringLiteral(": ") + value,
             financial_receipts_type::kBuildRowCardDemiBoldPx, QFont::DemiBold, KTheme::kText));
     };
-    figure("col_amount", receipts::money(receipts::number(row, "amount")));
-    figure("col_tax", receipts::money(receipts::number(row, "tax_amount")));
+    figure("col_amount", receipts::money(kjson::real(row, "amount")));
+    figure("col_tax", receipts::money(kjson::real(row, "tax_amount")));
     figure("col_balance", receipts::money(balance));
     if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
         figure("col_rate", kjson::str(rate) + QLatin1Char('%'));

@@ -67,7 +67,7 @@ KKitLabel *label(const QString &text, qreal px, QFont::Weight weight, const QCol
 double numberOf(const QString &text)
 {
     const kjson::Value value(kjson::jstr(text));
-    return receipts::number(&value);
+    return kjson::real(&value);
 }
 
 /// The threads that prepare OCR pictures, one per worker. A pool of their own: Qt's painter

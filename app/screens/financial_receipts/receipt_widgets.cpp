@@ -443,8 +443,8 @@ const ReceiptLedgerModel::Cells &ReceiptLedgerModel::cells(int index) const
     cells.brand = kjson::str(row, "card_brand");
     if (const kjson::Value *rate = kjson::at(row, "tax_rate"))
         cells.rate = kjson::str(rate) + QLatin1Char('%');
-    cells.amount = receipts::money(receipts::number(row, "amount"));
-    cells.tax = receipts::money(receipts::number(row, "tax_amount"));
+    cells.amount = receipts::money(kjson::real(row, "amount"));
+    cells.tax = receipts::money(kjson::real(row, "tax_amount"));
     cells.balance = receipts::money(m_balances.at(index));
     cells.actions = m_actions;
     if (!kjson::str(row, "image_path").isEmpty())

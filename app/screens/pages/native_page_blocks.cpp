@@ -279,8 +279,8 @@ QWidget *NativePageScreen::blockView(qint64 index, const NativePageBlock &block,
     QString collapseKey;
     const bool collapsible = block.collapsible && !title.isEmpty();
     if (collapsible) {
-        collapseKey = area::pages::nativePageText(kjson::at(m_state->query(), "w")) +
-                      QLatin1Char('#') + block.collapseKey.value_or(QString::number(index));
+        collapseKey = kjson::plainStr(kjson::at(m_state->query(), "w")) + QLatin1Char('#') +
+                      block.collapseKey.value_or(QString::number(index));
         params.collapsed = m_state->collapsed(collapseKey).value_or(block.collapsed);
     }
     auto *panel = new KPanel(std::move(params));

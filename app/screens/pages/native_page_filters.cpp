@@ -56,7 +56,7 @@ QString npf::current(const kjson::Object &query, const NativePageFilter &filter)
     // default.
     const std::string key = filter.name.toStdString();
     if (const kjson::Value *entry = kjson::at(query, key))
-        return area::pages::nativePageText(entry);
+        return kjson::plainStr(entry);
     return filter.value;
 }
 

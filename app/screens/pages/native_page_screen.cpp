@@ -112,7 +112,6 @@ QCoro::Task<kjson::Object> fetchPage(kjson::Object query)
 using namespace native_page_screen;
 using area::pages::NativePage;
 using area::pages::NativePageAction;
-using area::pages::nativePageText;
 
 NativePageScreen::NativePageScreen(QString page, kjson::Object query, QString label,
                                    QWidget *parent)
@@ -214,7 +213,7 @@ QCoro::Task<void> NativePageScreen::load(KLoadTicket ticket)
 
 void NativePageScreen::set(const QString &key, const kjson::Value &value, bool keepEmpty)
 {
-    const QString valueText = area::pages::nativePageText(&value);
+    const QString valueText = kjson::plainStr(&value);
     kjson::Object &q = m_state->query();
     if (!valueText.isEmpty() || keepEmpty)
         q[kjson::jstr(key)] = kjson::jstr(valueText);
@@ -238,8 +237,8 @@ void NativePageScreen::sortColumn(qint64 block, const area::pages::NativePageCol
         kjson::Object &q = m_state->query();
         const kjson::Value *qKey = kjson::at(q, server->param.toStdString());
         const kjson::Value *qDir = kjson::at(q, server->directionParam.toStdString());
-        const QString currentKey = qKey ? nativePageText(qKey) : server->key;
-        const QString currentDir = qDir ? nativePageText(qDir) : server->direction;
+        const QString currentKey = qKey ? kjson::plainStr(qKey) : server->key;
+        const QString currentDir = qDir ? kjson::plainStr(qDir) : server->direction;
         const QString direction = currentKey == sortKey && currentDir == u"asc"
                                       ? QStringLiteral("desc")
                                       : QStringLiteral("asc");

@@ -9,7 +9,7 @@ NativePageState::NativePageState(QString page, const kjson::Object &routeQuery, 
                                  QObject *parent)
     : QObject(parent), m_page(std::move(page)), m_label(std::move(label)), m_q(queryOf(routeQuery))
 {
-    m_searchText = area::pages::nativePageText(kjson::at(m_q, "q"));
+    m_searchText = kjson::plainStr(kjson::at(m_q, "q"));
 }
 
 void NativePageState::removeKey(kjson::Object &map, std::string_view key)

@@ -30,8 +30,6 @@ constexpr int kBadgeHeight = 22;
 constexpr int kProgress = 4;
 constexpr int kMenuSide = 32;
 
-using area::pages::nativePageText;
-
 QFont sized(QFont font, qreal px, QFont::Weight weight)
 {
     font.setPixelSize(qRound(px));
@@ -113,10 +111,10 @@ NativePageTable::NativePageTable(QList<area::pages::NativePageColumn> columns,
     }
     for (int r = 0; r < m_rows.size(); ++r) {
         const kjson::Object &row = m_rows[r];
-        QString menuId = nativePageText(kjson::at(row, "id"));
+        QString menuId = kjson::plainStr(kjson::at(row, "id"));
         if (menuId.isEmpty())
             menuId = QString::number(r);
-        QString id = nativePageText(kjson::at(row, "key"));
+        QString id = kjson::plainStr(kjson::at(row, "key"));
         m_ids.append(id.isEmpty() ? menuId : id);
         m_menuIds.append(menuId);
         // A row has actions when its list holds a map (`kjson::objects` would copy them all).
@@ -263,15 +261,16 @@ double NativePageTable::cellHeight(const kjson::Object &row, int column, double 
     if (kind == u"rich_text" && map) {
         const Face &main = m_faces.main;
         const Face &small = m_faces.small;
-        QString mainText = nativePageText(kjson::at(*map, "main_text"));
+        QString mainText = kjson::plainStr(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
-            mainText = nativePageText(kjson::at(*map, "text"));
+            mainText = kjson::plainStr(kjson::at(*map, "text"));
         double h = std::max(1.0, lineCount(mainText, main, width, maxLines, exact)) * main.line;
         if (kjson::number(kjson::at(*map, "progress")))
             h += kProgress + 6;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines")))
-            h += lineCount(nativePageText(kjson::at(line, "text")), small, width, maxLines, exact) *
-                 small.line;
+            h +=
+                lineCount(kjson::plainStr(kjson::at(line, "text")), small, width, maxLines, exact) *
+                small.line;
         return h;
     }
     if (map && (kind == u"badge" || (!npt::numericKind(kind) && kjson::at(*map, "color"))))
@@ -617,11 +616,11 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
     };
     if (kind == u"rich_text" && map) {
         const QColor toneColor = kjson::at(*map, "tone")
-                                     ? npt::tone(nativePageText(kjson::at(*map, "tone")))
+                                     ? npt::tone(kjson::plainStr(kjson::at(*map, "tone")))
                                      : QColor(KTone::kSlate900);
-        QString mainText = nativePageText(kjson::at(*map, "main_text"));
+        QString mainText = kjson::plainStr(kjson::at(*map, "main_text"));
         if (mainText.isEmpty())
-            mainText = nativePageText(kjson::at(*map, "text"));
+            mainText = kjson::plainStr(kjson::at(*map, "text"));
         const Face &main = m_faces.main;
         double left = rect.left();
         double width = rect.width();
@@ -652,7 +651,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         }
         const Face &small = m_faces.small;
         for (const kjson::Object &line : kjson::objects(kjson::at(*map, "lines"))) {
-            const QString t = nativePageText(kjson::at(line, "text"));
+            const QString t = kjson::plainStr(kjson::at(line, "text"));
             if (!t.isEmpty())
                 top = drawLines(lines(t, small.font, rect.width(), maxLines), small, KTheme::kMuted,
                                 top, rect.left(), rect.width());
@@ -663,7 +662,7 @@ void NativePageTable::paintCell(QPainter &p, const kjson::Object &row, int colum
         const QString t = npt::cellText(row, key);
         const kjson::Value *c = kjson::at(*map, "color");
         const QColor color = npt::tone(
-            c && !c->is_null() ? nativePageText(c) : nativePageText(kjson::at(*map, "tone")));
+            c && !c->is_null() ? kjson::plainStr(c) : kjson::plainStr(kjson::at(*map, "tone")));
         const QFont f = sized(font(), pages_type::kNativePageTableBadgePx, QFont::Bold);
         const double w = std::min(rect.width(), QFontMetricsF(f).horizontalAdvance(t) + 20);
         double left = rect.left();
@@ -832,11 +831,11 @@ void NativePageTable::popMenu(int row)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QList<kjson::Object> actions = kjson::objects(kjson::at(m_rows[row], "actions"));
     for (int i = 0; i < actions.size(); ++i) {
-        QString label = nativePageText(kjson::at(actions[i], "label"));
+        QString label = kjson::plainStr(kjson::at(actions[i], "label"));
         QAction *entry = menu->addAction(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
         entry->setObjectName(QStringLiteral("np_row_action_%1").arg(i));
         // A danger entry carries a red mark (a menu entry has no text colour of its own).
-        if (nativePageText(kjson::at(actions[i], "tone")) == u"red")
+        if (kjson::plainStr(kjson::at(actions[i], "tone")) == u"red")
             entry->setIcon(KIcons::named(KIcons::kWarning, KTone::kRed700));
         const kjson::Object action = actions[i];
         connect(entry, &QAction::triggered, this, [this, action] {

@@ -14,8 +14,6 @@ namespace {
 /// Between the cell texts of a row's search text.
 constexpr QChar kSearchSeparator(u'\x1f');
 
-using area::pages::nativePageText;
-
 std::optional<double> numberOf(const QString &value)
 {
     static const QRegularExpression kNotNumber(QStringLiteral("[^0-9.\\-]"));
@@ -54,15 +52,10 @@ QColor tone(const QString &name)
     return KTheme::fromCss(name, kBlue);
 }
 
-std::optional<QColor> hexColor(const kjson::Value *value)
-{
-    return area::pages::nativePageHexColor(value);
-}
-
 bool hasLink(const kjson::Object &item)
 {
-    return !nativePageText(kjson::at(item, "route")).isEmpty() ||
-           !nativePageText(kjson::at(item, "web_url")).isEmpty();
+    return !kjson::plainStr(kjson::at(item, "route")).isEmpty() ||
+           !kjson::plainStr(kjson::at(item, "web_url")).isEmpty();
 }
 
 const kjson::Value *cell(const kjson::Object &row, const QString &key)
@@ -94,17 +87,17 @@ QString cellText(const kjson::Object &row, const QString &key)
         return {};
     if (const kjson::Object *map = kjson::obj(value)) {
         if (const kjson::Value *t = kjson::at(*map, "text"); t && !t->is_null())
-            return nativePageText(t);
-        return nativePageText(kjson::at(*map, "label"));
+            return kjson::plainStr(t);
+        return kjson::plainStr(kjson::at(*map, "label"));
     }
-    return nativePageText(value);
+    return kjson::plainStr(value);
 }
 
 QString sortValue(const kjson::Object &row, const QString &key)
 {
     if (const kjson::Object *map = kjson::obj(cell(row, key)))
         if (const kjson::Value *sort = kjson::at(*map, "sort"); sort && !sort->is_null())
-            return nativePageText(sort);
+            return kjson::plainStr(sort);
     return cellText(row, key);
 }
 
@@ -112,7 +105,7 @@ std::optional<QColor> cellColor(const kjson::Object &row, const QString &key)
 {
     if (const kjson::Object *map = kjson::obj(cell(row, key)))
         if (const kjson::Value *color = kjson::at(*map, "color"); color && !color->is_null())
-            return tone(nativePageText(color));
+            return tone(kjson::plainStr(color));
     return std::nullopt;
 }
 
@@ -186,7 +179,7 @@ QStringList searchTexts(const kjson::Object &table)
 {
     QStringList keys;
     for (const kjson::Object &column : kjson::objects(kjson::at(table, "columns")))
-        keys.append(nativePageText(kjson::at(column, "key")));
+        keys.append(kjson::plainStr(kjson::at(column, "key")));
     QStringList out;
     const kjson::Array *all = kjson::arr(kjson::at(table, "rows"));
     if (!all)
@@ -230,7 +223,7 @@ QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QStrin
         // Only the kept rows are copied: a keystroke over thousands of rows stays cheap.
         QStringList keys;
         for (const kjson::Object &column : columns)
-            keys.append(nativePageText(kjson::at(column, "key")));
+            keys.append(kjson::plainStr(kjson::at(column, "key")));
         for (const kjson::Value &entry : *all) {
             const kjson::Object *row = entry.if_object();
             if (!row)
@@ -247,8 +240,8 @@ QList<kjson::Object> rows(qint64 block, const kjson::Object &table, const QStrin
         return out;
     QString kind;
     for (const kjson::Object &column : columns)
-        if (nativePageText(kjson::at(column, "key")) == sort->column)
-            kind = nativePageText(kjson::at(column, "kind"));
+        if (kjson::plainStr(kjson::at(column, "key")) == sort->column)
+            kind = kjson::plainStr(kjson::at(column, "kind"));
     const QString key = sort->column;
     const bool ascending = sort->ascending;
     mergeSort(out, [&](const kjson::Object &a, const kjson::Object &b) {

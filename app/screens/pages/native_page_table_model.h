@@ -29,9 +29,6 @@ inline constexpr KToneMap kPageTones{
 /// "purple", "teal", "orange", "slate") or a CSS colour text; blue for anything else, the
 /// empty text included.
 [[nodiscard]] QColor tone(const QString &name);
-/// A "#RRGGBB" or "#AARRGGBB" text as a colour; none for anything else
-/// (`area::pages::nativePageHexColor`).
-[[nodiscard]] std::optional<QColor> hexColor(const kjson::Value *value);
 /// True when the map's `route` or `web_url` is not empty.
 [[nodiscard]] bool hasLink(const kjson::Object &item);
 

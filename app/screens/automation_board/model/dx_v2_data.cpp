@@ -23,79 +23,6 @@ DxFmt::Clock &clockOverride()
     return clock;
 }
 
-/// The text of a real as the dashboard writes it: whole values with ".0", others in their
-/// shortest exact form.
-QString realText(double d)
-{
-    if (std::isnan(d))
-        return QStringLiteral("NaN");
-    if (std::isinf(d))
-        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
-    if (d == std::trunc(d) && std::fabs(d) < 1e21)
-        return QString::number(d, 'f', 0) + QStringLiteral(".0");
-    std::array<char, 64> buf{};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), d);
-    if (ec != std::errc())
-        return QString::number(d, 'g', 17);
-    return QString::fromLatin1(buf.data(), int(end - buf.data()));
-}
-
-/// An integer text: optional sign, decimal or "0x" hexadecimal, nothing else.
-std::optional<qint64> parseInt(QString s)
-{
-    s = s.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    bool negative = false;
-    if (s.front() == u'+' || s.front() == u'-') {
-        negative = s.front() == u'-';
-        s.remove(0, 1);
-    }
-    int base = 10;
-    if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
-        base = 16;
-        s.remove(0, 2);
-    }
-    if (s.isEmpty())
-        return std::nullopt;
-    for (const QChar c : s) {
-        const bool ok = base == 16 ? std::isxdigit(c.unicode()) && c.unicode() < 128
-                                   : c.unicode() >= u'0' && c.unicode() <= u'9';
-        if (!ok)
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qulonglong magnitude = s.toULongLong(&ok, base);
-    if (!ok)
-        return std::nullopt;
-    constexpr qulonglong kMax = qulonglong(std::numeric_limits<qint64>::max());
-    if (negative) {
-        if (magnitude > kMax + 1)
-            return std::nullopt;
-        return magnitude == kMax + 1 ? std::numeric_limits<qint64>::min()
-                                     : -static_cast<qint64>(magnitude);
-    }
-    if (magnitude > kMax)
-        return std::nullopt;
-    return static_cast<qint64>(magnitude);
-}
-
-std::optional<double> parseReal(const QString &text)
-{
-    const QString s = text.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    static const QRegularExpression kReal(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!kReal.match(s).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
 qint64 truncated(double d)
 {
     if (!std::isfinite(d))
@@ -177,61 +104,13 @@ QString two(int v)
 
 } // namespace dx_v2_data
 
-QString dxStr(const kjson::Value *v)
-{
-    return v ? dxStr(*v) : QString();
-}
-
-QString dxStr(const kjson::Value &v)
-{
-    switch (v.kind()) {
-    case boost::json::kind::null:
-        return {};
-    case boost::json::kind::string:
-        return kjson::qstr(v.get_string());
-    case boost::json::kind::bool_:
-        return v.get_bool() ? QStringLiteral("true") : QStringLiteral("false");
-    case boost::json::kind::int64:
-        return QString::number(v.get_int64());
-    case boost::json::kind::uint64:
-        return QString::number(v.get_uint64());
-    case boost::json::kind::double_:
-        return dx_v2_data::realText(v.get_double());
-    case boost::json::kind::object:
-    case boost::json::kind::array:
-        return QString::fromUtf8(kjson::serialize(v));
-    }
-    return {};
-}
-
-std::optional<double> dxNum(const kjson::Value *v)
-{
-    return v ? dxNum(*v) : std::nullopt;
-}
-
-std::optional<double> dxNum(const kjson::Value &v)
-{
-    if (v.is_null())
-        return std::nullopt;
-    if (v.is_int64())
-        return double(v.get_int64());
-    if (v.is_uint64())
-        return double(v.get_uint64());
-    if (v.is_double())
-        return v.get_double();
-    const QString s = dxStr(v);
-    if (const auto i = dx_v2_data::parseInt(s))
-        return double(*i);
-    return dx_v2_data::parseReal(s);
-}
-
 QList<double> dxNums(const kjson::Value *v)
 {
     QList<double> out;
     if (const kjson::Array *a = kjson::arr(v)) {
         out.reserve(qsizetype(a->size()));
         for (const kjson::Value &e : *a)
-            out.append(dxNum(e).value_or(0.0));
+            out.append(kjson::strictNum(&e).value_or(0.0));
     }
     return out;
 }
@@ -274,20 +153,20 @@ QString DxText::operator()(std::string_view key, const DxArgs &values) const
 {
     QString text;
     if (const kjson::Value *v = kjson::at(*m_texts, key))
-        text = dxStr(*v);
+        text = kjson::fullText(v);
     else if (const auto b = builtIn(key, m_lang))
         text = *b;
     else
         text = QString::fromUtf8(key.data(), qsizetype(key.size()));
     for (const auto &[name, value] : values)
-        text.replace(u'{' + name + u'}', dxStr(value));
+        text.replace(u'{' + name + u'}', kjson::fullText(&value));
     return text;
 }
 
 QString DxText::opt(std::string_view key, const QString &fallback) const
 {
     if (const kjson::Value *v = kjson::at(*m_texts, key))
-        return dxStr(*v);
+        return kjson::fullText(v);
     return fallback;
 }
 
@@ -448,11 +327,6 @@ QString DxFmt::inT(qint64 s) const
     return m_t("in_t", {{QStringLiteral("t"), kjson::jstr(dur(s - nowS()))}});
 }
 
-QString DxFmt::n(const kjson::Value *v) const
-{
-    return n(dxNum(v));
-}
-
 QString DxFmt::n(std::optional<double> d) const
 {
     if (!d)
@@ -470,21 +344,11 @@ QString DxFmt::n(std::optional<double> d) const
     return text;
 }
 
-QString DxFmt::pct(const kjson::Value *v) const
-{
-    return pct(dxNum(v));
-}
-
 QString DxFmt::pct(std::optional<double> d) const
 {
     if (!d)
         return QStringLiteral("—");
     return QString::number(dx_v2_data::roundHalfAway(*d)) + u'%';
-}
-
-QString DxFmt::compact(const kjson::Value *v) const
-{
-    return compactOf(dxNum(v).value_or(0.0));
 }
 
 QString DxFmt::compactOf(double v) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QDateTime>
 #include <QList>
@@ -12,21 +13,14 @@
 #include <utility>
 #include <vector>
 
-// The operations dashboard's own reading rules (beside the core readers: its whole numbers are
-// `kjson::integerOrHex`, its flags `kjson::flag`), texts and formats: pure functions and small
+// The operations dashboard's own reading rules beside the core readers (its texts are
+// `kjson::fullText`, its numbers `kjson::strictNum`, its whole numbers `kjson::integerOrHex`, its
+// flags `kjson::flag`), texts and formats: pure functions and small
 // values, without widgets. Every reader accepts any JSON value and never fails, so that one odd
 // field of a snapshot never hides the rest of the dashboard.
 
-/// The text form of any value: "" for null (and a missing value), texts as they stand, flags
-/// "true"/"false", integers in full, whole reals with ".0" ("1.0"), other reals in their
-/// shortest form, maps and lists as compact JSON in the server's order.
-[[nodiscard]] QString dxStr(const kjson::Value *v);
-[[nodiscard]] QString dxStr(const kjson::Value &v);
-/// A number unchanged; none for null; else the text form parsed as an integer or a finite
-/// real number (none when it does not parse).
-[[nodiscard]] std::optional<double> dxNum(const kjson::Value *v);
-[[nodiscard]] std::optional<double> dxNum(const kjson::Value &v);
-/// A list read element by element as numbers (0 for what does not parse); else empty.
+/// A list read element by element as numbers (`kjson::strictNum`, 0 for what does not parse);
+/// else empty.
 [[nodiscard]] QList<double> dxNums(const kjson::Value *v);
 /// Cuts `s` once its width passes `width` (CJK and full-width forms count 2, every other code
 /// point 1) and appends "…".
@@ -127,14 +121,13 @@ public:
     [[nodiscard]] QString dur(qint64 secs) const;
     [[nodiscard]] QString ago(qint64 s) const;
     [[nodiscard]] QString inT(qint64 s) const;
-    [[nodiscard]] QString n(const kjson::Value *v) const;
-    /// A number as `n` words one read with `dxNum` ("—" for none).
+    /// A number read with `kjson::strictNum` in the locale's digits, up to three decimals ("—"
+    /// for none).
     [[nodiscard]] QString n(std::optional<double> v) const;
-    [[nodiscard]] QString pct(const kjson::Value *v) const;
-    /// A share as `pct` words one read with `dxNum` ("—" for none).
+    /// A share read with `kjson::strictNum`, rounded half away from zero, with "%" ("—" for
+    /// none).
     [[nodiscard]] QString pct(std::optional<double> v) const;
-    [[nodiscard]] QString compact(const kjson::Value *v) const;
-    /// The compact form of a plain number.
+    /// The compact form of a plain number (a value read with `kjson::strictNum`, none as 0).
     [[nodiscard]] QString compactOf(double v) const;
 
 private:

@@ -15,7 +15,7 @@ std::optional<QString> dxSentText(const kjson::Value *v)
 {
     if (!v || v->is_null())
         return std::nullopt;
-    return dxStr(v);
+    return kjson::fullText(v);
 }
 
 /// The text forms of a list's elements; none for anything else.
@@ -24,7 +24,7 @@ QStringList dxTexts(const kjson::Value *v)
     QStringList out;
     if (const kjson::Array *list = kjson::arr(v)) {
         for (const kjson::Value &item : *list)
-            out.append(dxStr(item));
+            out.append(kjson::fullText(&item));
     }
     return out;
 }
@@ -35,10 +35,10 @@ DxReportRecord DxReportRecord::fromJson(const kjson::Object &report)
 {
     static constexpr auto kFields =
         std::tuple{kfield::integer(&DxReportRecord::id, "id").hexText(),
-                   kfield::rule(&DxReportRecord::title, "title", dxStr),
-                   kfield::rule(&DxReportRecord::who, "who", dxStr),
-                   kfield::rule(&DxReportRecord::agent, "agent", dxStr),
-                   kfield::rule(&DxReportRecord::step, "step", dxStr),
+                   kfield::fullText(&DxReportRecord::title, "title"),
+                   kfield::fullText(&DxReportRecord::who, "who"),
+                   kfield::fullText(&DxReportRecord::agent, "agent"),
+                   kfield::fullText(&DxReportRecord::step, "step"),
                    kfield::integer(&DxReportRecord::pos, "pos").hexText(),
                    kfield::integer(&DxReportRecord::started, "started").hexText(),
                    kfield::integer(&DxReportRecord::etaSecs, "eta_secs").hexText(),
@@ -58,30 +58,30 @@ DxResolverRecord DxResolverRecord::fromJson(const kjson::Object &snapshot)
         return out;
     };
     static constexpr auto kDxResolverRecordFields =
-        std::tuple{kfield::rule(&DxResolverRecord::light, "light", dxNum),
-                   kfield::rule(&DxResolverRecord::heavy, "heavy", dxNum),
-                   kfield::rule(&DxResolverRecord::moved, "moved", dxNum)};
+        std::tuple{kfield::strictNum(&DxResolverRecord::light, "light"),
+                   kfield::strictNum(&DxResolverRecord::heavy, "heavy"),
+                   kfield::strictNum(&DxResolverRecord::moved, "moved")};
     DxResolverRecord out = kfield::read<DxResolverRecord>(routing, kDxResolverRecordFields);
     out.now = reports("now");
     out.queue = reports("queue");
     out.history = reports("history");
-    out.awaitingTotal = dxNum(kjson::at(resolver, "awaiting_total"));
-    out.resolvedToday = dxNum(kjson::at(kpis, "reports_resolved_today"));
+    out.awaitingTotal = kjson::strictNum(kjson::at(resolver, "awaiting_total"));
+    out.resolvedToday = kjson::strictNum(kjson::at(kpis, "reports_resolved_today"));
     out.avgSecs = kjson::integerOrHex(kjson::at(resolver, "avg_secs"));
-    out.account = dxStr(kjson::at(snapshot, "resolver_account"));
+    out.account = kjson::fullText(kjson::at(snapshot, "resolver_account"));
     return out;
 }
 
 DxModelRecord DxModelRecord::fromJson(const kjson::Object &model)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxModelRecord::model, "model", dxStr),
-                   kfield::rule(&DxModelRecord::provider, "provider", dxStr),
-                   kfield::rule(&DxModelRecord::calls, "calls", dxNum),
+        std::tuple{kfield::fullText(&DxModelRecord::model, "model"),
+                   kfield::fullText(&DxModelRecord::provider, "provider"),
+                   kfield::strictNum(&DxModelRecord::calls, "calls"),
                    kfield::integer(&DxModelRecord::callCount, "calls").hexText(),
-                   kfield::rule(&DxModelRecord::calls1h, "calls_1h", dxNum),
-                   kfield::rule(&DxModelRecord::latencyMs, "lat_ms_1h", dxNum),
-                   kfield::rule(&DxModelRecord::tokensOut, "tokens_out", dxNum),
+                   kfield::strictNum(&DxModelRecord::calls1h, "calls_1h"),
+                   kfield::strictNum(&DxModelRecord::latencyMs, "lat_ms_1h"),
+                   kfield::strictNum(&DxModelRecord::tokensOut, "tokens_out"),
                    kfield::rule(&DxModelRecord::routes, "routes", dxTexts),
                    kfield::integer(&DxModelRecord::lastAt, "last_at").hexText()};
     return kfield::read<DxModelRecord>(model, kFields);
@@ -89,7 +89,7 @@ DxModelRecord DxModelRecord::fromJson(const kjson::Object &model)
 
 DxProbeRecord DxProbeRecord::fromJson(const kjson::Object &probe)
 {
-    static constexpr auto kFields = std::tuple{kfield::rule(&DxProbeRecord::label, "label", dxStr),
+    static constexpr auto kFields = std::tuple{kfield::fullText(&DxProbeRecord::label, "label"),
                                                kfield::flag(&DxProbeRecord::enabled, "enabled"),
                                                kfield::flag(&DxProbeRecord::up, "up"),
                                                kfield::integer(&DxProbeRecord::ms, "ms").hexText()};
@@ -99,10 +99,10 @@ DxProbeRecord DxProbeRecord::fromJson(const kjson::Object &probe)
 DxEngineRecord DxEngineRecord::fromJson(const kjson::Object &engine)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxEngineRecord::id, "id", dxStr),
-                   kfield::rule(&DxEngineRecord::label, "label", dxStr),
-                   kfield::rule(&DxEngineRecord::model, "model", dxStr),
-                   kfield::rule(&DxEngineRecord::type, "type", dxStr),
+        std::tuple{kfield::fullText(&DxEngineRecord::id, "id"),
+                   kfield::fullText(&DxEngineRecord::label, "label"),
+                   kfield::fullText(&DxEngineRecord::model, "model"),
+                   kfield::fullText(&DxEngineRecord::type, "type"),
                    kfield::integer(&DxEngineRecord::order, "order").hexText(),
                    kfield::integer(&DxEngineRecord::cooldownS, "cooldown_s").hexText(),
                    kfield::flag(&DxEngineRecord::essential, "essential"),
@@ -115,15 +115,15 @@ DxEngineRecord DxEngineRecord::fromJson(const kjson::Object &engine)
 DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxMachineRecord::id, "id", dxStr),
-                   kfield::rule(&DxMachineRecord::name, "name", dxStr),
-                   kfield::rule(&DxMachineRecord::ja, "ja", dxStr),
-                   kfield::rule(&DxMachineRecord::role, "role", dxStr),
+        std::tuple{kfield::fullText(&DxMachineRecord::id, "id"),
+                   kfield::fullText(&DxMachineRecord::name, "name"),
+                   kfield::fullText(&DxMachineRecord::ja, "ja"),
+                   kfield::fullText(&DxMachineRecord::role, "role"),
                    kfield::flag(&DxMachineRecord::borrowed, "borrowed"),
-                   kfield::rule(&DxMachineRecord::cpu, "cpu_pct", dxNum),
-                   kfield::rule(&DxMachineRecord::ram, "mem_used_pct", dxNum),
-                   kfield::rule(&DxMachineRecord::diskGb, "disk_free_gb", dxNum),
-                   kfield::rule(&DxMachineRecord::diskPct, "disk_free_pct", dxNum),
+                   kfield::strictNum(&DxMachineRecord::cpu, "cpu_pct"),
+                   kfield::strictNum(&DxMachineRecord::ram, "mem_used_pct"),
+                   kfield::strictNum(&DxMachineRecord::diskGb, "disk_free_gb"),
+                   kfield::strictNum(&DxMachineRecord::diskPct, "disk_free_pct"),
                    kfield::rule(&DxMachineRecord::cpuText, "cpu_pct", dxSentText),
                    kfield::rule(&DxMachineRecord::ramText, "mem_used_pct", dxSentText),
                    kfield::rule(&DxMachineRecord::diskGbText, "disk_free_gb", dxSentText),
@@ -149,7 +149,8 @@ DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
     out.buildUsed = kjson::integerOrHex(kjson::at(build, "used"));
     out.buildQueue = kjson::integerOrHex(kjson::at(build, "queue"));
     for (const kjson::Object &b : kjson::objects(kjson::at(build, "running")))
-        out.running.append({dxStr(kjson::at(b, "name")), dxStr(kjson::at(b, "step")),
+        out.running.append({kjson::fullText(kjson::at(b, "name")),
+                            kjson::fullText(kjson::at(b, "step")),
                             kjson::integerOrHex(kjson::at(b, "started"))});
     out.emuTotal = kjson::integerOrHex(kjson::at(emu, "total"));
     out.emuUsed = kjson::integerOrHex(kjson::at(emu, "used"));
@@ -159,7 +160,7 @@ DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
 DxQuotaTrendRecord DxQuotaTrendRecord::fromJson(const kjson::Object &trend)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxQuotaTrendRecord::weekRate, "w_rate_h", dxNum),
+        std::tuple{kfield::strictNum(&DxQuotaTrendRecord::weekRate, "w_rate_h"),
                    kfield::rule(&DxQuotaTrendRecord::weekRateText, "w_rate_h", dxSentText),
                    kfield::rule(&DxQuotaTrendRecord::sessionRateText, "s_rate_h", dxSentText),
                    kfield::integer(&DxQuotaTrendRecord::weekEtaFull, "w_eta_full").hexText(),
@@ -172,14 +173,14 @@ DxAccountRecord DxAccountRecord::fromJson(const kjson::Object &account, const kj
 {
     static constexpr auto kDxAccountRecordFields =
         std::tuple{kfield::integer(&DxAccountRecord::idx, "idx").hexText(),
-                   kfield::rule(&DxAccountRecord::name, "name", dxStr),
-                   kfield::rule(&DxAccountRecord::why, "why", dxStr),
+                   kfield::fullText(&DxAccountRecord::name, "name"),
+                   kfield::fullText(&DxAccountRecord::why, "why"),
                    kfield::flag(&DxAccountRecord::sim, "sim"),
                    kfield::flag(&DxAccountRecord::free, "free"),
                    kfield::flag(&DxAccountRecord::owner, "owner"),
                    kfield::flag(&DxAccountRecord::bigOk, "big_ok"),
-                   kfield::rule(&DxAccountRecord::session, "s", dxNum),
-                   kfield::rule(&DxAccountRecord::week, "w", dxNum),
+                   kfield::strictNum(&DxAccountRecord::session, "s"),
+                   kfield::strictNum(&DxAccountRecord::week, "w"),
                    kfield::integer(&DxAccountRecord::weekWhole, "w").hexText(),
                    kfield::integer(&DxAccountRecord::sessionReset, "s_reset").hexText(),
                    kfield::integer(&DxAccountRecord::weekReset, "w_reset").hexText()};
@@ -191,8 +192,8 @@ DxAccountRecord DxAccountRecord::fromJson(const kjson::Object &account, const kj
 DxCodexRecord DxCodexRecord::fromJson(const kjson::Object &codex, const kjson::Object &trend)
 {
     static constexpr auto kDxCodexRecordFields = std::tuple{
-        kfield::flag(&DxCodexRecord::ok, "ok"), kfield::rule(&DxCodexRecord::why, "why", dxStr),
-        kfield::rule(&DxCodexRecord::pct, "pct", dxNum),
+        kfield::flag(&DxCodexRecord::ok, "ok"), kfield::fullText(&DxCodexRecord::why, "why"),
+        kfield::strictNum(&DxCodexRecord::pct, "pct"),
         kfield::integer(&DxCodexRecord::reset, "reset").hexText(),
         kfield::integer(&DxCodexRecord::windowMin, "win_min").hexText()};
     DxCodexRecord out = kfield::read<DxCodexRecord>(codex, kDxCodexRecordFields);
@@ -220,10 +221,10 @@ DxQuotaRecord DxQuotaRecord::fromJson(const kjson::Object &quota)
 DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
 {
     DxPoolRecord out;
-    out.key = dxStr(kjson::at(pool, "key"));
-    out.active = dxStr(kjson::at(pool, "active"));
+    out.key = kjson::fullText(kjson::at(pool, "key"));
+    out.active = kjson::fullText(kjson::at(pool, "active"));
     for (const kjson::Object &member : kjson::objects(kjson::at(pool, "chain")))
-        out.chain.append({dxStr(kjson::at(member, "name")),
+        out.chain.append({kjson::fullText(kjson::at(member, "name")),
                           kjson::flag(kjson::at(member, "configured")),
                           kjson::flag(kjson::at(member, "exhausted"))});
     return out;
@@ -232,15 +233,15 @@ DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
 DxCronRecord DxCronRecord::fromJson(const kjson::Object &job)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxCronRecord::key, "key", dxStr),
-                   kfield::rule(&DxCronRecord::error, "error", dxStr),
+        std::tuple{kfield::fullText(&DxCronRecord::key, "key"),
+                   kfield::fullText(&DxCronRecord::error, "error"),
                    kfield::flag(&DxCronRecord::enabled, "enabled"),
                    kfield::flag(&DxCronRecord::failing, "failing"),
                    kfield::flag(&DxCronRecord::running, "running"),
                    kfield::integer(&DxCronRecord::started, "started").hexText(),
                    kfield::integer(&DxCronRecord::finished, "finished").hexText(),
-                   kfield::rule(&DxCronRecord::runs, "runs", dxNum),
-                   kfield::rule(&DxCronRecord::errors, "errors", dxNum)};
+                   kfield::strictNum(&DxCronRecord::runs, "runs"),
+                   kfield::strictNum(&DxCronRecord::errors, "errors")};
     DxCronRecord out = kfield::read<DxCronRecord>(job, kFields);
     if (const kjson::Value *v = kjson::at(job, "dur_s"); v && !v->is_null())
         out.durationS = kjson::integerOrHex(v);
@@ -250,9 +251,9 @@ DxCronRecord DxCronRecord::fromJson(const kjson::Object &job)
 DxHostJobRecord DxHostJobRecord::fromJson(const kjson::Object &job)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxHostJobRecord::key, "key", dxStr),
-                   kfield::rule(&DxHostJobRecord::label, "label", dxStr),
-                   kfield::rule(&DxHostJobRecord::line, "line", dxStr),
+        std::tuple{kfield::fullText(&DxHostJobRecord::key, "key"),
+                   kfield::fullText(&DxHostJobRecord::label, "label"),
+                   kfield::fullText(&DxHostJobRecord::line, "line"),
                    kfield::flag(&DxHostJobRecord::available, "available"),
                    kfield::flag(&DxHostJobRecord::warn, "warn"),
                    kfield::integer(&DxHostJobRecord::at, "at").hexText()};
@@ -281,22 +282,24 @@ std::optional<int> DxTaskRecord::pct(qint64 at) const
 
 DxTaskRecord DxTaskRecord::fromJson(const kjson::Object &task)
 {
-    const auto text = [&task](std::string_view key) { return dxStr(kjson::at(task, key)); };
+    const auto text = [&task](std::string_view key) {
+        return kjson::fullText(kjson::at(task, key));
+    };
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&DxTaskRecord::name, "name", dxStr),
-                   kfield::rule(&DxTaskRecord::title, "title", dxStr),
-                   kfield::rule(&DxTaskRecord::state, "state", dxStr),
-                   kfield::rule(&DxTaskRecord::outcome, "outcome", dxStr),
-                   kfield::rule(&DxTaskRecord::source, "source", dxStr),
-                   kfield::rule(&DxTaskRecord::who, "who", dxStr),
-                   kfield::rule(&DxTaskRecord::pool, "pool", dxStr),
-                   kfield::rule(&DxTaskRecord::modelTag, "model_tag", dxStr),
-                   kfield::rule(&DxTaskRecord::machine, "machine", dxStr),
-                   kfield::rule(&DxTaskRecord::reason, "reason", dxStr),
-                   kfield::rule(&DxTaskRecord::reasonArg, "reason_arg", dxStr),
-                   kfield::rule(&DxTaskRecord::progress, "progress", dxStr),
-                   kfield::rule(&DxTaskRecord::now, "now", dxStr),
-                   kfield::rule(&DxTaskRecord::project, "project", dxStr),
+        std::tuple{kfield::fullText(&DxTaskRecord::name, "name"),
+                   kfield::fullText(&DxTaskRecord::title, "title"),
+                   kfield::fullText(&DxTaskRecord::state, "state"),
+                   kfield::fullText(&DxTaskRecord::outcome, "outcome"),
+                   kfield::fullText(&DxTaskRecord::source, "source"),
+                   kfield::fullText(&DxTaskRecord::who, "who"),
+                   kfield::fullText(&DxTaskRecord::pool, "pool"),
+                   kfield::fullText(&DxTaskRecord::modelTag, "model_tag"),
+                   kfield::fullText(&DxTaskRecord::machine, "machine"),
+                   kfield::fullText(&DxTaskRecord::reason, "reason"),
+                   kfield::fullText(&DxTaskRecord::reasonArg, "reason_arg"),
+                   kfield::fullText(&DxTaskRecord::progress, "progress"),
+                   kfield::fullText(&DxTaskRecord::now, "now"),
+                   kfield::fullText(&DxTaskRecord::project, "project"),
                    kfield::flag(&DxTaskRecord::priority, "priority"),
                    kfield::integer(&DxTaskRecord::slot, "slot").hexText(),
                    kfield::integer(&DxTaskRecord::started, "started").hexText(),
@@ -304,7 +307,7 @@ DxTaskRecord DxTaskRecord::fromJson(const kjson::Object &task)
                    kfield::integer(&DxTaskRecord::etaAt, "eta_at").hexText(),
                    kfield::integer(&DxTaskRecord::queuePos, "queue_pos").hexText(),
                    kfield::integer(&DxTaskRecord::files, "files").hexText(),
-                   kfield::rule(&DxTaskRecord::progressPct, "progress_pct", dxNum)};
+                   kfield::strictNum(&DxTaskRecord::progressPct, "progress_pct")};
     DxTaskRecord out = kfield::read<DxTaskRecord>(task, kFields);
     out.model = text("model");
     out.runsOn = text("account");
@@ -326,34 +329,35 @@ DxHoursRecord DxHoursRecord::fromJson(const kjson::Object &hours)
 
 DxKpisRecord DxKpisRecord::fromJson(const kjson::Object &kpis)
 {
-    static constexpr auto kFields = std::tuple{
-        kfield::rule(&DxKpisRecord::running, "running", dxNum),
-        kfield::rule(&DxKpisRecord::queue, "queue", dxNum),
-        kfield::rule(&DxKpisRecord::quotaWait, "quota_wait", dxNum),
-        kfield::rule(&DxKpisRecord::doneToday, "done_today", dxNum),
-        kfield::rule(&DxKpisRecord::failedToday, "failed_today", dxNum),
-        kfield::rule(&DxKpisRecord::reportsRunning, "reports_running", dxNum),
-        kfield::rule(&DxKpisRecord::reportsQueue, "reports_queue", dxNum),
-        kfield::rule(&DxKpisRecord::reportsAwaiting, "reports_awaiting", dxNum),
-        kfield::rule(&DxKpisRecord::reportsResolvedToday, "reports_resolved_today", dxNum),
-        kfield::rule(&DxKpisRecord::slotsUsed, "slots_used", dxNum),
-        kfield::rule(&DxKpisRecord::slotsTotal, "slots_total", dxNum),
-        kfield::rule(&DxKpisRecord::machinesOnline, "machines_online", dxNum),
-        kfield::rule(&DxKpisRecord::machinesKnown, "machines_known", dxNum),
-        kfield::rule(&DxKpisRecord::aiCallsToday, "ai_calls_today", dxNum),
-        kfield::rule(&DxKpisRecord::aiTokensToday, "ai_tokens_today", dxNum),
-        kfield::rule(&DxKpisRecord::cronsFailing, "crons_failing", dxNum),
-        kfield::rule(&DxKpisRecord::cronsRunning, "crons_running", dxNum),
-        kfield::rule(&DxKpisRecord::cronsTotal, "crons_total", dxNum),
-        kfield::rule(&DxKpisRecord::aiCostUsd, "ai_cost_equiv_usd", dxNum),
-        kfield::integer(&DxKpisRecord::runningCount, "running").hexText(),
-        kfield::integer(&DxKpisRecord::doneCount, "done_today").hexText(),
-        kfield::integer(&DxKpisRecord::failedCount, "failed_today").hexText(),
-        kfield::integer(&DxKpisRecord::machinesTotalCount, "machines_total").hexText(),
-        kfield::integer(&DxKpisRecord::machinesKnownCount, "machines_known").hexText(),
-        kfield::rule(&DxKpisRecord::successPct, "success_pct", dxSentText),
-        kfield::rule(&DxKpisRecord::slotsFreePct, "vagas_pct", dxSentText),
-        kfield::rule(&DxKpisRecord::motor, "motor", dxStr)};
+    static constexpr auto kFields =
+        std::tuple{kfield::strictNum(&DxKpisRecord::running, "running"),
+                   kfield::strictNum(&DxKpisRecord::queue, "queue"),
+                   kfield::strictNum(&DxKpisRecord::quotaWait, "quota_wait"),
+                   kfield::strictNum(&DxKpisRecord::doneToday, "done_today"),
+                   kfield::strictNum(&DxKpisRecord::failedToday, "failed_today"),
+                   kfield::strictNum(&DxKpisRecord::reportsRunning, "reports_running"),
+                   kfield::strictNum(&DxKpisRecord::reportsQueue, "reports_queue"),
+                   kfield::strictNum(&DxKpisRecord::reportsAwaiting, "reports_awaiting"),
+                   kfield::rule(&DxKpisRecord::reportsResolvedToday, "reports_resolved_today",
+                                kjson::strictNum),
+                   kfield::strictNum(&DxKpisRecord::slotsUsed, "slots_used"),
+                   kfield::strictNum(&DxKpisRecord::slotsTotal, "slots_total"),
+                   kfield::strictNum(&DxKpisRecord::machinesOnline, "machines_online"),
+                   kfield::strictNum(&DxKpisRecord::machinesKnown, "machines_known"),
+                   kfield::strictNum(&DxKpisRecord::aiCallsToday, "ai_calls_today"),
+                   kfield::strictNum(&DxKpisRecord::aiTokensToday, "ai_tokens_today"),
+                   kfield::strictNum(&DxKpisRecord::cronsFailing, "crons_failing"),
+                   kfield::strictNum(&DxKpisRecord::cronsRunning, "crons_running"),
+                   kfield::strictNum(&DxKpisRecord::cronsTotal, "crons_total"),
+                   kfield::strictNum(&DxKpisRecord::aiCostUsd, "ai_cost_equiv_usd"),
+                   kfield::integer(&DxKpisRecord::runningCount, "running").hexText(),
+                   kfield::integer(&DxKpisRecord::doneCount, "done_today").hexText(),
+                   kfield::integer(&DxKpisRecord::failedCount, "failed_today").hexText(),
+                   kfield::integer(&DxKpisRecord::machinesTotalCount, "machines_total").hexText(),
+                   kfield::integer(&DxKpisRecord::machinesKnownCount, "machines_known").hexText(),
+                   kfield::rule(&DxKpisRecord::successPct, "success_pct", dxSentText),
+                   kfield::rule(&DxKpisRecord::slotsFreePct, "vagas_pct", dxSentText),
+                   kfield::fullText(&DxKpisRecord::motor, "motor")};
     DxKpisRecord out = kfield::read<DxKpisRecord>(kpis, kFields);
     out.aiCostSent = dxSentText(kjson::at(kpis, "ai_cost_equiv_usd")).has_value();
     return out;

@@ -13,8 +13,8 @@ namespace area::automation_board {
 
 /// One report of the resolver's lists (`resolver.now`, `.queue`, `.history`), read with the
 /// dashboard's tolerant readers (dx_v2_data.h): `id`, `pos`, `started`, `eta_secs` and `ended`
-/// as integers (0 when missing or unusable), the texts with `dxStr` ("" when missing), `ok`
-/// with `dxBool`. Value; any thread.
+/// as integers (0 when missing or unusable), the texts with `kjson::fullText` ("" when missing),
+/// `ok` with `kjson::flag`. Value; any thread.
 struct DxReportRecord {
     qint64 id = 0;
     QString title;
@@ -68,7 +68,7 @@ struct DxModelRecord {
     [[nodiscard]] static DxModelRecord fromJson(const kjson::Object &model);
 };
 
-/// One service probe (`probes`): `label` as text, `enabled` and `up` with `dxBool`, `ms` as an
+/// One service probe (`probes`): `label` as text, `enabled` and `up` with `kjson::flag`, `ms` as an
 /// integer. Value; any thread.
 struct DxProbeRecord {
     QString label;
@@ -81,7 +81,7 @@ struct DxProbeRecord {
 
 /// One engine of the cascade (`engines`): `id`, `label`, `model` and `type` as text ("" when
 /// missing), `order` and `cooldown_s` as integers (0 when missing or unusable), `essential`,
-/// `active`, `in_turn` and `exhausted` with `dxBool`. Value; any thread.
+/// `active`, `in_turn` and `exhausted` with `kjson::flag`. Value; any thread.
 struct DxEngineRecord {
     QString id;
     QString label;
@@ -106,8 +106,8 @@ struct DxMachineBuildRecord {
 };
 
 /// One build machine (`machines`): `id`, `name`, `ja` and `role` as text ("" when missing),
-/// `borrowed` with `dxBool`; `online` is known only as the flags true and false (whether the key
-/// was sent at all, and sent as null, is kept too: a machine that sends none has no reading);
+/// `borrowed` with `kjson::flag`; `online` is known only as the flags true and false (whether the
+/// key was sent at all, and sent as null, is kept too: a machine that sends none has no reading);
 /// `age_s` as an integer unless missing or null; the slot counts `agents`, `build` and `emu`
 /// (`total`, `used`, and `build.queue`) as integers (0 when missing or unusable, a block that is no
 /// map reads as empty); `agents.blocked` and `sources` as the text forms of a list's elements (none
@@ -167,7 +167,7 @@ struct DxQuotaTrendRecord {
 };
 
 /// One model account of the quotas (`quota.accounts`): `idx` as an integer, `name` and `why`
-/// as text, `sim`, `free`, `owner` and `big_ok` with `dxBool`, the session and week use `s`
+/// as text, `sim`, `free`, `owner` and `big_ok` with `kjson::flag`, the session and week use `s`
 /// and `w` as numbers (none when they do not read as one; `w` also as an integer, 0 when
 /// unusable), `s_reset` and `w_reset` as integers, and the account's trend. Value; any thread.
 struct DxAccountRecord {
@@ -190,7 +190,7 @@ struct DxAccountRecord {
 };
 
 /// The Codex quota (`quota.codex`): shown only when it is a map with keys (`present`); `ok`
-/// with `dxBool`, `why` as text, `pct` as a number (none when it does not read as one),
+/// with `kjson::flag`, `why` as text, `pct` as a number (none when it does not read as one),
 /// `reset` and `win_min` as integers, and the trend "codex" (read whether the quota is
 /// present or not). Value; any thread.
 struct DxCodexRecord {
@@ -219,7 +219,7 @@ struct DxQuotaRecord {
 };
 
 /// One member of an engine pool's chain: `name` as text, `configured` and `exhausted` with
-/// `dxBool`. Value; any thread.
+/// `kjson::flag`. Value; any thread.
 struct DxPoolMemberRecord {
     QString name;
     bool configured = false;
@@ -237,7 +237,7 @@ struct DxPoolRecord {
 };
 
 /// One scheduled job of the product (`crons.brisel`): `key` and `error` as text, `enabled`,
-/// `failing` and `running` with `dxBool`, `started` and `finished` as integers (0 when missing
+/// `failing` and `running` with `kjson::flag`, `started` and `finished` as integers (0 when missing
 /// or unusable), `dur_s` as an integer unless missing or null, `runs` and `errors` as numbers
 /// (none when they do not read as one). Value; any thread.
 struct DxCronRecord {
@@ -256,7 +256,7 @@ struct DxCronRecord {
 };
 
 /// One job of the host (`crons.host`): `key`, `label` and `line` as text, `available` and
-/// `warn` with `dxBool`, `at` as an integer (0 when missing or unusable). Value; any thread.
+/// `warn` with `kjson::flag`, `at` as an integer (0 when missing or unusable). Value; any thread.
 struct DxHostJobRecord {
     QString key;
     QString label;
@@ -269,8 +269,8 @@ struct DxHostJobRecord {
 };
 
 /// One task of the queue (`tasks`) or of the day's results (`recent`), or the record the task
-/// view builds from both with the task's log: every text with `dxStr` ("" when missing),
-/// `priority` with `dxBool`, `slot`, `started`, `ended`, `eta_at`, `queue_pos` and `files` as
+/// view builds from both with the task's log: every text with `kjson::fullText` ("" when missing),
+/// `priority` with `kjson::flag`, `slot`, `started`, `ended`, `eta_at`, `queue_pos` and `files` as
 /// integers (0 when missing or unusable), `progress_pct` as a number (none when it does not
 /// read as one). The account that runs it is its `account`, else "Codex" for a Codex model
 /// (`model_tag` "codex" or a `model` starting "gpt-"), else "". Value; any thread.
@@ -331,10 +331,10 @@ struct DxHoursRecord {
 };
 
 /// The day's key figures (`kpis`, a block that is no map reads as empty): the figures the
-/// tiles show as numbers (`dxNum`: none when they do not read as one), the counts the tiles and
-/// the flow graph compare as integers (`dxInt`: 0 when missing or unusable), `success_pct` and
-/// `vagas_pct` as their text forms when sent and not null, `motor` as text, and whether
-/// `ai_cost_equiv_usd` was sent and not null. Value; any thread.
+/// tiles show as numbers (`kjson::strictNum`: none when they do not read as one), the counts the
+/// tiles and the flow graph compare as integers (`dxInt`: 0 when missing or unusable),
+/// `success_pct` and `vagas_pct` as their text forms when sent and not null, `motor` as text, and
+/// whether `ai_cost_equiv_usd` was sent and not null. Value; any thread.
 struct DxKpisRecord {
     std::optional<double> running;
     std::optional<double> queue;
@@ -419,7 +419,7 @@ struct DxV2Page {
     std::optional<kjson::Value> forecastWeekShare;
     qint64 veliaSlots = 0;
     qint64 veliaChatReserve = 0;
-    /// The brake `kpis.freio` (`dxBool`), and the keys of `stale` whose value is exactly the
+    /// The brake `kpis.freio` (`kjson::flag`), and the keys of `stale` whose value is exactly the
     /// flag true (1 and "1" do not count), in the server's order (none for a `stale` that is no
     /// map).
     bool brake = false;

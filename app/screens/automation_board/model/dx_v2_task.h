@@ -14,9 +14,9 @@ namespace area::automation_board {
 /// arrives.
 ///
 /// Reading rules: `log` is read with `dxList` (its map elements in the server's order; any
-/// other value gives no entry), each entry's `kind` and `text` later with `dxStr`; `task` is
-/// kept only when it is a map. Nothing fails: an answer without either is an empty log.
-/// Value; any thread.
+/// other value gives no entry), each entry's `kind` and `text` later with `kjson::fullText`; `task`
+/// is kept only when it is a map. Nothing fails: an answer without either is an empty log. Value;
+/// any thread.
 struct DxTaskLogPage {
     QList<kjson::Object> log;
     std::optional<kjson::Object> task;

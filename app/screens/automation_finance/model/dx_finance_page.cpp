@@ -36,11 +36,6 @@ QColor area::automation_finance::dxfHex(const QString &text)
     return QColor::fromRgba(argb);
 }
 
-QColor area::automation_finance::dxfHex(const kjson::Value *value)
-{
-    return dxfHex(kjson::str(value));
-}
-
 int area::automation_finance::dxfGridColumns(double width, int maxCols, double minCellWidth)
 {
     const int fits = minCellWidth > 0 ? int(std::floor(width / minCellWidth)) : maxCols;
@@ -316,9 +311,9 @@ area::automation_finance::DxfService::fromJson(const kjson::Object &row)
     return s;
 }
 
-int area::automation_finance::DxfCategory::weightOf(const kjson::Value *share)
+int area::automation_finance::DxfCategory::weightOf(double share)
 {
-    const double scaled = std::round(kjson::real(share) * 100.0);
+    const double scaled = std::round(share * 100.0);
     return int(std::clamp(scaled, 1.0, 10000.0));
 }
 
@@ -366,7 +361,7 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
     for (const kjson::Object &cat : kjson::objects(kjson::at(block, "by_category")))
         c.categories.append({kjson::str(cat, "label"), kjson::str(cat, "monthly"),
                              kjson::str(cat, "meta"), kjson::str(cat, "color"),
-                             DxfCategory::weightOf(kjson::at(cat, "share"))});
+                             DxfCategory::weightOf(kjson::real(cat, "share"))});
     const kjson::Object payroll = mapOf(block, "payroll");
     for (const kjson::Object &p : kjson::objects(kjson::at(payroll, "items"))) {
         static constexpr auto kDxfPayrollItemFields =

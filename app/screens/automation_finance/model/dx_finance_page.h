@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QColor>
 #include <QHash>
@@ -16,7 +17,6 @@ namespace area::automation_finance {
 
 /// A colour written "#RRGGBB" (opaque) or "#AARRGGBB" (alpha first); every "#" is ignored.
 /// Anything that is not hexadecimal reads as opaque #64748B.
-[[nodiscard]] QColor dxfHex(const kjson::Value *value);
 [[nodiscard]] QColor dxfHex(const QString &text);
 /// The columns of a grid of equal cells `minCellWidth` wide at least, in `width`: between 1
 /// and `maxCols`.
@@ -254,7 +254,7 @@ struct DxfCategory {
     QString color;
     int weight = 1;
 
-    [[nodiscard]] static int weightOf(const kjson::Value *share);
+    [[nodiscard]] static int weightOf(double share);
 };
 
 /// A person's share of the payroll. `missing` is true only for the JSON true.

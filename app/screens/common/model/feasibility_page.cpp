@@ -75,18 +75,17 @@ QString feasibilityYen(const kjson::Object &money, std::string_view key)
     return n ? kYen(*n) : QStringLiteral("—");
 }
 
-std::optional<double> feasibilityRatePercent(const kjson::Value *value)
+std::optional<double> feasibilityRatePercent(std::optional<double> n)
 {
-    std::optional<double> n = kjson::finiteNum(value);
     if (!n)
         return std::nullopt;
     double percent = std::abs(*n) <= 1.5 ? *n * 100.0 : *n;
     return std::round(percent * 10.0) / 10.0;
 }
 
-QString feasibilityRate(const kjson::Value *value)
+QString feasibilityRate(std::optional<double> rate)
 {
-    const std::optional<double> percent = feasibilityRatePercent(value);
+    const std::optional<double> percent = feasibilityRatePercent(rate);
     return percent ? QString::number(*percent, 'f', 1) + QLatin1Char('%') : QStringLiteral("—");
 }
 
@@ -110,12 +109,13 @@ FeasibilityPage FeasibilityPage::fromJson(const kjson::Object &data)
     page.overtimeMinutes = kjson::finiteNum(kjson::at(production, "zangyo_needed_min"));
     const kjson::Object money = kjson::object(data, "money");
     page.hasMoney = !money.empty();
-    const std::optional<double> rate = feasibilityRatePercent(kjson::at(money, "margin_rate"));
+    const std::optional<double> rate =
+        feasibilityRatePercent(kjson::finiteNum(money, "margin_rate"));
     const std::optional<double> minimum =
-        feasibilityRatePercent(kjson::at(money, "minimum_margin_rate"));
+        feasibilityRatePercent(kjson::finiteNum(money, "minimum_margin_rate"));
     page.marginLow = rate && minimum && *rate < *minimum;
-    page.marginRate = feasibilityRate(kjson::at(money, "margin_rate"));
-    page.minimumMarginRate = feasibilityRate(kjson::at(money, "minimum_margin_rate"));
+    page.marginRate = feasibilityRate(kjson::finiteNum(money, "margin_rate"));
+    page.minimumMarginRate = feasibilityRate(kjson::finiteNum(money, "minimum_margin_rate"));
     const kjson::Value *complete = kjson::at(money, "price_complete");
     page.pricePartial = complete && complete->is_bool() && !complete->get_bool();
     page.suggestedPrice =

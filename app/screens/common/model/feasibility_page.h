@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QList>
 #include <QString>
@@ -11,11 +12,11 @@
 /// A yen amount of `money`: its ready "<key>_formatted" text, else the number written as yen,
 /// else "—".
 [[nodiscard]] QString feasibilityYen(const kjson::Object &money, std::string_view key);
-/// A rate as a per-cent text with one decimal ("18.3%"); values up to 1.5 are fractions.
-/// "—" when it is no number.
-[[nodiscard]] QString feasibilityRate(const kjson::Value *value);
+/// A rate, as read by `kjson::finiteNum`, as a per-cent text with one decimal ("18.3%"); values
+/// up to 1.5 are fractions. "—" when it is no number.
+[[nodiscard]] QString feasibilityRate(std::optional<double> rate);
 /// The per-cent figure `feasibilityRate` shows, rounded to its one decimal; none for no number.
-[[nodiscard]] std::optional<double> feasibilityRatePercent(const kjson::Value *value);
+[[nodiscard]] std::optional<double> feasibilityRatePercent(std::optional<double> rate);
 
 /// One scenario, risk or missing datum of an analysis: its title (a scenario's with " · " and
 /// its date) and its detail.

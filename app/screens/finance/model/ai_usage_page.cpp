@@ -53,7 +53,7 @@ AiPerson readPerson(const kjson::Object &row)
                    kfield::real(&AiPerson::share, "share"),
                    kfield::real(&AiPerson::unitShare, "unit_share")};
     AiPerson person = kfield::read<AiPerson>(row, kAiPersonFields);
-    person.cost = amountOf(kjson::at(row, "cost_jpy"));
+    person.cost = kjson::sentReal(row, "cost_jpy");
     person.haystack = (kjson::textOrJson(kjson::at(row, "name")) + QLatin1Char(' ') +
                        kjson::textOrJson(kjson::at(row, "department")))
                           .toLower();
@@ -71,7 +71,7 @@ AiUsageEntry readEntry(const kjson::Object &row, bool model)
     entry.durationMs = kjson::real(kjson::at(row, "duration_ms"));
     entry.cacheRead = kjson::real(kjson::at(row, "cache_read"));
     entry.tokens = kjson::real(kjson::at(row, "tokens_total"));
-    entry.cost = amountOf(kjson::at(row, "cost_jpy"));
+    entry.cost = kjson::sentReal(row, "cost_jpy");
     entry.share = kjson::real(kjson::at(row, "share"));
     if (const kjson::Value *list = kjson::at(row, "routes"); list && list->is_array()) {
         for (const kjson::Value &route : list->get_array())
@@ -93,7 +93,7 @@ AiSummary readSummary(const kjson::Object &row)
                    kfield::real(&AiSummary::duration, "duration"),
                    kfield::real(&AiSummary::share, "share")};
     AiSummary summary = kfield::read<AiSummary>(row, kAiSummaryFields);
-    summary.cost = amountOf(kjson::at(row, "cost_jpy"));
+    summary.cost = kjson::sentReal(row, "cost_jpy");
     for (const kjson::Object &model : kjson::objects(kjson::at(row, "models")))
         summary.models.append({kjson::textOrJson(model, "model_name"),
                                kjson::real(kjson::at(model, "calls")),
@@ -107,7 +107,7 @@ AiSummary readSummary(const kjson::Object &row)
 AiTotals AiTotals::fromJson(const kjson::Object &totals)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&AiTotals::costJpy, "cost_jpy", amountOf),
+        std::tuple{kfield::sentReal(&AiTotals::costJpy, "cost_jpy"),
                    kfield::real(&AiTotals::calls, "calls"),
                    kfield::real(&AiTotals::resolvedCalls, "resolved_calls"),
                    kfield::real(&AiTotals::users, "users"),
@@ -119,7 +119,7 @@ AiTotals AiTotals::fromJson(const kjson::Object &totals)
 AiAverages AiAverages::fromJson(const kjson::Object &answer)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::rule(&AiAverages::cost, "average_cost", amountOf),
+        std::tuple{kfield::sentReal(&AiAverages::cost, "average_cost"),
                    kfield::real(&AiAverages::tokens, "average_tokens"),
                    kfield::real(&AiAverages::durationMs, "average_duration"),
                    kfield::real(&AiAverages::identifiedPercent, "identified_percent")};
@@ -153,7 +153,7 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
             kfield::anyText(&AiTeam::name, "name"), kfield::real(&AiTeam::tokens, "tokens_total"),
             kfield::real(&AiTeam::share, "share")};
         AiTeam team = kfield::read<AiTeam>(sub, kAiTeamFields);
-        team.cost = amountOf(kjson::at(sub, "cost_jpy"));
+        team.cost = kjson::sentReal(sub, "cost_jpy");
         for (const kjson::Object &member : kjson::objects(kjson::at(sub, "members")))
             team.members.append(readPerson(member));
         page.subdepartments.append(std::move(team));
@@ -228,7 +228,7 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
                        kfield::real(&AiDepartment::pageCount, "page_count"),
                        kfield::real(&AiDepartment::rate, "rate")};
         AiDepartment department = kfield::read<AiDepartment>(row, kAiDepartmentFields);
-        department.forecastCost = amountOf(kjson::at(row, "forecast_cost"));
+        department.forecastCost = kjson::sentReal(row, "forecast_cost");
         for (const kjson::Object &system : kjson::objects(kjson::at(row, "systems")))
             department.systems.append({kjson::textOrJson(system, "name"),
                                        kjson::real(kjson::at(system, "total")),
@@ -244,7 +244,7 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
     const kjson::Object totals = kjson::object(kjson::at(report, "totals"));
     view.open = kjson::real(kjson::at(totals, "open"));
     view.coverage = kjson::real(kjson::at(totals, "coverage"));
-    view.forecastCost = amountOf(kjson::at(totals, "forecast_cost"));
+    view.forecastCost = kjson::sentReal(totals, "forecast_cost");
     view.priced = kjson::real(kjson::at(totals, "hour_rate")) > 0;
     view.hourRateSource = kjson::textOrJson(totals, "hour_rate_source");
     return view;

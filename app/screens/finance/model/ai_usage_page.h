@@ -35,7 +35,7 @@ struct AiDay {
 };
 
 /// An amount in yen that may be absent: none for a missing or null member, else `kjson::real` of
-/// it (`amountOf`).
+/// it (`kjson::sentReal`).
 using AiYen = std::optional<double>;
 
 /// `yen`'s text of an amount that may be absent: "—" for none, else "¥" and `wholeNumber`.
@@ -118,7 +118,7 @@ struct AiSummary {
     QList<AiSummaryModel> models;
 };
 
-/// The report's totals (`totals`): the cost in yen (`amountOf`: none shows "—") and the
+/// The report's totals (`totals`): the cost in yen (`kjson::sentReal`: none shows "—") and the
 /// `kjson::real` of each count.
 struct AiTotals {
     AiYen costJpy;
@@ -131,7 +131,7 @@ struct AiTotals {
     [[nodiscard]] static AiTotals fromJson(const kjson::Object &totals);
 };
 
-/// The key figures at the top of the answer: the average cost (`amountOf`) and the
+/// The key figures at the top of the answer: the average cost (`kjson::sentReal`) and the
 /// `kjson::real` of the others.
 struct AiAverages {
     AiYen cost;

@@ -46,18 +46,11 @@ QString wholeNumber(double amount)
     return wholeNumber(amount, dashboard_values::sessionLang());
 }
 
-std::optional<double> amountOf(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return std::nullopt;
-    return kjson::real(value);
-}
-
 QHash<QString, std::optional<double>> figuresOf(const kjson::Object &map)
 {
     QHash<QString, std::optional<double>> figures;
     for (const auto &member : map)
-        figures.insert(kjson::qstr(member.key()), amountOf(&member.value()));
+        figures.insert(kjson::qstr(member.key()), kjson::sentReal(&member.value()));
     return figures;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QHash>
 #include <QList>
@@ -27,10 +28,9 @@ namespace area::finance {
 /// "¥" followed by `wholeNumber` (the sign after the currency sign: "¥-1,500").
 [[nodiscard]] QString yenAmount(double amount, QStringView lang);
 
-/// An amount that may be absent: none for a missing or null value, else `kjson::real` of it (a
-/// text that does not read as a number: 0). The rule of every dashboard amount that shows "—".
-[[nodiscard]] std::optional<double> amountOf(const kjson::Value *value);
-/// A map's members by key, each read by `amountOf` (a missing figure is not in the table);
+/// Every dashboard amount that shows "—" when absent is read by `kjson::sentReal`: none for a
+/// missing or null value, else `kjson::real` of it (a text that does not read as a number: 0).
+/// A map's members by key, each read by `kjson::sentReal` (a missing figure is not in the table);
 /// anything but a map reads as none.
 [[nodiscard]] QHash<QString, std::optional<double>> figuresOf(const kjson::Value *map);
 [[nodiscard]] QHash<QString, std::optional<double>> figuresOf(const kjson::Object &map);

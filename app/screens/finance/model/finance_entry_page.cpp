@@ -403,10 +403,9 @@ kjson::Object financeCreateBody(const kjson::Object &values)
     return body;
 }
 
-QString financeSinglePayment(const kjson::Value *value)
+QString financeSinglePayment(const QString &text)
 {
-    const QString word =
-        (value && !value->is_null()) ? kjson::textOrJson(value).toLower() : QString();
+    const QString word = text.toLower();
     const auto any = [&word](std::initializer_list<const char16_t *> parts) {
         for (const char16_t *part : parts) {
             if (word.contains(QString::fromUtf16(part)))
@@ -441,7 +440,8 @@ kjson::Object financeSingleOcrValues(const kjson::Object &ocr)
     out["original_currency"] = orElse("currency", "JPY");
     out["original_tax_amount"] = value("tax_amount");
     out["tax_rate"] = value("tax_rate");
-    out["payment_type"] = kjson::jstr(financeSinglePayment(kjson::at(ocr, "payment_method")));
+    out["payment_type"] =
+        kjson::jstr(financeSinglePayment(kjson::textOrJson(ocr, "payment_method")));
     out["department_name"] = value("department_name");
     out["category_name"] = value("category_name");
     out["quick_document_type"] = orElse("document_type", "other");

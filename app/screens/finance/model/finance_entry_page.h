@@ -149,8 +149,9 @@ financeCompositionAmountLabels(const QList<kjson::Object> &schema);
 /// "1" when true, 1 or "1", else left out.
 [[nodiscard]] kjson::Object financeCreateBody(const kjson::Object &values);
 
-/// The payment type of an OCR payment word: "card", "cash", "bank" or "invoiced".
-[[nodiscard]] QString financeSinglePayment(const kjson::Value *value);
+/// The payment type of an OCR payment word (the value's text as `kjson::textOrJson` writes it,
+/// either case): "card", "cash", "bank" or "invoiced".
+[[nodiscard]] QString financeSinglePayment(const QString &text);
 /// The form entries an OCR read gives (missing and empty values left out).
 [[nodiscard]] kjson::Object financeSingleOcrValues(const kjson::Object &ocr);
 

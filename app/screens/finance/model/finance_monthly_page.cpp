@@ -122,7 +122,7 @@ FinanceShare FinanceShare::fromJson(const kjson::Object &row)
     out.label = kjson::textOrJson(kjson::at(row, "label"));
     out.color = kjson::textOrJson(kjson::at(row, "color"));
     const kjson::Value *amount = kjson::at(row, "amount");
-    out.amount = amountOf(amount);
+    out.amount = kjson::sentReal(amount);
     out.value = kjson::real(amount);
     return out;
 }
@@ -149,7 +149,7 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &row : kjson::objects(kjson::at(data, "key_costs"))) {
         FinanceKeyCost cost;
         cost.label = kjson::textOrJson(kjson::at(row, "label"));
-        cost.amount = amountOf(kjson::at(row, "amount"));
+        cost.amount = kjson::sentReal(row, "amount");
         cost.connected = kjson::isTrue(kjson::at(row, "connected"));
         cost.hint = kjson::textOrJson(kjson::at(row, "hint"));
         page.keyCosts.append(std::move(cost));

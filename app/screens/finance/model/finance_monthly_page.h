@@ -16,7 +16,7 @@ namespace area::finance {
 /// One of the month's major costs.
 struct FinanceKeyCost {
     QString label;
-    /// `amountOf` the amount (none shows as "—").
+    /// `kjson::sentReal` the amount (none shows as "—").
     std::optional<double> amount;
     /// True only when the server sent the literal true: the cost is linked to its records.
     bool connected = false;

@@ -30,11 +30,11 @@ FinancialReceiptsPage FinancialReceiptsPage::fromJson(const kjson::Object &answe
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     page.monthLabels = kjson::textMap(kjson::at(answer, "month_labels"));
     page.deptLabels = kjson::textMap(kjson::at(answer, "dept_labels"));
-    page.rows = receipts::rows(answer, "rows");
-    for (const kjson::Object &window : receipts::rows(answer, "windows"))
+    page.rows = kjson::objects(answer, "rows");
+    for (const kjson::Object &window : kjson::objects(answer, "windows"))
         page.windows.append(CardWindow::fromJson(window));
     const kjson::Object sums = kjson::object(answer, "sums");
-    page.sumAmount = money(number(sums, "amount"));
+    page.sumAmount = money(kjson::real(sums, "amount"));
     page.sumCount = kjson::str(sums, "count");
     for (const auto &entry : kjson::object(answer, "departments"))
         page.departments.append({kjson::qstr(entry.key()), kjson::str(&entry.value())});

@@ -10,7 +10,7 @@ QHash<QString, double> amountsOf(const kjson::Object &by)
 {
     QHash<QString, double> out;
     for (const auto &entry : by)
-        out.insert(kjson::qstr(entry.key()), number(&entry.value()));
+        out.insert(kjson::qstr(entry.key()), kjson::real(&entry.value()));
     return out;
 }
 
@@ -24,9 +24,9 @@ CardWindow CardWindow::fromJson(const kjson::Object &window, std::string_view la
     out.end = cardDay(kjson::str(window, "end"));
     out.unset = kjson::isTrue(kjson::at(window, "unset"));
     out.closeDayText = kjson::str(window, "close_day");
-    out.closeDay = number(window, "close_day");
+    out.closeDay = kjson::real(window, "close_day");
     out.by = amountsOf(kjson::object(window, "by"));
-    out.total = number(window, "total");
+    out.total = kjson::real(window, "total");
     return out;
 }
 
@@ -35,19 +35,19 @@ DeptTable DeptTable::fromJson(const kjson::Object &depts, const kjson::Value *mo
 {
     DeptTable out;
     out.totals = amountsOf(totals);
-    out.all = number(totals, "_all");
+    out.all = kjson::real(totals, "_all");
     for (const auto &entry : depts) {
         const QString key = kjson::qstr(entry.key());
-        if (key == QLatin1String("unclassified") && !(number(totals, "unclassified") > 0))
+        if (key == QLatin1String("unclassified") && !(kjson::real(totals, "unclassified") > 0))
             continue;
         out.columns.append({key, kjson::str(&entry.value())});
     }
-    for (const kjson::Object &row : rows(months)) {
+    for (const kjson::Object &row : kjson::objects(months)) {
         DeptMonth month;
         month.month = kjson::str(row, "month");
         month.by = amountsOf(kjson::object(row, "by"));
-        month.total = number(row, "total");
-        for (const kjson::Object &card : receipts::rows(row, "cards"))
+        month.total = kjson::real(row, "total");
+        for (const kjson::Object &card : kjson::objects(row, "cards"))
             month.cards.append(CardWindow::fromJson(card, "brand"));
         out.months.append(std::move(month));
     }

@@ -13,8 +13,8 @@ namespace receipts {
 /// A card window of the ledger's month bar (`windows`) or of a month of the department totals
 /// (`cards`): its label or brand, its first and last day as month/day (`cardDay`), whether its
 /// closing day is unset (the literal true), the closing day as the server writes it and read
-/// as a number (`number`: 0 when it does not read), the amounts by department and its total
-/// (`number`, 0 for none).
+/// as a number (`kjson::real`: 0 when it does not read), the amounts by department and its total
+/// (`kjson::real`, 0 for none).
 struct CardWindow {
     QString label;
     QString start;
@@ -65,7 +65,7 @@ struct DeptGroup {
 /// arrives: one table over every receipt, or, when `groups` is a map that is not empty, one
 /// table per payment group it holds as a map (cash, card, unclassified, in this order; other
 /// groups are left out), each with the page's departments. Read tolerantly: amounts by
-/// `number` (0 when they do not read), texts by `str`, a member of another kind as empty, list
+/// `kjson::real` (0 when they do not read), texts by `str`, a member of another kind as empty, list
 /// entries that are not maps skipped; nothing fails. Value type.
 struct DeptTotals {
     DeptTable whole;

@@ -43,9 +43,9 @@ Draft Draft::fromRow(const kjson::Object &initial)
 
 Draft Draft::fromOcr(const kjson::Object &data)
 {
-    const double total = number(data, "total_amount");
-    const double tax = number(data, "tax_amount");
-    const double rate = number(data, "tax_rate");
+    const double total = kjson::real(data, "total_amount");
+    const double tax = kjson::real(data, "tax_amount");
+    const double rate = kjson::real(data, "tax_rate");
     QString rateText;
     if (rate == 8 || rate == 10) {
         rateText = QString::number(int(rate));
@@ -93,9 +93,9 @@ void Draft::autoTax()
     const kjson::Value rateText(kjson::jstr(value("tax_rate")));
     const kjson::Value amountText(kjson::jstr(value("amount")));
     const kjson::Value taxText(kjson::jstr(value("tax_amount")));
-    const double rate = number(&rateText);
-    const double amount = number(&amountText);
-    if ((rate != 8 && rate != 10) || !(amount > 0) || number(&taxText) != 0)
+    const double rate = kjson::real(&rateText);
+    const double amount = kjson::real(&amountText);
+    if ((rate != 8 && rate != 10) || !(amount > 0) || kjson::real(&taxText) != 0)
         return;
     const double tax = std::round(amount * rate / (rate + 100.0));
     set("tax_amount", QString::number(qint64(tax)));
@@ -123,8 +123,8 @@ Sums editorTotalsFrom(const MonthSums &sums, const kjson::Object *editedRow,
     double amount = sums.amount;
     double tax = sums.taxAmount;
     if (editedRow) {
-        amount -= number(*editedRow, "amount");
-        tax -= number(*editedRow, "tax_amount");
+        amount -= kjson::real(*editedRow, "amount");
+        tax -= kjson::real(*editedRow, "tax_amount");
     }
     int count = 0;
     for (const Draft &draft : drafts) {
@@ -132,8 +132,8 @@ Sums editorTotalsFrom(const MonthSums &sums, const kjson::Object *editedRow,
             continue;
         const kjson::Value a(kjson::jstr(draft.value("amount")));
         const kjson::Value t(kjson::jstr(draft.value("tax_amount")));
-        amount += number(&a);
-        tax += number(&t);
+        amount += kjson::real(&a);
+        tax += kjson::real(&t);
         ++count;
     }
     return {amount, tax, amount - tax, count};

@@ -41,9 +41,8 @@ QString ReceiptEditorPage::captureLabel(std::string_view key) const
 
 MonthSums MonthSums::fromJson(const kjson::Object &sums)
 {
-    static constexpr auto kFields =
-        std::tuple{kfield::rule(&MonthSums::amount, "amount", &number),
-                   kfield::rule(&MonthSums::taxAmount, "tax_amount", &number)};
+    static constexpr auto kFields = std::tuple{kfield::real(&MonthSums::amount, "amount"),
+                                               kfield::real(&MonthSums::taxAmount, "tax_amount")};
     return kfield::read<MonthSums>(sums, kFields);
 }
 
@@ -59,7 +58,7 @@ ReceiptEditorPage ReceiptEditorPage::fromJson(const kjson::Object &page)
     out.logisticsCostKinds = choicesOf(page, "logistics_cost_kinds");
     for (const char *list : {"categories", "payments"})
         out.suggestions.insert(QString::fromLatin1(list), textsOf(page, list));
-    for (const kjson::Object &card : rows(page, "capture_cards")) {
+    for (const kjson::Object &card : kjson::objects(page, "capture_cards")) {
         const kjson::Value *active = kjson::at(card, "active");
         out.captureCards.append({kjson::str(card, "id"), kjson::str(card, "label"),
                                  active && active->is_bool() && active->get_bool()});

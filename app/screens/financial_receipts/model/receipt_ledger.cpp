@@ -10,37 +10,6 @@
 
 namespace receipt_ledger {
 
-/// A JSON text as a number the way `receipts::number` reads it.
-double parseText(boost::json::string_view raw)
-{
-    bool ok = false;
-    const double value =
-        QString::fromUtf8(raw.data(), qsizetype(raw.size())).trimmed().toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
-
-/// The value's text read as a number, without building the text for plain numbers (their
-/// shortest text form reads back as the same number).
-double fastNumber(const kjson::Value *value)
-{
-    if (!value)
-        return 0.0;
-    switch (value->kind()) {
-    case boost::json::kind::int64:
-        return double(value->get_int64());
-    case boost::json::kind::uint64:
-        return double(value->get_uint64());
-    case boost::json::kind::double_: {
-        const double d = value->get_double();
-        return std::isfinite(d) ? d : 0.0;
-    }
-    case boost::json::kind::string:
-        return parseText(value->get_string());
-    default:
-        return 0.0;
-    }
-}
-
 /// A string member as a view (none for another kind).
 std::string_view stringOf(const kjson::Object &row, std::string_view key)
 {
@@ -101,8 +70,8 @@ receipts::Sums sumsOf(const Rows &rows, Get get)
     double net = 0;
     for (const auto &entry : rows) {
         const kjson::Object &row = get(entry);
-        const double amount = fastNumber(kjson::at(row, "amount"));
-        const double tax = fastNumber(kjson::at(row, "tax_amount"));
+        const double amount = kjson::real(kjson::at(row, "amount"));
+        const double tax = kjson::real(kjson::at(row, "tax_amount"));
         sums.amount += amount;
         sums.taxAmount += tax;
         net += amount;
@@ -118,28 +87,6 @@ receipts::Sums sumsOf(const Rows &rows, Get get)
 namespace rl = receipt_ledger;
 
 namespace receipts {
-
-double number(const kjson::Value *value)
-{
-    if (value && value->is_bool())
-        return 0.0;
-    return rl::fastNumber(value);
-}
-
-double number(const kjson::Object &object, std::string_view key)
-{
-    return number(kjson::at(object, key));
-}
-
-QList<kjson::Object> rows(const kjson::Value *value)
-{
-    return kjson::objects(value);
-}
-
-QList<kjson::Object> rows(const kjson::Object &object, std::string_view key)
-{
-    return kjson::objects(kjson::at(object, key));
-}
 
 double roundCents(double value)
 {
@@ -340,8 +287,8 @@ Ledger ledger(const QList<kjson::Object> &rows, const QString &cashLabel,
         }
         LedgerGroup &group = groups[at];
         group.rows.append(&row);
-        const double amount = rl::fastNumber(kjson::at(row, "amount"));
-        const double tax = rl::fastNumber(kjson::at(row, "tax_amount"));
+        const double amount = kjson::real(kjson::at(row, "amount"));
+        const double tax = kjson::real(kjson::at(row, "tax_amount"));
         group.amount += amount;
         group.taxAmount += tax;
         out.sums.amount += amount;
@@ -375,7 +322,7 @@ QList<double> runningBalances(const QList<const kjson::Object *> &rows)
     out.reserve(rows.size());
     double balance = 0;
     for (const kjson::Object *row : rows) {
-        balance += rl::fastNumber(kjson::at(*row, "amount"));
+        balance += kjson::real(kjson::at(*row, "amount"));
         out.append(balance);
     }
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QDate>
 #include <QList>
@@ -8,20 +9,12 @@
 
 #include <string_view>
 
-/// The ledger of expense receipts without widgets: the tolerant readers of the receipts page,
-/// the money format, the receipt month (its period, its value when the ledger opens, its shift
-/// by months), the department filter, the grouping by payment (cash, each card brand,
-/// unclassified) and the row sums the totals strip shows. Free functions without state; any
-/// thread.
+/// The ledger of expense receipts without widgets (amounts are read by `kjson::real`: a number,
+/// or a text that reads as one with blanks around ignored, finite, else 0): the money format, the
+/// receipt month (its period, its value when the ledger opens, its shift by months), the department
+/// filter, the grouping by payment (cash, each card brand, unclassified) and the row sums the
+/// totals strip shows. Free functions without state; any thread.
 namespace receipts {
-
-/// A value's text read as a decimal number (blanks around it ignored); 0 when it does not read
-/// as one ("1,200", "¥5", "") or is not finite.
-[[nodiscard]] double number(const kjson::Value *value);
-[[nodiscard]] double number(const kjson::Object &object, std::string_view key);
-/// The object entries of a list value, in order; any other value none.
-[[nodiscard]] QList<kjson::Object> rows(const kjson::Value *value);
-[[nodiscard]] QList<kjson::Object> rows(const kjson::Object &object, std::string_view key);
 
 /// `amount` as "#,##0.##": groups of three digits with ",", at most two fraction digits
 /// rounded half away from zero, trailing zeros and a lone point dropped, "-" before a negative
@@ -97,7 +90,7 @@ struct Sums {
 [[nodiscard]] Sums rowSums(const QList<kjson::Object> &rows);
 
 /// The month's totals a page sends (`sums`): its `amount` and `tax_amount`, each read as
-/// `number` (0 when it does not read; a `sums` that is no map reads as zeros).
+/// `kjson::real` (0 when it does not read; a `sums` that is no map reads as zeros).
 struct MonthSums {
     double amount = 0;
     double taxAmount = 0;

@@ -47,11 +47,11 @@ QList<MonthlyReportChoice> MonthlyReportChoice::listOf(const kjson::Object &page
     return out;
 }
 
-QString targetPrefill(const kjson::Value *target)
+QString targetPrefill(std::optional<double> target)
 {
-    if (!kjson::has(target))
+    if (!target)
         return {};
-    return QString::number(qint64(std::round(kjson::real(target))));
+    return QString::number(qint64(std::round(*target)));
 }
 
 MonthlyReportDelta MonthlyReportDelta::fromJson(const kjson::Object &delta)
@@ -121,7 +121,7 @@ MonthlyReportDeptRow MonthlyReportDeptRow::fromJson(const kjson::Object &row)
     MonthlyReportDeptRow out = kfield::read<MonthlyReportDeptRow>(row, kFields);
     const kjson::Value *target = kjson::at(row, "target");
     out.hasTarget = kjson::has(target);
-    out.targetPrefill = area::monthly_report::targetPrefill(target);
+    out.targetPrefill = area::monthly_report::targetPrefill(kjson::sentReal(target));
     const kjson::Value *achievement = kjson::at(row, "achievement");
     if (kjson::has(achievement))
         out.achievement = kjson::real(achievement);

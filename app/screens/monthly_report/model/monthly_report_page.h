@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/monthly_report/model/monthly_report_link.h"
 
 #include <QHash>
@@ -12,10 +13,10 @@
 
 namespace area::monthly_report {
 
-/// The first text of a department's target field: the target rounded to whole digits (halves
-/// away from zero; a text that is no number gives "0"); empty when the target is missing or
-/// null.
-[[nodiscard]] QString targetPrefill(const kjson::Value *target);
+/// The first text of a department's target field, from the target read by `kjson::sentReal`:
+/// rounded to whole digits (halves away from zero; a text that is no number reads 0, so "0");
+/// empty when the target is missing or null (none).
+[[nodiscard]] QString targetPrefill(std::optional<double> target);
 
 /// A choice of a picker or a filter (`months`, `pdf_langs`, the line list's options): its
 /// `value` and `label`.

@@ -25,11 +25,10 @@ DadiContractSignaturePage DadiContractSignaturePage::fromJson(const kjson::Objec
         kfield::text(&DadiContractSignaturePage::contentHash, "content_hash")};
     DadiContractSignaturePage page = kfield::read<DadiContractSignaturePage>(answer, kFields);
     page.canSign = !kjson::isFalse(kjson::at(answer, "can_sign"));
-    page.gross = workflow::money(kjson::at(answer, "gross"));
+    page.gross = workflow::money(kjson::commaReal(answer, "gross"));
     for (const kjson::Object &item : kjson::objects(answer, "items")) {
-        const kjson::Value rounded(std::round(workflow::wn(kjson::at(item, "unit_price"))));
-        page.items.append(
-            {kjson::str(item, "label"), kjson::str(item, "qty"), workflow::money(&rounded)});
+        page.items.append({kjson::str(item, "label"), kjson::str(item, "qty"),
+                           workflow::money(std::round(kjson::commaReal(item, "unit_price")))});
     }
     for (const kjson::Object &clause : kjson::objects(answer, "clauses"))
         page.clauses.append({kjson::str(clause, "title"), kjson::str(clause, "body")});

@@ -25,7 +25,7 @@ struct DadiContractClause {
 /// The contract a customer signs (`dadi_contract_signature.php`), before and after signing (the
 /// signing answer is the signed page). No answer fails the load: texts read as they come (a
 /// number as its digits, a missing member or another kind as ""), `gross` and the items' unit
-/// prices by the workflow number rule (`workflow::wn`: "12,5" reads 12.5, anything that does
+/// prices by the workflow number rule (`kjson::commaReal`: "12,5" reads 12.5, anything that does
 /// not read is 0), `signed` only as the literal true, and signing stays open unless `can_sign`
 /// is the literal false. `items` and `clauses` of another kind read as none and their entries
 /// that are not maps are skipped; a `labels` that is not a map reads as none, and a missing

@@ -6,9 +6,8 @@
 
 #include <cmath>
 
-qint64 dadiContractWhole(const kjson::Value *value)
+qint64 dadiContractWhole(double n)
 {
-    const double n = workflow::wn(value);
     return std::isfinite(n) && std::abs(n) < 9e15 ? qint64(std::trunc(n)) : 0;
 }
 
@@ -20,7 +19,7 @@ QString DadiContractQuote::titleLine() const
 DadiContractItem dadiContractItemOf(const kjson::Object &item)
 {
     return {kjson::str(item, "label"), kjson::str(item, "qty"),
-            workflow::money(kjson::at(item, "unit_price"))};
+            workflow::money(kjson::commaReal(item, "unit_price"))};
 }
 
 kjson::Object DadiContractQuote::stamp() const
@@ -50,14 +49,15 @@ DadiContractQuote DadiContractQuote::fromJson(const kjson::Object &quote)
                    kfield::isTrue(&DadiContractQuote::canPrepareContract, "can_prepare_contract")};
     DadiContractQuote out = kfield::read<DadiContractQuote>(quote, kFields);
     out.record = quote;
-    out.id = dadiContractWhole(kjson::at(quote, "id"));
-    out.grossTotal = workflow::money(kjson::at(quote, "gross_total"));
+    out.id = dadiContractWhole(kjson::commaReal(quote, "id"));
+    out.grossTotal = workflow::money(kjson::commaReal(quote, "gross_total"));
     for (const kjson::Object &item : kjson::objects(quote, "items"))
         out.items.append(dadiContractItemOf(item));
     for (const kjson::Object &option : kjson::objects(quote, "commercial_options"))
-        out.commercialOptions.append(
-            {int(dadiContractWhole(kjson::at(option, "index"))), kjson::str(option, "title"),
-             kjson::str(option, "description"), workflow::money(kjson::at(option, "gross_total"))});
+        out.commercialOptions.append({int(dadiContractWhole(kjson::commaReal(option, "index"))),
+                                      kjson::str(option, "title"),
+                                      kjson::str(option, "description"),
+                                      workflow::money(kjson::commaReal(option, "gross_total"))});
     out.hasItems = !out.items.isEmpty();
     return out;
 }
@@ -108,7 +108,7 @@ DadiContractsPage DadiContractsPage::fromJson(const kjson::Object &answer)
     page.quotes.append(kfield::listOf<DadiContractQuote>(kjson::at(answer, "quotes")));
     const kjson::Object counts = kjson::object(answer, "counts");
     const auto whole = [&counts](std::string_view key) {
-        return qint64(std::trunc(workflow::wn(kjson::at(counts, key))));
+        return qint64(std::trunc(kjson::commaReal(kjson::at(counts, key))));
     };
     page.quoting = whole("quoting");
     page.approved = whole("approved");

@@ -9,9 +9,9 @@
 
 #include <optional>
 
-/// A whole number by the workflow number rule (`workflow::wn`: "12,5" reads 12.5), cut toward
-/// zero; 0 when it does not read or lies beyond ±9e15. Quote ids and option indexes.
-[[nodiscard]] qint64 dadiContractWhole(const kjson::Value *value);
+/// A number read by the workflow number rule (`kjson::commaReal`: "12,5" reads 12.5) as a whole
+/// number, cut toward zero; 0 when it lies beyond ±9e15. Quote ids and option indexes.
+[[nodiscard]] qint64 dadiContractWhole(double n);
 
 /// One line item of a quote: `label` and `qty` as texts, the unit price as money
 /// (`workflow::money`: "¥" and the price rounded half away from zero; 0 when it does not read).

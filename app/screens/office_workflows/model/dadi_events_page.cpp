@@ -12,7 +12,7 @@ DadiEventRow DadiEventRow::fromJson(const kjson::Object &item)
         kfield::text(&DadiEventRow::owner, "owner"), kfield::text(&DadiEventRow::dates, "dates"),
         kfield::text(&DadiEventRow::statusLabel, "status_label")};
     DadiEventRow row = kfield::read<DadiEventRow>(item, kFields);
-    row.id = qint64(std::trunc(workflow::wn(kjson::at(item, "id"))));
+    row.id = qint64(std::trunc(kjson::commaReal(kjson::at(item, "id"))));
     for (const auto &entry : kjson::object(item, "metrics")) {
         if (entry.value().is_number())
             row.metrics.append({kjson::qstr(entry.key()), entry.value().to_number<double>()});
@@ -44,9 +44,9 @@ DadiEventsPage DadiEventsPage::fromJson(const kjson::Object &answer)
     DadiEventsPage page;
     page.canCreate = kjson::isTrue(answer, "can_create");
     const kjson::Object counts = kjson::object(answer, "counts");
-    page.upcoming = workflow::wn(kjson::at(counts, "upcoming"));
-    page.past = workflow::wn(kjson::at(counts, "past"));
-    page.all = workflow::wn(kjson::at(counts, "all"));
+    page.upcoming = kjson::commaReal(kjson::at(counts, "upcoming"));
+    page.past = kjson::commaReal(kjson::at(counts, "past"));
+    page.all = kjson::commaReal(kjson::at(counts, "all"));
     page.items.append(kfield::listOf<DadiEventRow>(kjson::at(answer, "items")));
     page.copy = kjson::Labels::fromJson(kjson::at(answer, "copy"));
     return page;

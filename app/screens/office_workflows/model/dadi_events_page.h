@@ -12,7 +12,7 @@ struct DadiEventMetric {
     double value = 0;
 };
 
-/// One event of the list: its id (by the workflow number rule, `workflow::wn`, cut to a whole
+/// One event of the list: its id (by the workflow number rule, `kjson::commaReal`, cut to a whole
 /// number), texts as they come, and the `metrics` members that are JSON numbers, in the
 /// server's order (a `metrics` that is not a map reads as none).
 struct DadiEventRow {

@@ -107,7 +107,7 @@ EventRowEdit eventRowFromDialog(const std::optional<kjson::Object> &given,
         row["status"] = "pending";
     row["title"] = kjson::jstr(eventText(row, QStringLiteral("title"), lang));
     row["details"] = kjson::jstr(eventText(row, QStringLiteral("details"), lang));
-    row["owner"] = static_cast<qint64>(std::trunc(wn(kjson::at(row, "owner"))));
+    row["owner"] = static_cast<qint64>(std::trunc(kjson::commaReal(kjson::at(row, "owner"))));
     const QString when = kjson::str(row, "when");
     if (when.isEmpty())
         row["until"] = "";

@@ -15,10 +15,11 @@ using Decimal = boost::multiprecision::cpp_dec_float_50;
 
 const QStringList kAreas{QStringLiteral("factory"), QStringLiteral("dx"), QStringLiteral("sales")};
 
-/// A value as an exact decimal: what `wn` accepts, read from its text; 0 for anything else.
+/// A value as an exact decimal: what `kjson::commaReal` accepts, read from its text; 0 for anything
+/// else.
 Decimal decimalOf(const kjson::Value *value)
 {
-    const double reading = wn(value);
+    const double reading = kjson::commaReal(value);
     if (!value || reading == 0)
         return Decimal(0);
     std::string text;
@@ -114,7 +115,7 @@ QList<kjson::Object> quoteStepFields(const QList<kjson::Object> &schema, int ste
     const QString area = quoteArea(department);
     QList<kjson::Object> out;
     for (const kjson::Object &described : schema) {
-        const double own = std::trunc(wn(kjson::at(described, "step")));
+        const double own = std::trunc(kjson::commaReal(kjson::at(described, "step")));
         if (own != step || !quoteFieldInArea(described, area) || !conditionsHold(described, values))
             continue;
         out << described;
@@ -151,9 +152,9 @@ QStringList quoteReviewLines(const QList<kjson::Object> &schema, const QString &
     return out;
 }
 
-int quoteStepOf(const kjson::Value *value)
+int quoteStepOf(double step)
 {
-    const double reading = std::trunc(wn(value));
+    const double reading = std::trunc(step);
     if (!std::isfinite(reading) || reading < 1)
         return 1;
     return reading > 5 ? 5 : int(reading);
@@ -177,7 +178,7 @@ QuoteResume quoteResume(const kjson::Object &draft)
     out.department = either("department");
     out.productType = either("product_type");
     const kjson::Value *step = kjson::at(payload, "current_step");
-    out.step = quoteStepOf(step ? step : kjson::at(draft, "current_step"));
+    out.step = quoteStepOf(kjson::commaReal(step ? step : kjson::at(draft, "current_step")));
     out.fields = kjson::object(kjson::at(payload, "fields"));
     out.items = kjson::objects(out.fields, "items");
     out.processes = kjson::objects(out.fields, "factory_processes");
@@ -220,7 +221,7 @@ std::optional<kjson::Object> takeLines(QList<kjson::Object> &lines, const QStrin
 double typedNumber(const QString &text)
 {
     const kjson::Value value(kjson::jstr(text));
-    return wn(&value);
+    return kjson::commaReal(&value);
 }
 
 } // namespace quote_pricing
@@ -265,7 +266,7 @@ QuoteProcessInputs quoteProcessInputs(const QList<kjson::Object> &processes, con
 QuoteItemLine quoteItemLine(const kjson::Object &item)
 {
     const QString label = kjson::str(item, "label");
-    const QString price = money(kjson::at(item, "unit_price"));
+    const QString price = money(kjson::commaReal(item, "unit_price"));
     return {label,
             kjson::str(item, "qty") + QStringLiteral(" × ") + price + QStringLiteral(" · ") +
                 kjson::str(item, "pricing_mode"),
@@ -316,7 +317,8 @@ kjson::Object quoteSaveBody(const QString &action, const QString &department,
 double quoteHourRate(const kjson::Object &page, const QString &department)
 {
     const kjson::Object rules = kjson::object(kjson::at(page, "pricing_rules"));
-    return wn(kjson::at(kjson::object(kjson::at(rules, department.toStdString())), "hour_rate"));
+    return kjson::commaReal(
+        kjson::at(kjson::object(kjson::at(rules, department.toStdString())), "hour_rate"));
 }
 
 QList<kjson::Object> quoteSuggestions(const kjson::Object &page, const QString &department,
@@ -340,8 +342,8 @@ kjson::Object quoteCatalogPrefill(const kjson::Object &entry, const QString &dep
                                   double hourRate)
 {
     const bool dx = department == u"dx";
-    const double minutes = wn(kjson::at(entry, "minutes"));
-    const double estimated = wn(kjson::at(entry, "est_hours"));
+    const double minutes = kjson::commaReal(kjson::at(entry, "minutes"));
+    const double estimated = kjson::commaReal(kjson::at(entry, "est_hours"));
     QString mode;
     if (department == u"construction")
         mode = QStringLiteral("crew");

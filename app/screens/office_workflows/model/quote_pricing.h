@@ -34,9 +34,10 @@ namespace workflow {
 [[nodiscard]] QStringList quoteReviewLines(const QList<kjson::Object> &schema,
                                            const QString &department, const kjson::Object &values);
 
-/// A step number read as the builder reads it: cut to a whole number, held between 1 and 5;
-/// missing, non-finite or out-of-range readings give 0 first, so step 1.
-[[nodiscard]] int quoteStepOf(const kjson::Value *value);
+/// A step number as the builder reads it (by `kjson::commaReal`, so a missing or unreadable
+/// step is 0): cut to a whole number, held between 1 and 5; non-finite or out-of-range readings
+/// give step 1.
+[[nodiscard]] int quoteStepOf(double step);
 
 /// What a draft resumes with.
 struct QuoteResume {
@@ -77,7 +78,7 @@ struct QuoteResume {
 [[nodiscard]] std::optional<kjson::Object> quoteProcessLine(const QList<kjson::Object> &processes,
                                                             const QString &key);
 /// Replaces the process lines of `key` with one holding the typed `hours` (the number rule of
-/// `workflow::wn` on the text), keeping the last line's `hour_rate`, else `rate`.
+/// `kjson::commaReal` on the text), keeping the last line's `hour_rate`, else `rate`.
 void quoteSetHours(QList<kjson::Object> &processes, const QString &key, const QString &label,
                    const kjson::Value &rate, const QString &hours);
 /// Replaces the process lines of `key` with the last one (else one of 0 hours) holding the typed

@@ -7,28 +7,10 @@
 
 namespace workflow {
 
-double wn(const kjson::Value *value)
-{
-    if (!value)
-        return 0;
-    double out = 0;
-    if (value->is_number()) {
-        out = value->to_number<double>();
-    } else if (value->is_string()) {
-        QString text = kjson::str(value);
-        text.replace(u',', u'.');
-        bool ok = false;
-        out = text.trimmed().toDouble(&ok);
-        if (!ok)
-            return 0;
-    }
-    return std::isfinite(out) ? out : 0;
-}
-
-QString money(const kjson::Value *value)
+QString money(double amount)
 {
     // Rounded as a double: a 64-bit integer would overflow on large amounts.
-    double rounded = std::round(wn(value));
+    double rounded = std::isfinite(amount) ? std::round(amount) : 0;
     if (rounded == 0)
         rounded = 0; // no "-0"
     return QStringLiteral("¥") + QString::number(rounded, 'f', 0);
@@ -95,7 +77,7 @@ namespace {
 
 qint64 wholeOf(const kjson::Value *value)
 {
-    return static_cast<qint64>(std::trunc(wn(value)));
+    return static_cast<qint64>(std::trunc(kjson::commaReal(value)));
 }
 
 } // namespace

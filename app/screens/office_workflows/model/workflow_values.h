@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QList>
 #include <QString>
@@ -12,12 +13,12 @@
 /// ones; the session-language forms on the UI thread.
 namespace workflow {
 
-/// The workflows' number rule, which takes a decimal comma: numbers unchanged; anything else as
-/// text with "," read as ".", surrounding blanks allowed. Text that does not read, null, booleans
-/// and non-finite results give 0.
-[[nodiscard]] double wn(const kjson::Value *value);
-/// "¥" and `wn` of the value rounded half away from zero, no grouping ("¥-3", "¥1235").
-[[nodiscard]] QString money(const kjson::Value *value);
+/// The workflows read their numbers with `kjson::commaReal`, which takes a decimal comma
+/// ("12,5" reads 12.5); what does not read gives 0.
+
+/// "¥" and `amount` rounded half away from zero, no grouping ("¥-3", "¥1235"); "¥0" for what
+/// is not finite.
+[[nodiscard]] QString money(double amount);
 /// One of four texts by `lang`: "pt", "jp", "en", "tl"; the other languages get the English
 /// text rendered by the extra-language phrases (the English itself when there is none).
 [[nodiscard]] QString wt(const QString &lang, const QString &pt, const QString &jp,

@@ -1,27 +1,7 @@
 #include "screens/pages/model/native_page.h"
 #include "core/json_fields.h"
 
-#include <cmath>
-
 namespace area::pages {
-
-QString nativePageText(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_double()) {
-        // Whole doubles read as their digits ("2024"), not as "2024.0".
-        const double number = value->get_double();
-        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9e15)
-            return QString::number(qint64(number));
-    }
-    return kjson::str(value);
-}
-
-QString nativePageTextOr(const kjson::Value *value, const QString &fallback)
-{
-    return value && !value->is_null() ? nativePageText(value) : fallback;
-}
 
 NativePageAction NativePageAction::fromJson(const kjson::Object &action)
 {
@@ -33,25 +13,25 @@ NativePageAction NativePageAction::fromJson(const kjson::Object &action)
                    kfield::map(&NativePageAction::params, "params"),
                    kfield::map(&NativePageAction::args, "args")};
     NativePageAction out = kfield::read<NativePageAction>(action, kFields);
-    out.key = nativePageText(kjson::at(action, "key"));
-    out.kind = nativePageText(kjson::at(action, "kind"));
-    out.label = nativePageText(kjson::at(action, "label"));
-    out.title = nativePageText(kjson::at(action, "title"));
-    out.icon = nativePageText(kjson::at(action, "icon"));
-    out.confirm = nativePageText(kjson::at(action, "confirm"));
-    out.transport = nativePageText(kjson::at(action, "transport"));
-    out.route = nativePageText(kjson::at(action, "route"));
-    out.webUrl = nativePageText(kjson::at(action, "web_url"));
-    out.url = nativePageText(kjson::at(action, "url"));
-    out.filename = nativePageText(kjson::at(action, "filename"));
-    out.tone = nativePageText(kjson::at(action, "tone"));
+    out.key = kjson::plainStr(kjson::at(action, "key"));
+    out.kind = kjson::plainStr(kjson::at(action, "kind"));
+    out.label = kjson::plainStr(kjson::at(action, "label"));
+    out.title = kjson::plainStr(kjson::at(action, "title"));
+    out.icon = kjson::plainStr(kjson::at(action, "icon"));
+    out.confirm = kjson::plainStr(kjson::at(action, "confirm"));
+    out.transport = kjson::plainStr(kjson::at(action, "transport"));
+    out.route = kjson::plainStr(kjson::at(action, "route"));
+    out.webUrl = kjson::plainStr(kjson::at(action, "web_url"));
+    out.url = kjson::plainStr(kjson::at(action, "url"));
+    out.filename = kjson::plainStr(kjson::at(action, "filename"));
+    out.tone = kjson::plainStr(kjson::at(action, "tone"));
     return out;
 }
 
 NativePagePostAnswer NativePagePostAnswer::fromJson(const kjson::Object &answer)
 {
     const kjson::Value *reload = kjson::at(answer, "reload");
-    return {nativePageText(kjson::at(answer, "message")),
+    return {kjson::plainStr(kjson::at(answer, "message")),
             !(reload && reload->is_bool() && !reload->get_bool())};
 }
 
@@ -62,18 +42,18 @@ NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
                    kfield::isTrue(&NativePageFilter::authoritative, "authoritative_value"),
                    kfield::isTrue(&NativePageFilter::clearable, "clearable")};
     NativePageFilter out = kfield::read<NativePageFilter>(filter, kFields);
-    out.name = nativePageText(kjson::at(filter, "name"));
-    out.label = nativePageText(kjson::at(filter, "label"));
-    out.type = nativePageTextOr(kjson::at(filter, "type"), QStringLiteral("select"));
+    out.name = kjson::plainStr(kjson::at(filter, "name"));
+    out.label = kjson::plainStr(kjson::at(filter, "label"));
+    out.type = kjson::plainStrOr(kjson::at(filter, "type"), QStringLiteral("select"));
     const kjson::Value *value = kjson::at(filter, "value");
-    out.value = nativePageText(value);
+    out.value = kjson::plainStr(value);
     if (value && value->is_string())
         out.stringValue = out.value;
     for (const kjson::Object &option : kjson::objects(kjson::at(filter, "options")))
-        out.options.append({nativePageText(kjson::at(option, "value")),
-                            nativePageText(kjson::at(option, "label"))});
-    out.clearLabel = nativePageText(kjson::at(filter, "clear_label"));
-    out.applyLabel = nativePageText(kjson::at(filter, "apply_label"));
+        out.options.append({kjson::plainStr(kjson::at(option, "value")),
+                            kjson::plainStr(kjson::at(option, "label"))});
+    out.clearLabel = kjson::plainStr(kjson::at(filter, "clear_label"));
+    out.applyLabel = kjson::plainStr(kjson::at(filter, "apply_label"));
     return out;
 }
 
@@ -84,10 +64,10 @@ std::optional<NativePageServerSort> nativeServerSort(const kjson::Object &page,
     if (!map)
         return std::nullopt;
     NativePageServerSort sort{
-        nativePageTextOr(kjson::at(*map, "param"), QStringLiteral("sort")),
-        nativePageTextOr(kjson::at(*map, "direction_param"), QStringLiteral("dir")),
-        nativePageTextOr(kjson::at(*map, "key"), QString()),
-        nativePageTextOr(kjson::at(*map, "direction"), QStringLiteral("asc"))};
+        kjson::plainStrOr(kjson::at(*map, "param"), QStringLiteral("sort")),
+        kjson::plainStrOr(kjson::at(*map, "direction_param"), QStringLiteral("dir")),
+        kjson::plainStrOr(kjson::at(*map, "key"), QString()),
+        kjson::plainStrOr(kjson::at(*map, "direction"), QStringLiteral("asc"))};
     const QString reserved = QStringLiteral("page");
     if (sort.param.isEmpty() || sort.directionParam.isEmpty() ||
         sort.param == sort.directionParam || pageParam == reserved || sort.param == reserved ||
@@ -101,48 +81,48 @@ NativePage NativePage::fromJson(const kjson::Object &answer)
 {
     NativePage page;
     const kjson::Value *schema = kjson::at(answer, "schema");
-    page.native = !schema || schema->is_null() || nativePageText(schema) == u"brisel-page/1";
+    page.native = !schema || schema->is_null() || kjson::plainStr(schema) == u"brisel-page/1";
     const kjson::Value *title = kjson::at(answer, "title");
     page.titleGiven = title != nullptr;
     if (title && !title->is_null())
-        page.title = nativePageText(title);
-    page.subtitle = nativePageText(kjson::at(answer, "subtitle"));
-    page.webUrl = nativePageText(kjson::at(answer, "web_url"));
+        page.title = kjson::plainStr(title);
+    page.subtitle = kjson::plainStr(kjson::at(answer, "subtitle"));
+    page.webUrl = kjson::plainStr(kjson::at(answer, "web_url"));
     if (const kjson::Object *hero = kjson::obj(kjson::at(answer, "hero"))) {
         NativePageHero out;
-        out.title = nativePageText(kjson::at(*hero, "title"));
-        out.eyebrow = nativePageText(kjson::at(*hero, "eyebrow"));
+        out.title = kjson::plainStr(kjson::at(*hero, "title"));
+        out.eyebrow = kjson::plainStr(kjson::at(*hero, "eyebrow"));
         if (const kjson::Value *subtitle = kjson::at(*hero, "subtitle"))
-            out.subtitle = nativePageText(subtitle);
-        out.avatarUrl = nativePageText(kjson::at(*hero, "avatar_url"));
+            out.subtitle = kjson::plainStr(subtitle);
+        out.avatarUrl = kjson::plainStr(kjson::at(*hero, "avatar_url"));
         out.badges.append(kfield::listOf<NativePageBadge>(kjson::at(*hero, "badges")));
         out.actionKeys = kjson::strings(kjson::at(*hero, "action_keys"));
         page.hero = std::move(out);
     }
     if (const kjson::Object *notice = kjson::obj(kjson::at(answer, "notice")))
         page.notice =
-            NativePageNotice{nativePageText(kjson::at(*notice, "text")),
-                             nativePageTextOr(kjson::at(*notice, "tone"), QStringLiteral("info"))};
+            NativePageNotice{kjson::plainStr(kjson::at(*notice, "text")),
+                             kjson::plainStrOr(kjson::at(*notice, "tone"), QStringLiteral("info"))};
     for (const kjson::Object &tab : kjson::objects(kjson::at(answer, "tabs"))) {
         NativePageTab out;
-        out.key = nativePageText(kjson::at(tab, "key"));
-        out.label = nativePageText(kjson::at(tab, "label"));
+        out.key = kjson::plainStr(kjson::at(tab, "key"));
+        out.label = kjson::plainStr(kjson::at(tab, "label"));
         if (const std::optional<double> count = kjson::number(kjson::at(tab, "count")))
             out.count = int(*count);
         out.active = kjson::isTrue(kjson::at(tab, "active"));
         page.tabs.append(std::move(out));
     }
-    page.tabParam = nativePageTextOr(kjson::at(answer, "tab_param"), QStringLiteral("tab"));
+    page.tabParam = kjson::plainStrOr(kjson::at(answer, "tab_param"), QStringLiteral("tab"));
     if (const kjson::Object *search = kjson::obj(kjson::at(answer, "search")))
         page.search =
             NativePageSearch{kjson::isTrue(kjson::at(*search, "server")),
-                             nativePageTextOr(kjson::at(*search, "name"), QStringLiteral("q")),
-                             nativePageText(kjson::at(*search, "placeholder"))};
+                             kjson::plainStrOr(kjson::at(*search, "name"), QStringLiteral("q")),
+                             kjson::plainStr(kjson::at(*search, "placeholder"))};
     if (const kjson::Object *pagination = kjson::obj(kjson::at(answer, "pagination")))
         page.pagination = NativePagePagination{
             qint64(kjson::number(kjson::at(*pagination, "pages")).value_or(1)),
             qint64(kjson::number(kjson::at(*pagination, "page")).value_or(1)),
-            nativePageTextOr(kjson::at(*pagination, "param"), QStringLiteral("p"))};
+            kjson::plainStrOr(kjson::at(*pagination, "param"), QStringLiteral("p"))};
     page.pageParam = page.pagination ? page.pagination->param : QStringLiteral("p");
     page.serverSort = nativeServerSort(answer, page.pageParam);
     page.filters.append(kfield::listOf<NativePageFilter>(kjson::at(answer, "filters")));

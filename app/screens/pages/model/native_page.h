@@ -97,7 +97,7 @@ struct NativePageFilter {
 /// A "brisel-page/1" page model (page_view.php). Reading fails nothing: a page of another
 /// `schema` (a text other than "brisel-page/1", or any other kind than none and null) reads as
 /// `native` false and shows only its web button; every member of the wrong kind reads as
-/// empty (texts as `nativePageText`, flags the JSON true, lists that are no list as none and
+/// empty (texts as `kjson::plainStr`, flags the JSON true, lists that are no list as none and
 /// their entries that are no map skipped, maps that are no map as none). The `blocks` are read
 /// as `NativePageBlock`s, and `content` is the whole answer as it came, which the print service
 /// lays out. Value type.

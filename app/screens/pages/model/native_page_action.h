@@ -1,19 +1,14 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QString>
 
 namespace area::pages {
 
-/// A value's text form on a server-described page: none and null as "", texts as they are,
-/// numbers and flags in their shortest form (whole doubles as their digits, 2024 as "2024").
-[[nodiscard]] QString nativePageText(const kjson::Value *value);
-/// `nativePageText` of a value that is there and not null, else `fallback`.
-[[nodiscard]] QString nativePageTextOr(const kjson::Value *value, const QString &fallback);
-
 /// An action or a link target of a page (the page's `actions`, a row, a cell, a card): what
-/// the page does with it, read once. Texts as `nativePageText`; `primary`, `attachment` and
+/// the page does with it, read once. Texts as `kjson::plainStr`; `primary`, `attachment` and
 /// `reload` the JSON true; `params` and `args` a map (anything else an empty one) that is sent
 /// or handed on as the server wrote it; `id` as `kjson::integer`. Reading fails nothing.
 /// Value type.

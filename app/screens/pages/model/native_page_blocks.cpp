@@ -6,9 +6,8 @@
 
 namespace area::pages {
 
-std::optional<QColor> nativePageHexColor(const kjson::Value *value)
+std::optional<QColor> nativePageHexColor(QString hex)
 {
-    QString hex = nativePageText(value);
     if (hex.startsWith(QLatin1Char('#')))
         hex.remove(0, 1);
     if (hex.size() != 6 && hex.size() != 8)
@@ -34,17 +33,19 @@ bool linkedIn(const NativePageAction &target)
 
 NativePageBadge NativePageBadge::fromJson(const kjson::Object &badge)
 {
-    return {nativePageText(kjson::at(badge, "text")),
-            nativePageTextOr(kjson::at(badge, "color"), nativePageText(kjson::at(badge, "tone")))};
+    return {
+        kjson::plainStr(kjson::at(badge, "text")),
+        kjson::plainStrOr(kjson::at(badge, "color"), kjson::plainStr(kjson::at(badge, "tone")))};
 }
 
 NativePageKpi NativePageKpi::fromJson(const kjson::Object &item)
 {
     NativePageKpi out;
-    out.icon = nativePageText(kjson::at(item, "icon"));
-    out.label = nativePageText(kjson::at(item, "label"));
-    out.value = nativePageText(kjson::at(item, "value"));
-    out.tone = nativePageTextOr(kjson::at(item, "tone"), nativePageText(kjson::at(item, "color")));
+    out.icon = kjson::plainStr(kjson::at(item, "icon"));
+    out.label = kjson::plainStr(kjson::at(item, "label"));
+    out.value = kjson::plainStr(kjson::at(item, "value"));
+    out.tone =
+        kjson::plainStrOr(kjson::at(item, "tone"), kjson::plainStr(kjson::at(item, "color")));
     out.target = NativePageAction::fromJson(item);
     out.linked = linkedIn(out.target);
     return out;
@@ -53,20 +54,21 @@ NativePageKpi NativePageKpi::fromJson(const kjson::Object &item)
 NativePageBarItem NativePageBarItem::fromJson(const kjson::Object &item)
 {
     NativePageBarItem out;
-    out.label = nativePageText(kjson::at(item, "label"));
+    out.label = kjson::plainStr(kjson::at(item, "label"));
     const kjson::Value *value = kjson::at(item, "value");
-    out.display = nativePageTextOr(kjson::at(item, "display"), nativePageText(value));
+    out.display = kjson::plainStrOr(kjson::at(item, "display"), kjson::plainStr(value));
     const std::optional<double> number = kjson::number(value);
     out.value = number && std::isfinite(*number) ? *number : 0.0;
-    out.tone = nativePageTextOr(kjson::at(item, "tone"), nativePageText(kjson::at(item, "color")));
+    out.tone =
+        kjson::plainStrOr(kjson::at(item, "tone"), kjson::plainStr(kjson::at(item, "color")));
     return out;
 }
 
 NativePageLegendItem NativePageLegendItem::fromJson(const kjson::Object &item)
 {
     NativePageLegendItem out;
-    out.label = nativePageText(kjson::at(item, "label"));
-    out.swatch = nativePageHexColor(kjson::at(item, "color"));
+    out.label = kjson::plainStr(kjson::at(item, "label"));
+    out.swatch = nativePageHexColor(kjson::plainStr(item, "color"));
     out.dashed = kjson::isTrue(kjson::at(item, "dashed"));
     const std::optional<double> count = kjson::number(kjson::at(item, "count"));
     if (count && std::fabs(*count) <= 9.0e15)
@@ -77,25 +79,25 @@ NativePageLegendItem NativePageLegendItem::fromJson(const kjson::Object &item)
 NativePageCard NativePageCard::fromJson(const kjson::Object &item)
 {
     NativePageCard out;
-    out.title = nativePageText(kjson::at(item, "title"));
-    out.icon = nativePageText(kjson::at(item, "icon"));
+    out.title = kjson::plainStr(kjson::at(item, "title"));
+    out.icon = kjson::plainStr(kjson::at(item, "icon"));
     if (const kjson::Object *badge = kjson::obj(kjson::at(item, "badge")))
         out.badge = NativePageBadge::fromJson(*badge);
     out.actions.append(kfield::listOf<NativePageAction>(kjson::at(item, "actions")));
-    out.subtitle = nativePageText(kjson::at(item, "subtitle"));
-    out.imageUrl = nativePageText(kjson::at(item, "image_url"));
-    out.body = nativePageText(kjson::at(item, "body"));
+    out.subtitle = kjson::plainStr(kjson::at(item, "subtitle"));
+    out.imageUrl = kjson::plainStr(kjson::at(item, "image_url"));
+    out.body = kjson::plainStr(kjson::at(item, "body"));
     if (const kjson::Array *meta = kjson::arr(kjson::at(item, "meta"))) {
         out.hasMeta = true;
         for (const kjson::Value &entry : *meta) {
             const kjson::Array *pair = entry.if_array();
             if (pair && pair->size() >= 2)
-                out.meta.append({nativePageText(&(*pair)[0]), nativePageText(&(*pair)[1])});
+                out.meta.append({kjson::plainStr(&(*pair)[0]), kjson::plainStr(&(*pair)[1])});
         }
     }
     out.target = NativePageAction::fromJson(item);
     out.linked = linkedIn(out.target);
-    out.accent = nativePageHexColor(kjson::at(item, "accent"));
+    out.accent = nativePageHexColor(kjson::plainStr(item, "accent"));
     out.accentNone = kjson::isTrue(kjson::at(item, "accent_none"));
     return out;
 }
@@ -108,13 +110,13 @@ NativePageColumn NativePageColumn::fromJson(const kjson::Object &column)
                    kfield::isTrue(&NativePageColumn::bold, "bold"),
                    kfield::maybeReal(&NativePageColumn::width, "width").numberOnly()};
     NativePageColumn out = kfield::read<NativePageColumn>(column, kFields);
-    out.key = nativePageText(kjson::at(column, "key"));
-    out.label = nativePageText(kjson::at(column, "label"));
-    out.kind = nativePageText(kjson::at(column, "kind"));
-    out.align = nativePageText(kjson::at(column, "align"));
+    out.key = kjson::plainStr(kjson::at(column, "key"));
+    out.label = kjson::plainStr(kjson::at(column, "label"));
+    out.kind = kjson::plainStr(kjson::at(column, "kind"));
+    out.align = kjson::plainStr(kjson::at(column, "align"));
     const kjson::Value *sortable = kjson::at(column, "sortable");
     out.sortable = !(sortable && sortable->is_bool() && !sortable->get_bool());
-    out.sortKey = nativePageText(kjson::at(column, "sort_key"));
+    out.sortKey = kjson::plainStr(kjson::at(column, "sort_key"));
     if (const std::optional<double> flex = kjson::number(kjson::at(column, "flex")))
         out.flex = std::max<qint64>(0, qint64(*flex));
     return out;
@@ -131,21 +133,21 @@ QList<NativePageColumn> NativePageColumn::listOf(const QList<kjson::Object> &col
 
 NativePageIdentity NativePageIdentity::fromJson(const kjson::Object &block)
 {
-    return {nativePageText(kjson::at(block, "payload")).trimmed(),
-            nativePageText(kjson::at(block, "empty_text")),
-            nativePageText(kjson::at(block, "manual_label")),
-            nativePageText(kjson::at(block, "manual_code"))};
+    return {kjson::plainStr(kjson::at(block, "payload")).trimmed(),
+            kjson::plainStr(kjson::at(block, "empty_text")),
+            kjson::plainStr(kjson::at(block, "manual_label")),
+            kjson::plainStr(kjson::at(block, "manual_code"))};
 }
 
 NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
 {
     NativePageBlock out;
-    out.type = nativePageText(kjson::at(block, "type"));
-    out.title = nativePageText(kjson::at(block, "title"));
-    out.icon = nativePageText(kjson::at(block, "icon"));
+    out.type = kjson::plainStr(kjson::at(block, "type"));
+    out.title = kjson::plainStr(kjson::at(block, "title"));
+    out.icon = kjson::plainStr(kjson::at(block, "icon"));
     out.collapsible = kjson::isTrue(kjson::at(block, "collapsible"));
     if (const kjson::Value *key = kjson::at(block, "collapse_key"); key && !key->is_null())
-        out.collapseKey = nativePageText(key);
+        out.collapseKey = kjson::plainStr(key);
     out.collapsed = kjson::isTrue(kjson::at(block, "collapsed"));
     const QString &type = out.type;
     if (type == u"stack" || type == u"grid") {
@@ -156,7 +158,7 @@ NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
         if (const kjson::Value *weights = kjson::at(block, "weights"))
             out.weights = *weights;
     } else if (type == u"text") {
-        out.body = nativePageText(kjson::at(block, "body"));
+        out.body = kjson::plainStr(kjson::at(block, "body"));
     } else if (type == u"kpis") {
         out.kpis.append(kfield::listOf<NativePageKpi>(kjson::at(block, "items")));
     } else if (type == u"bars") {
@@ -169,15 +171,15 @@ NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
             out.columns = *columns;
     } else if (type == u"fields") {
         for (const kjson::Object &item : kjson::objects(kjson::at(block, "items")))
-            out.fields.append({nativePageText(kjson::at(item, "label")),
-                               nativePageText(kjson::at(item, "value"))});
-        out.stacked = nativePageText(kjson::at(block, "layout")) == u"stacked";
+            out.fields.append({kjson::plainStr(kjson::at(item, "label")),
+                               kjson::plainStr(kjson::at(item, "value"))});
+        out.stacked = kjson::plainStr(kjson::at(block, "layout")) == u"stacked";
         out.mobileStacked = kjson::isTrue(kjson::at(block, "mobile_stacked"));
     } else if (type == u"identity_qr") {
         out.identity = NativePageIdentity::fromJson(block);
     } else if (type == u"table") {
         if (const kjson::Value *empty = kjson::at(block, "empty"); empty && !empty->is_null())
-            out.emptyText = nativePageText(empty);
+            out.emptyText = kjson::plainStr(empty);
         out.total = kjson::number(kjson::at(block, "total"));
         out.tableColumns = NativePageColumn::listOf(kjson::objects(kjson::at(block, "columns")));
     } else if (type == u"correspondence") {

@@ -12,9 +12,9 @@
 
 namespace area::pages {
 
-/// A "#RRGGBB" or "#AARRGGBB" text (the "#" may be left out) as a colour; none for anything
-/// else.
-[[nodiscard]] std::optional<QColor> nativePageHexColor(const kjson::Value *value);
+/// A "#RRGGBB" or "#AARRGGBB" text (the "#" may be left out; a value's text as
+/// `kjson::plainStr` writes it) as a colour; none for anything else.
+[[nodiscard]] std::optional<QColor> nativePageHexColor(QString hex);
 
 /// A page badge: its text and its tone word (`color` when there and not null, else `tone`).
 struct NativePageBadge {
@@ -123,7 +123,7 @@ struct NativePageIdentity {
 };
 
 /// One block of a page, read once per answer. Reading fails nothing: members of the wrong kind
-/// read as empty (texts as `nativePageText`, flags the JSON true, lists that are no list as
+/// read as empty (texts as `kjson::plainStr`, flags the JSON true, lists that are no list as
 /// none and their entries that are no map skipped). The frame of every block: its `type`,
 /// `title`, `icon`, whether it is collapsible (`collapsible` the JSON true), its own collapse
 /// key (none when none or null) and `collapsed`. "stack" and "grid" blocks hold their `children`

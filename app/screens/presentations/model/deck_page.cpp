@@ -363,12 +363,12 @@ DxDeckPage DxDeckPage::fromDeck(const kjson::Object &deck)
     page.effect = dxdeck::kEffects.contains(name) ? name : QStringLiteral("grid");
 
     const kjson::Object palette = kjson::object(kjson::at(deck, "palette"));
-    page.colours = {dxlist::hexColour(kjson::at(palette, "accent")),
-                    dxlist::hexColour(kjson::at(palette, "accent2")),
-                    dxlist::hexColour(kjson::at(palette, "deep")),
-                    dxlist::hexColour(kjson::at(palette, "floor")),
-                    dxlist::hexColour(kjson::at(palette, "hi")),
-                    dxlist::hexColour(kjson::at(palette, "hi2"))};
+    page.colours = {dxlist::hexColour(kjson::str(palette, "accent")),
+                    dxlist::hexColour(kjson::str(palette, "accent2")),
+                    dxlist::hexColour(kjson::str(palette, "deep")),
+                    dxlist::hexColour(kjson::str(palette, "floor")),
+                    dxlist::hexColour(kjson::str(palette, "hi")),
+                    dxlist::hexColour(kjson::str(palette, "hi2"))};
 
     if (const kjson::Value *eyebrow = kjson::at(deck, "eyebrow"))
         page.eyebrow = kjson::textOrJson(eyebrow);

@@ -4,10 +4,9 @@
 
 namespace dxlist {
 
-std::optional<QColor> hexColour(const kjson::Value *value)
+std::optional<QColor> hexColour(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral("^#([0-9a-fA-F]{6})$"));
-    const QString text = kjson::str(value);
     if (!pattern.match(text).hasMatch())
         return std::nullopt;
     return QColor::fromRgb(QRgb(0xFF000000u | text.mid(1).toUInt(nullptr, 16)));
@@ -65,9 +64,9 @@ PresentationsPage PresentationsPage::fromJson(const kjson::Object &answer)
         if (summary.slug.isEmpty())
             continue;
         const kjson::Object palette = kjson::object(kjson::at(deck, "palette"));
-        summary.accent = dxlist::hexColour(kjson::at(palette, "accent"));
-        summary.accent2 = dxlist::hexColour(kjson::at(palette, "accent2"));
-        summary.deep = dxlist::hexColour(kjson::at(palette, "deep"));
+        summary.accent = dxlist::hexColour(kjson::str(palette, "accent"));
+        summary.accent2 = dxlist::hexColour(kjson::str(palette, "accent2"));
+        summary.deep = dxlist::hexColour(kjson::str(palette, "deep"));
         summary.titles = inEachLanguage(kjson::at(deck, "title"));
         summary.subtitles = inEachLanguage(kjson::at(deck, "subtitle"));
         summary.previewImage = kjson::str(kjson::at(deck, "preview_image"));

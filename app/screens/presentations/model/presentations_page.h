@@ -13,8 +13,9 @@
 /// Reading rules the presentations list and the player share. Widget-free.
 namespace dxlist {
 
-/// "#RRGGBB" (either case) as an opaque colour; any other text, or none, gives none.
-[[nodiscard]] std::optional<QColor> hexColour(const kjson::Value *value);
+/// "#RRGGBB" (either case; a value's text as `kjson::str` writes it) as an opaque colour; any
+/// other text gives none.
+[[nodiscard]] std::optional<QColor> hexColour(const QString &text);
 /// A deck name reduced to what may name a folder and an address: lower case, only a to z, 0 to 9
 /// and "-" kept.
 [[nodiscard]] QString safeSlug(const QString &slug);

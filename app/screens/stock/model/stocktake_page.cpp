@@ -3,9 +3,8 @@
 
 #include <cmath>
 
-double stocktake::chartValue(const kjson::Value *value)
+double stocktake::chartValue(std::optional<double> number)
 {
-    const std::optional<double> number = kjson::number(value);
     return number && std::isfinite(*number) && *number > 0 ? *number : 0.0;
 }
 
@@ -22,7 +21,7 @@ StocktakeChartData StocktakeChartData::fromJson(const kjson::Value *chart)
     const kjson::Array *values = kjson::arr(kjson::at(*map, "values"));
     for (qsizetype i = 0; i < out.labels.size(); ++i)
         out.values.append(values && size_t(i) < values->size()
-                              ? stocktake::chartValue(&(*values)[size_t(i)])
+                              ? stocktake::chartValue(kjson::number(&(*values)[size_t(i)]))
                               : 0.0);
     return out;
 }

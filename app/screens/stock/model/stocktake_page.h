@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 #include "screens/stock/model/stock_labels.h"
 
 #include <QList>
@@ -10,9 +11,9 @@
 #include <optional>
 
 namespace stocktake {
-/// A chart value as drawn: a finite number of 0 or more; anything else (missing, a text, not
-/// finite, negative) counts as 0.
-[[nodiscard]] double chartValue(const kjson::Value *value);
+/// A chart value as drawn from its number as read by `kjson::number` (a finite JSON number
+/// only): 0 or more; anything else (missing, a text, not finite, negative) counts as 0.
+[[nodiscard]] double chartValue(std::optional<double> number);
 } // namespace stocktake
 
 /// One chart: a label per entry and its value (`stocktake::chartValue` of the value at the same

@@ -1,5 +1,6 @@
 #include "screens/tasks/model/projects_page.h"
 
+#include "core/json_read.h"
 #include "core/json_shape.h"
 #include "screens/tasks/model/tasks_model.h"
 
@@ -60,7 +61,7 @@ ProjectsPage ProjectsPage::fromJson(const kjson::Object &answer)
         for (const kjson::Value &value : *stats)
             if (const kjson::Object *stat = kjson::obj(&value))
                 header.stats.append({kjson::str(*stat, "key"), kjson::str(*stat, "label"),
-                                     tasksFigure(kjson::at(*stat, "value"))});
+                                     kjson::textOr(*stat, "value", QStringLiteral("0"))});
         page.header = std::move(header);
     }
     return page;

@@ -9,7 +9,8 @@
 
 namespace tasks {
 
-/// A figure of the projects' header: its key, text and value (`tasksFigure`).
+/// A figure of the projects' header: its key, text and value (`kjson::textOr` with "0": "0" when
+/// missing or null).
 struct ProjectsStat {
     QString key;
     QString label;

@@ -31,9 +31,8 @@ kjson::Object tasksQuery(const TasksFilters &filters, int page)
     return query;
 }
 
-std::optional<int> tasksCount(const kjson::Value *value)
+std::optional<int> tasksCount(std::optional<double> n)
 {
-    const std::optional<double> n = kjson::number(value);
     if (!n || std::abs(*n) > 2e9)
         return std::nullopt;
     return int(*n);
@@ -46,13 +45,6 @@ bool tasksHasMore(const kjson::Object &page)
         return v && !v->is_null() ? kjson::integer(v, 1) : 1;
     };
     return read("page") < read("total_pages");
-}
-
-QString tasksFigure(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return QStringLiteral("0");
-    return kjson::str(value);
 }
 
 QString taskInitial(const QString &name)

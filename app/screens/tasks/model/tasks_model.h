@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/json_read.h"
 
 #include <QDate>
 #include <QList>
@@ -30,14 +31,12 @@ struct TasksFilters {
 /// set), q (when the trimmed search is not empty), page, translation_watch.
 [[nodiscard]] kjson::Object tasksQuery(const TasksFilters &filters, int page);
 
-/// A tab's count: a JSON number as an integer, anything else none.
-[[nodiscard]] std::optional<int> tasksCount(const kjson::Value *value);
+/// A tab's count from its number as read by `kjson::number` (a JSON number only): cut to an
+/// integer, none for no number or one beyond ±2e9.
+[[nodiscard]] std::optional<int> tasksCount(std::optional<double> number);
 
 /// Whether the answer's `page` is below its `total_pages` (both 1 when missing).
 [[nodiscard]] bool tasksHasMore(const kjson::Object &page);
-
-/// The text form of a value, "0" when it is missing or null.
-[[nodiscard]] QString tasksFigure(const kjson::Value *value);
 
 /// The first user-perceived character of a trimmed name, "?" for a blank one.
 [[nodiscard]] QString taskInitial(const QString &name);

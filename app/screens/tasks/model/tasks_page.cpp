@@ -21,7 +21,7 @@ QString TasksPage::kpiLabel(const QString &key) const
 TasksFigure TasksFigure::fromJson(const kjson::Object &figure)
 {
     return {kjson::str(figure, "key"), kjson::str(figure, "label"),
-            tasksFigure(kjson::at(figure, "value")), kjson::str(figure, "tone")};
+            kjson::textOr(figure, "value", QStringLiteral("0")), kjson::str(figure, "tone")};
 }
 
 TasksSection TasksSection::fromJson(const kjson::Object &section)
@@ -81,6 +81,7 @@ TasksPage TasksPage::fromJson(const kjson::Object &answer)
                    kfield::text(&TasksPage::newPersonal, "new_personal"),
                    kfield::text(&TasksPage::periodLabel, "period_label"),
                    kfield::objects(&TasksPage::items, "items"),
+                   kfield::text(&TasksPage::total, "total").orElse(u"0"),
                    kfield::text(&TasksPage::totalLabel, "total_label"),
                    kfield::text(&TasksPage::empty, "empty"),
                    kfield::texts(&TasksPage::labels, "labels")};
@@ -89,14 +90,13 @@ TasksPage TasksPage::fromJson(const kjson::Object &answer)
         page.periods.append({kjson::str(period, "value"), kjson::str(period, "label")});
     for (const kjson::Object &tab : kjson::objects(answer, "tabs"))
         page.tabs.append({kjson::str(tab, "key"), kjson::str(tab, "label"), kjson::str(tab, "icon"),
-                          tasksCount(kjson::at(tab, "count"))});
+                          tasksCount(kjson::number(tab, "count"))});
     if (const kjson::Object *recurring = kjson::obj(kjson::at(answer, "recurring")))
         page.recurring = TasksRecurring{kjson::str(*recurring, "label"),
-                                        tasksCount(kjson::at(*recurring, "count")),
+                                        tasksCount(kjson::number(*recurring, "count")),
                                         kjson::str(*recurring, "url")};
     page.kpis.append(kfield::listOf<TasksFigure>(kjson::at(answer, "kpis")));
     page.sections.append(kfield::listOf<TasksSection>(kjson::at(answer, "sections")));
-    page.total = tasksFigure(kjson::at(answer, "total"));
     page.hasMore = tasksHasMore(answer);
     return page;
 }

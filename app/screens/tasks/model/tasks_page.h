@@ -33,8 +33,8 @@ struct TasksRecurring {
     QString url;
 };
 
-/// A key figure of the list: its key, text, value (`tasksFigure`: "0" when missing or null) and
-/// tone. Texts read as `str`.
+/// A key figure of the list: its key, text, value (`kjson::textOr` with "0": "0" when missing or
+/// null) and tone. Texts read as `str`.
 struct TasksFigure {
     QString key;
     QString label;
@@ -101,9 +101,9 @@ struct TasksGroup {
 /// the empty text, whether a next page follows and the captions (`labels`). The tasks themselves
 /// (`items`) stay as they came, since translation updates patch them in place. No answer fails
 /// the load: texts read as `str` (a number as its digits, "" for none), `can_create` only from
-/// the JSON true, the total as `tasksFigure` ("0" when missing or null), a list member that is
-/// no list reads as empty (entries that are not maps skipped), a `recurring` that is no map as
-/// none, a `labels` that is no map as an empty one. Value type.
+/// the JSON true, the total as `kjson::textOr` with "0" ("0" when missing or null), a list member
+/// that is no list reads as empty (entries that are not maps skipped), a `recurring` that is no map
+/// as none, a `labels` that is no map as an empty one. Value type.
 struct TasksPage {
     QString title;
     bool canCreate = false;
