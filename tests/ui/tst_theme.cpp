@@ -150,6 +150,10 @@ private Q_SLOTS:
         QTest::newRow("style not free falls back") << "fab fa-truck-monster" << true;
         QTest::newRow("alias") << "fa fa-home" << true;
         QTest::newRow("material from font") << "north_east" << true;
+        QTest::newRow("the font's first name") << "10k" << true;
+        QTest::newRow("the font's last name") << "zoom_out_map" << true;
+        QTest::newRow("a font name's beginning") << "zoom_ou" << false;
+        QTest::newRow("past the font's last name") << "zzz" << false;
         QTest::newRow("material svg") << "pie_chart_outline" << true;
         QTest::newRow("the warning triangle") << QString(KIcons::kWarning) << true;
         QTest::newRow("missing class") << "fa-solid fa-nope" << false;

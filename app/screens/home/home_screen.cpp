@@ -307,7 +307,9 @@ QWidget *HomeScreen::narrowPage(const area::home::HomePage &page)
         open));
     column->addStretch(1);
 
-    auto *scroll = new QScrollArea(this);
+    // Made in the body's own widget, where the stack keeps it: made under the screen, it would
+    // be moved one level down as the stack takes it, and styled and measured again on the way.
+    auto *scroll = new QScrollArea(m_body->parentWidget());
     scroll->setObjectName(QStringLiteral("home_list"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -328,8 +330,8 @@ QWidget *HomeScreen::deskPage(const area::home::HomePage &page)
         leading.append(banner);
     if (!page.approvals.items.isEmpty())
         leading.append(khome::approvalsCard(page.approvals, open));
-    // Made in place: a finished page moved under the screen would have every widget styled and
-    // measured again.
+    // Made in place, in the body's own widget that the stack keeps it in: a finished page moved
+    // there would have every widget styled and measured again.
     return new KDeskHome(
         page.desk, open, leading,
         [self]() -> QCoro::Task<void> {
@@ -338,7 +340,7 @@ QWidget *HomeScreen::deskPage(const area::home::HomePage &page)
                 co_await std::move(running);
             }
         },
-        this);
+        m_body->parentWidget());
 }
 
 QCoro::Task<void> HomeScreen::refresh()

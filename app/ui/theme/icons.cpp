@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -55,30 +57,69 @@ const QRawFont &rawFont(Font font)
     return KFontAsset::raw(QString::fromLatin1(kFontFiles[int(font)]));
 }
 
-/// Lines "name hex [styles]" of a bundled data file.
-template <typename Row>
-QHash<QString, Row> readTable(const QString &path, Row (*read)(const QList<QByteArray> &))
-{
-    QHash<QString, Row> table;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return table;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    table.reserve(lines.size());
-    for (const QByteArray &line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() >= 2)
-            table.insert(QString::fromLatin1(fields[0]), read(fields));
+/// The Material font's name table ("name hex" lines), read once and looked up in place: the
+/// start's first icons without a picture of their own ask it for a few names, and a hash of
+/// its 2,000 names would cost more than all their lookups.
+class MaterialCodepoints {
+public:
+    MaterialCodepoints()
+    {
+        QFile file(QStringLiteral(":/icon-fonts/material-outlined.codepoints"));
+        if (file.open(QIODevice::ReadOnly))
+            m_data = file.readAll();
+        const QByteArrayView data(m_data);
+        for (qsizetype at = 0; at < data.size();) {
+            qsizetype end = data.indexOf('\n', at);
+            if (end < 0)
+                end = data.size();
+            const QByteArrayView line = data.sliced(at, end - at);
+            const qsizetype gap = line.indexOf(' ');
+            if (gap > 0)
+                m_lines.push_back({at, gap, end});
+            at = end + 1;
+        }
+        // In name order whatever order the file comes in; of two lines with one name the
+        // later one holds.
+        std::stable_sort(m_lines.begin(), m_lines.end(),
+                         [this](const Line &a, const Line &b) { return nameOf(a) < nameOf(b); });
     }
-    return table;
-}
 
-const QHash<QString, char32_t> &materialCodepoints()
+    /// The codepoint named `name`, 0 when the font has none by that name.
+    [[nodiscard]] char32_t operator()(const QString &name) const
+    {
+        const QByteArray key = name.toLatin1();
+        const auto it = std::upper_bound(
+            m_lines.begin(), m_lines.end(), QByteArrayView(key),
+            [this](QByteArrayView wanted, const Line &line) { return wanted < nameOf(line); });
+        if (it == m_lines.begin() || nameOf(*std::prev(it)) != QByteArrayView(key))
+            return 0;
+        const Line &line = *std::prev(it);
+        const QByteArrayView rest = QByteArrayView(m_data).sliced(
+            line.start + line.name + 1, line.end - line.start - line.name - 1);
+        const qsizetype gap = rest.indexOf(' ');
+        return char32_t(rest.first(gap < 0 ? rest.size() : gap).toUInt(nullptr, 16));
+    }
+
+private:
+    struct Line {
+        qsizetype start;
+        qsizetype name;
+        qsizetype end;
+    };
+
+    [[nodiscard]] QByteArrayView nameOf(const Line &line) const
+    {
+        return QByteArrayView(m_data).sliced(line.start, line.name);
+    }
+
+    QByteArray m_data;
+    std::vector<Line> m_lines;
+};
+
+char32_t materialCodepoint(const QString &name)
 {
-    static const QHash<QString, char32_t> table = readTable<char32_t>(
-        QStringLiteral(":/icon-fonts/material-outlined.codepoints"),
-        [](const QList<QByteArray> &f) { return char32_t(f[1].toUInt(nullptr, 16)); });
-    return table;
+    static const MaterialCodepoints table;
+    return table(name);
 }
 
 /// Where an icon's picture comes from, by the key the engine holds: a Material name (SVG or
@@ -104,7 +145,7 @@ Source sourceOf(const QString &key)
         it = svgKnown.insert(key, QFile::exists(KIcons::path(key)));
     if (*it)
         return {KIcons::path(key), Font::Material, 0};
-    return {{}, Font::Material, materialCodepoints().value(key, 0)};
+    return {{}, Font::Material, materialCodepoint(key)};
 }
 
 /// The glyph's outline fitted into a square of `side` pixels, centred.

@@ -368,7 +368,11 @@ void KTheme::apply(const QString &lang, double factor)
             QApplication::setStyle(new KFusionStyle);
         QApplication::setPalette(palette());
         QApplication::setFont(font(Type::Body));
-        app->setStyleSheet(styleSheet(factor));
+        // The sheet depends on the factor alone: a new language keeps it, and setting it again
+        // would parse it again and polish every widget anew.
+        const QString sheet = styleSheet(factor);
+        if (!s.applied || app->styleSheet() != sheet)
+            app->setStyleSheet(sheet);
     }
     s.applied = true;
     Q_EMIT notifier()->changed();
