@@ -29,6 +29,11 @@ namespace office_world {
 /// The office world's log ("[office]" lines, for developers).
 Q_DECLARE_LOGGING_CATEGORY(lcOffice)
 
+/// Adds `key` to a bounded key set and its arrival order; past `most` keys the oldest go first,
+/// never one of `keep` (those move to the back). A key already there changes nothing.
+void rememberBounded(QSet<QString> &set, std::deque<QString> &order, const QString &key,
+                     const QSet<QString> &keep, std::size_t most);
+
 /// A map that iterates in insertion order (a replaced value keeps its place), for the id maps
 /// whose order decides what the simulation does. Small: lookups walk the list.
 template <typename K, typename V>

@@ -267,19 +267,7 @@ bool OV3Layer::inSim(const OActor &actor) const
 void OV3Layer::remember(QSet<QString> &set, std::deque<QString> &order, const QString &marker,
                         const QSet<QString> &keep)
 {
-    if (set.contains(marker))
-        return;
-    set.insert(marker);
-    order.push_back(marker);
-    std::size_t guard = order.size();
-    while (order.size() > std::size_t(kMarkers) && guard-- > 0) {
-        QString oldest = order.front();
-        order.pop_front();
-        if (keep.contains(oldest))
-            order.push_back(std::move(oldest));
-        else
-            set.remove(oldest);
-    }
+    rememberBounded(set, order, marker, keep, kMarkers);
 }
 
 void OV3Layer::forgetGone()
