@@ -433,6 +433,12 @@ private:
     void stepCoffee(double dt);
     void stepRacks(double dt);
     void stepParticles(double dt);
+    /// A spark (full alpha) and a steam puff (no gravity, no fade): the machines', racks' and
+    /// coffee makers' particles.
+    void emitSpark(double x, double y, double vx, double vy, double life, double gravity,
+                   double fade);
+    void emitSteam(double x, double y, double vx, double vy, double life, double alpha,
+                   double phase);
     void emitMachine(const OObj &machine, const QString &word, double dt);
     [[nodiscard]] bool elevatorInUse(const OElevator *elevator) const;
     /// With probability p: one draw, acting when it is below p.
