@@ -201,6 +201,9 @@ public:
     /// Appends a particle (the particles' `emit`; Qt takes that word); with more than 400 present
     /// the oldest goes first (at most 401).
     void emitParticle(OParticle particle);
+    /// A "!" rising over the actor's head, gone after `life` seconds (fading over the last
+    /// `fade`).
+    void emitNote(const OActor &actor, const QString &color, double life = 1.4, double fade = 0.5);
 
     // --- Trips (office_walk.cpp) ---
 
@@ -457,7 +460,6 @@ private:
     /// Adds `key` to a bounded key set; the oldest go first, never one of `keep`.
     static void rememberKey(QSet<QString> &set, std::deque<QString> &order, const QString &key,
                             const QSet<QString> &keep);
-    void emitNote(const OActor &actor, const QString &color);
     /// The actor is still one of `actors` (a removed one may live on in the feed).
     [[nodiscard]] bool inSim(const std::shared_ptr<OActor> &actor) const;
 };
