@@ -72,30 +72,6 @@ private:
     V2Box *m_cover;
 };
 
-/// A column of lines aligned to the right, scaled down as a whole to fit its width.
-class RightFit final : public V2Item {
-public:
-    explicit RightFit(V2Item *child) : m_child(child)
-    {
-        child->setParentItem(this);
-        setSize(child->size());
-    }
-    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
-    void resize(QSizeF size) override
-    {
-        setSize({size.width(), m_child->size().height()});
-        const qreal natural = m_child->size().width();
-        const qreal factor =
-            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
-        m_child->setScale(factor);
-        m_child->setPos(size.width() - natural * factor,
-                        m_child->size().height() * (1 - factor) / 2);
-    }
-
-private:
-    V2Item *m_child;
-};
-
 /// A line made once and brought to the view's time at each clock pulse in place: only its
 /// changing parts repaint, never the card that holds it.
 class PulseLine final : public V2Item {
@@ -523,7 +499,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const people_v2::StockM
     row.cells =
         m_blocks.cells({{0, narrow ? m.av() + 8 : m.av() + 10, thumb(m, move.photo, pob::kBox)},
                         {100, 0, m_blocks.main(name, second)},
-                        {0, qtyWidth, new pob::RightFit(qtyColumn)},
+                        {0, qtyWidth, people_v2::scaledToFit(qtyColumn, Qt::AlignRight)},
                         {narrow ? 55 : 62, 0, personStrip}});
     row.selected = selected;
     row.edge = QColor::fromRgba(out ? pob::kOut : pob::kIn);

@@ -41,30 +41,6 @@ QString replaced(QString text, const char *placeholder, const QString &value)
     return text.replace(QLatin1String(placeholder), value);
 }
 
-/// A child centred in the width given, scaled down (never up) when it is wider.
-class Centred final : public V2Item {
-public:
-    explicit Centred(V2Item *child) : m_child(child)
-    {
-        child->setParentItem(this);
-        setSize(child->size());
-    }
-    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
-    void resize(QSizeF size) override
-    {
-        setSize({size.width(), m_child->size().height()});
-        const qreal natural = m_child->size().width();
-        const qreal factor =
-            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
-        m_child->setScale(factor);
-        m_child->setPos((size.width() - natural * factor) / 2,
-                        m_child->size().height() * (1 - factor) / 2);
-    }
-
-private:
-    V2Item *m_child;
-};
-
 /// A fact value in a colour of its own ("—" when empty).
 VaduPart tinted(const QString &text, QRgb color)
 {
@@ -285,7 +261,7 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const people_v2::Time
         const auto [planText, planColor] = plan(board);
         V2Text *below = people_v2::line(planText, m.fsXs(), planColor, 800, Qt::AlignHCenter);
         below->setObjectName(QStringLiteral("tv-pv2-tt-plan"));
-        auto *centred = new ptt::Centred(clock);
+        auto *centred = people_v2::scaledToFit(clock, Qt::AlignHCenter);
         auto *column = new V2Column;
         column->stretch = true;
         column->add(centred);
