@@ -365,6 +365,50 @@ private Q_SLOTS:
         QVERIFY(staff_map::layout(list, offsets, 18).clusters.isEmpty());
     }
 
+    void nearTwoGroupsJoinsByTheGroupingsRule_data()
+    {
+        // The first three offsets decide; the grid's rows add 27 pins far apart (30 in all), so
+        // that its 64 px cells gather them. The ring joins the earliest group made, the grid the
+        // first group met (cells from the left), and the grid counts less than a cell on both
+        // axes as near.
+        QTest::addColumn<bool>("grid");
+        QTest::addColumn<QList<QPointF>>("first");
+        QTest::addColumn<QList<QList<int>>>("groups");
+        QTest::newRow("ring: the earliest group, though met later")
+            << false << QList<QPointF>{{40, 0}, {-40, 0}, {0, 0}} << QList<QList<int>>{{0, 2}, {1}};
+        QTest::newRow("ring: 48 px is no longer near")
+            << false << QList<QPointF>{{0, 0}, {48, 0}, {500, 500}}
+            << QList<QList<int>>{{0}, {1}, {2}};
+        QTest::newRow("grid: the first group met, though made later")
+            << true << QList<QPointF>{{60, 0}, {-60, 0}, {0, 0}} << QList<QList<int>>{{0}, {1, 2}};
+        QTest::newRow("grid: the earlier group when met first")
+            << true << QList<QPointF>{{-60, 0}, {60, 0}, {0, 0}} << QList<QList<int>>{{0, 2}, {1}};
+        QTest::newRow("grid: less than a cell on both axes")
+            << true << QList<QPointF>{{0, 0}, {63.5, 63.5}, {500, 500}}
+            << QList<QList<int>>{{0, 1}, {2}};
+        QTest::newRow("grid: a whole cell apart")
+            << true << QList<QPointF>{{0, 0}, {64, 0}, {500, 500}}
+            << QList<QList<int>>{{0}, {1}, {2}};
+    }
+    void nearTwoGroupsJoinsByTheGroupingsRule()
+    {
+        QFETCH(bool, grid);
+        QFETCH(QList<QPointF>, first);
+        QFETCH(QList<QList<int>>, groups);
+        QList<QPointF> offsets = first;
+        QList<QList<int>> expected = groups;
+        if (grid) {
+            for (int i = 3; i < 30; ++i) {
+                offsets.append(QPointF(i * 300, 3000));
+                expected.append({i});
+            }
+        }
+        const staff_map::Layout layout =
+            staff_map::layout(entries(int(offsets.size())), offsets, 12);
+        QCOMPARE(layout.cellSize, grid ? 64 : 0);
+        QCOMPARE(layout.groups, expected);
+    }
+
     void clusterTaps()
     {
         // 13 within a few metres, 7 in the office.

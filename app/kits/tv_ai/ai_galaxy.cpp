@@ -216,29 +216,15 @@ QCoro::Task<void> VuridudGalaxyViewState::bootTask()
             });
         } else if (!_rebootTimer || !_rebootTimer->isActive()) {
             // A failed 6-hour reload tries again in 6 hours, so the wall never stops reloading.
-            delete _rebootTimer;
-            _rebootTimer = KTimers::make(this);
-            _rebootTimer->setSingleShot(true);
-            _rebootTimer->setInterval(kRebootDelay);
-            connect(_rebootTimer, &KTimer::timeout, this, &VuridudGalaxyViewState::_boot);
-            _rebootTimer->start();
+            rearmTimer(_rebootTimer, kRebootDelay, true, [this] { _boot(); });
         }
         co_return;
     }
     co_await pollTask(true);
     if (!ticket || !self || m_closed)
         co_return;
-    delete _feedTimer;
-    _feedTimer = KTimers::make(this);
-    _feedTimer->setInterval(kFeedPeriod);
-    connect(_feedTimer, &KTimer::timeout, this, [this] { _pollFeed(); });
-    _feedTimer->start();
-    delete _rebootTimer;
-    _rebootTimer = KTimers::make(this);
-    _rebootTimer->setSingleShot(true);
-    _rebootTimer->setInterval(kRebootDelay);
-    connect(_rebootTimer, &KTimer::timeout, this, &VuridudGalaxyViewState::_boot);
-    _rebootTimer->start();
+    rearmTimer(_feedTimer, kFeedPeriod, false, [this] { _pollFeed(); });
+    rearmTimer(_rebootTimer, kRebootDelay, true, [this] { _boot(); });
     clock().start();
 }
 

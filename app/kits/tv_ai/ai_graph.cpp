@@ -196,12 +196,7 @@ void VuridudGraphViewState::failBoot(const QString &failure)
     writeLog(QStringLiteral("[ai-tv] graph boot: ") + failure);
     if (_loaded) {
         // A failed reload keeps the graph shown and tries again in six hours.
-        delete _rebootTimer;
-        _rebootTimer = KTimers::make(this);
-        _rebootTimer->setSingleShot(true);
-        _rebootTimer->setInterval(kRebootPeriod);
-        connect(_rebootTimer, &KTimer::timeout, this, &VuridudGraphViewState::_boot);
-        _rebootTimer->start();
+        rearmTimer(_rebootTimer, kRebootPeriod, true, [this] { _boot(); });
         return;
     }
     _error = _tr(QStringLiteral("load_error"));
@@ -264,17 +259,8 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
     co_await pollTask(true);
     if (!ticket || !self)
         co_return;
-    delete _feedTimer;
-    _feedTimer = KTimers::make(this);
-    _feedTimer->setInterval(kFeedPeriod);
-    connect(_feedTimer, &KTimer::timeout, this, [this] { _pollFeed(false); });
-    _feedTimer->start();
-    delete _rebootTimer;
-    _rebootTimer = KTimers::make(this);
-    _rebootTimer->setSingleShot(true);
-    _rebootTimer->setInterval(kRebootPeriod);
-    connect(_rebootTimer, &KTimer::timeout, this, &VuridudGraphViewState::_boot);
-    _rebootTimer->start();
+    rearmTimer(_feedTimer, kFeedPeriod, false, [this] { _pollFeed(false); });
+    rearmTimer(_rebootTimer, kRebootPeriod, true, [this] { _boot(); });
     clock().start();
 }
 

@@ -197,17 +197,10 @@ QCoro::Task<void> AiOpsMapViewState::loadTask()
 
 void AiOpsMapViewState::startTimers()
 {
-    delete liveTimer;
-    liveTimer = KTimers::make(this);
-    liveTimer->setInterval(kLivePeriod);
-    connect(liveTimer, &KTimer::timeout, this, &AiOpsMapViewState::_pollLive);
-    liveTimer->start();
-    delete mapTimer;
-    mapTimer = KTimers::make(this);
-    mapTimer->setInterval(kMapPeriod);
-    connect(mapTimer, &KTimer::timeout, this,
-            [this] { kDetach(reloadTask(), QStringLiteral("reloading the AI operations map")); });
-    mapTimer->start();
+    rearmTimer(liveTimer, kLivePeriod, false, [this] { _pollLive(); });
+    rearmTimer(mapTimer, kMapPeriod, false, [this] {
+        kDetach(reloadTask(), QStringLiteral("reloading the AI operations map"));
+    });
 }
 
 QCoro::Task<void> AiOpsMapViewState::reloadTask()

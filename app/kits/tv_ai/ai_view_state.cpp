@@ -55,6 +55,17 @@ void AiViewState::cancelTimer(KTimer *&timer)
     timer = nullptr;
 }
 
+void AiViewState::rearmTimer(KTimer *&timer, std::chrono::milliseconds interval, bool once,
+                             std::function<void()> action)
+{
+    delete timer;
+    timer = KTimers::make(this);
+    timer->setSingleShot(once);
+    timer->setInterval(interval);
+    connect(timer, &KTimer::timeout, this, std::move(action));
+    timer->start();
+}
+
 void AiViewState::closeShared()
 {
     m_closed = true;

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -66,6 +67,10 @@ protected:
     virtual void _frame() = 0;
     /// Cancels and forgets a timer of the state, when there is one.
     static void cancelTimer(KTimer *&timer);
+    /// Replaces `timer` with a new one of the state's that calls `action` every `interval` (once
+    /// when `once`), and starts it.
+    void rearmTimer(KTimer *&timer, std::chrono::milliseconds interval, bool once,
+                    std::function<void()> action);
     /// Marks the state closed, stops listening to the clock, disposes the clock and disposes the
     /// label cache.
     void closeShared();

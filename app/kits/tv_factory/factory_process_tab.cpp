@@ -8,6 +8,7 @@
 
 #include <QGraphicsItem>
 #include <QPainter>
+#include <QPointer>
 
 #include <array>
 
@@ -82,6 +83,56 @@ QCoro::Task<kjson::Value> loadDetail(TvV2Source *source, qint64 id, QString lang
     if (!answer)
         co_return kjson::Value(nullptr);
     co_return kjson::Value(std::move(*answer));
+}
+
+VaduV2Ticket orderTicket(V2View &view, qint64 id, std::optional<OrderCard> found,
+                         ProcessTab process, bool bomFirst)
+{
+    QString kind = view.t(QStringLiteral("orders"));
+    if (kind.isEmpty())
+        kind = view.t(QStringLiteral("c_order"));
+    TvV2Source *src = view.source();
+    const QString language = view.lang();
+    const QPointer<V2View> self(&view);
+
+    VaduV2Ticket ticket;
+    ticket.load = [src, id, language] { return loadDetail(src, id, language); };
+    ticket.head = [found = std::move(found),
+                   kind](const kjson::Object *,
+                         const kjson::Value &value) -> std::optional<VaduV2Head> {
+        return orderHead(OrderDetail::fromAnswer(value), found, kind);
+    };
+    ticket.tabs = [self, process = std::move(process),
+                   bomFirst](const kjson::Object *, const kjson::Value &value) -> QList<VaduV2Tab> {
+        QList<VaduV2Tab> tabs;
+        if (!self)
+            return tabs;
+        const OrderDetail answer = OrderDetail::fromAnswer(value);
+        const OrderCard &card = answer.card;
+        tabs.append({self->t(QStringLiteral("m_process")), card.required,
+                     [process, card](VaduModalKit &kit) { return process(kit, card); }});
+        if (!answer.hasDetail)
+            return tabs;
+        const QList<kjson::Object> &stages = answer.stages;
+        const QList<kjson::Object> &materials = answer.materials;
+        const QList<kjson::Object> &history = answer.history;
+        tabs.append(
+            {self->t(QStringLiteral("m_overview")), std::nullopt, [stages](VaduModalKit &kit) {
+                 return kit.scroll(
+                     {kit.sec(kit.t(QStringLiteral("m_stages"))), kit.stages(stages)});
+             }});
+        const VaduV2Tab materialsTab{self->t(QStringLiteral("m_bom")), qint64(materials.size()),
+                                     [materials](VaduModalKit &kit) { return kit.bom(materials); }};
+        if (bomFirst)
+            tabs.prepend(materialsTab);
+        else
+            tabs.append(materialsTab);
+        tabs.append({self->t(QStringLiteral("m_history")), std::nullopt,
+                     [history](VaduModalKit &kit) { return kit.history(history); }});
+        return tabs;
+    };
+    ticket.restricted = view.t(QStringLiteral("m_restricted"));
+    return ticket;
 }
 
 namespace {

@@ -53,6 +53,17 @@ struct ProcessTabLook {
 [[nodiscard]] VaduV2Head orderHead(const OrderDetail &detail, const std::optional<OrderCard> &found,
                                    const QString &kind);
 
+/// The process tab's body over the detail answer's `card`.
+using ProcessTab = std::function<VaduPart(VaduModalKit &kit, const OrderCard &card)>;
+
+/// The order modal's ticket of a factory view: the detail loaded from the view's source in its
+/// language; headed by `orderHead` with the board's entry `found` and the kicker "orders" (else
+/// "c_order"); the tabs are the process tab (`process`), then, when the answer carries the
+/// detail, the overview of its stages, the bill of materials (first of all when `bomFirst`)
+/// and the history; the view's "m_restricted" text. Tabs asked after the view is gone are none.
+[[nodiscard]] VaduV2Ticket orderTicket(V2View &view, qint64 id, std::optional<OrderCard> found,
+                                       ProcessTab process, bool bomFirst);
+
 /// The process tab's facts and table of the detail answer's `card`.
 [[nodiscard]] VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit &kit,
                                  const OrderCard &order);

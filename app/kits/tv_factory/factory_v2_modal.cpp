@@ -61,55 +61,20 @@ VaduPart processTable(const FactoryV2View &view, VaduModalKit &kit,
 } // namespace factory_v2
 
 using namespace factory_v2;
-using factory_common::loadDetail;
 
 void FactoryV2View::openOrder(qint64 id)
 {
     const std::optional<Order> entry = payloadOrder(id);
     const std::optional<factory_common::OrderCard> found =
         entry ? std::optional(entry->card) : std::nullopt;
-    QString kind = t(QStringLiteral("orders"));
-    if (kind.isEmpty())
-        kind = t(QStringLiteral("c_order"));
-    TvV2Source *src = source();
-    const QString language = lang();
     const QPointer<FactoryV2View> self(this);
-
-    VaduV2Ticket ticket;
-    ticket.load = [src, id, language] { return loadDetail(src, id, language); };
-    ticket.head = [found, kind](const kjson::Object *,
-                                const kjson::Value &value) -> std::optional<VaduV2Head> {
-        return factory_common::orderHead(factory_common::OrderDetail::fromAnswer(value), found,
-                                         kind);
-    };
-    ticket.tabs = [self](const kjson::Object *, const kjson::Value &value) -> QList<VaduV2Tab> {
-        QList<VaduV2Tab> tabs;
-        if (!self)
-            return tabs;
-        const factory_common::OrderDetail answer = factory_common::OrderDetail::fromAnswer(value);
-        const factory_common::OrderCard &card = answer.card;
-        tabs.append(
-            {self->t(QStringLiteral("m_process")), card.required, [self, card](VaduModalKit &kit) {
-                 if (!self)
-                     return kit.empty({});
-                 return kit.scroll({cardFacts(*self, kit, card), processTable(*self, kit, card)});
-             }});
-        if (!answer.hasDetail)
-            return tabs;
-        const QList<kjson::Object> &stages = answer.stages;
-        const QList<kjson::Object> &materials = answer.materials;
-        const QList<kjson::Object> &history = answer.history;
-        tabs.append(
-            {self->t(QStringLiteral("m_overview")), std::nullopt, [stages](VaduModalKit &kit) {
-                 return kit.scroll(
-                     {kit.sec(kit.t(QStringLiteral("m_stages"))), kit.stages(stages)});
-             }});
-        tabs.append({self->t(QStringLiteral("m_bom")), qint64(materials.size()),
-                     [materials](VaduModalKit &kit) { return kit.bom(materials); }});
-        tabs.append({self->t(QStringLiteral("m_history")), std::nullopt,
-                     [history](VaduModalKit &kit) { return kit.history(history); }});
-        return tabs;
-    };
-    ticket.restricted = t(QStringLiteral("m_restricted"));
+    VaduV2Ticket ticket = factory_common::orderTicket(
+        *this, id, found,
+        [self](VaduModalKit &kit, const factory_common::OrderCard &card) {
+            if (!self)
+                return kit.empty({});
+            return kit.scroll({cardFacts(*self, kit, card), processTable(*self, kit, card)});
+        },
+        false);
     openModal(VaduModalRequest::v2ticket(id, std::move(ticket)));
 }

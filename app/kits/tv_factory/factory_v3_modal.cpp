@@ -116,55 +116,16 @@ void FactoryV3View::openOrder(qint64 id, bool bom)
     const std::optional<factory_v3::Order> entry = findItem(id);
     const std::optional<factory_common::OrderCard> found =
         entry ? std::optional(entry->card) : std::nullopt;
-    QString kind = t(QStringLiteral("orders"));
-    if (kind.isEmpty())
-        kind = t(QStringLiteral("c_order"));
-    TvV2Source *src = source();
-    const QString language = lang();
     const QPointer<FactoryV3View> self(this);
-
-    VaduV2Ticket ticket;
-    ticket.load = [src, id, language] { return factory_common::loadDetail(src, id, language); };
-    ticket.head = [found, kind](const kjson::Object *,
-                                const kjson::Value &value) -> std::optional<VaduV2Head> {
-        return factory_common::orderHead(factory_common::OrderDetail::fromAnswer(value), found,
-                                         kind);
-    };
-    ticket.tabs = [self, bom](const kjson::Object *,
-                              const kjson::Value &value) -> QList<VaduV2Tab> {
-        QList<VaduV2Tab> tabs;
-        if (!self)
-            return tabs;
-        const factory_common::OrderDetail answer = factory_common::OrderDetail::fromAnswer(value);
-        const factory_common::OrderCard &card = answer.card;
-        tabs.append(
-            {self->t(QStringLiteral("m_process")), card.required, [self, card](VaduModalKit &kit) {
-                 if (!self)
-                     return kit.empty({});
-                 const factory_common::ProcessTabLook look = self->processLook();
-                 return kit.scroll({factory_common::cardFacts(*self, look, kit, card),
-                                    factory_common::processTable(*self, look, kit, card)});
-             }});
-        if (!answer.hasDetail)
-            return tabs;
-        const QList<kjson::Object> &stages = answer.stages;
-        const QList<kjson::Object> &materials = answer.materials;
-        const QList<kjson::Object> &history = answer.history;
-        tabs.append(
-            {self->t(QStringLiteral("m_overview")), std::nullopt, [stages](VaduModalKit &kit) {
-                 return kit.scroll(
-                     {kit.sec(kit.t(QStringLiteral("m_stages"))), kit.stages(stages)});
-             }});
-        const VaduV2Tab materialsTab{self->t(QStringLiteral("m_bom")), qint64(materials.size()),
-                                     [materials](VaduModalKit &kit) { return kit.bom(materials); }};
-        if (bom)
-            tabs.prepend(materialsTab);
-        else
-            tabs.append(materialsTab);
-        tabs.append({self->t(QStringLiteral("m_history")), std::nullopt,
-                     [history](VaduModalKit &kit) { return kit.history(history); }});
-        return tabs;
-    };
-    ticket.restricted = t(QStringLiteral("m_restricted"));
+    VaduV2Ticket ticket = factory_common::orderTicket(
+        *this, id, found,
+        [self](VaduModalKit &kit, const factory_common::OrderCard &card) {
+            if (!self)
+                return kit.empty({});
+            const factory_common::ProcessTabLook look = self->processLook();
+            return kit.scroll({factory_common::cardFacts(*self, look, kit, card),
+                               factory_common::processTable(*self, look, kit, card)});
+        },
+        bom);
     openModal(VaduModalRequest::v2ticket(id, std::move(ticket)));
 }

@@ -490,6 +490,22 @@ V2Item *FactoryV3View::stChip(const VaduMetrics &m) const
     return chip;
 }
 
+V2Line FactoryV3View::orderLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held,
+                                const QString &kind, char tag, const QByteArray &colour,
+                                RowBuild build)
+{
+    V2Line line;
+    line.height = rowH(m, kind);
+    line.key = fv3_orders::lineKey(tag, m_sel.size(), colour, *held);
+    const qint64 id = held->card.id;
+    line.cells = {[this, id] { openOrder(id); }};
+    line.builder = [this, m, held = std::move(held), build](std::optional<int> cell, QSizeF,
+                                                            QGraphicsItem *) -> QGraphicsItem * {
+        return (this->*build)(m, *held, cell);
+    };
+    return line;
+}
+
 V2Line FactoryV3View::runLine(const VaduMetrics &m, const factory_v3::Order &order)
 {
     return runLine(m, std::make_shared<const factory_v3::Order>(order));
@@ -497,54 +513,49 @@ V2Line FactoryV3View::runLine(const VaduMetrics &m, const factory_v3::Order &ord
 
 V2Line FactoryV3View::runLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held)
 {
-    const factory_v3::Order &order = *held;
-    V2Line line;
-    line.height = rowH(m, QStringLiteral("run"));
-    line.key = fv3_orders::lineKey('r', m_sel.size(), {}, order);
-    const qint64 id = order.card.id;
-    line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
-                                                     QGraphicsItem *) -> QGraphicsItem * {
-        const factory_v3::Order &order = *held;
-        const factory_common::CardStage &stage = order.stage;
-        const QList<factory_common::OrderPerson> &people = stage.activePeople;
-        const QStringList names = fv3_orders::namesOf(people);
-        const qint64 count = stage.activeCount;
-        const qint64 since = stage.runSinceMs;
-        QList<V2Item *> sub = flags(m, order);
-        const QPointer<FactoryV3View> self(this);
-        const bool missing = stage.missing;
-        auto *live = new factory_v3::LiveLine(
-            m_live, [self] { return self ? self->liveNow() : 0; },
-            factory_v3::LiveLine::Spans([self, m, stage, count](qint64 now) {
-                if (!self)
-                    return QList<V2Span>{};
-                return self->hoursText(m, stage, self->liveWorked(stage.workedMinutes, count, now));
-            }),
-            fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
-        live->setObjectName(QStringLiteral("fv3-hours"));
-        sub << live;
-        if (missing)
-            sub << stChip(m);
-        const QString tail = extra(names, order.card.client);
-        if (!tail.isEmpty())
-            sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
-                              fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
-        const qreal clockSize = VaduMetrics::clamp(14, m.vw(1.18), 24);
-        const V2TextStyle chipText = chipStyle(QColor(fv3_orders::kBlue), clockSize);
-        V2Item *content =
-            since < 1
-                ? static_cast<V2Item *>(new V2Text(QStringLiteral("—"), chipText))
-                : liveText([self, since](
-                               qint64 now) { return self ? self->clock(now - since) : QString(); },
-                           chipText);
-        V2Item *clockItem =
-            lineClockChip(VaduIcon{0xF2F2}, QColor(fv3_orders::kBlue), content, clockSize);
-        return row(m, order, cell, QStringLiteral("run"), faces(m, people, true),
-                   mainColumn(m, order, sub), side(m, clockItem, order),
-                   names.join(QStringLiteral("・")));
-    };
-    return line;
+    return orderLine(m, std::move(held), QStringLiteral("run"), 'r', {}, &FactoryV3View::runRow);
+}
+
+QGraphicsItem *FactoryV3View::runRow(const VaduMetrics &m, const factory_v3::Order &order,
+                                     std::optional<int> cell)
+{
+    const factory_common::CardStage &stage = order.stage;
+    const QList<factory_common::OrderPerson> &people = stage.activePeople;
+    const QStringList names = fv3_orders::namesOf(people);
+    const qint64 count = stage.activeCount;
+    const qint64 since = stage.runSinceMs;
+    QList<V2Item *> sub = flags(m, order);
+    const QPointer<FactoryV3View> self(this);
+    const bool missing = stage.missing;
+    auto *live = new factory_v3::LiveLine(
+        m_live, [self] { return self ? self->liveNow() : 0; },
+        factory_v3::LiveLine::Spans([self, m, stage, count](qint64 now) {
+            if (!self)
+                return QList<V2Span>{};
+            return self->hoursText(m, stage, self->liveWorked(stage.workedMinutes, count, now));
+        }),
+        fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
+    live->setObjectName(QStringLiteral("fv3-hours"));
+    sub << live;
+    if (missing)
+        sub << stChip(m);
+    const QString tail = extra(names, order.card.client);
+    if (!tail.isEmpty())
+        sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
+                          fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
+    const qreal clockSize = VaduMetrics::clamp(14, m.vw(1.18), 24);
+    const V2TextStyle chipText = chipStyle(QColor(fv3_orders::kBlue), clockSize);
+    V2Item *content =
+        since < 1
+            ? static_cast<V2Item *>(new V2Text(QStringLiteral("—"), chipText))
+            : liveText(
+                  [self, since](qint64 now) { return self ? self->clock(now - since) : QString(); },
+                  chipText);
+    V2Item *clockItem =
+        lineClockChip(VaduIcon{0xF2F2}, QColor(fv3_orders::kBlue), content, clockSize);
+    return row(m, order, cell, QStringLiteral("run"), faces(m, people, true),
+               mainColumn(m, order, sub), side(m, clockItem, order),
+               names.join(QStringLiteral("・")));
 }
 
 V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const factory_v3::Order &order)
@@ -554,56 +565,51 @@ V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const factory_v3::Order &o
 
 V2Line FactoryV3View::pauseLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held)
 {
-    const factory_v3::Order &order = *held;
-    V2Line line;
-    line.height = rowH(m, QStringLiteral("pause"));
-    line.key = fv3_orders::lineKey('p', m_sel.size(), {}, order);
-    const qint64 id = order.card.id;
-    line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
-                                                     QGraphicsItem *) -> QGraphicsItem * {
-        const factory_v3::Order &order = *held;
-        const factory_common::CardStage &stage = order.stage;
-        const QList<factory_common::OrderPerson> &people = stage.assignedPeople;
-        const QStringList names = fv3_orders::namesOf(people);
-        const qint64 problemSince = stage.problemSinceMs;
-        const bool problem = stage.problem && problemSince > 0;
-        const qint64 pausedSince = stage.pausedSinceMs;
-        const qreal size = m.fs();
-        V2Item *clockItem = nullptr;
-        if (problem) {
-            clockItem = lineClockChip(
-                VaduIcon{0xF071}, QColor(fv3_orders::kRed),
-                spanText(problemSince, chipStyle(QColor(fv3_orders::kRed), size)), size);
-        } else {
-            const V2TextStyle text = chipStyle(QColor(fv3_orders::kPauseAmber), size);
-            V2Item *content =
-                pausedSince < 1
-                    ? static_cast<V2Item *>(new V2Text(t(QStringLiteral("stage_paused")), text))
-                    : spanText(pausedSince, text);
-            clockItem =
-                lineClockChip(VaduIcon{0xF04C}, QColor(fv3_orders::kPauseAmber), content, size);
-        }
-        QList<V2Item *> sub = flags(m, order);
-        bool missing = false;
-        const QList<V2Span> spans = hoursText(m, stage, stage.workedMinutes, &missing);
-        auto *hoursItem = new V2Text(
-            spans, fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
-        hoursItem->setObjectName(QStringLiteral("fv3-hours"));
-        sub << hoursItem;
-        if (missing)
-            sub << stChip(m);
-        const QString tail = extra(names, order.card.client);
-        if (!tail.isEmpty())
-            sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
-                              fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
-        const QString &note = stage.problemNote;
-        return row(m, order, cell, QStringLiteral("pause"), faces(m, people, false),
-                   mainColumn(m, order, sub), side(m, clockItem, order),
-                   note.isEmpty() ? QString()
-                                  : t(QStringLiteral("problem")) + QStringLiteral(": ") + note);
-    };
-    return line;
+    return orderLine(m, std::move(held), QStringLiteral("pause"), 'p', {},
+                     &FactoryV3View::pauseRow);
+}
+
+QGraphicsItem *FactoryV3View::pauseRow(const VaduMetrics &m, const factory_v3::Order &order,
+                                       std::optional<int> cell)
+{
+    const factory_common::CardStage &stage = order.stage;
+    const QList<factory_common::OrderPerson> &people = stage.assignedPeople;
+    const QStringList names = fv3_orders::namesOf(people);
+    const qint64 problemSince = stage.problemSinceMs;
+    const bool problem = stage.problem && problemSince > 0;
+    const qint64 pausedSince = stage.pausedSinceMs;
+    const qreal size = m.fs();
+    V2Item *clockItem = nullptr;
+    if (problem) {
+        clockItem =
+            lineClockChip(VaduIcon{0xF071}, QColor(fv3_orders::kRed),
+                          spanText(problemSince, chipStyle(QColor(fv3_orders::kRed), size)), size);
+    } else {
+        const V2TextStyle text = chipStyle(QColor(fv3_orders::kPauseAmber), size);
+        V2Item *content =
+            pausedSince < 1
+                ? static_cast<V2Item *>(new V2Text(t(QStringLiteral("stage_paused")), text))
+                : spanText(pausedSince, text);
+        clockItem = lineClockChip(VaduIcon{0xF04C}, QColor(fv3_orders::kPauseAmber), content, size);
+    }
+    QList<V2Item *> sub = flags(m, order);
+    bool missing = false;
+    const QList<V2Span> spans = hoursText(m, stage, stage.workedMinutes, &missing);
+    auto *hoursItem = new V2Text(
+        spans, fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
+    hoursItem->setObjectName(QStringLiteral("fv3-hours"));
+    sub << hoursItem;
+    if (missing)
+        sub << stChip(m);
+    const QString tail = extra(names, order.card.client);
+    if (!tail.isEmpty())
+        sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
+                          fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
+    const QString &note = stage.problemNote;
+    return row(m, order, cell, QStringLiteral("pause"), faces(m, people, false),
+               mainColumn(m, order, sub), side(m, clockItem, order),
+               note.isEmpty() ? QString()
+                              : t(QStringLiteral("problem")) + QStringLiteral(": ") + note);
 }
 
 V2Line FactoryV3View::waitLine(const VaduMetrics &m, const factory_v3::Order &order)
@@ -613,91 +619,87 @@ V2Line FactoryV3View::waitLine(const VaduMetrics &m, const factory_v3::Order &or
 
 V2Line FactoryV3View::waitLine(const VaduMetrics &m, std::shared_ptr<const factory_v3::Order> held)
 {
-    const factory_v3::Order &order = *held;
-    V2Line line;
-    line.height = rowH(m, QStringLiteral("wait"));
     // A waiting order shows the colour of the process where it stands.
-    const factory_v3::Pc at = order.hasCurrent ? pc(order.current.key) : factory_v3::Pc();
-    line.key = fv3_orders::lineKey(
-        'w', m_sel.size(), at.own ? QByteArray::number(at.base.rgba()) : QByteArray(), order);
-    const qint64 id = order.card.id;
-    line.cells = {[this, id] { openOrder(id); }};
-    line.builder = [this, m, held = std::move(held)](std::optional<int> cell, QSizeF,
-                                                     QGraphicsItem *) -> QGraphicsItem * {
-        const factory_v3::Order &order = *held;
-        const bool overdue = order.card.overdue;
-        const qreal execW = VaduMetrics::clamp(24, m.vw(1.7), 34);
-        auto *square = new V2Box;
-        square->setObjectName(QStringLiteral("fv3-exec"));
-        square->fill = overdue ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kNavy);
-        square->radius = 7;
-        square->minSize = {execW, execW};
-        if (order.card.priority) {
-            square->ring = QColor(fv3_orders::kAmber);
-            square->ringSpread = 3;
-        }
-        square->setChild(new V2Text(QString::number(order.card.exec),
-                                    fv3_orders::style(m.fsS(), 800, Qt::white, 1.2, true)));
-        square->fit();
+    const factory_v3::Pc at = held->hasCurrent ? pc(held->current.key) : factory_v3::Pc();
+    const QByteArray colour = at.own ? QByteArray::number(at.base.rgba()) : QByteArray();
+    return orderLine(m, std::move(held), QStringLiteral("wait"), 'w', colour,
+                     &FactoryV3View::waitRow);
+}
 
-        QList<V2Item *> sub;
-        if (overdue)
-            sub << fv3_orders::redChip(m, t(QStringLiteral("lg_late")), std::nullopt);
-        const QString before = t(QStringLiteral("before_left"))
-                                   .replace(QStringLiteral("{n}"), QString::number(order.before));
-        const factory_common::CardStage &current = order.current;
-        const qreal s = m.fsS();
-        if (order.ready) {
-            auto *strip = new V2Strip;
-            strip->add(new V2Glyph(VaduIcon{0xF144}, s, QColor(fv3_orders::kGreen)));
-            strip->add(new V2Text(t(QStringLiteral("ready")),
-                                  fv3_orders::style(s, 800, QColor(fv3_orders::kGreen))),
-                       4);
-            auto *chip = new V2Box;
-            chip->setObjectName(QStringLiteral("fv3-ready"));
-            chip->fill = QColor(factory_style::kWaitLineFillHoneydew);
-            chip->radius = 6;
-            chip->padding = QMarginsF(6, 0, 6, 0);
-            chip->setChild(strip);
-            chip->fit();
-            sub << chip;
-        } else if (!order.hasCurrent) {
-            auto *text = new V2Text(before, fv3_orders::style(s, 700, QColor(fv3_orders::kSlate)));
-            text->setObjectName(QStringLiteral("fv3-before"));
-            sub << text;
-        } else {
-            const QColor ink =
-                current.problem ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kDarkSlate);
-            auto *group = new V2Strip;
-            group->setObjectName(QStringLiteral("fv3-at"));
+QGraphicsItem *FactoryV3View::waitRow(const VaduMetrics &m, const factory_v3::Order &order,
+                                      std::optional<int> cell)
+{
+    const bool overdue = order.card.overdue;
+    const qreal execW = VaduMetrics::clamp(24, m.vw(1.7), 34);
+    auto *square = new V2Box;
+    square->setObjectName(QStringLiteral("fv3-exec"));
+    square->fill = overdue ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kNavy);
+    square->radius = 7;
+    square->minSize = {execW, execW};
+    if (order.card.priority) {
+        square->ring = QColor(fv3_orders::kAmber);
+        square->ringSpread = 3;
+    }
+    square->setChild(new V2Text(QString::number(order.card.exec),
+                                fv3_orders::style(m.fsS(), 800, Qt::white, 1.2, true)));
+    square->fit();
+
+    QList<V2Item *> sub;
+    if (overdue)
+        sub << fv3_orders::redChip(m, t(QStringLiteral("lg_late")), std::nullopt);
+    const QString before = t(QStringLiteral("before_left"))
+                               .replace(QStringLiteral("{n}"), QString::number(order.before));
+    const factory_common::CardStage &current = order.current;
+    const qreal s = m.fsS();
+    if (order.ready) {
+        auto *strip = new V2Strip;
+        strip->add(new V2Glyph(VaduIcon{0xF144}, s, QColor(fv3_orders::kGreen)));
+        strip->add(new V2Text(t(QStringLiteral("ready")),
+                              fv3_orders::style(s, 800, QColor(fv3_orders::kGreen))),
+                   4);
+        auto *chip = new V2Box;
+        chip->setObjectName(QStringLiteral("fv3-ready"));
+        chip->fill = QColor(factory_style::kWaitLineFillHoneydew);
+        chip->radius = 6;
+        chip->padding = QMarginsF(6, 0, 6, 0);
+        chip->setChild(strip);
+        chip->fit();
+        sub << chip;
+    } else if (!order.hasCurrent) {
+        auto *text = new V2Text(before, fv3_orders::style(s, 700, QColor(fv3_orders::kSlate)));
+        text->setObjectName(QStringLiteral("fv3-before"));
+        sub << text;
+    } else {
+        const QColor ink =
+            current.problem ? QColor(fv3_orders::kRed) : QColor(fv3_orders::kDarkSlate);
+        auto *group = new V2Strip;
+        group->setObjectName(QStringLiteral("fv3-at"));
+        group->add(
+            new V2Text(t(QStringLiteral("at_stage")) + u' ', fv3_orders::style(s, 700, ink)));
+        const factory_v3::Pc colours = pc(current.key);
+        group->add(factory_common::stageGlyphItem(factory_common::stageGlyph(current.icon), 1.1 * s,
+                                                  colours.own ? colours.base
+                                                              : QColor(fv3_orders::kCodeNavy)));
+        group->add(new V2Text(u' ' + current.label, fv3_orders::style(s, 700, ink)));
+        const QString &status = current.status;
+        if (status == QLatin1String("paused"))
             group->add(
-                new V2Text(t(QStringLiteral("at_stage")) + u' ', fv3_orders::style(s, 700, ink)));
-            const factory_v3::Pc colours = pc(current.key);
-            group->add(factory_common::stageGlyphItem(
-                factory_common::stageGlyph(current.icon), 1.1 * s,
-                colours.own ? colours.base : QColor(fv3_orders::kCodeNavy)));
-            group->add(new V2Text(u' ' + current.label, fv3_orders::style(s, 700, ink)));
-            const QString &status = current.status;
-            if (status == QLatin1String("paused"))
-                group->add(new V2Glyph(VaduIcon{0xF04C}, 0.9 * s,
-                                       QColor(factory_style::kWaitLineChocolate)),
-                           3);
-            else if (status == QLatin1String("in_progress"))
-                group->add(new V2Glyph(VaduIcon{0xF2F2}, 0.9 * s, QColor(fv3_orders::kBlue)), 3);
-            sub << group;
-            auto *text =
-                new V2Text(u' ' + before, fv3_orders::style(s, 700, QColor(fv3_orders::kSlate)));
-            text->setObjectName(QStringLiteral("fv3-before"));
-            sub << text;
-        }
-        const QString tail = extra({}, order.card.client);
-        if (!tail.isEmpty())
-            sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
-                              fv3_orders::style(s, 600, QColor(fv3_orders::kMuted)));
-        return row(m, order, cell, QStringLiteral("wait"), square, mainColumn(m, order, sub, true),
-                   side(m, nullptr, order));
-    };
-    return line;
+                new V2Glyph(VaduIcon{0xF04C}, 0.9 * s, QColor(factory_style::kWaitLineChocolate)),
+                3);
+        else if (status == QLatin1String("in_progress"))
+            group->add(new V2Glyph(VaduIcon{0xF2F2}, 0.9 * s, QColor(fv3_orders::kBlue)), 3);
+        sub << group;
+        auto *text =
+            new V2Text(u' ' + before, fv3_orders::style(s, 700, QColor(fv3_orders::kSlate)));
+        text->setObjectName(QStringLiteral("fv3-before"));
+        sub << text;
+    }
+    const QString tail = extra({}, order.card.client);
+    if (!tail.isEmpty())
+        sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
+                          fv3_orders::style(s, 600, QColor(fv3_orders::kMuted)));
+    return row(m, order, cell, QStringLiteral("wait"), square, mainColumn(m, order, sub, true),
+               side(m, nullptr, order));
 }
 
 // ---- the block

@@ -366,6 +366,23 @@ public:
                                    std::shared_ptr<const factory_v3::Order> held);
     [[nodiscard]] V2Line waitLine(const VaduMetrics &m,
                                   std::shared_ptr<const factory_v3::Order> held);
+    /// The row builder of an order line.
+    using RowBuild = QGraphicsItem *(FactoryV3View::*)(const VaduMetrics &m,
+                                                       const factory_v3::Order &order,
+                                                       std::optional<int> cell);
+    /// An order line of `kind` ("run", "pause" or "wait"): `rowH`'s height, keyed by `tag` and
+    /// `colour`, opening the order when tapped, its row built by `build` from the order it
+    /// keeps.
+    [[nodiscard]] V2Line orderLine(const VaduMetrics &m,
+                                   std::shared_ptr<const factory_v3::Order> held,
+                                   const QString &kind, char tag, const QByteArray &colour,
+                                   RowBuild build);
+    [[nodiscard]] QGraphicsItem *runRow(const VaduMetrics &m, const factory_v3::Order &order,
+                                        std::optional<int> cell);
+    [[nodiscard]] QGraphicsItem *pauseRow(const VaduMetrics &m, const factory_v3::Order &order,
+                                          std::optional<int> cell);
+    [[nodiscard]] QGraphicsItem *waitRow(const VaduMetrics &m, const factory_v3::Order &order,
+                                         std::optional<int> cell);
     /// The running, paused, waiting and late counters.
     [[nodiscard]] V2Item *counters(const VaduMetrics &m, const factory_v3::Process &process) const;
     /// The order lines of a process block: the running orders, then the paused, then the

@@ -7,6 +7,7 @@
 
 #include "core/json_read.h"
 #include "kits/tv_maps/maps_style.h"
+#include "ui/kit/painted_part_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -256,11 +257,6 @@ public:
         : QAccessibleWidget(frame, QAccessible::Client), m_view(view)
     {
     }
-    ~FrameAccessible() override
-    {
-        for (QAccessible::Id id : std::as_const(m_ids))
-            QAccessible::deleteAccessibleInterface(id);
-    }
     [[nodiscard]] int childCount() const override
     {
         return QAccessibleWidget::childCount() + int(std::size(kTabDefs));
@@ -273,22 +269,18 @@ public:
         const int tab = index - own;
         if (tab < 0 || tab >= int(std::size(kTabDefs)) || !m_view)
             return nullptr;
-        if (!m_ids.contains(tab))
-            m_ids.insert(tab, QAccessible::registerAccessibleInterface(
-                                  new TabAccessible(m_view, widget(), tab)));
-        return QAccessible::accessibleInterface(m_ids.value(tab));
+        return m_tabs.at(tab, [&] { return new TabAccessible(m_view, widget(), tab); });
     }
     [[nodiscard]] int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (auto it = m_ids.cbegin(); it != m_ids.cend(); ++it)
-            if (QAccessible::accessibleInterface(it.value()) == child)
-                return QAccessibleWidget::childCount() + it.key();
-        return QAccessibleWidget::indexOfChild(child);
+        const int tab = m_tabs.indexOf(child);
+        return tab >= 0 ? QAccessibleWidget::childCount() + tab
+                        : QAccessibleWidget::indexOfChild(child);
     }
 
 private:
     QPointer<LiveMapView> m_view;
-    mutable QHash<int, QAccessible::Id> m_ids;
+    mutable KChildInterfaces m_tabs;
 };
 
 QAccessibleInterface *frameFactory(const QString &className, QObject *object)

@@ -826,12 +826,7 @@ void ZvrFenloView::openTodo(int index)
         parts << kit.facts(facts);
         if (!message.isEmpty()) {
             parts << kit.sec(messageLabel);
-            parts << [message](QGraphicsItem *parent, QSizeF box) -> qreal {
-                auto *body = new VaduModalText(message, vaduFont(15, 400), QColor(zfb::kInk),
-                                               box.width(), 40, Qt::AlignLeft, parent);
-                body->setData(0, QStringLiteral("zft-message"));
-                return body->height();
-            };
+            parts << modalBody(message, QStringLiteral("zft-message"));
         }
         return parts;
     };

@@ -730,12 +730,7 @@ void ZvrFenloView::openDkOp(int index)
         parts << kit.facts(facts);
         if (!event.isEmpty()) {
             parts << kit.sec(eventCaption);
-            parts << [event](QGraphicsItem *parent, QSizeF box) -> qreal {
-                auto *body = new VaduModalText(event, vaduFont(15, 400), QColor(zfd::kInk),
-                                               box.width(), 40, Qt::AlignLeft, parent);
-                body->setData(0, QStringLiteral("zft-dk-event"));
-                return body->height();
-            };
+            parts << modalBody(event, QStringLiteral("zft-dk-event"));
         }
         return parts;
     };

@@ -3,6 +3,7 @@
 // key-figure strip the boards put on top of their content, and the screen that holds them
 // around the board area.
 #include "kits/tv_factory/tv_factory.h"
+#include "kits/tv_monitor/zvr_fenlo_style.h"
 #include "kits/tv_monitor/zvr_fenlo_view.h"
 
 #include <QPainter>
@@ -101,6 +102,17 @@ V2Item *ZvrFenloView::hero(const VaduMetrics &m, qreal width)
 }
 
 // ---- rail
+
+VaduPart ZvrFenloView::modalBody(QString text, QString mark)
+{
+    return [text = std::move(text), mark = std::move(mark)](QGraphicsItem *parent,
+                                                            QSizeF box) -> qreal {
+        auto *body = new VaduModalText(text, vaduFont(15, 400), QColor(zvr_fenlo_style::kModalInk),
+                                       box.width(), 40, Qt::AlignLeft, parent);
+        body->setData(0, mark);
+        return body->height();
+    };
+}
 
 QList<TvRailItem> ZvrFenloView::railItems() const
 {

@@ -20,4 +20,7 @@ inline constexpr QRgb kPendingDanger = 0xFFFEF2F2;
 inline constexpr QRgb kPendingWarn = 0xFFFFFBEB;
 inline constexpr QRgb kPendingPlain = 0xFFF8FAFC;
 
+/// A detail modal's body text.
+inline constexpr QRgb kModalInk = 0xFF14213A;
+
 } // namespace zvr_fenlo_style

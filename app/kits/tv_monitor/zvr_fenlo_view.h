@@ -175,6 +175,9 @@ public:
     [[nodiscard]] static VaduIcon fa(const QString &name);
     /// The rail's entries for the boards offered now.
     [[nodiscard]] QList<TvRailItem> railItems() const;
+    /// A detail modal's body text, wrapped to the modal's width in the boards' ink; `mark` names
+    /// the text item.
+    [[nodiscard]] static VaduPart modalBody(QString text, QString mark);
 
     // ---- the production board (zvr_fenlo_board.cpp)
     /// `t(key)` with every "{name}" of `values` replaced by its value, in order.

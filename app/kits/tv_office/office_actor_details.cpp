@@ -39,27 +39,9 @@ Who whoIs(const AiOfficeDetailInput &in, const OActor &actor)
     return Who::Staff;
 }
 
-AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
-{
-    return AiOfficeModalBuild::_line(text, colour);
-}
-
-AiOfficeBlock dim(const QString &text)
-{
-    return AiOfficeModalBuild::_line(text, std::nullopt, true);
-}
-
-kjson::Value row24(const QList<int> &counts)
-{
-    kjson::Array row;
-    for (int n : counts)
-        row.emplace_back(n);
-    return row;
-}
-
 AiOfficeBlock statusLine(const AiOfficeDetailInput &in, const OActor &actor)
 {
-    return line(in.statusOf ? in.statusOf(actor) : QString(), aiHex(actor.color).rgba());
+    return detailLine(in.statusOf ? in.statusOf(actor) : QString(), aiHex(actor.color).rgba());
 }
 
 QString count(qint64 n)
@@ -112,7 +94,7 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
     summary.append(statusLine(in, actor));
     const QString &title = task.ownTitle;
     if (full && !title.isEmpty())
-        summary.append(dim(title));
+        summary.append(detailDim(title));
 
     AiOfficeBlocks now;
     const QString &phase = task.workPhase;
@@ -121,14 +103,14 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
     const QString &doing = task.workNow;
     if (!doing.isEmpty())
         phaseLine += QStringLiteral(" · ") + doing;
-    now.append(line(phaseLine));
+    now.append(detailLine(phaseLine));
     const QList<std::pair<QString, QString>> actions =
         full ? task.workActions : QList<std::pair<QString, QString>>();
     if (actions.isEmpty())
-        now.append(dim(in.text(QStringLiteral("ov3_no_actions"))));
+        now.append(detailDim(in.text(QStringLiteral("ov3_no_actions"))));
     for (const auto &[ts, text] : actions)
-        now.append(line(ts + QStringLiteral("  ✎ ") + text));
-    now.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
+        now.append(detailLine(ts + QStringLiteral("  ✎ ") + text));
+    now.append(detailDim(in.text(QStringLiteral("ov3_note_actions"))));
 
     AiOfficeBlocks details;
     if (record.failure) {
@@ -136,12 +118,12 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
         const QString &reason = failure.reason;
         details.append(AiOfficeModalBuild::_sec(
             in.text(QStringLiteral("ov3_sec_result")),
-            {line(QStringLiteral("⚠ ") +
-                      in.text(QStringLiteral("ov3_reason_") +
-                              (reason.isEmpty() ? QStringLiteral("error") : reason)),
-                  tone::kWarn),
-             dim(in.text(failure.retry ? QStringLiteral("ov3_retry_yes")
-                                       : QStringLiteral("ov3_retry_no")))}));
+            {detailLine(QStringLiteral("⚠ ") +
+                            in.text(QStringLiteral("ov3_reason_") +
+                                    (reason.isEmpty() ? QStringLiteral("error") : reason)),
+                        tone::kWarn),
+             detailDim(in.text(failure.retry ? QStringLiteral("ov3_retry_yes")
+                                             : QStringLiteral("ov3_retry_no")))}));
     }
     if (state != u"running") {
         QString queueLine;
@@ -156,32 +138,32 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
                                  : state == u"paused" ? QStringLiteral("paused")
                                                       : QStringLiteral("waiting")));
         }
-        details.append(
-            AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_queue")), {line(queueLine)}));
+        details.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_queue")),
+                                                {detailLine(queueLine)}));
     }
     if (full) {
         AiOfficeBlocks engine;
         const QString &account = task.workAccount;
         if (!account.isEmpty())
-            engine.append(
-                line(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") + account));
+            engine.append(detailLine(in.text(QStringLiteral("ov3_account")) + QStringLiteral(": ") +
+                                     account));
         const QString &model = task.workModel;
         if (!model.isEmpty())
             engine.append(
-                line(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
-        engine.append(dim(in.text(QStringLiteral("ov3_note_cost"))));
+                detailLine(in.text(QStringLiteral("ov3_model")) + QStringLiteral(": ") + model));
+        engine.append(detailDim(in.text(QStringLiteral("ov3_note_cost"))));
         details.append(
             AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_engine")), std::move(engine)));
         const QString &who = task.who;
         if (!who.isEmpty())
-            details.append(
-                AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_who")), {line(who)}));
+            details.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_sec_who")),
+                                                    {detailLine(who)}));
     }
     const std::optional<double> median = task.medianSecs;
     if (median && std::isfinite(*median) && *median > 0 && *median < 1e15)
         details.append(
-            dim(in.text(QStringLiteral("ov3_median"),
-                        {{QStringLiteral("m"), count(qint64(std::round(*median / 60.0)))}})));
+            detailDim(in.text(QStringLiteral("ov3_median"),
+                              {{QStringLiteral("m"), count(qint64(std::round(*median / 60.0)))}})));
     details.append(ctlBlock(in, data));
 
     return fourTabs(std::move(summary), std::move(now), {detailTasksChart(in)}, std::move(details));
@@ -204,15 +186,15 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
     AiOfficeBlocks out;
     switch (whoIs(in, actor)) {
     case Who::Presence:
-        out.append(line(in.text(QStringLiteral("ov3_p_online"))));
-        out.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
+        out.append(detailLine(in.text(QStringLiteral("ov3_p_online"))));
+        out.append(detailDim(in.text(QStringLiteral("ov3_p_legend"))));
         break;
     case Who::Staff: {
         out.append(statusLine(in, actor));
         if (actor.intent && actor.intent->requester) {
             const QString name = actor.intent->requesterName();
             if (!name.isEmpty())
-                out.append(dim(name));
+                out.append(detailDim(name));
         }
         if (actor.kind == u"agent" && in.full()) {
             for (const auto &[busy, actions] : OV3Tasks::fromJson(in.part("vps")).resolvers) {
@@ -220,7 +202,7 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
                     continue;
                 AiOfficeBlocks lines;
                 for (const auto &[ts, step] : actions)
-                    lines.append(line(ts + QStringLiteral("  ") + step));
+                    lines.append(detailLine(ts + QStringLiteral("  ") + step));
                 out.append(AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_resolver_actions")),
                                                     std::move(lines)));
                 break;
@@ -230,24 +212,24 @@ AiOfficeBlocks detailActorInfo(const AiOfficeDetailInput &in, const OActor &acto
     }
     case Who::Build: {
         const OV3Job job = OV3Job::fromJson(OV3Layer::v3of(actor)->data);
-        out.append(line(in.layer->statusLine(actor), aiHex(actor.color).rgba()));
+        out.append(detailLine(in.layer->statusLine(actor), aiHex(actor.color).rgba()));
         if (!job.machine.isEmpty())
-            out.append(line(job.machine));
+            out.append(detailLine(job.machine));
         if (in.full()) {
             if (!job.name.isEmpty())
-                out.append(dim(job.name));
+                out.append(detailDim(job.name));
             const QString &step = job.step;
             if (!step.isEmpty())
-                out.append(
-                    line(in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
+                out.append(detailLine(
+                    in.text(QStringLiteral("ov3_b_step"), {{QStringLiteral("s"), step}})));
         }
         const qint64 started = job.started;
         if (started > 0)
-            out.append(
-                line(in.text(QStringLiteral("ov3_running_for"),
-                             {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - started)}})));
+            out.append(detailLine(
+                in.text(QStringLiteral("ov3_running_for"),
+                        {{QStringLiteral("m"), AiOfficeModalBuild::_dur(in.now - started)}})));
         out.append(
-            AiOfficeModalBuild::_sec(QString(), {dim(in.text(QStringLiteral("ov3_b_src")))}));
+            AiOfficeModalBuild::_sec(QString(), {detailDim(in.text(QStringLiteral("ov3_b_src")))}));
         break;
     }
     case Who::Task:
@@ -276,7 +258,7 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
                                         {count(totals[QStringLiteral("m")]),
                                          in.text(QStringLiteral("ov3_k_machines"))}})},
             detailActorInfo(in, *actor), {detailBuildsChart(in)},
-            {dim(in.text(QStringLiteral("ov3_b_src")))});
+            {detailDim(in.text(QStringLiteral("ov3_b_src")))});
     }
     case Who::Client:
     case Who::Attendant: {
@@ -289,9 +271,9 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
                             QStringLiteral(" · ") + read.product;
             if (read.handoff)
                 visit += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_recep_handoff"));
-            details.append(line(visit));
+            details.append(detailLine(visit));
         }
-        details.append(dim(in.text(QStringLiteral("ov3_recep_src"))));
+        details.append(detailDim(in.text(QStringLiteral("ov3_recep_src"))));
         return fourTabs(
             {statusLine(in, *actor),
              AiOfficeModalBuild::_kpis(
@@ -310,11 +292,11 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
                                                    in.text(QStringLiteral("room_label"))}}));
     AiOfficeBlock chart = actor->kind == u"agent" && who == Who::Staff
                               ? in.hours({{in.text(QStringLiteral("ov3_lg_events")),
-                                           row24(detailAgentEvHours(in, actor->id))}},
+                                           hourRow(detailAgentEvHours(in, actor->id))}},
                                          QString())
                               : in.hours({}, QString());
     return fourTabs(std::move(summary), detailActorInfo(in, *actor), {std::move(chart)},
-                    {dim(in.text(QStringLiteral("real_data")))});
+                    {detailDim(in.text(QStringLiteral("real_data")))});
 }
 
 } // namespace ai_office

@@ -9,6 +9,24 @@ using namespace office_world;
 
 namespace ai_office {
 
+AiOfficeBlock detailLine(const QString &text, std::optional<QRgb> colour)
+{
+    return AiOfficeModalBuild::_line(text, colour);
+}
+
+AiOfficeBlock detailDim(const QString &text)
+{
+    return AiOfficeModalBuild::_line(text, std::nullopt, true);
+}
+
+kjson::Value hourRow(const QList<int> &counts)
+{
+    kjson::Array row;
+    for (int n : counts)
+        row.emplace_back(n);
+    return row;
+}
+
 AiOfficeTabs AiOfficeModalBuild::actorTabs(const OActor &subject) const
 {
     return detailActorTabs(detailInputOf(*this),

@@ -26,6 +26,13 @@ class AiOfficeV2View;
 
 namespace ai_office {
 
+/// A plain line of the detail window, in `colour` (else the window's ink), and a dimmed one.
+[[nodiscard]] AiOfficeBlock detailLine(const QString &text,
+                                       std::optional<QRgb> colour = std::nullopt);
+[[nodiscard]] AiOfficeBlock detailDim(const QString &text);
+/// An hour chart's counts as the chart's row value (a list of whole numbers).
+[[nodiscard]] kjson::Value hourRow(const QList<int> &counts);
+
 /// What the detail blocks are made from: the view's live objects (each may be missing), its
 /// texts, the present instant, and the window's shared parts (room information list,
 /// occupants, status lines, room names, selecting a figure).

@@ -19,24 +19,6 @@ namespace ai_office {
 
 namespace {
 
-AiOfficeBlock line(const QString &text, std::optional<QRgb> colour = std::nullopt)
-{
-    return AiOfficeModalBuild::_line(text, colour);
-}
-
-AiOfficeBlock dim(const QString &text)
-{
-    return AiOfficeModalBuild::_line(text, std::nullopt, true);
-}
-
-kjson::Value row24(const QList<int> &counts)
-{
-    kjson::Array row;
-    for (int n : counts)
-        row.emplace_back(n);
-    return row;
-}
-
 QString count(qint64 n)
 {
     return QString::number(n);
@@ -183,7 +165,7 @@ AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
 {
     const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
     if (!in.layer || !reception.available)
-        return {dim(QStringLiteral("—"))};
+        return {detailDim(QStringLiteral("—"))};
     AiOfficeBlocks out;
     auto row = [&](const OV3Visitor &visitor, const QString &badge) {
         AiOfficeBlock block;
@@ -204,10 +186,10 @@ AiOfficeBlocks detailRecepList(const AiOfficeDetailInput &in)
     for (qsizetype i = 0; i < waiting.size() && i < 12; ++i)
         row(waiting.at(i), QLatin1Char('#') + waiting.at(i).pos);
     if (out.empty())
-        return {dim(in.text(QStringLiteral("ov3_recep_none")))};
+        return {detailDim(in.text(QStringLiteral("ov3_recep_none")))};
     if (waiting.size() > 12)
-        out.append(dim(in.text(QStringLiteral("ov3_more"),
-                               {{QStringLiteral("n"), count(waiting.size() - 12)}})));
+        out.append(detailDim(in.text(QStringLiteral("ov3_more"),
+                                     {{QStringLiteral("n"), count(waiting.size() - 12)}})));
     return out;
 }
 
@@ -240,7 +222,7 @@ AiOfficeBlocks detailTaskList(const AiOfficeDetailInput &in, bool recent)
     const OV3Tasks tasks = OV3Tasks::fromJson(in.part("vps"));
     const QList<OV3TaskRow> &entries = recent ? tasks.recent : tasks.tasks;
     if (!in.layer || entries.isEmpty())
-        return {dim(in.text(QStringLiteral("ov3_now_none")))};
+        return {detailDim(in.text(QStringLiteral("ov3_now_none")))};
     const bool full = in.full();
     AiOfficeBlocks out;
     for (const OV3TaskRow &entry : entries) {
@@ -324,52 +306,55 @@ std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
         values.insert(key, count(n));
     auto total = [&](const char *key) { return count(totals.at(QString::fromLatin1(key))); };
     AiOfficeBlocks out;
-    out.append(line(in.text(QStringLiteral("ov3_sign_builds"), values), tone::kServer));
-    out.append(
-        line(in.text(QStringLiteral("ov3_b_slots"),
-                     {{QStringLiteral("u"), total("u")}, {QStringLiteral("t"), total("t")}}) +
-             QStringLiteral(" · ") +
-             in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
-             QStringLiteral(" · ") +
-             in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
+    out.append(detailLine(in.text(QStringLiteral("ov3_sign_builds"), values), tone::kServer));
+    out.append(detailLine(
+        in.text(QStringLiteral("ov3_b_slots"),
+                {{QStringLiteral("u"), total("u")}, {QStringLiteral("t"), total("t")}}) +
+        QStringLiteral(" · ") +
+        in.text(QStringLiteral("ov3_b_queue_build"), {{QStringLiteral("n"), total("qb")}}) +
+        QStringLiteral(" · ") +
+        in.text(QStringLiteral("ov3_b_queue_emu"), {{QStringLiteral("n"), total("qe")}})));
     for (const OV3Machine &machine : builds.machines) {
         QString title = machine.label;
         if (!machine.online)
             title += QStringLiteral(" · ") + in.text(QStringLiteral("ov3_b_offline"));
         AiOfficeBlocks lines;
         if (machine.buildTotal > 0)
-            lines.append(line(in.text(QStringLiteral("ov3_b_build")) + QStringLiteral(": ") +
-                              count(machine.buildUsed) + QLatin1Char('/') +
-                              count(machine.buildTotal)));
+            lines.append(detailLine(in.text(QStringLiteral("ov3_b_build")) + QStringLiteral(": ") +
+                                    count(machine.buildUsed) + QLatin1Char('/') +
+                                    count(machine.buildTotal)));
         // A slot count the machine leaves out shows as 0.
-        lines.append(line(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
-                          count(machine.emuUsed) + QLatin1Char('/') + count(machine.emuTotal)));
+        lines.append(detailLine(in.text(QStringLiteral("ov3_b_emu")) + QStringLiteral(": ") +
+                                count(machine.emuUsed) + QLatin1Char('/') +
+                                count(machine.emuTotal)));
         if (full && machine.hasCpu) {
             auto orDash = [](const QString &text) { return orMark(text, QStringLiteral("—")); };
-            lines.append(dim(in.text(QStringLiteral("ov3_b_cpu"),
-                                     {{QStringLiteral("c"), orDash(machine.cpuPct)},
-                                      {QStringLiteral("m"), orDash(machine.memUsedPct)},
-                                      {QStringLiteral("d"), orDash(machine.diskFreeGb)}})));
+            lines.append(detailDim(in.text(QStringLiteral("ov3_b_cpu"),
+                                           {{QStringLiteral("c"), orDash(machine.cpuPct)},
+                                            {QStringLiteral("m"), orDash(machine.memUsedPct)},
+                                            {QStringLiteral("d"), orDash(machine.diskFreeGb)}})));
         }
         for (const QString &name : machine.running)
-            lines.append(line(QStringLiteral("🔨 ") +
-                              (full ? name : in.text(QStringLiteral("ov3_b_builder")))));
+            lines.append(detailLine(QStringLiteral("🔨 ") +
+                                    (full ? name : in.text(QStringLiteral("ov3_b_builder")))));
         for (const QString &name : machine.emulators)
-            lines.append(line(QStringLiteral("📱 ") +
-                              (full ? name : in.text(QStringLiteral("ov3_b_emu_actor")))));
+            lines.append(detailLine(QStringLiteral("📱 ") +
+                                    (full ? name : in.text(QStringLiteral("ov3_b_emu_actor")))));
         if (machine.kind == u"vps")
-            lines.append(dim(in.text(QStringLiteral("ov3_b_vps_note"))));
+            lines.append(detailDim(in.text(QStringLiteral("ov3_b_vps_note"))));
         out.append(AiOfficeModalBuild::_sec(title, std::move(lines)));
     }
     if (!builds.recent.isEmpty()) {
         AiOfficeBlocks lines;
         for (const auto &[ok, name] : builds.recent)
-            lines.append(line((ok ? QStringLiteral("✔") : QStringLiteral("✖")) + QLatin1Char(' ') +
-                              (full ? name : in.text(QStringLiteral("ov3_b_builder")))));
+            lines.append(detailLine((ok ? QStringLiteral("✔") : QStringLiteral("✖")) +
+                                    QLatin1Char(' ') +
+                                    (full ? name : in.text(QStringLiteral("ov3_b_builder")))));
         out.append(
             AiOfficeModalBuild::_sec(in.text(QStringLiteral("ov3_b_recent")), std::move(lines)));
     }
-    out.append(AiOfficeModalBuild::_sec(QString(), {dim(in.text(QStringLiteral("ov3_b_src")))}));
+    out.append(
+        AiOfficeModalBuild::_sec(QString(), {detailDim(in.text(QStringLiteral("ov3_b_src")))}));
     return out;
 }
 
@@ -400,27 +385,27 @@ AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in, const ORoom &room)
         totals = in.layer->buildTotals();
     auto total = [&](const char *key) { return count(totals[QString::fromLatin1(key)]); };
     AiOfficeBlocks summary;
-    summary.append(line(suffixOf(in, room), tone::kServer));
+    summary.append(detailLine(suffixOf(in, room), tone::kServer));
     summary.append(AiOfficeModalBuild::_kpis(
         {{total("u") + QLatin1Char('/') + total("t"), QStringLiteral("BUILD+EMU")},
          {total("qb"), in.text(QStringLiteral("ov3_k_queue"))},
          {total("m"), in.text(QStringLiteral("ov3_k_machines"))}}));
     std::optional<AiOfficeBlocks> info = detailServerInfo(in);
     return fourTabs(std::move(summary), info ? std::move(*info) : roomInfo(in, room),
-                    {detailBuildsChart(in)}, {dim(in.text(QStringLiteral("ov3_b_src")))});
+                    {detailBuildsChart(in)}, {detailDim(in.text(QStringLiteral("ov3_b_src")))});
 }
 
 AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
 {
     const OV3Reception reception = OV3Reception::fromJson(in.part("reception"));
     AiOfficeBlocks summary;
-    summary.append(line(in.layer ? in.layer->receptionSign() : QString(), tone::kAccent));
+    summary.append(detailLine(in.layer ? in.layer->receptionSign() : QString(), tone::kAccent));
     summary.append(AiOfficeModalBuild::_kpis(
         {{count(reception.totalWaiting), in.text(QStringLiteral("ov3_k_waiting"))},
          {count(reception.totalServing), in.text(QStringLiteral("ov3_k_serving"))}}));
     return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
-                    {dim(in.text(QStringLiteral("roomnote_lobby"))),
-                     dim(in.text(QStringLiteral("ov3_recep_src")))});
+                    {detailDim(in.text(QStringLiteral("roomnote_lobby"))),
+                     detailDim(in.text(QStringLiteral("ov3_recep_src")))});
 }
 
 AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
@@ -435,7 +420,7 @@ AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
             ++queued;
     }
     AiOfficeBlocks summary;
-    summary.append(line(suffixOf(in, room), tone::kAccent));
+    summary.append(detailLine(suffixOf(in, room), tone::kAccent));
     summary.append(AiOfficeModalBuild::_kpis(
         {{count(queued), in.text(QStringLiteral("ov3_k_queue"))},
          {count(running), in.text(QStringLiteral("ov3_k_running"))},
@@ -446,8 +431,8 @@ AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
         today.append(std::move(block));
     AiOfficeBlocks details = detailTaskList(in, false);
     if (const std::optional<QString> note = roomNote(in, QStringLiteral("hub")))
-        details.append(dim(*note));
-    details.append(dim(in.text(QStringLiteral("ov3_note_actions"))));
+        details.append(detailDim(*note));
+    details.append(detailDim(in.text(QStringLiteral("ov3_note_actions"))));
     return fourTabs(std::move(summary), detailTaskList(in, false), std::move(today),
                     std::move(details));
 }
@@ -460,7 +445,7 @@ AiOfficeBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
 {
     const std::vector<std::shared_ptr<OActor>> occupants = inRoom(in, room);
     if (occupants.empty())
-        return {dim(in.text(QStringLiteral("ov3_now_none")))};
+        return {detailDim(in.text(QStringLiteral("ov3_now_none")))};
     AiOfficeBlocks out;
     for (std::size_t i = 0; i < occupants.size() && i < 12; ++i) {
         AiOfficeBlock block;
@@ -473,8 +458,9 @@ AiOfficeBlocks people(const AiOfficeDetailInput &in, const ORoom &room)
         out.append(std::move(block));
     }
     if (occupants.size() > 12)
-        out.append(dim(in.text(QStringLiteral("ov3_more"),
-                               {{QStringLiteral("n"), count(qint64(occupants.size()) - 12)}})));
+        out.append(
+            detailDim(in.text(QStringLiteral("ov3_more"),
+                              {{QStringLiteral("n"), count(qint64(occupants.size()) - 12)}})));
     return out;
 }
 
@@ -537,17 +523,17 @@ AiOfficeTabs detailProductTabs(const AiOfficeDetailInput &in, const ORoom &room)
         chart = in.hourRows({{in.text(QStringLiteral("ov3_lg_sales")), fronts.salesFlow}},
                             in.text(QStringLiteral("ov3_today_sales")));
     } else {
-        chart = in.hours(
-            {{in.text(QStringLiteral("ov3_lg_events")), row24(roomEventHours(in.worldData, key))}},
-            in.text(QStringLiteral("ov3_today_events")));
+        chart = in.hours({{in.text(QStringLiteral("ov3_lg_events")),
+                           hourRow(roomEventHours(in.worldData, key))}},
+                         in.text(QStringLiteral("ov3_today_events")));
     }
 
     AiOfficeBlocks details;
     if (game && game->hasPlayers)
-        details.append(dim(in.text(QStringLiteral("ov3_g_src"))));
+        details.append(detailDim(in.text(QStringLiteral("ov3_g_src"))));
     if (const std::optional<QString> note = roomNote(in, key))
-        details.append(dim(*note));
-    details.append(dim(in.text(QStringLiteral("real_data"))));
+        details.append(detailDim(*note));
+    details.append(detailDim(in.text(QStringLiteral("real_data"))));
 
     AiOfficeTabs tabs;
     tabs.push_back({QStringLiteral("summary"), std::move(summary)});
@@ -571,10 +557,10 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
     const QString key = room.key;
     const bool full = in.full();
     AiOfficeBlocks head;
-    head.append(line(in.layer->presence->suffix(room)));
-    head.append(dim(in.text(QStringLiteral("ov3_p_legend"))));
+    head.append(detailLine(in.layer->presence->suffix(room)));
+    head.append(detailDim(in.text(QStringLiteral("ov3_p_legend"))));
     if (entry.partial)
-        head.append(dim(in.text(QStringLiteral("ov3_p_partial"))));
+        head.append(detailDim(in.text(QStringLiteral("ov3_p_partial"))));
     QString prefix = key.size() >= 5 ? key.mid(5) : QString();
     prefix.replace(QLatin1Char('_'), QLatin1Char('-'));
     prefix += QLatin1Char('-');
@@ -635,23 +621,24 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         summary.append(std::move(block));
     AiOfficeBlocks details = summary;
     const QString today = orMark(entry.today, QStringLiteral("—"));
-    return fourTabs(std::move(summary), std::move(users),
-                    {line(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
-                     dim(in.text(QStringLiteral("ov3_p_legend")))},
-                    std::move(details));
+    return fourTabs(
+        std::move(summary), std::move(users),
+        {detailLine(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
+         detailDim(in.text(QStringLiteral("ov3_p_legend")))},
+        std::move(details));
 }
 
 AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const OV3GameNow *game)
 {
     const std::optional<double> players = game ? game->players : std::nullopt;
     if (!players)
-        return {dim(in.text(QStringLiteral("ov3_g_nosrc")))};
+        return {detailDim(in.text(QStringLiteral("ov3_g_nosrc")))};
     const qint64 n = qint64(std::trunc(std::clamp(*players, -1e12, 1e12)));
     const std::optional<QList<std::optional<OV3Player>>> roster =
         in.full() ? game->roster : std::nullopt;
     AiOfficeBlocks rows;
     if (n <= 0) {
-        rows.append(dim(in.text(QStringLiteral("ov3_g_none"))));
+        rows.append(detailDim(in.text(QStringLiteral("ov3_g_none"))));
     } else if (roster) {
         qsizetype taken = 0;
         for (const std::optional<OV3Player> &player : *roster) {
@@ -673,8 +660,8 @@ AiOfficeBlocks detailGameNow(const AiOfficeDetailInput &in, const OV3GameNow *ga
             rows.append(detailRowBlock(in, std::move(row)));
         }
         if (!roster->isEmpty() && n > qint64(taken))
-            rows.append(dim(in.text(QStringLiteral("ov3_more"),
-                                    {{QStringLiteral("n"), count(n - qint64(taken))}})));
+            rows.append(detailDim(in.text(QStringLiteral("ov3_more"),
+                                          {{QStringLiteral("n"), count(n - qint64(taken))}})));
     }
     return {
         AiOfficeModalBuild::_sec(QStringLiteral("🎮 ") + in.text(QStringLiteral("ov3_g_playing"),
@@ -690,7 +677,7 @@ AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<OV3Sale> &
         {{count(sales.size()), in.text(QStringLiteral("ov3_k_sales_today"))},
          {v3Yen(double(sum)), in.text(QStringLiteral("ov3_k_amount"))}}));
     if (sales.isEmpty())
-        out.append(dim(in.text(QStringLiteral("ov3_sales_none"))));
+        out.append(detailDim(in.text(QStringLiteral("ov3_sales_none"))));
     for (qsizetype i = 0; i < sales.size() && i < 12; ++i) {
         const OV3Sale &sale = sales.at(i);
         QString text = AiOfficeModalBuild::_hm(sale.at) + QStringLiteral("  ") +
@@ -698,9 +685,9 @@ AiOfficeBlocks detailSales(const AiOfficeDetailInput &in, const QList<OV3Sale> &
         const QString &client = sale.client;
         if (!client.isEmpty())
             text += QStringLiteral(" · ") + client;
-        out.append(line(text));
+        out.append(detailLine(text));
     }
-    out.append(dim(in.text(QStringLiteral("ov3_sales_src"))));
+    out.append(detailDim(in.text(QStringLiteral("ov3_sales_src"))));
     return out;
 }
 

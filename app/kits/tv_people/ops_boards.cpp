@@ -46,11 +46,6 @@ const VaduIcon kMap{0xF279};
 const VaduIcon kFilter{0xF0B0};
 const VaduIcon kWrench{0xF7D9};
 
-VaduIcon named(const char *name, VaduIcon fallback)
-{
-    return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
-}
-
 /// A row with an element painted over it (the veil of an older movement, the frame of a new
 /// one), laid out together.
 class Covered final : public V2Item {
@@ -75,30 +70,6 @@ public:
 private:
     V2Item *m_row;
     V2Box *m_cover;
-};
-
-/// A column of lines aligned to the right, scaled down as a whole to fit its width.
-class RightFit final : public V2Item {
-public:
-    explicit RightFit(V2Item *child) : m_child(child)
-    {
-        child->setParentItem(this);
-        setSize(child->size());
-    }
-    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
-    void resize(QSizeF size) override
-    {
-        setSize({size.width(), m_child->size().height()});
-        const qreal natural = m_child->size().width();
-        const qreal factor =
-            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
-        m_child->setScale(factor);
-        m_child->setPos(size.width() - natural * factor,
-                        m_child->size().height() * (1 - factor) / 2);
-    }
-
-private:
-    V2Item *m_child;
 };
 
 /// A line made once and brought to the view's time at each clock pulse in place: only its
@@ -207,6 +178,11 @@ private:
 } // namespace ops_boards
 
 namespace pob = ops_boards;
+
+VaduIcon PeopleOpsBoards::named(const char *name, VaduIcon fallback)
+{
+    return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
+}
 
 // ---- shared pieces
 
@@ -343,8 +319,7 @@ QList<V2Item *> PeopleOpsBoards::zoneSpan(const VaduMetrics &m, const QString &z
     const QColor muted = m_view.c().muted;
     auto *glyph = new V2Box;
     glyph->padding = QMarginsF(0, 0, 3, 0);
-    glyph->setChild(
-        new V2Glyph(pob::named("location-dot", VaduIcon{0xF3C5}), 0.85 * m.fsS(), muted));
+    glyph->setChild(new V2Glyph(named("location-dot", VaduIcon{0xF3C5}), 0.85 * m.fsS(), muted));
     V2Text *text = inlineText(m, zone);
     text->setObjectName(QStringLiteral("tv-pv2-zone"));
     return {glyph, text};
@@ -524,7 +499,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const people_v2::StockM
     row.cells =
         m_blocks.cells({{0, narrow ? m.av() + 8 : m.av() + 10, thumb(m, move.photo, pob::kBox)},
                         {100, 0, m_blocks.main(name, second)},
-                        {0, qtyWidth, new pob::RightFit(qtyColumn)},
+                        {0, qtyWidth, people_v2::scaledToFit(qtyColumn, Qt::AlignRight)},
                         {narrow ? 55 : 62, 0, personStrip}});
     row.selected = selected;
     row.edge = QColor::fromRgba(out ? pob::kOut : pob::kIn);
@@ -591,7 +566,7 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const people_v2::Stock
 
     PeopleBlocks::RowArgs row;
     row.cells =
-        m_blocks.cells({{0, m.av() + 10, thumb(m, alert.photo, pob::named("box-open", pob::kBox))},
+        m_blocks.cells({{0, m.av() + 10, thumb(m, alert.photo, named("box-open", pob::kBox))},
                         {100, 0, m_blocks.main(name, second)},
                         {0, VaduMetrics::clamp(84, m.vw(6.6), 130), stockColumn}});
     row.selected = selected;
@@ -642,10 +617,10 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const people_v2::Stock
     qtyColumn->add(belowText);
 
     PeopleBlocks::RowArgs row;
-    row.cells = m_blocks.cells(
-        {{0, m.av() + 10, thumb(m, order.photo, pob::named("cubes", VaduIcon{0xF1B3}))},
-         {100, 0, m_blocks.main(name, second)},
-         {0, VaduMetrics::clamp(80, m.vw(6.2), 124), qtyColumn}});
+    row.cells =
+        m_blocks.cells({{0, m.av() + 10, thumb(m, order.photo, named("cubes", VaduIcon{0xF1B3}))},
+                        {100, 0, m_blocks.main(name, second)},
+                        {0, VaduMetrics::clamp(80, m.vw(6.2), 124), qtyColumn}});
     row.selected = selected;
     row.edge = shortage ? red : QColor::fromRgba(pob::kSlate);
     if (shortage)
@@ -724,7 +699,7 @@ V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const people_v2::StockZ
     tile->radius = 9;
     tile->fill = c.blueSoft;
     tile->minSize = {m.av(), m.av()};
-    tile->setChild(new V2Glyph(pob::named("location-dot", VaduIcon{0xF3C5}), 0.9 * m.fs(),
+    tile->setChild(new V2Glyph(named("location-dot", VaduIcon{0xF3C5}), 0.9 * m.fs(),
                                QColor::fromRgba(pob::kOut)));
     tile->fit();
     V2Text *name = people_v2::line(zone.name, m.fs(), c.ink, 800);
@@ -935,7 +910,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
     PeopleBlocks::BlockArgs moves;
     moves.id = QStringLiteral("sk_moves");
     moves.title = m_view.t(QStringLiteral("sk_moves"));
-    moves.icon = pob::named("right-left", VaduIcon{0xF362});
+    moves.icon = named("right-left", VaduIcon{0xF362});
     moves.count = p.moves.size();
     moves.empty = empty;
     moves.emptyIcon = pob::kBox;
@@ -987,7 +962,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
     PeopleBlocks::BlockArgs needs;
     needs.id = QStringLiteral("sk_orders");
     needs.title = lb(QStringLiteral("orders"));
-    needs.icon = pob::named("cubes", VaduIcon{0xF1B3});
+    needs.icon = named("cubes", VaduIcon{0xF1B3});
     needs.count = orders.size();
     needs.empty = empty;
     needs.emptyIcon = needs.icon;
@@ -999,7 +974,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
     PeopleBlocks::BlockArgs purch;
     purch.id = QStringLiteral("sk_purch");
     purch.title = lb(QStringLiteral("pipeline"));
-    purch.icon = pob::named("truck-fast", pob::kTruck);
+    purch.icon = named("truck-fast", pob::kTruck);
     purch.count = purchases.size();
     purch.empty = empty;
     purch.emptyIcon = pob::kTruck;
@@ -1013,7 +988,7 @@ V2Item *PeopleOpsBoards::stock(const VaduMetrics &m)
     PeopleBlocks::BlockArgs zoneBlock;
     zoneBlock.id = QStringLiteral("sk_zones");
     zoneBlock.title = m_view.t(QStringLiteral("sk_zones"));
-    zoneBlock.icon = pob::named("map-location-dot", pob::kMap);
+    zoneBlock.icon = named("map-location-dot", pob::kMap);
     zoneBlock.count = zones.size();
     zoneBlock.empty = empty;
     zoneBlock.emptyIcon = pob::kMap;
@@ -1157,7 +1132,7 @@ void PeopleOpsBoards::openSkZone(const people_v2::StockZone &zone)
     if (zone.zeroCount > 0)
         counts << m_view.fmt(QStringLiteral("sk_n_zero"), toNum(zone.zero));
     VaduV2Head head =
-        iconHead(pob::named("location-dot", VaduIcon{0xF3C5}), m_view.t(QStringLiteral("sk_zones")),
+        iconHead(named("location-dot", VaduIcon{0xF3C5}), m_view.t(QStringLiteral("sk_zones")),
                  zone.name, counts.join(QStringLiteral(" · ")));
     // The zone's items are taken once, when the sheet opens.
     const QString &id = zone.id;
@@ -1187,7 +1162,7 @@ void PeopleOpsBoards::openSkZone(const people_v2::StockZone &zone)
                 if (!view)
                     return new V2Item;
                 return PeopleOpsBoards(*view).thumb(VaduMetrics(1280, 720), photo,
-                                                    pob::named("box-open", pob::kBox), 34);
+                                                    named("box-open", pob::kBox), 34);
             };
             item.edge =
                 QColor::fromRgba(alert.level == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
@@ -1208,7 +1183,7 @@ void PeopleOpsBoards::openSkAlert(const people_v2::StockAlert &alert)
     VaduV2Head head;
     head.person = itemFace(alert.name, alert.photo);
     if (!head.person) {
-        head.icon = pob::named("box-open", pob::kBox);
+        head.icon = named("box-open", pob::kBox);
         head.accent =
             QColor::fromRgba(alert.level == QLatin1String("low") ? pob::kAmber : pob::kRedEdge);
     }
@@ -1232,7 +1207,7 @@ void PeopleOpsBoards::openSkOrder(const people_v2::StockOrder &order)
     VaduV2Head head;
     head.person = itemFace(order.name, order.photo);
     if (!head.person)
-        head.icon = pob::named("cubes", VaduIcon{0xF1B3});
+        head.icon = named("cubes", VaduIcon{0xF1B3});
     head.kicker = lb(QStringLiteral("orders"));
     head.title = order.name;
     head.lines = {order.order};

@@ -147,6 +147,8 @@ public:
     [[nodiscard]] static VaduPart card(QList<VaduPart> lines, bool alert);
 
     // ---- shared pieces
+    /// The icon of a table name (`Fa::icon`), or `fallback` when the table has none.
+    [[nodiscard]] static VaduIcon named(const char *name, VaduIcon fallback);
     /// `child` at its natural width (at most the width given) at the left or right of its cell.
     [[nodiscard]] static V2Item *alignIn(V2Item *child, Qt::Alignment align);
     /// A pulse line's element and the function that brings it to the pulse's time in place.

@@ -38,11 +38,6 @@ const VaduIcon kPause{0xF28B};
 const VaduIcon kWarn{0xF071};
 const VaduIcon kCheck{0xF00C};
 
-VaduIcon named(const char *name, VaduIcon fallback)
-{
-    return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
-}
-
 /// The due cell's map of a task's due state.
 /// A child of its own width placed at the left or right end of the width given; narrower than
 /// that, it takes the width (its text ends in an ellipsis).
@@ -738,7 +733,7 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
     PeopleBlocks::BlockArgs peopleBlock;
     peopleBlock.id = QStringLiteral("tf_people");
     peopleBlock.title = m_view.t(QStringLiteral("tf_people"));
-    peopleBlock.icon = pot::named("user-clock", VaduIcon{0xF4FD});
+    peopleBlock.icon = named("user-clock", VaduIcon{0xF4FD});
     peopleBlock.count = people.size();
     peopleBlock.empty = m_view.t(QStringLiteral("tf_empty_people"));
     peopleBlock.emptyIcon = pot::kUserCheck;
@@ -747,7 +742,7 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
                        m.row());
     };
 
-    const VaduIcon sitemap = pot::named("sitemap", VaduIcon{0xF0E8});
+    const VaduIcon sitemap = named("sitemap", VaduIcon{0xF0E8});
     PeopleBlocks::BlockArgs deptBlock;
     deptBlock.id = QStringLiteral("tf_depts");
     deptBlock.title = m_view.t(QStringLiteral("tf_depts"));
@@ -766,7 +761,7 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
     doneBlock.icon = pot::kCircleCheck;
     doneBlock.count = done.size();
     doneBlock.empty = m_view.t(QStringLiteral("tf_empty_done"));
-    doneBlock.emptyIcon = pot::named("hourglass-start", VaduIcon{0xF251});
+    doneBlock.emptyIcon = named("hourglass-start", VaduIcon{0xF251});
     doneBlock.lines = [done, linesOf, m](qreal) {
         return linesOf(done, &PeopleOpsBoards::tfDoneRow, &PeopleOpsBoards::openTfDone, m.row());
     };
@@ -774,7 +769,7 @@ V2Item *PeopleOpsBoards::tasks(const VaduMetrics &m)
     const std::array<double, 3> weights = tfWeights(m);
     V2Item *middle = m_blocks.side({{1.45, m_blocks.block(m, std::move(peopleBlock))},
                                     {1.0, m_blocks.block(m, std::move(deptBlock))}});
-    V2Item *right = m_blocks.side({{1.0, panel(m, pot::named("chart-column", VaduIcon{0xE0E3}),
+    V2Item *right = m_blocks.side({{1.0, panel(m, named("chart-column", VaduIcon{0xE0E3}),
                                                m_view.t(QStringLiteral("tf_flow")), tfChart(m))},
                                    {1.45, m_blocks.block(m, std::move(doneBlock))}});
     return cols3({{weights[0], m_blocks.block(m, std::move(queue))},
@@ -888,7 +883,7 @@ void PeopleOpsBoards::openTfDept(const people_v2::TaskGroup &dept)
     const qint64 late = dept.late;
     if (late >= 1)
         info += QStringLiteral(" · ") + m_view.fmt(QStringLiteral("tf_n_late"), late);
-    VaduV2Head head = iconHead(pot::named("sitemap", VaduIcon{0xF0E8}),
+    VaduV2Head head = iconHead(named("sitemap", VaduIcon{0xF0E8}),
                                m_view.t(QStringLiteral("tf_depts")), dept.name, info);
     QPointer<PeopleV2View> view(&m_view);
     const QString heading = m_view.t(QStringLiteral("tf_m_list"));

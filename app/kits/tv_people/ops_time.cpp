@@ -36,39 +36,10 @@ const VaduIcon kCalendar{0xF133};
 const VaduIcon kListCheck{0xF0AE};
 const VaduIcon kFire{0xF06D};
 
-VaduIcon named(const char *name, VaduIcon fallback)
-{
-    return Fa::icon(QString::fromLatin1(name)).value_or(fallback);
-}
-
 QString replaced(QString text, const char *placeholder, const QString &value)
 {
     return text.replace(QLatin1String(placeholder), value);
 }
-
-/// A child centred in the width given, scaled down (never up) when it is wider.
-class Centred final : public V2Item {
-public:
-    explicit Centred(V2Item *child) : m_child(child)
-    {
-        child->setParentItem(this);
-        setSize(child->size());
-    }
-    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
-    void resize(QSizeF size) override
-    {
-        setSize({size.width(), m_child->size().height()});
-        const qreal natural = m_child->size().width();
-        const qreal factor =
-            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
-        m_child->setScale(factor);
-        m_child->setPos((size.width() - natural * factor) / 2,
-                        m_child->size().height() * (1 - factor) / 2);
-    }
-
-private:
-    V2Item *m_child;
-};
 
 /// A fact value in a colour of its own ("—" when empty).
 VaduPart tinted(const QString &text, QRgb color)
@@ -290,7 +261,7 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const people_v2::Time
         const auto [planText, planColor] = plan(board);
         V2Text *below = people_v2::line(planText, m.fsXs(), planColor, 800, Qt::AlignHCenter);
         below->setObjectName(QStringLiteral("tv-pv2-tt-plan"));
-        auto *centred = new ptt::Centred(clock);
+        auto *centred = people_v2::scaledToFit(clock, Qt::AlignHCenter);
         auto *column = new V2Column;
         column->stretch = true;
         column->add(centred);
@@ -569,7 +540,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     PeopleBlocks::BlockArgs now;
     now.id = QStringLiteral("tt_now");
     now.title = m_view.t(QStringLiteral("tt_now"));
-    now.icon = ptt::named("helmet-safety", ptt::kHelmet);
+    now.icon = named("helmet-safety", ptt::kHelmet);
     now.count = qint64(order.size());
     now.cols = {{0, cols.avatar, {}},
                 {cols.person, 0, m_view.t(QStringLiteral("tt_col_person"))},
@@ -577,7 +548,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
                 {0, cols.timer, m_view.t(QStringLiteral("tt_col_timer"))},
                 {0, cols.day, m_view.t(QStringLiteral("tt_col_day"))}};
     const QString emptyNow = m_view.t(QStringLiteral("tt_empty_now"));
-    const VaduIcon moon = ptt::named("moon", ptt::kMoon);
+    const VaduIcon moon = named("moon", ptt::kMoon);
     now.empty = emptyNow;
     now.emptyIcon = moon;
     now.emptyView = [view, m, emptyNow, moon](QSizeF) -> V2Item * {
@@ -600,7 +571,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
                            }));
     };
 
-    const VaduIcon sitemap = ptt::named("sitemap", VaduIcon{0xF0E8});
+    const VaduIcon sitemap = named("sitemap", VaduIcon{0xF0E8});
     PeopleBlocks::BlockArgs deptBlock;
     deptBlock.id = QStringLiteral("tt_depts");
     deptBlock.title = m_view.t(QStringLiteral("tt_depts"));
@@ -616,7 +587,7 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     PeopleBlocks::BlockArgs reconBlock;
     reconBlock.id = QStringLiteral("tt_recon");
     reconBlock.title = m_view.t(QStringLiteral("tt_recon"));
-    reconBlock.icon = ptt::named("scale-unbalanced", VaduIcon{0xF515});
+    reconBlock.icon = named("scale-unbalanced", VaduIcon{0xF515});
     reconBlock.count = recon.size();
     reconBlock.empty = m_view.t(QStringLiteral("tt_empty_recon"));
     reconBlock.emptyIcon = ptt::kCircleCheck;
@@ -628,10 +599,10 @@ V2Item *PeopleOpsBoards::time(const VaduMetrics &m)
     PeopleBlocks::BlockArgs dailyBlock;
     dailyBlock.id = QStringLiteral("tt_daily");
     dailyBlock.title = m_view.t(QStringLiteral("tt_daily"));
-    dailyBlock.icon = ptt::named("calendar-week", VaduIcon{0xF784});
+    dailyBlock.icon = named("calendar-week", VaduIcon{0xF784});
     dailyBlock.count = daily.size();
     dailyBlock.empty = m_view.t(QStringLiteral("tt_empty_daily"));
-    dailyBlock.emptyIcon = ptt::named("calendar", ptt::kCalendar);
+    dailyBlock.emptyIcon = named("calendar", ptt::kCalendar);
     dailyBlock.lines = [daily, linesOf, standard](qreal) {
         return linesOf(daily, &PeopleOpsBoards::ttDailyRow, &PeopleOpsBoards::openTtDaily,
                        std::function<qreal(const people_v2::TimeDay &)>(standard));
@@ -705,7 +676,7 @@ VaduPart PeopleOpsBoards::card(QList<VaduPart> lines, bool alert)
 
 void PeopleOpsBoards::openTtDaily(const people_v2::TimeDay &day)
 {
-    VaduV2Head head = iconHead(ptt::named("calendar-day", VaduIcon{0xF783}),
+    VaduV2Head head = iconHead(named("calendar-day", VaduIcon{0xF783}),
                                m_view.t(QStringLiteral("tt_daily")), day.date, day.meta);
     const QList<PeopleBlocks::Fact> facts{
         {m_view.t(QStringLiteral("tt_m_gap")), ptt::tinted(day.gap, ptt::kIdleInk)}};
@@ -742,7 +713,7 @@ void PeopleOpsBoards::openTtDept(const people_v2::TimeDept &dept)
     const qint64 doing = dept.doing;
     const qint64 idle = dept.idle;
     VaduV2Head head = iconHead(
-        ptt::named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tt_depts")), dept.name,
+        named("sitemap", VaduIcon{0xF0E8}), m_view.t(QStringLiteral("tt_depts")), dept.name,
         m_view.fmt(QStringLiteral("tt_n_people"), dept.present) + QStringLiteral(" · ") +
             m_view.fmt(QStringLiteral("tt_n_doing"), doing) + QStringLiteral(" · ") +
             m_view.fmt(QStringLiteral("tt_n_idle"), idle));
@@ -864,7 +835,7 @@ void PeopleOpsBoards::openTtPerson(const people_v2::TimePerson &who)
                                          QColor::fromRgba(people_style::kBlueChipGround));
         QList<VaduPart> chips{PeopleBlocks::mchip(t("tt_m_reports") + QLatin1Char(' ') +
                                                       people_v2::minText(double(who.splitReports)),
-                                                  ptt::named("bug", VaduIcon{0xF188}), blue),
+                                                  named("bug", VaduIcon{0xF188}), blue),
                               PeopleBlocks::mchip(t("tt_m_tickets") + QLatin1Char(' ') +
                                                       people_v2::minText(double(who.splitTickets)),
                                                   ptt::kWrench),

@@ -216,6 +216,31 @@ const Alias kAliases[] = {
     {{"fa-mug-hot", "fa-coffee"}, 0xF7B6},
 };
 
+/// A child scaled down (never up) to the width given, centred or at the right.
+class ScaledToFit final : public V2Item {
+public:
+    ScaledToFit(V2Item *child, bool right) : m_child(child), m_right(right)
+    {
+        child->setParentItem(this);
+        setSize(child->size());
+    }
+    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
+    void resize(QSizeF size) override
+    {
+        setSize({size.width(), m_child->size().height()});
+        const qreal natural = m_child->size().width();
+        const qreal factor =
+            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
+        m_child->setScale(factor);
+        const qreal spare = size.width() - natural * factor;
+        m_child->setPos(m_right ? spare : spare / 2, m_child->size().height() * (1 - factor) / 2);
+    }
+
+private:
+    V2Item *m_child;
+    bool m_right;
+};
+
 } // namespace people_blocks
 
 namespace pb = people_blocks;
@@ -223,6 +248,11 @@ namespace pb = people_blocks;
 // ---- values and formats
 
 namespace people_v2 {
+
+V2Item *scaledToFit(V2Item *child, Qt::Alignment align)
+{
+    return new pb::ScaledToFit(child, align.testFlag(Qt::AlignRight));
+}
 
 kjson::Object staffFace(const StaffPerson &person)
 {

@@ -58,6 +58,10 @@ struct Cell {
 [[nodiscard]] V2Text *line(const QString &text, qreal size, QColor color, int weight = 700,
                            Qt::Alignment align = Qt::AlignLeft);
 
+/// `child` in the width given, scaled down as a whole (never up) when it is wider, centred
+/// (`Qt::AlignHCenter`) or at the right (`Qt::AlignRight`), and centred in its own height.
+[[nodiscard]] V2Item *scaledToFit(V2Item *child, Qt::Alignment align);
+
 /// A block's lines over `records`: each built by a `Board` made over the view, through `rowOf`
 /// (selected on the cursor's cell), opened through `openOf`, and as high as `height` gives for
 /// its record. Once the view is gone a line builds an empty item and opens nothing.

@@ -92,30 +92,6 @@ private:
     V2Text *m_text = nullptr;
 };
 
-/// Centres a child of its own width in the width given, scaling it down when it is wider.
-class Centred final : public V2Item {
-public:
-    explicit Centred(V2Item *child) : m_child(child)
-    {
-        child->setParentItem(this);
-        setSize(child->size());
-    }
-    [[nodiscard]] qreal naturalWidth() const override { return m_child->size().width(); }
-    void resize(QSizeF size) override
-    {
-        setSize({size.width(), m_child->size().height()});
-        const qreal natural = m_child->size().width();
-        const qreal factor =
-            size.width() > 0 && natural > size.width() ? size.width() / natural : 1;
-        m_child->setScale(factor);
-        m_child->setPos((size.width() - natural * factor) / 2,
-                        (m_child->size().height() * (1 - factor)) / 2);
-    }
-
-private:
-    V2Item *m_child;
-};
-
 } // namespace people_services
 
 namespace psv = people_services;
@@ -156,7 +132,7 @@ V2Item *PeopleServicesBoard::svTime(const VaduMetrics &m, const people_v2::Servi
                                      kToneOn(QColor::fromRgba(psv::kWaitInk), m_view.c().amberSoft),
                                      psv::kHourglass);
         pill->setObjectName(QStringLiteral("tv-pv2-waiting"));
-        return new psv::Centred(pill);
+        return people_v2::scaledToFit(pill, Qt::AlignHCenter);
     }
     return new psv::RunningTime(m_view, item, m.fs());
 }

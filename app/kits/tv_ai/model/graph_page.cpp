@@ -44,19 +44,6 @@ const kjson::Array *listOf(const kjson::Object &answer, const char *key)
 
 } // namespace
 
-QString textForm(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return QStringLiteral("null");
-    if (value->is_string())
-        return kjson::qstr(value->get_string());
-    if (value->is_int64())
-        return QString::number(value->get_int64());
-    if (value->is_uint64())
-        return QString::number(value->get_uint64());
-    return kjson::textOrJson(value);
-}
-
 GraphField GraphField::of(const kjson::Object &object, std::string_view key)
 {
     const kjson::Value *value = kjson::at(object, key);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_ai/model/page_text.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,7 @@
 namespace ai_graph_data {
 
 /// A value as text: a text as it is, another scalar written out, "null" when absent or null.
-[[nodiscard]] QString textForm(const kjson::Value *value);
+using ai_page::textForm;
 
 /// A member read as text, remembering whether it was there.
 struct GraphField {

@@ -53,13 +53,6 @@ QStringList textForms(const kjson::Value *list)
 
 } // namespace
 
-QString textForm(const kjson::Value *value)
-{
-    if (!value || value->is_null())
-        return QStringLiteral("null");
-    return kjson::textOrJson(value);
-}
-
 QString compactFigure(const kjson::Value *value)
 {
     const QString text = textForm(value);

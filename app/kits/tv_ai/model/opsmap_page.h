@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "kits/tv_ai/model/page_text.h"
 
 #include <QHash>
 #include <QList>
@@ -27,7 +28,7 @@ namespace aiopsmap {
 
 /// The text form of a JSON value: a text as it is, another scalar converted ("12", "0.5",
 /// "true"), a list or object as compact JSON, and "null" when absent or null.
-[[nodiscard]] QString textForm(const kjson::Value *value);
+using ai_page::textForm;
 
 /// A node's figure in a short form: numbers (or texts holding only a plain decimal) of a
 /// thousand or more as "1.5k" / "12k", of a million or more as "1.2M" / "12M", whole numbers

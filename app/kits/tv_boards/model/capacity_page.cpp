@@ -52,36 +52,41 @@ tvb::CapacityPage tvb::CapacityPage::fromJson(const kjson::Object &map)
                    kfield::anyText(&tvb::CapacityPage::date, "date")};
     tvb::CapacityPage page = kfield::read<tvb::CapacityPage>(map, kFields);
 
-    const kjson::Object signal = kjson::object(map, "signal");
-    page.signalOk = kjson::isTrue(signal, "ok");
-    page.signalLabel = kjson::textOrJson(signal, "label");
-    page.signalValue = kjson::textOrJson(signal, "value");
-    page.signalText = kjson::textOrJson(signal, "text");
+    static constexpr auto kSignal =
+        std::tuple{kfield::isTrue(&tvb::CapacityPage::signalOk, "ok"),
+                   kfield::anyText(&tvb::CapacityPage::signalLabel, "label"),
+                   kfield::anyText(&tvb::CapacityPage::signalValue, "value"),
+                   kfield::anyText(&tvb::CapacityPage::signalText, "text")};
+    kfield::fill(kjson::object(map, "signal"), kSignal, page);
     for (const kjson::Object &metric : kjson::objects(map, "metrics"))
         page.metrics.append({kjson::textOrJson(metric, "label"), kjson::textOrJson(metric, "value"),
                              kjson::textOrJson(metric, "sub"), kjson::textOrJson(metric, "tone"),
                              kjson::textOrJson(metric, "value_tone")});
 
     const kjson::Object queue = kjson::object(map, "queue");
-    page.queueTitle = kjson::textOrJson(queue, "title");
-    page.queueSub = kjson::textOrJson(queue, "sub");
-    page.queueEmpty = kjson::textOrJson(queue, "empty");
+    static constexpr auto kQueue =
+        std::tuple{kfield::anyText(&tvb::CapacityPage::queueTitle, "title"),
+                   kfield::anyText(&tvb::CapacityPage::queueSub, "sub"),
+                   kfield::anyText(&tvb::CapacityPage::queueEmpty, "empty")};
+    kfield::fill(queue, kQueue, page);
     const qint64 size = tvb::production::whole(kjson::real(queue, "page_size"));
     page.pageSize = int(std::clamp<qint64>(size > 0 ? size : 5, 1, 10));
-    const kjson::Object labels = kjson::object(queue, "labels");
-    page.dueLabel = kjson::textOrJson(labels, "due");
-    page.stageLabel = kjson::textOrJson(labels, "stage");
-    page.recommendLabel = kjson::textOrJson(labels, "recommend");
+    static constexpr auto kLabels =
+        std::tuple{kfield::anyText(&tvb::CapacityPage::dueLabel, "due"),
+                   kfield::anyText(&tvb::CapacityPage::stageLabel, "stage"),
+                   kfield::anyText(&tvb::CapacityPage::recommendLabel, "recommend")};
+    kfield::fill(kjson::object(queue, "labels"), kLabels, page);
     for (const kjson::Object &order : kjson::objects(queue, "orders"))
         page.orders.append(tcp::orderOf(order));
 
-    const kjson::Object decision = kjson::object(map, "decision");
-    page.decisionTitle = kjson::textOrJson(decision, "title");
-    page.decisionSub = kjson::textOrJson(decision, "sub");
-    page.headline = kjson::textOrJson(decision, "headline");
-    page.decisionText = kjson::textOrJson(decision, "text");
-    page.overtimeLabel = kjson::textOrJson(decision, "ot_label");
-    page.overtimeValue = kjson::textOrJson(decision, "ot_value");
+    static constexpr auto kDecision =
+        std::tuple{kfield::anyText(&tvb::CapacityPage::decisionTitle, "title"),
+                   kfield::anyText(&tvb::CapacityPage::decisionSub, "sub"),
+                   kfield::anyText(&tvb::CapacityPage::headline, "headline"),
+                   kfield::anyText(&tvb::CapacityPage::decisionText, "text"),
+                   kfield::anyText(&tvb::CapacityPage::overtimeLabel, "ot_label"),
+                   kfield::anyText(&tvb::CapacityPage::overtimeValue, "ot_value")};
+    kfield::fill(kjson::object(map, "decision"), kDecision, page);
 
     const kjson::Object scenarios = kjson::object(map, "scenarios");
     page.scenariosTitle = kjson::textOrJson(scenarios, "title");
@@ -99,9 +104,10 @@ tvb::CapacityPage tvb::CapacityPage::fromJson(const kjson::Object &map)
     for (const kjson::Object &chip : kjson::objects(crew, "coverage"))
         page.coverage.append({kjson::textOrJson(chip, "label"), kjson::textOrJson(chip, "value")});
 
-    const kjson::Object foot = kjson::object(map, "footer");
-    page.updated = kjson::textOrJson(foot, "updated");
-    page.method = kjson::textOrJson(foot, "method");
+    static constexpr auto kFooter =
+        std::tuple{kfield::anyText(&tvb::CapacityPage::updated, "updated"),
+                   kfield::anyText(&tvb::CapacityPage::method, "method")};
+    kfield::fill(kjson::object(map, "footer"), kFooter, page);
     page.pageMs = tvb::production::clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
     return page;
 }

@@ -66,11 +66,12 @@ tvb::FlowPage tvb::FlowPage::fromJson(const kjson::Object &map)
                    kfield::anyText(&tvb::FlowPage::coverageText, "coverage_text"),
                    kfield::anyText(&tvb::FlowPage::coverageLabel, "coverage_label")};
     tvb::FlowPage page = kfield::read<tvb::FlowPage>(map, kFields);
+    static constexpr auto kMeta = std::tuple{kfield::anyText(&tvb::FlowPage::code, "code"),
+                                             kfield::anyText(&tvb::FlowPage::icon, "icon"),
+                                             kfield::anyText(&tvb::FlowPage::title, "title"),
+                                             kfield::anyText(&tvb::FlowPage::subtitle, "subtitle")};
     const kjson::Object meta = kjson::object(map, "meta");
-    page.code = kjson::textOrJson(meta, "code");
-    page.icon = kjson::textOrJson(meta, "icon");
-    page.title = kjson::textOrJson(meta, "title");
-    page.subtitle = kjson::textOrJson(meta, "subtitle");
+    kfield::fill(meta, kMeta, page);
     page.accent = tflp::accentOf(kjson::textOrJson(meta, "accent"));
     page.copy = boardTexts(kjson::at(map, "copy"));
     for (const auto &entry : kjson::object(map, "sections")) {

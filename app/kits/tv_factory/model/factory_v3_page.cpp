@@ -159,31 +159,31 @@ Process Process::fromJson(const kjson::Object &process)
 
 Process Process::fromJson(const kjson::Object &process, const Process *before)
 {
-    Process out;
-    out.key = kjson::textOrJson(process, "key");
-    out.label = kjson::textOrJson(process, "label");
-    out.icon = kjson::textOrJson(process, "icon");
-    const kjson::Object &colors = factory_common::objectAt(process, "colors");
-    out.baseColor = kjson::textOrJson(colors, "base");
-    out.softColor = kjson::textOrJson(colors, "soft");
-    out.tintColor = kjson::textOrJson(colors, "tint");
-    out.washColor = kjson::textOrJson(colors, "wash");
-    out.onColor = kjson::textOrJson(colors, "on");
-    const kjson::Object &counts = factory_common::objectAt(process, "counts");
-    out.total = kjson::integer(counts, "total");
-    out.running = kjson::integer(counts, "running");
-    out.paused = kjson::integer(counts, "paused");
-    out.waiting = kjson::integer(counts, "waiting");
-    out.late = kjson::integer(counts, "late");
-    out.problem = kjson::integer(counts, "problem");
-    out.materialItems = kjson::integer(counts, "material_items");
-    out.materialsLate = kjson::integer(counts, "materials_late");
-    const kjson::Object &st = factory_common::objectAt(process, "st");
-    out.st.noSt = kjson::integer(st, "no_st");
-    out.st.planned = kjson::real(st, "planned_minutes");
-    out.st.remaining = kjson::real(st, "remaining_minutes");
-    out.st.worked = kjson::real(st, "worked_minutes");
-    out.st.stWorked = kjson::real(st, "worked_st_minutes");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Process::key, "key"), kfield::anyText(&Process::label, "label"),
+                   kfield::anyText(&Process::icon, "icon")};
+    static constexpr auto kColors = std::tuple{
+        kfield::anyText(&Process::baseColor, "base"), kfield::anyText(&Process::softColor, "soft"),
+        kfield::anyText(&Process::tintColor, "tint"), kfield::anyText(&Process::washColor, "wash"),
+        kfield::anyText(&Process::onColor, "on")};
+    static constexpr auto kCounts =
+        std::tuple{kfield::integer(&Process::total, "total"),
+                   kfield::integer(&Process::running, "running"),
+                   kfield::integer(&Process::paused, "paused"),
+                   kfield::integer(&Process::waiting, "waiting"),
+                   kfield::integer(&Process::late, "late"),
+                   kfield::integer(&Process::problem, "problem"),
+                   kfield::integer(&Process::materialItems, "material_items"),
+                   kfield::integer(&Process::materialsLate, "materials_late")};
+    static constexpr auto kSt = std::tuple{kfield::integer(&StTotals::noSt, "no_st"),
+                                           kfield::real(&StTotals::planned, "planned_minutes"),
+                                           kfield::real(&StTotals::remaining, "remaining_minutes"),
+                                           kfield::real(&StTotals::worked, "worked_minutes"),
+                                           kfield::real(&StTotals::stWorked, "worked_st_minutes")};
+    Process out = kfield::read<Process>(process, kFields);
+    kfield::fill(factory_common::objectAt(process, "colors"), kColors, out);
+    kfield::fill(factory_common::objectAt(process, "counts"), kCounts, out);
+    kfield::fill(factory_common::objectAt(process, "st"), kSt, out.st);
     out.runningOrders = factory_v3_page::ordersOf(kjson::at(process, "running"),
                                                   before ? &before->runningOrders : nullptr);
     out.pausedOrders = factory_v3_page::ordersOf(kjson::at(process, "paused"),

@@ -108,21 +108,17 @@ AiUsageRow AiUsageRow::fromJson(const kjson::Object &row)
 
 namespace ops_v2_company {
 
-template <typename T>
-QList<T> decoded(const QList<kjson::Object> &entries)
-{
-    QList<T> out;
-    out.reserve(entries.size());
-    for (const kjson::Object &entry : entries)
-        out.append(T::fromJson(entry));
-    return out;
-}
-
-/// A block's map (empty for another kind of value), its `rows` and its `summary`.
+/// A block's map (empty for another kind of value) and its `summary`.
 struct Block {
     kjson::Object map;
-    QList<kjson::Object> rows;
     QList<SummaryItem> summary;
+
+    /// The block's `rows`, each read by its record's `fromJson`.
+    template <kfield::Record T>
+    [[nodiscard]] QList<T> rows() const
+    {
+        return kfield::listOf<T>(kjson::at(map, "rows"));
+    }
 };
 
 Block blockOf(const kjson::Object &page, std::string_view key)
@@ -130,8 +126,7 @@ Block blockOf(const kjson::Object &page, std::string_view key)
     Block out;
     if (const kjson::Object *block = kjson::obj(kjson::at(page, key))) {
         out.map = *block;
-        out.rows = kjson::objects(*block, "rows");
-        out.summary = decoded<SummaryItem>(kjson::objects(*block, "summary"));
+        out.summary = kfield::listOf<SummaryItem>(kjson::at(*block, "summary"));
     }
     return out;
 }
@@ -159,34 +154,33 @@ FinanceChart chartOf(const kjson::Object &block)
 CompanyBoard CompanyBoard::fromJson(const kjson::Object &page)
 {
     using ops_v2_company::blockOf;
-    using ops_v2_company::decoded;
     CompanyBoard out;
-    out.calendar = decoded<CalendarEvent>(blockOf(page, "calendar").rows);
-    out.announcements = decoded<Announcement>(blockOf(page, "announcements").rows);
+    out.calendar = blockOf(page, "calendar").rows<CalendarEvent>();
+    out.announcements = blockOf(page, "announcements").rows<Announcement>();
 
     const ops_v2_company::Block reports = blockOf(page, "reports");
     out.reportsTotal = kjson::integer(reports.map, "total");
     out.reportsSummary = reports.summary;
-    out.reports = decoded<IncidentReport>(reports.rows);
+    out.reports = reports.rows<IncidentReport>();
 
     const ops_v2_company::Block agents = blockOf(page, "agents");
     const kjson::Object counts = kjson::object(kjson::at(agents.map, "counts"));
     out.agentsCounted = !counts.empty();
     out.agentsRunning = kjson::integer(counts, "running");
     out.agentsSummary = agents.summary;
-    out.agents = decoded<Agent>(agents.rows);
+    out.agents = agents.rows<Agent>();
 
     const ops_v2_company::Block finance = blockOf(page, "finance");
     out.financeValue = kjson::textOrJson(finance.map, "value");
     out.financeMetric = kjson::textOrJson(finance.map, "metric");
     out.financeSummary = finance.summary;
     out.financeChart = ops_v2_company::chartOf(finance.map);
-    out.finance = decoded<FinanceRow>(finance.rows);
+    out.finance = finance.rows<FinanceRow>();
 
     const ops_v2_company::Block ai = blockOf(page, "ai");
     out.aiMetric = kjson::textOrJson(ai.map, "metric");
     out.aiSummary = ai.summary;
-    out.ai = decoded<AiUsageRow>(ai.rows);
+    out.ai = ai.rows<AiUsageRow>();
     return out;
 }
 

@@ -153,21 +153,11 @@ QList<OvertimeDay> days(const kjson::Object &row, std::string_view key)
     return out;
 }
 
-/// The entries of a block's `rows` (a block that is not a map has none).
-QList<kjson::Object> rowsOf(const kjson::Object &page, std::string_view key)
+/// A block's `rows` (a block that is not a map has none).
+const kjson::Value *rowsOf(const kjson::Object &page, std::string_view key)
 {
     const kjson::Object *block = kjson::obj(kjson::at(page, key));
-    return block ? kjson::objects(*block, "rows") : QList<kjson::Object>{};
-}
-
-template <typename T>
-QList<T> decoded(const QList<kjson::Object> &entries)
-{
-    QList<T> out;
-    out.reserve(entries.size());
-    for (const kjson::Object &entry : entries)
-        out.append(T::fromJson(entry));
-    return out;
+    return block ? kjson::at(*block, "rows") : nullptr;
 }
 
 } // namespace ops_v2_operations
@@ -201,34 +191,34 @@ TaskLoad TaskLoad::fromJson(const kjson::Object &row)
 
 OperationsBoard OperationsBoard::fromJson(const kjson::Object &page)
 {
-    using ops_v2_operations::decoded;
+    using kfield::listOf;
     using ops_v2_operations::rowsOf;
     OperationsBoard out;
-    out.figures = decoded<KeyFigure>(kjson::objects(page, "kpis"));
+    out.figures = listOf<KeyFigure>(kjson::at(page, "kpis"));
     const kjson::Object factory = kjson::object(kjson::at(page, "factory"));
-    out.orders = decoded<FactoryOrder>(kjson::objects(factory, "orders"));
-    out.newOrders = decoded<NewOrder>(kjson::objects(page, "os_new"));
+    out.orders = listOf<FactoryOrder>(kjson::at(factory, "orders"));
+    out.newOrders = listOf<NewOrder>(kjson::at(page, "os_new"));
 
     const kjson::Object cleaning = kjson::object(kjson::at(page, "cleaning"));
     out.cleaning.done = kjson::integer(cleaning, "done");
     out.cleaning.total = kjson::integer(cleaning, "total");
-    out.cleaning.rows = decoded<CleaningRow>(rowsOf(page, "cleaning"));
+    out.cleaning.rows = listOf<CleaningRow>(rowsOf(page, "cleaning"));
 
     const kjson::Object people = kjson::object(kjson::at(page, "people"));
-    out.people.present = decoded<Presence>(kjson::objects(people, "present"));
-    out.people.departed = decoded<Presence>(kjson::objects(people, "departed"));
-    out.people.absent = decoded<Presence>(kjson::objects(people, "absent"));
+    out.people.present = listOf<Presence>(kjson::at(people, "present"));
+    out.people.departed = listOf<Presence>(kjson::at(people, "departed"));
+    out.people.absent = listOf<Presence>(kjson::at(people, "absent"));
 
-    out.timeTask = decoded<TimeTaskRow>(rowsOf(page, "time_task"));
+    out.timeTask = listOf<TimeTaskRow>(rowsOf(page, "time_task"));
 
     const kjson::Object zangyo = kjson::object(kjson::at(page, "zangyo"));
     out.overtime.monthLabel = kjson::textOrJson(zangyo, "month_label");
     out.overtime.limitLabel = kjson::textOrJson(zangyo, "limit_label");
-    out.overtime.rows = decoded<OvertimeRow>(rowsOf(page, "zangyo"));
+    out.overtime.rows = listOf<OvertimeRow>(rowsOf(page, "zangyo"));
 
     const kjson::Object tasks = kjson::object(kjson::at(page, "tasks"));
-    out.tasksByPeople = decoded<TaskLoad>(kjson::objects(tasks, "by_people"));
-    out.tasksByDepartment = decoded<TaskLoad>(kjson::objects(tasks, "by_department"));
+    out.tasksByPeople = listOf<TaskLoad>(kjson::at(tasks, "by_people"));
+    out.tasksByDepartment = listOf<TaskLoad>(kjson::at(tasks, "by_department"));
     return out;
 }
 

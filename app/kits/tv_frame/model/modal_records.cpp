@@ -56,19 +56,19 @@ QList<HistoryEntry> HistoryEntry::list(const QList<kjson::Object> &rows)
 
 Material Material::fromJson(const kjson::Object &row)
 {
-    Material out;
-    out.photo = kjson::textOrJson(row, "photo");
-    out.name = kjson::textOrJson(row, "name");
-    out.look = kjson::textOrJson(row, "look");
-    out.qty = kjson::textOrJson(row, "qty");
-    out.unit = kjson::textOrJson(row, "unit");
-    out.state = kjson::textOrJson(row, "state");
-    out.stateLabel = kjson::textOrJson(row, "state_label");
-    out.released = kjson::isTrue(row, "released");
-    out.eta = kjson::textOrJson(row, "eta");
-    out.etaLate = kjson::isTrue(row, "eta_late");
-    out.supplier = kjson::textOrJson(row, "supplier");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Material::photo, "photo"),
+                   kfield::anyText(&Material::name, "name"),
+                   kfield::anyText(&Material::look, "look"),
+                   kfield::anyText(&Material::qty, "qty"),
+                   kfield::anyText(&Material::unit, "unit"),
+                   kfield::anyText(&Material::state, "state"),
+                   kfield::anyText(&Material::stateLabel, "state_label"),
+                   kfield::isTrue(&Material::released, "released"),
+                   kfield::anyText(&Material::eta, "eta"),
+                   kfield::isTrue(&Material::etaLate, "eta_late"),
+                   kfield::anyText(&Material::supplier, "supplier")};
+    return kfield::read<Material>(row, kFields);
 }
 
 QList<Material> Material::list(const QList<kjson::Object> &rows)
@@ -93,40 +93,37 @@ FileMeta FileMeta::fromJson(const kjson::Object &meta)
 
 Order Order::fromJson(const kjson::Object &detail)
 {
-    Order out;
-    out.id = kjson::integerOrHex(detail, "id");
-    out.kind = kjson::textOrJson(detail, "kind");
-    out.code = kjson::textOrJson(detail, "code");
-    out.title = kjson::textOrJson(detail, "title");
-    out.client = kjson::textOrJson(detail, "client");
-    out.person = VaduPerson::fromJson(kjson::object(detail, "person"));
+    static constexpr auto kFields = std::tuple{
+        kfield::integer(&Order::id, "id").hexText(), kfield::anyText(&Order::kind, "kind"),
+        kfield::anyText(&Order::code, "code"),       kfield::anyText(&Order::title, "title"),
+        kfield::anyText(&Order::client, "client"),   kfield::record(&Order::person, "person"),
+        kfield::anyText(&Order::webUrl, "web_url"),  kfield::anyText(&Order::created, "created"),
+        kfield::anyText(&Order::endUser, "end_user")};
+    Order out = kfield::read<Order>(detail, kFields);
     out.personName = out.person.name;
     const kjson::Object deadline = kjson::object(detail, "deadline");
     out.deadlineText = kjson::textOrJson(deadline, "text");
     out.deadlineDate = kjson::textOrJson(deadline, "date");
-    out.webUrl = kjson::textOrJson(detail, "web_url");
-    out.created = kjson::textOrJson(detail, "created");
-    out.endUser = kjson::textOrJson(detail, "end_user");
     const kjson::Object quote = kjson::object(detail, "quote");
     out.quote = !quote.empty();
-    const kjson::Object status = kjson::object(quote, "status");
-    out.statusLabel = kjson::textOrJson(status, "label");
-    out.statusIcon = kjson::textOrJson(status, "icon");
-    out.statusBg = kjson::textOrJson(status, "bg");
-    out.statusColor = kjson::textOrJson(status, "color");
-    out.statusBlocked = kjson::textOrJson(status, "blocked");
+    static constexpr auto kStatus = std::tuple{
+        kfield::anyText(&Order::statusLabel, "label"), kfield::anyText(&Order::statusIcon, "icon"),
+        kfield::anyText(&Order::statusBg, "bg"), kfield::anyText(&Order::statusColor, "color"),
+        kfield::anyText(&Order::statusBlocked, "blocked")};
+    kfield::fill(kjson::object(quote, "status"), kStatus, out);
     out.amount = kjson::textOrJson(quote, "amount");
     for (const kjson::Object &approval : kjson::objects(quote, "approvals"))
         out.approvals << Approval{kjson::textOrJson(approval, "label"),
                                   kjson::textOrJson(approval, "name"),
                                   kjson::isTrue(approval, "done")};
-    const kjson::Object summary = kjson::object(detail, "material_summary");
-    out.total = kjson::integerOrHex(summary, "total");
-    out.notReleased = kjson::integerOrHex(summary, "not_released");
-    out.toOrder = kjson::integerOrHex(summary, "to_order");
-    out.arriving = kjson::integerOrHex(summary, "arriving");
-    out.late = kjson::integerOrHex(summary, "late");
-    out.received = kjson::integerOrHex(summary, "received");
+    static constexpr auto kSummary =
+        std::tuple{kfield::integer(&Order::total, "total").hexText(),
+                   kfield::integer(&Order::notReleased, "not_released").hexText(),
+                   kfield::integer(&Order::toOrder, "to_order").hexText(),
+                   kfield::integer(&Order::arriving, "arriving").hexText(),
+                   kfield::integer(&Order::late, "late").hexText(),
+                   kfield::integer(&Order::received, "received").hexText()};
+    kfield::fill(kjson::object(detail, "material_summary"), kSummary, out);
     out.materials = Material::list(kjson::objects(detail, "materials"));
     out.history = HistoryEntry::list(kjson::objects(detail, "history"));
     out.stages = Stage::list(kjson::objects(detail, "stages"));

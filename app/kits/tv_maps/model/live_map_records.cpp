@@ -78,28 +78,32 @@ Driver Driver::fromJson(const kjson::Object &driver)
         for (const kjson::Value &value : *keys)
             out.routeKeys.append(kjson::textOrJson(&value));
     }
-    const kjson::Object progress = kjson::object(driver, "progress");
-    out.progress.done = kjson::integerOrHex(progress, "done");
-    out.progress.total = kjson::integerOrHex(progress, "total");
-    out.progress.late = kjson::integerOrHex(progress, "late");
-    out.progress.failed = kjson::integerOrHex(progress, "failed");
+    static constexpr auto kProgress =
+        std::tuple{kfield::integer(&Progress::done, "done").hexText(),
+                   kfield::integer(&Progress::total, "total").hexText(),
+                   kfield::integer(&Progress::late, "late").hexText(),
+                   kfield::integer(&Progress::failed, "failed").hexText()};
+    static constexpr auto kDuty =
+        std::tuple{kfield::anyText(&Duty::state, "state"),
+                   kfield::anyText(&Duty::text, "text"),
+                   kfield::anyText(&Duty::kind, "kind"),
+                   kfield::anyText(&Duty::detail, "detail"),
+                   kfield::anyText(&Duty::pieces, "pieces"),
+                   kfield::integer(&Duty::gpsPoints, "gps_points").hexText(),
+                   kfield::isTrue(&Duty::free, "free"),
+                   kfield::isTrue(&Duty::gpsOff, "gps_off")};
+    static constexpr auto kNext =
+        std::tuple{kfield::anyText(&NextStop::n, "n"), kfield::anyText(&NextStop::area, "area"),
+                   kfield::anyText(&NextStop::window, "window")};
+    kfield::fill(kjson::object(driver, "progress"), kProgress, out.progress);
     const kjson::Object duty = kjson::object(driver, "duty");
+    kfield::fill(duty, kDuty, out.duty);
     out.duty.present = !duty.empty();
-    out.duty.state = kjson::textOrJson(duty, "state");
-    out.duty.text = kjson::textOrJson(duty, "text");
-    out.duty.kind = kjson::textOrJson(duty, "kind");
-    out.duty.detail = kjson::textOrJson(duty, "detail");
-    out.duty.pieces = kjson::textOrJson(duty, "pieces");
-    out.duty.gpsPoints = kjson::integerOrHex(duty, "gps_points");
     out.duty.gpsFill = FillValue::of(kjson::at(duty, "gps_points"));
     out.duty.hasOut = kjson::has(duty, "out");
-    out.duty.free = kjson::isTrue(duty, "free");
-    out.duty.gpsOff = kjson::isTrue(duty, "gps_off");
     const kjson::Object next = kjson::object(driver, "next");
+    kfield::fill(next, kNext, out.next);
     out.next.present = !next.empty();
-    out.next.n = kjson::textOrJson(next, "n");
-    out.next.area = kjson::textOrJson(next, "area");
-    out.next.window = kjson::textOrJson(next, "window");
     out.position = lmPosition(driver);
     out.latitude = kjson::number(driver, "lat");
     out.heading = kjson::number(driver, "heading");

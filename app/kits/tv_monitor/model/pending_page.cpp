@@ -52,14 +52,14 @@ PendingPage PendingPage::fromJson(const kjson::Object &payload)
     PendingPage page;
     const kjson::Object pending = kjson::object(payload, "pending");
     page.people.append(kfield::listOf<PendingPerson>(kjson::at(pending, "people")));
-    const kjson::Object counts = kjson::object(pending, "counts");
-    page.peopleCount = kjson::integer(counts, "people");
-    page.danger = kjson::integer(counts, "danger");
-    page.ddf = kjson::integer(counts, "ddf");
-    page.rollcall = kjson::integer(counts, "rollcall");
-    page.meter = kjson::integer(counts, "meter");
-    page.pay = kjson::integer(counts, "pay");
-    page.lic = kjson::integer(counts, "lic");
+    static constexpr auto kCounts = std::tuple{kfield::integer(&PendingPage::peopleCount, "people"),
+                                               kfield::integer(&PendingPage::danger, "danger"),
+                                               kfield::integer(&PendingPage::ddf, "ddf"),
+                                               kfield::integer(&PendingPage::rollcall, "rollcall"),
+                                               kfield::integer(&PendingPage::meter, "meter"),
+                                               kfield::integer(&PendingPage::pay, "pay"),
+                                               kfield::integer(&PendingPage::lic, "lic")};
+    kfield::fill(kjson::object(pending, "counts"), kCounts, page);
     page.cutoff = kjson::textOrJson(pending, "cutoff");
     return page;
 }

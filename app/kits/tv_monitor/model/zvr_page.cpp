@@ -23,27 +23,29 @@ ZvrDay day(const kjson::Object &record)
 
 ZvrLive live(const kjson::Object &record)
 {
-    ZvrLive out;
-    out.id = kjson::integer(record, "id");
-    out.state = kjson::textOrJson(record, "state");
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ZvrLive::id, "id"),
+                   kfield::anyText(&ZvrLive::state, "state"),
+                   kfield::integer(&ZvrLive::lateMin, "late_min"),
+                   kfield::integer(&ZvrLive::approach, "approach"),
+                   kfield::integer(&ZvrLive::conversation, "conversation"),
+                   kfield::integer(&ZvrLive::applications, "applications"),
+                   kfield::integer(&ZvrLive::hourly, "hourly"),
+                   kfield::integer(&ZvrLive::hourlyExpected, "hourly_expected"),
+                   kfield::anyText(&ZvrLive::hourlyLast, "hourly_last")};
+    static constexpr auto kTimes = std::tuple{kfield::anyText(&ZvrLive::departed, "departed"),
+                                              kfield::anyText(&ZvrLive::in, "in"),
+                                              kfield::anyText(&ZvrLive::inCounted, "in_counted"),
+                                              kfield::anyText(&ZvrLive::lunchStart, "lunch_start"),
+                                              kfield::anyText(&ZvrLive::lunchEnd, "lunch_end"),
+                                              kfield::anyText(&ZvrLive::out, "out")};
+    ZvrLive out = kfield::read<ZvrLive>(record, kFields);
+    kfield::fill(kjson::object(record, "times"), kTimes, out);
+    // A flag that is a list or a map stays its JSON text.
     if (const kjson::Array *items = kjson::arr(kjson::at(record, "flags"))) {
         for (const kjson::Value &item : *items)
             out.flags << kjson::textOrJson(&item);
     }
-    out.lateMin = kjson::integer(record, "late_min");
-    const kjson::Object times = kjson::object(record, "times");
-    out.departed = kjson::textOrJson(times, "departed");
-    out.in = kjson::textOrJson(times, "in");
-    out.inCounted = kjson::textOrJson(times, "in_counted");
-    out.lunchStart = kjson::textOrJson(times, "lunch_start");
-    out.lunchEnd = kjson::textOrJson(times, "lunch_end");
-    out.out = kjson::textOrJson(times, "out");
-    out.approach = kjson::integer(record, "approach");
-    out.conversation = kjson::integer(record, "conversation");
-    out.applications = kjson::integer(record, "applications");
-    out.hourly = kjson::integer(record, "hourly");
-    out.hourlyExpected = kjson::integer(record, "hourly_expected");
-    out.hourlyLast = kjson::textOrJson(record, "hourly_last");
     return out;
 }
 
@@ -88,26 +90,27 @@ ZvrPage ZvrPage::fromJson(const kjson::Object &payload)
 {
     namespace r = zvr_page_read;
     ZvrPage page;
-    const kjson::Object zvr = kjson::object(payload, "zvr");
-    ZvrFigures &f = page.figures;
-    f.shifts = kjson::integer(zvr, "shifts");
-    f.sites = kjson::integer(zvr, "sites");
-    f.canceled = kjson::integer(zvr, "canceled");
-    f.working = kjson::integer(zvr, "working");
-    f.enRoute = kjson::integer(zvr, "en_route");
-    f.onBreak = kjson::integer(zvr, "break");
-    f.lateAny = kjson::integer(zvr, "late_any");
-    f.finished = kjson::integer(zvr, "finished");
-    f.dailyDone = kjson::integer(zvr, "daily_done");
-    f.dailyMissing = kjson::integer(zvr, "daily_missing");
-    f.applications = kjson::integer(zvr, "applications");
-    f.approach = kjson::integer(zvr, "approach");
-    f.conversation = kjson::integer(zvr, "conversation");
-    f.alerts = kjson::integer(zvr, "alerts");
-    const kjson::Object month = kjson::object(payload, "month");
-    page.monthApplications = kjson::integer(month, "applications");
-    page.monthConversion = kjson::textOrJson(month, "conversion");
-    page.monthLabel = kjson::textOrJson(month, "label");
+    static constexpr auto kFigures =
+        std::tuple{kfield::integer(&ZvrFigures::shifts, "shifts"),
+                   kfield::integer(&ZvrFigures::sites, "sites"),
+                   kfield::integer(&ZvrFigures::canceled, "canceled"),
+                   kfield::integer(&ZvrFigures::working, "working"),
+                   kfield::integer(&ZvrFigures::enRoute, "en_route"),
+                   kfield::integer(&ZvrFigures::onBreak, "break"),
+                   kfield::integer(&ZvrFigures::lateAny, "late_any"),
+                   kfield::integer(&ZvrFigures::finished, "finished"),
+                   kfield::integer(&ZvrFigures::dailyDone, "daily_done"),
+                   kfield::integer(&ZvrFigures::dailyMissing, "daily_missing"),
+                   kfield::integer(&ZvrFigures::applications, "applications"),
+                   kfield::integer(&ZvrFigures::approach, "approach"),
+                   kfield::integer(&ZvrFigures::conversation, "conversation"),
+                   kfield::integer(&ZvrFigures::alerts, "alerts")};
+    static constexpr auto kMonth =
+        std::tuple{kfield::integer(&ZvrPage::monthApplications, "applications"),
+                   kfield::anyText(&ZvrPage::monthConversion, "conversion"),
+                   kfield::anyText(&ZvrPage::monthLabel, "label")};
+    kfield::fill(kjson::object(payload, "zvr"), kFigures, page.figures);
+    kfield::fill(kjson::object(payload, "month"), kMonth, page);
     for (const kjson::Object &record : kjson::objects(payload, "days"))
         page.days.append(r::day(record));
     for (const kjson::Object &record : kjson::objects(payload, "shifts"))

@@ -9,22 +9,22 @@ namespace {
 
 CalendarEvent eventOf(const kjson::Object &item)
 {
-    CalendarEvent event;
-    event.type = kjson::str(item, "type");
-    event.date = kjson::str(item, "date");
-    event.endDate = kjson::str(item, "end_date");
-    event.start = kjson::str(item, "start");
-    event.end = kjson::str(item, "end");
-    event.allDay = kjson::isTrue(item, "all_day");
-    event.live = kjson::isTrue(item, "live");
-    event.soon = kjson::isTrue(item, "soon");
-    event.inMin = kjson::integer(item, "in_min");
-    event.title = kjson::str(item, "title");
-    event.where = kjson::str(item, "where");
-    event.mode = kjson::str(item, "mode");
-    event.owner = kjson::str(item, "owner");
-    event.client = kjson::str(item, "client");
-    event.desc = kjson::str(item, "desc");
+    static constexpr auto kFields = std::tuple{kfield::text(&CalendarEvent::type, "type"),
+                                               kfield::text(&CalendarEvent::date, "date"),
+                                               kfield::text(&CalendarEvent::endDate, "end_date"),
+                                               kfield::text(&CalendarEvent::start, "start"),
+                                               kfield::text(&CalendarEvent::end, "end"),
+                                               kfield::isTrue(&CalendarEvent::allDay, "all_day"),
+                                               kfield::isTrue(&CalendarEvent::live, "live"),
+                                               kfield::isTrue(&CalendarEvent::soon, "soon"),
+                                               kfield::integer(&CalendarEvent::inMin, "in_min"),
+                                               kfield::text(&CalendarEvent::title, "title"),
+                                               kfield::text(&CalendarEvent::where, "where"),
+                                               kfield::text(&CalendarEvent::mode, "mode"),
+                                               kfield::text(&CalendarEvent::owner, "owner"),
+                                               kfield::text(&CalendarEvent::client, "client"),
+                                               kfield::text(&CalendarEvent::desc, "desc")};
+    CalendarEvent event = kfield::read<CalendarEvent>(item, kFields);
     for (const kjson::Object &who : kjson::objects(item, "people")) {
         event.people.append({kjson::str(who, "name"), kjson::str(who, "photo"),
                              kjson::str(who, "initial"), kjson::isTrue(who, "resp")});
@@ -54,16 +54,17 @@ CalendarPage CalendarPage::fromJson(const kjson::Object &payload)
     CalendarPage page;
     const kjson::Object items = kjson::object(payload, "items");
     for (const kjson::Object &entry : kjson::objects(payload, "days")) {
-        static constexpr auto kCalendarDayFields = std::tuple{
-            kfield::text(&CalendarDay::date, "date"), kfield::integer(&CalendarDay::dow, "dow"),
-            kfield::text(&CalendarDay::dowLabel, "dow_label")};
+        static constexpr auto kCalendarDayFields =
+            std::tuple{kfield::text(&CalendarDay::date, "date"),
+                       kfield::integer(&CalendarDay::dow, "dow"),
+                       kfield::text(&CalendarDay::dowLabel, "dow_label"),
+                       kfield::integer(&CalendarDay::day, "day"),
+                       kfield::integer(&CalendarDay::month, "month"),
+                       kfield::text(&CalendarDay::holiday, "holiday"),
+                       kfield::text(&CalendarDay::workday, "workday"),
+                       kfield::isTrue(&CalendarDay::today, "today"),
+                       kfield::isTrue(&CalendarDay::past, "past")};
         CalendarDay day = kfield::read<CalendarDay>(entry, kCalendarDayFields);
-        day.day = kjson::integer(entry, "day");
-        day.month = kjson::integer(entry, "month");
-        day.holiday = kjson::str(entry, "holiday");
-        day.workday = kjson::str(entry, "workday");
-        day.today = kjson::isTrue(entry, "today");
-        day.past = kjson::isTrue(entry, "past");
         day.ids = eventsOf(entry, "items", items, day.events);
         page.days.append(std::move(day));
     }

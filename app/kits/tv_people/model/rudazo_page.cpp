@@ -5,24 +5,8 @@
 
 namespace people_v2 {
 
-namespace rudazo_page_read {
-
-/// The entries of a list member as texts (each entry counts; a value that is no list is none).
-QStringList texts(const kjson::Object &map, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(map, key))) {
-        for (const kjson::Value &entry : *list)
-            out << kjson::str(&entry);
-    }
-    return out;
-}
-
-} // namespace rudazo_page_read
-
 RudazoOrder RudazoOrder::fromJson(const kjson::Object &record)
 {
-    namespace r = rudazo_page_read;
     static constexpr auto kFields =
         std::tuple{kfield::text(&RudazoOrder::ref, "ref"),
                    kfield::text(&RudazoOrder::title, "title"),
@@ -34,14 +18,14 @@ RudazoOrder RudazoOrder::fromJson(const kjson::Object &record)
                    kfield::text(&RudazoOrder::install, "install"),
                    kfield::text(&RudazoOrder::installLabel, "install_label"),
                    kfield::integer(&RudazoOrder::stepCount, "step_count"),
-                   kfield::integer(&RudazoOrder::boxCount, "box_count")};
+                   kfield::integer(&RudazoOrder::boxCount, "box_count"),
+                   kfield::textList(&RudazoOrder::steps, "steps"),
+                   kfield::textList(&RudazoOrder::boxes, "boxes")};
+    static constexpr auto kDue = std::tuple{kfield::text(&RudazoOrder::dueTone, "tone"),
+                                            kfield::text(&RudazoOrder::dueText, "text"),
+                                            kfield::text(&RudazoOrder::dueDate, "date")};
     RudazoOrder out = kfield::read<RudazoOrder>(record, kFields);
-    const kjson::Object due = kjson::object(record, "due");
-    out.dueTone = kjson::str(due, "tone");
-    out.dueText = kjson::str(due, "text");
-    out.dueDate = kjson::str(due, "date");
-    out.steps = r::texts(record, "steps");
-    out.boxes = r::texts(record, "boxes");
+    kfield::fill(kjson::object(record, "due"), kDue, out);
     for (const kjson::Object &entry : kjson::objects(record, "all_steps"))
         out.allSteps << RudazoStep{kjson::str(entry, "label"), kjson::isTrue(entry, "on")};
     if (const kjson::Object *reservation = kjson::obj(kjson::at(record, "reservation"))) {
@@ -77,17 +61,17 @@ QList<RudazoOrder> RudazoPage::known(const QStringList &ids) const
 
 RudazoPage RudazoPage::fromJson(const kjson::Object &payload)
 {
-    namespace r = rudazo_page_read;
     RudazoPage page;
-    page.order = r::texts(payload, "order");
-    page.installs = r::texts(payload, "install_list");
+    page.order = kjson::textList(kjson::at(payload, "order"));
+    page.installs = kjson::textList(kjson::at(payload, "install_list"));
     for (const auto &member : kjson::object(payload, "items")) {
         const kjson::Object record = kjson::object(&member.value());
         if (!record.empty())
             page.orders.insert(kjson::qstr(member.key()), RudazoOrder::fromJson(record));
     }
     for (const kjson::Object &record : kjson::objects(payload, "boxes"))
-        page.boxes << RudazoBox{kjson::str(record, "label"), r::texts(record, "items")};
+        page.boxes << RudazoBox{kjson::str(record, "label"),
+                                kjson::textList(kjson::at(record, "items"))};
     return page;
 }
 

@@ -5,18 +5,6 @@
 
 namespace people_v2 {
 
-namespace staff_page_read {
-
-QList<StaffPerson> people(const kjson::Object &payload, std::string_view key)
-{
-    QList<StaffPerson> out;
-    for (const kjson::Object &person : kjson::objects(payload, key))
-        out << StaffPerson::fromJson(person);
-    return out;
-}
-
-} // namespace staff_page_read
-
 StaffAct StaffAct::fromJson(const kjson::Object &act)
 {
     return {kjson::str(act, "verb"), kjson::str(act, "title"), kjson::str(act, "time"),
@@ -39,28 +27,24 @@ StaffPerson StaffPerson::fromJson(const kjson::Object &person)
                    kfield::real(&StaffPerson::workedBase, "worked_base"),
                    kfield::integer(&StaffPerson::workedOpenTs, "worked_open_ts"),
                    kfield::flag(&StaffPerson::off, "off"),
-                   kfield::text(&StaffPerson::offLabel, "off_label")};
-    StaffPerson out = kfield::read<StaffPerson>(person, kFields);
-    out.accent = kjson::str(person, "accent");
-    out.worked = kjson::str(person, "worked");
-    out.labels = kjson::textMap(kjson::at(person, "labels"));
-    for (const kjson::Object &act : kjson::objects(person, "acts"))
-        out.acts << StaffAct::fromJson(act);
-    return out;
+                   kfield::text(&StaffPerson::offLabel, "off_label"),
+                   kfield::text(&StaffPerson::accent, "accent"),
+                   kfield::text(&StaffPerson::worked, "worked"),
+                   kfield::texts(&StaffPerson::labels, "labels"),
+                   kfield::records(&StaffPerson::acts, "acts")};
+    return kfield::read<StaffPerson>(person, kFields);
 }
 
 StaffPage StaffPage::fromJson(const kjson::Object &payload)
 {
-    namespace r = staff_page_read;
     static constexpr auto kFields = std::tuple{kfield::text(&StaffPage::kindStaff, "kind_staff"),
                                                kfield::text(&StaffPage::offMore, "off_more"),
-                                               kfield::integer(&StaffPage::offTotal, "off_total")};
-    StaffPage page = kfield::read<StaffPage>(payload, kFields);
-    page.working = r::people(payload, "working");
-    page.interval = r::people(payload, "interval");
-    page.left = r::people(payload, "left");
-    page.off = r::people(payload, "off");
-    return page;
+                                               kfield::integer(&StaffPage::offTotal, "off_total"),
+                                               kfield::records(&StaffPage::working, "working"),
+                                               kfield::records(&StaffPage::interval, "interval"),
+                                               kfield::records(&StaffPage::left, "left"),
+                                               kfield::records(&StaffPage::off, "off")};
+    return kfield::read<StaffPage>(payload, kFields);
 }
 
 } // namespace people_v2

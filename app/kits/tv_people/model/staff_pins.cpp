@@ -19,6 +19,55 @@ quint64 cellKey(qint64 column, qint64 row)
     return (quint64(quint32(qint32(column))) << 32) | quint64(quint32(qint32(row)));
 }
 
+/// A group of pins: its anchor (the first member's offset) and its members.
+struct Group {
+    QPointF anchor;
+    QList<int> members;
+};
+
+/// Which group an offset joins when several are near: the earliest made, or the first met (the
+/// cells column by column from the left, top to bottom, each cell's groups in creation order).
+enum class Pick { Earliest, FirstMet };
+
+/// Gathers the first `count` offsets in order: each joins a group whose anchor lies in the 3 × 3
+/// cells of `cell` px around it and is `near` it (picked as `pick` says), else anchors a new group.
+/// The anchors are kept by cell, so only those nine cells are looked at.
+template <class Near>
+QList<Group> gather(const QList<QPointF> &offsets, qsizetype count, double cell, Pick pick,
+                    Near near)
+{
+    QList<Group> groups;
+    QHash<quint64, QList<int>> cells; // cell → group indexes in creation order
+    for (int i = 0; i < count; ++i) {
+        const QPointF p = offsets[i];
+        const qint64 cx = qint64(std::floor(p.x() / cell));
+        const qint64 cy = qint64(std::floor(p.y() / cell));
+        int found = -1;
+        for (qint64 dx = -1; dx <= 1 && (pick == Pick::Earliest || found < 0); ++dx) {
+            for (qint64 dy = -1; dy <= 1 && (pick == Pick::Earliest || found < 0); ++dy) {
+                const auto at = cells.constFind(cellKey(cx + dx, cy + dy));
+                if (at == cells.constEnd())
+                    continue;
+                for (const int g : *at) {
+                    if (found >= 0 && g >= found)
+                        break;
+                    if (near(groups[g].anchor, p)) {
+                        found = g;
+                        break;
+                    }
+                }
+            }
+        }
+        if (found >= 0) {
+            groups[found].members.append(i);
+        } else {
+            cells[cellKey(cx, cy)].append(int(groups.size()));
+            groups.append(Group{p, {i}});
+        }
+    }
+    return groups;
+}
+
 } // namespace staff_pins_rules
 
 std::optional<KLatLng> position(const kjson::Object &person, const QString &status)
@@ -175,48 +224,18 @@ double ringRadius(int count)
 
 Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, double zoom)
 {
+    namespace r = staff_pins_rules;
     Layout out;
     const qsizetype n = entries.size();
-    struct Group {
-        QPointF anchor;
-        QList<int> members;
-    };
     if (n < 30 || zoom >= 18) {
-        // Each entry joins the first group (in creation order) whose anchor lies within 48 px;
-        // the anchors are kept in 48 px cells, so only the 3 × 3 cells around are looked at.
-        QList<Group> groups;
-        QHash<quint64, QList<int>> cells;
-        for (int i = 0; i < n; ++i) {
-            const QPointF p = offsets[i];
-            const qint64 cx = qint64(std::floor(p.x() / 48));
-            const qint64 cy = qint64(std::floor(p.y() / 48));
-            int found = -1;
-            for (qint64 dx = -1; dx <= 1; ++dx) {
-                for (qint64 dy = -1; dy <= 1; ++dy) {
-                    const auto cell = cells.constFind(staff_pins_rules::cellKey(cx + dx, cy + dy));
-                    if (cell == cells.constEnd())
-                        continue;
-                    for (const int g : *cell) {
-                        if (found >= 0 && g >= found)
-                            break;
-                        const QPointF a = groups[g].anchor;
-                        if (std::hypot(a.x() - p.x(), a.y() - p.y()) < 48) {
-                            found = g;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (found >= 0) {
-                groups[found].members.append(i);
-            } else {
-                cells[staff_pins_rules::cellKey(cx, cy)].append(int(groups.size()));
-                groups.append(Group{p, {i}});
-            }
-        }
-        for (const Group &g : groups)
+        // Each entry joins the first group (in creation order) whose anchor lies within 48 px.
+        const QList<r::Group> groups =
+            r::gather(offsets, n, 48, r::Pick::Earliest, [](QPointF a, QPointF p) {
+                return std::hypot(a.x() - p.x(), a.y() - p.y()) < 48;
+            });
+        for (const r::Group &g : groups)
             out.groups.append(g.members);
-        for (const Group &g : groups) {
+        for (const r::Group &g : groups) {
             const int c = int(g.members.size());
             if (c >= 12 && zoom < 18) {
                 out.clusters.append(g.members);
@@ -243,41 +262,17 @@ Layout layout(const QList<MapEntry> &entries, const QList<QPointF> &offsets, dou
         return out;
     }
     const int sizes[] = {64, 96, 128, 176};
-    QList<Group> groups;
+    QList<r::Group> groups;
     for (const int s : sizes) {
-        groups.clear();
-        QHash<quint64, QList<int>> cells; // cell → group indexes in creation order
-        for (int i = 0; i < n; ++i) {
-            const QPointF p = offsets[i];
-            const int cx = int(std::floor(p.x() / s));
-            const int cy = int(std::floor(p.y() / s));
-            int found = -1;
-            for (int dx = -1; dx <= 1 && found < 0; ++dx) {
-                for (int dy = -1; dy <= 1 && found < 0; ++dy) {
-                    const auto cell = cells.constFind(staff_pins_rules::cellKey(cx + dx, cy + dy));
-                    if (cell == cells.constEnd())
-                        continue;
-                    for (const int g : *cell) {
-                        const QPointF a = groups[g].anchor;
-                        if (std::abs(a.x() - p.x()) < s && std::abs(a.y() - p.y()) < s) {
-                            found = g;
-                            break;
-                        }
-                    }
-                }
-            }
-            if (found >= 0) {
-                groups[found].members.append(i);
-            } else {
-                cells[staff_pins_rules::cellKey(cx, cy)].append(int(groups.size()));
-                groups.append(Group{p, {i}});
-            }
-        }
+        // The first group met whose anchor lies less than a cell away on both axes.
+        groups = r::gather(offsets, n, s, r::Pick::FirstMet, [s](QPointF a, QPointF p) {
+            return std::abs(a.x() - p.x()) < s && std::abs(a.y() - p.y()) < s;
+        });
         out.cellSize = s;
         if (groups.size() <= 80)
             break;
     }
-    for (const Group &g : groups) {
+    for (const r::Group &g : groups) {
         out.groups.append(g.members);
         if (g.members.size() == 1) {
             out.singles.append(g.members.first());

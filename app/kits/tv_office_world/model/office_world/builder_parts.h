@@ -32,14 +32,7 @@ struct ObjOpts {
 };
 
 /// Named extras of `wall`.
-struct DecorOpts {
-    std::optional<int> ww;
-    std::optional<int> hh;
-    std::optional<QString> show;
-    std::optional<QString> color;
-    std::optional<QString> seed;
-    ORoom *room = nullptr;
-};
+using DecorOpts = OWallDecorOpts;
 
 class Builder {
 public:

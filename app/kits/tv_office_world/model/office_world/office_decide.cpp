@@ -302,15 +302,15 @@ OIntent OSim::_decideAgent(const OActor &actor) const
     return makeIntent(QStringLiteral("idle"), QStringLiteral("idle"), homeRoom(actor));
 }
 
-void OSim::emitNote(const OActor &actor, const QString &color)
+void OSim::emitNote(const OActor &actor, const QString &color, double life, double fade)
 {
     OParticle note;
     note.kind = QStringLiteral("note");
     note.x = actor.x - 1;
     note.y = actor.y - 36;
     note.vy = -8;
-    note.life = 1.4;
-    note.fade = 0.5;
+    note.life = life;
+    note.fade = fade;
     note.alpha = 1;
     note.color = color;
     note.text = QStringLiteral("!");

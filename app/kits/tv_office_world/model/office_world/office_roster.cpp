@@ -111,15 +111,15 @@ office_art::OCharReq OSim::charReq(const QString &kind, int id, const kjson::Obj
     return request;
 }
 
-void OSim::rememberKey(QSet<QString> &set, std::deque<QString> &order, const QString &key,
-                       const QSet<QString> &keep)
+void rememberBounded(QSet<QString> &set, std::deque<QString> &order, const QString &key,
+                     const QSet<QString> &keep, std::size_t most)
 {
     if (set.contains(key))
         return;
     set.insert(key);
     order.push_back(key);
     std::size_t guard = order.size();
-    while (order.size() > std::size_t(kKeptKeys) && guard-- > 0) {
+    while (order.size() > most && guard-- > 0) {
         QString oldest = order.front();
         order.pop_front();
         if (keep.contains(oldest))
@@ -127,6 +127,12 @@ void OSim::rememberKey(QSet<QString> &set, std::deque<QString> &order, const QSt
         else
             set.remove(oldest);
     }
+}
+
+void OSim::rememberKey(QSet<QString> &set, std::deque<QString> &order, const QString &key,
+                       const QSet<QString> &keep)
+{
+    rememberBounded(set, order, key, keep, kKeptKeys);
 }
 
 std::shared_ptr<OActor> OSim::_makeActor(const QString &kind, int id, kjson::Object data)

@@ -376,6 +376,20 @@ void OSim::stepLights(double dt)
     }
 }
 
+void OSim::emitSpark(double x, double y, double vx, double vy, double life, double gravity,
+                     double fade)
+{
+    emitParticle(
+        OParticle{QStringLiteral("spark"), x, y, vx, vy, life, gravity, fade, 1, 0, {}, {}});
+}
+
+void OSim::emitSteam(double x, double y, double vx, double vy, double life, double alpha,
+                     double phase)
+{
+    emitParticle(
+        OParticle{QStringLiteral("steam"), x, y, vx, vy, life, 0, 1, alpha, phase, {}, {}});
+}
+
 void OSim::emitMachine(const OObj &machine, const QString &word, double dt)
 {
     const double mx = machine.x;
@@ -387,18 +401,7 @@ void OSim::emitMachine(const OObj &machine, const QString &word, double dt)
             const double u = rng.uniform();
             const double u1 = rng.uniform();
             const double u2 = rng.uniform();
-            emitParticle(OParticle{QStringLiteral("spark"),
-                                   mx + 24 + 6 * u,
-                                   my + 18,
-                                   (u1 - 0.5) * 50,
-                                   -25 - 30 * u2,
-                                   0.45,
-                                   120,
-                                   0.35,
-                                   1,
-                                   0,
-                                   {},
-                                   {}});
+            emitSpark(mx + 24 + 6 * u, my + 18, (u1 - 0.5) * 50, -25 - 30 * u2, 0.45, 120, 0.35);
         }
     } else if (word == QLatin1String("saw") || word == QLatin1String("grind")) {
         if (!chance(5 * dt))
@@ -406,36 +409,15 @@ void OSim::emitMachine(const OObj &machine, const QString &word, double dt)
         const bool saw = word == QLatin1String("saw");
         const double u1 = rng.uniform();
         const double u2 = rng.uniform();
-        emitParticle(OParticle{QStringLiteral("spark"),
-                               mx + (saw ? 24 : 26),
-                               my + (saw ? 13 : 14),
-                               (u1 - 0.2) * 40,
-                               -10 - 20 * u2,
-                               0.35,
-                               110,
-                               0.3,
-                               1,
-                               0,
-                               {},
-                               {}});
+        emitSpark(mx + (saw ? 24 : 26), my + (saw ? 13 : 14), (u1 - 0.2) * 40, -10 - 20 * u2, 0.35,
+                  110, 0.3);
     } else if (word == QLatin1String("paint")) {
         if (!chance(6 * dt))
             return;
         const double u = rng.uniform();
         const double u1 = rng.uniform();
         const double u2 = rng.uniform();
-        emitParticle(OParticle{QStringLiteral("steam"),
-                               mx + 18 + 12 * u,
-                               my + 22,
-                               (u1 - 0.5) * 8,
-                               -4,
-                               1.2,
-                               0,
-                               1,
-                               0.45,
-                               6 * u2,
-                               {},
-                               {}});
+        emitSteam(mx + 18 + 12 * u, my + 22, (u1 - 0.5) * 8, -4, 1.2, 0.45, 6 * u2);
     }
 }
 
@@ -478,18 +460,7 @@ void OSim::stepCoffee(double dt)
             continue;
         const double u = rng.uniform();
         const double u2 = rng.uniform();
-        emitParticle(OParticle{QStringLiteral("steam"),
-                               obj.x + 7 + 3 * u,
-                               obj.y + 9,
-                               0,
-                               -8,
-                               1.3,
-                               0,
-                               1,
-                               0.8,
-                               6 * u2,
-                               {},
-                               {}});
+        emitSteam(obj.x + 7 + 3 * u, obj.y + 9, 0, -8, 1.3, 0.8, 6 * u2);
     }
 }
 
@@ -507,18 +478,7 @@ void OSim::stepRacks(double dt)
             const int row = rng.below(24);
             const double u1 = rng.uniform();
             const double u2 = rng.uniform();
-            emitParticle(OParticle{QStringLiteral("spark"),
-                                   obj.x + 13,
-                                   obj.y + 6 + row,
-                                   10 + 20 * u1,
-                                   -15 - 20 * u2,
-                                   0.45,
-                                   110,
-                                   0.35,
-                                   1,
-                                   0,
-                                   {},
-                                   {}});
+            emitSpark(obj.x + 13, obj.y + 6 + row, 10 + 20 * u1, -15 - 20 * u2, 0.45, 110, 0.35);
         }
     }
 }

@@ -29,6 +29,11 @@ namespace office_world {
 /// The office world's log ("[office]" lines, for developers).
 Q_DECLARE_LOGGING_CATEGORY(lcOffice)
 
+/// Adds `key` to a bounded key set and its arrival order; past `most` keys the oldest go first,
+/// never one of `keep` (those move to the back). A key already there changes nothing.
+void rememberBounded(QSet<QString> &set, std::deque<QString> &order, const QString &key,
+                     const QSet<QString> &keep, std::size_t most);
+
 /// A map that iterates in insertion order (a replaced value keeps its place), for the id maps
 /// whose order decides what the simulation does. Small: lookups walk the list.
 template <typename K, typename V>
@@ -196,6 +201,9 @@ public:
     /// Appends a particle (the particles' `emit`; Qt takes that word); with more than 400 present
     /// the oldest goes first (at most 401).
     void emitParticle(OParticle particle);
+    /// A "!" rising over the actor's head, gone after `life` seconds (fading over the last
+    /// `fade`).
+    void emitNote(const OActor &actor, const QString &color, double life = 1.4, double fade = 0.5);
 
     // --- Trips (office_walk.cpp) ---
 
@@ -428,6 +436,12 @@ private:
     void stepCoffee(double dt);
     void stepRacks(double dt);
     void stepParticles(double dt);
+    /// A spark (full alpha) and a steam puff (no gravity, no fade): the machines', racks' and
+    /// coffee makers' particles.
+    void emitSpark(double x, double y, double vx, double vy, double life, double gravity,
+                   double fade);
+    void emitSteam(double x, double y, double vx, double vy, double life, double alpha,
+                   double phase);
     void emitMachine(const OObj &machine, const QString &word, double dt);
     [[nodiscard]] bool elevatorInUse(const OElevator *elevator) const;
     /// With probability p: one draw, acting when it is below p.
@@ -446,7 +460,6 @@ private:
     /// Adds `key` to a bounded key set; the oldest go first, never one of `keep`.
     static void rememberKey(QSet<QString> &set, std::deque<QString> &order, const QString &key,
                             const QSet<QString> &keep);
-    void emitNote(const OActor &actor, const QString &color);
     /// The actor is still one of `actors` (a removed one may live on in the feed).
     [[nodiscard]] bool inSim(const std::shared_ptr<OActor> &actor) const;
 };

@@ -267,19 +267,7 @@ bool OV3Layer::inSim(const OActor &actor) const
 void OV3Layer::remember(QSet<QString> &set, std::deque<QString> &order, const QString &marker,
                         const QSet<QString> &keep)
 {
-    if (set.contains(marker))
-        return;
-    set.insert(marker);
-    order.push_back(marker);
-    std::size_t guard = order.size();
-    while (order.size() > std::size_t(kMarkers) && guard-- > 0) {
-        QString oldest = order.front();
-        order.pop_front();
-        if (keep.contains(oldest))
-            order.push_back(std::move(oldest));
-        else
-            set.remove(oldest);
-    }
+    rememberBounded(set, order, marker, keep, kMarkers);
 }
 
 void OV3Layer::forgetGone()
@@ -730,58 +718,24 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
             waitIndex.insert(key, i);
     }
 
-    const QList<kjson::Object> recent = v3Entries(block, "recent");
-    QHash<QString, kjson::Object> recentByKey;
-    const auto markerOf = [](const kjson::Object &entry) {
-        return kjson::textOr(kjson::at(entry, "key"), kNull) + QLatin1Char(':') +
-               kjson::textOr(kjson::at(entry, "ended"), kNull);
-    };
-    for (const kjson::Object &entry : recent) {
-        recentByKey.insert(kjson::str(entry, "key"), entry);
-        m_current.insert(markerOf(entry));
-    }
-    if (first) {
-        for (const kjson::Object &entry : recent)
-            remember(endedSeen, m_endedOrder, markerOf(entry), m_current);
-    }
-
-    std::vector<std::pair<QString, std::shared_ptr<OActor>>> snapshot(actors.begin(), actors.end());
-    for (const auto &[key, actor] : snapshot) {
-        OV3Actor *rec = v3of(*actor);
-        if (!rec || rec->kind != QLatin1String("task") || live.contains(key) || rec->leaving)
-            continue;
-        const auto found = recentByKey.constFind(key);
-        if (found != recentByKey.constEnd() && !endedSeen.contains(markerOf(*found)))
-            _finishTask(*actor, *found);
-        else
-            _finishTask(*actor, std::nullopt);
-        if (found != recentByKey.constEnd())
-            remember(endedSeen, m_endedOrder, markerOf(*found), m_current);
-    }
-    for (const kjson::Object &entry : recent) {
-        const QString marker = markerOf(entry);
-        if (endedSeen.contains(marker))
-            continue;
-        remember(endedSeen, m_endedOrder, marker, m_current);
-        if (kjson::str(entry, "outcome") == QLatin1String("done"))
-            _feed(QStringLiteral("ov3_feed_done"), displayName(entry), entry,
-                  office_world_style::kApplyTasksSpringGreen);
-        else
-            _feed(QStringLiteral("ov3_feed_fail"), displayName(entry), entry,
-                  office_world_style::kApplyTasksTomato);
-    }
+    _endGone(
+        v3Entries(block, "recent"), QString(), first,
+        [&live](const QString &key, const OV3Actor &rec) {
+            return rec.kind == QLatin1String("task") && !live.contains(key);
+        },
+        &OV3Layer::_finishTask,
+        [this](const kjson::Object &entry) {
+            if (kjson::str(entry, "outcome") == QLatin1String("done"))
+                _feed(QStringLiteral("ov3_feed_done"), displayName(entry), entry,
+                      office_world_style::kApplyTasksSpringGreen);
+            else
+                _feed(QStringLiteral("ov3_feed_fail"), displayName(entry), entry,
+                      office_world_style::kApplyTasksTomato);
+        });
 
     for (const kjson::Object &task : tasks) {
         const QString key = kjson::str(task, "key");
-        std::shared_ptr<OActor> actor;
-        if (std::shared_ptr<OActor> *found = actors.find(key))
-            actor = *found;
-        if (actor && actor->v3Actor && actor->v3Actor->leaving) {
-            actor->v3Actor->leaving = false;
-            actor->goneAt = 0;
-            actor->outElevator = nullptr;
-            actor->bubble.reset();
-        }
+        std::shared_ptr<OActor> actor = _listed(key);
         const int w = waitIndex.value(key, 0);
         const bool running = kjson::str(task, "state") == QLatin1String("running");
         const QString room = running ? roomForTask(task) : QStringLiteral("hub");
@@ -820,30 +774,102 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
     }
 }
 
-void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &entry)
+std::shared_ptr<OActor> OV3Layer::_listed(const QString &key)
+{
+    std::shared_ptr<OActor> actor;
+    if (std::shared_ptr<OActor> *found = actors.find(key))
+        actor = *found;
+    if (actor && actor->v3Actor && actor->v3Actor->leaving) {
+        // Back before it was gone: the departure under way is called off.
+        actor->v3Actor->leaving = false;
+        actor->goneAt = 0;
+        actor->outElevator = nullptr;
+        actor->bubble.reset();
+    }
+    return actor;
+}
+
+void OV3Layer::_endGone(const QList<kjson::Object> &recent, const QString &prefix, bool first,
+                        const std::function<bool(const QString &, const OV3Actor &)> &gone,
+                        Finish finish, const std::function<void(const kjson::Object &)> &feedEnded)
+{
+    const auto markerOf = [&prefix](const kjson::Object &entry) {
+        return prefix + kjson::textOr(kjson::at(entry, "key"), kNull) + QLatin1Char(':') +
+               kjson::textOr(kjson::at(entry, "ended"), kNull);
+    };
+    QHash<QString, kjson::Object> recentByKey;
+    for (const kjson::Object &entry : recent) {
+        recentByKey.insert(kjson::str(entry, "key"), entry);
+        m_current.insert(markerOf(entry));
+    }
+    if (first) {
+        for (const kjson::Object &entry : recent)
+            remember(endedSeen, m_endedOrder, markerOf(entry), m_current);
+    }
+
+    std::vector<std::pair<QString, std::shared_ptr<OActor>>> snapshot(actors.begin(), actors.end());
+    for (const auto &[key, actor] : snapshot) {
+        OV3Actor *rec = v3of(*actor);
+        if (!rec || rec->leaving || !gone(key, *rec))
+            continue;
+        const auto found = recentByKey.constFind(key);
+        if (found != recentByKey.constEnd() && !endedSeen.contains(markerOf(*found)))
+            (this->*finish)(*actor, *found);
+        else
+            (this->*finish)(*actor, std::nullopt);
+        if (found != recentByKey.constEnd())
+            remember(endedSeen, m_endedOrder, markerOf(*found), m_current);
+    }
+    for (const kjson::Object &entry : recent) {
+        const QString marker = markerOf(entry);
+        if (endedSeen.contains(marker))
+            continue;
+        remember(endedSeen, m_endedOrder, marker, m_current);
+        feedEnded(entry);
+    }
+}
+
+OV3Actor *OV3Layer::_startLeaving(OActor &actor, const std::optional<kjson::Object> &entry)
 {
     OV3Actor *rec = v3of(actor);
     if (!rec)
-        return;
+        return nullptr;
     rec->leaving = true;
     rec->slot = QStringLiteral("leaving");
-    const std::weak_ptr<OActor> weak = sim._sharedOf(actor);
-    const auto leave = [this, weak] {
+    if (!entry) {
+        sim._leaveToElevator(actor);
+        return nullptr;
+    }
+    return rec;
+}
+
+std::function<void()> OV3Layer::_leaver(std::weak_ptr<OActor> weak)
+{
+    return [this, weak = std::move(weak)] {
         if (const std::shared_ptr<OActor> a = weak.lock())
             sim._leaveToElevator(*a);
     };
-    if (!entry) {
-        sim._leaveToElevator(actor);
+}
+
+void OV3Layer::_cheer(OActor &actor, OV3Actor &rec, const QString &textKey, int confetti)
+{
+    actor.facing = QStringLiteral("down");
+    actor.pose = QStringLiteral("stand");
+    _balloon(actor, tr(textKey, {}), QStringLiteral("ok"), 6);
+    rec.cheerUntil = sim.now + 2.6;
+    if (onConfetti)
+        onConfetti(actor.x, actor.y - 20, confetti);
+}
+
+void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &entry)
+{
+    OV3Actor *rec = _startLeaving(actor, entry);
+    if (!rec)
         return;
-    }
+    const std::function<void()> leave = _leaver(sim._sharedOf(actor));
     if (kjson::str(*entry, "outcome") == QLatin1String("done")) {
         sim._leaveSpot(actor);
-        actor.facing = QStringLiteral("down");
-        actor.pose = QStringLiteral("stand");
-        _balloon(actor, tr(QStringLiteral("ov3_done"), {}), QStringLiteral("ok"), 6);
-        rec->cheerUntil = sim.now + 2.6;
-        if (onConfetti)
-            onConfetti(actor.x, actor.y - 20, 70);
+        _cheer(actor, *rec, QStringLiteral("ov3_done"), 70);
         _feed(QStringLiteral("ov3_feed_done"), actor.name, *entry,
               office_world_style::kFinishTaskSpringGreen);
         _later(actor, leave, 2.6);
@@ -858,17 +884,7 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
                 {{QStringLiteral("r"), tr(QStringLiteral("ov3_reason_") + word, {})}}),
              QStringLiteral("alert"), 30);
     actor.color = office_world_style::kFinishTaskActorTomato;
-    OParticle note;
-    note.kind = QStringLiteral("note");
-    note.text = QStringLiteral("!");
-    note.color = office_world_style::kFinishTaskNoteTomato;
-    note.x = actor.x - 1;
-    note.y = actor.y - 36;
-    note.vy = -8;
-    note.life = 1.6;
-    note.fade = 0.6;
-    note.alpha = 1;
-    sim.emitParticle(std::move(note));
+    sim.emitNote(actor, office_world_style::kFinishTaskNoteTomato, 1.6, 0.6);
     _feed(QStringLiteral("ov3_feed_fail"), actor.name, *entry,
           office_world_style::kFinishTaskTomato);
     const auto &floor = _waitSpots().second;
@@ -991,59 +1007,25 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
                        QStringLiteral("stand"), pos, corridorSpots[std::size_t(index)]});
     }
 
-    const QList<kjson::Object> recent = v3Entries(block, "recent");
-    QHash<QString, kjson::Object> recentByKey;
-    const auto markerOf = [](const kjson::Object &entry) {
-        return QStringLiteral("b:") + kjson::textOr(kjson::at(entry, "key"), kNull) +
-               QLatin1Char(':') + kjson::textOr(kjson::at(entry, "ended"), kNull);
-    };
-    for (const kjson::Object &entry : recent) {
-        recentByKey.insert(kjson::str(entry, "key"), entry);
-        m_current.insert(markerOf(entry));
-    }
-    if (first) {
-        for (const kjson::Object &entry : recent)
-            remember(endedSeen, m_endedOrder, markerOf(entry), m_current);
-    }
-
     static const QSet<QString> kJobKinds{QStringLiteral("build"), QStringLiteral("emu"),
                                          QStringLiteral("queue"), QStringLiteral("qemu")};
-    std::vector<std::pair<QString, std::shared_ptr<OActor>>> snapshot(actors.begin(), actors.end());
-    for (const auto &[key, actor] : snapshot) {
-        OV3Actor *rec = v3of(*actor);
-        if (!rec || !kJobKinds.contains(rec->kind) || plan.contains(key) || rec->leaving)
-            continue;
-        const auto found = recentByKey.constFind(key);
-        if (found != recentByKey.constEnd() && !endedSeen.contains(markerOf(*found)))
-            _finishBuild(*actor, *found);
-        else
-            _finishBuild(*actor, std::nullopt);
-        if (found != recentByKey.constEnd())
-            remember(endedSeen, m_endedOrder, markerOf(*found), m_current);
-    }
-    for (const kjson::Object &entry : recent) {
-        const QString marker = markerOf(entry);
-        if (endedSeen.contains(marker))
-            continue;
-        remember(endedSeen, m_endedOrder, marker, m_current);
-        const bool ok = kjson::flag(kjson::at(entry, "ok"));
-        _feed(ok ? QStringLiteral("ov3_feed_build_done") : QStringLiteral("ov3_feed_build_fail"),
-              _bName(entry, QStringLiteral("build")), entry,
-              ok ? office_world_style::kApplyBuildsSpringGreen
-                 : office_world_style::kApplyBuildsTomato);
-    }
+    _endGone(
+        v3Entries(block, "recent"), QStringLiteral("b:"), first,
+        [&plan](const QString &key, const OV3Actor &rec) {
+            return kJobKinds.contains(rec.kind) && !plan.contains(key);
+        },
+        &OV3Layer::_finishBuild,
+        [this](const kjson::Object &entry) {
+            const bool ok = kjson::flag(kjson::at(entry, "ok"));
+            _feed(ok ? QStringLiteral("ov3_feed_build_done")
+                     : QStringLiteral("ov3_feed_build_fail"),
+                  _bName(entry, QStringLiteral("build")), entry,
+                  ok ? office_world_style::kApplyBuildsSpringGreen
+                     : office_world_style::kApplyBuildsTomato);
+        });
 
     for (const auto &[key, job] : plan) {
-        std::shared_ptr<OActor> actor;
-        if (std::shared_ptr<OActor> *found = actors.find(key))
-            actor = *found;
-        if (actor && actor->v3Actor && actor->v3Actor->leaving) {
-            // Back before it was gone: the departure under way is called off.
-            actor->v3Actor->leaving = false;
-            actor->goneAt = 0;
-            actor->outElevator = nullptr;
-            actor->bubble.reset();
-        }
+        std::shared_ptr<OActor> actor = _listed(key);
         if (!actor) {
             const std::uint32_t h = ov3Fnv(key);
             const bool emu = job.kind == QLatin1String("emu") || job.kind == QLatin1String("qemu");
@@ -1076,27 +1058,12 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
 
 void OV3Layer::_finishBuild(OActor &actor, const std::optional<kjson::Object> &entry)
 {
-    OV3Actor *rec = v3of(actor);
+    OV3Actor *rec = _startLeaving(actor, entry);
     if (!rec)
         return;
-    rec->leaving = true;
-    rec->slot = QStringLiteral("leaving");
-    const std::weak_ptr<OActor> weak = sim._sharedOf(actor);
-    const auto leave = [this, weak] {
-        if (const std::shared_ptr<OActor> a = weak.lock())
-            sim._leaveToElevator(*a);
-    };
-    if (!entry) {
-        sim._leaveToElevator(actor);
-        return;
-    }
+    const std::function<void()> leave = _leaver(sim._sharedOf(actor));
     if (kjson::flag(kjson::at(*entry, "ok"))) {
-        actor.facing = QStringLiteral("down");
-        actor.pose = QStringLiteral("stand");
-        _balloon(actor, tr(QStringLiteral("ov3_b_done"), {}), QStringLiteral("ok"), 6);
-        rec->cheerUntil = sim.now + 2.6;
-        if (onConfetti)
-            onConfetti(actor.x, actor.y - 20, 60);
+        _cheer(actor, *rec, QStringLiteral("ov3_b_done"), 60);
         _feed(QStringLiteral("ov3_feed_build_done"), _bName(*entry, QStringLiteral("build")),
               *entry, office_world_style::kFinishBuildSpringGreen);
         _later(actor, leave, 2.6);
@@ -1105,17 +1072,7 @@ void OV3Layer::_finishBuild(OActor &actor, const std::optional<kjson::Object> &e
     rec->failure = *entry;
     actor.color = office_world_style::kFinishBuildActorTomato;
     _balloon(actor, tr(QStringLiteral("ov3_b_failed"), {}), QStringLiteral("alert"), 20);
-    OParticle note;
-    note.kind = QStringLiteral("note");
-    note.text = QStringLiteral("!");
-    note.color = office_world_style::kFinishBuildNoteTomato;
-    note.x = actor.x - 1;
-    note.y = actor.y - 36;
-    note.vy = -8;
-    note.life = 1.6;
-    note.fade = 0.6;
-    note.alpha = 1;
-    sim.emitParticle(std::move(note));
+    sim.emitNote(actor, office_world_style::kFinishBuildNoteTomato, 1.6, 0.6);
     _feed(QStringLiteral("ov3_feed_build_fail"), _bName(*entry, QStringLiteral("build")), *entry,
           office_world_style::kFinishBuildTomato);
     _later(actor, leave, 15);
@@ -1277,23 +1234,12 @@ void OV3Layer::_applyReception(const kjson::Object &receptionPart, const kjson::
         actor->bubbleTone = QStringLiteral("ok");
         actor->bubbleUntil = sim.now + 3;
         const std::weak_ptr<OActor> weak = actor;
-        timers.push_back(Timer{sim.now + 1.2, weak, [this, weak] {
-                                   if (const std::shared_ptr<OActor> a = weak.lock())
-                                       sim._leaveToElevator(*a);
-                               }});
+        timers.push_back(Timer{sim.now + 1.2, weak, _leaver(weak)});
     }
 
     bool called = false;
     for (const auto &[key, want] : wanted) {
-        std::shared_ptr<OActor> actor;
-        if (std::shared_ptr<OActor> *found = actors.find(key))
-            actor = *found;
-        if (actor && actor->v3Actor && actor->v3Actor->leaving) {
-            actor->v3Actor->leaving = false;
-            actor->goneAt = 0;
-            actor->outElevator = nullptr;
-            actor->bubble.reset();
-        }
+        std::shared_ptr<OActor> actor = _listed(key);
         if (!actor) {
             actor = _make(key, QStringLiteral("rclient"), want.client,
                           QStringLiteral("rc") + QString::number(ov3Fnv(key) & 7U),

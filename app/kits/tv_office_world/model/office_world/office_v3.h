@@ -184,6 +184,24 @@ public:
     [[nodiscard]] QList<kjson::Object> _waiting() const;
 
     // --- The three passes ---
+    /// The actor of a key the answer lists (none when it has none yet), its departure called
+    /// off when it was leaving.
+    [[nodiscard]] std::shared_ptr<OActor> _listed(const QString &key);
+    using Finish = void (OV3Layer::*)(OActor &actor, const std::optional<kjson::Object> &entry);
+    /// The ended entries of a pass (`recent`, marked by `prefix`, key and end): every actor
+    /// not leaving that `gone` says the answer dropped is sent off through `finish`, with its
+    /// entry when that end is news; every other new end is fed through `feedEnded`. On the
+    /// first answer the ends already there are old news.
+    void _endGone(const QList<kjson::Object> &recent, const QString &prefix, bool first,
+                  const std::function<bool(const QString &, const OV3Actor &)> &gone, Finish finish,
+                  const std::function<void(const kjson::Object &)> &feedEnded);
+    /// Marks the actor leaving; without an ended entry it goes to the elevator at once and
+    /// none comes back, else its companion record.
+    OV3Actor *_startLeaving(OActor &actor, const std::optional<kjson::Object> &entry);
+    /// The step that later takes the actor to the elevator, if it is still there.
+    [[nodiscard]] std::function<void()> _leaver(std::weak_ptr<OActor> actor);
+    /// A done job's cheer: facing the room, a balloon of `textKey` and confetti.
+    void _cheer(OActor &actor, OV3Actor &rec, const QString &textKey, int confetti);
     void _applyTasks(const kjson::Object &vps);
     void _finishTask(OActor &actor, const std::optional<kjson::Object> &entry);
     [[nodiscard]] QString displayName(const kjson::Object &task) const;

@@ -53,15 +53,17 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
         if (!out.title.isEmpty())
             break;
     }
+    static constexpr auto kWork =
+        std::tuple{kfield::text(&OV3TaskRow::workNow, "now"),
+                   kfield::text(&OV3TaskRow::workPhase, "phase"),
+                   kfield::text(&OV3TaskRow::workAccount, "account"),
+                   kfield::text(&OV3TaskRow::workModel, "model"),
+                   kfield::integer(&OV3TaskRow::workFiles, "files"),
+                   kfield::maybeReal(&OV3TaskRow::medianSecs, "median_secs").numberOnly()};
     const kjson::Object work = kjson::object(entry, "work");
-    out.workNow = kjson::str(work, "now");
-    out.workPhase = kjson::str(work, "phase");
-    out.workAccount = kjson::str(work, "account");
-    out.workModel = kjson::str(work, "model");
-    out.workFiles = kjson::integer(kjson::at(work, "files"));
+    kfield::fill(work, kWork, out);
     for (const kjson::Object &action : kjson::objects(kjson::at(work, "actions")))
         out.workActions.append({kjson::str(action, "ts"), kjson::str(action, "text")});
-    out.medianSecs = kjson::number(kjson::at(work, "median_secs"));
     return out;
 }
 

@@ -262,16 +262,21 @@ struct OFab {
     std::vector<OFabStation> stations;
 };
 
-struct OWallDecor {
-    QString kind;
-    double x = 0;
-    double y = 0;
+/// What a wall piece may name beside its kind and place: its size, what a screen shows, its
+/// colour, the seed of its picture and the room it belongs to.
+struct OWallDecorOpts {
     std::optional<int> ww;
     std::optional<int> hh;
     std::optional<QString> show;
     std::optional<QString> color;
     std::optional<QString> seed;
     ORoom *room = nullptr;
+};
+
+struct OWallDecor : OWallDecorOpts {
+    QString kind;
+    double x = 0;
+    double y = 0;
 };
 
 struct OWorld {

@@ -265,15 +265,10 @@ OSpot &Builder::standSpot(ORoom &owner, int x, int y, const QString &facing, con
 void Builder::wall(const QString &kind, double x, double y, const DecorOpts &opts)
 {
     OWallDecor d;
+    static_cast<OWallDecorOpts &>(d) = opts;
     d.kind = kind;
     d.x = x;
     d.y = y;
-    d.ww = opts.ww;
-    d.hh = opts.hh;
-    d.show = opts.show;
-    d.color = opts.color;
-    d.seed = opts.seed;
-    d.room = opts.room;
     w.decor.push_back(std::move(d));
 }
 
