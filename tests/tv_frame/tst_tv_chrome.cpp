@@ -108,26 +108,30 @@ private Q_SLOTS:
         QTest::newRow("0.75×") << 0.75 << QPointF(27.3, 26.6);
         QTest::newRow("1.5×") << 1.5 << QPointF(14.2, 13.9);
     }
-    /// The halo's ring is filled in bands of device rows (one fill of it would go to Qt's thread
-    /// pool): at every step of the pulse the dot shows what filling the ring at once shows.
+    /// The halo's ring and the dot are laid down from layers kept per step, scale and place
+    /// within the device pixel (one fill of the ring would go to Qt's thread pool): at every
+    /// step of two pulses, here and at another place, the dot shows what filling the ring and
+    /// the dot at once shows.
     void liveDotDrawsAsOneFill()
     {
         QFETCH(qreal, scale);
         QFETCH(QPointF, origin);
         KManualClock clock;
         VaduPulse dot(true, 9, true);
-        const QSize size(int(std::ceil(40 * scale)), int(std::ceil(40 * scale)));
+        const QSize size(int(std::ceil(44 * scale)), int(std::ceil(44 * scale)));
+        QPointF at = origin;
         const auto draw = [&](const std::function<void(QPainter &)> &paint) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.scale(scale, scale);
-            painter.translate(origin);
+            painter.translate(at);
             paint(painter);
             return image;
         };
         int halos = 0;
-        for (int step = 0; step < 20; ++step) {
+        for (int tick = 0; tick < 80; ++tick) {
+            at = tick % 2 ? origin + QPointF(1.37, 2.6) : origin;
             const QImage expected = draw([&](QPainter &painter) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -147,10 +151,11 @@ private Q_SLOTS:
             });
             const QImage drawn =
                 draw([&](QPainter &painter) { dot.paint(&painter, nullptr, nullptr); });
-            QVERIFY2(drawn == expected, qPrintable(QString::number(step)));
-            clock.advance(std::chrono::milliseconds(100));
+            QVERIFY2(drawn == expected, qPrintable(QString::number(tick)));
+            if (tick % 2)
+                clock.advance(std::chrono::milliseconds(100));
         }
-        QVERIFY(halos > 10);
+        QVERIFY(halos > 40);
     }
 
     void liveDotRepaintsOnlyWhileItsHaloShows()

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <typeinfo>
 #include <vector>
@@ -91,53 +92,143 @@ QRectF VaduPulse::boundingRect() const
     return {-r, -r, 2 * r, 2 * r};
 }
 
-void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+int VaduPulse::haloStep() const
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    if (!m_on || !haloShows())
+        return -1;
+    return int(std::clamp<long>(std::lround(m_phase * 20), 0, 19));
+}
+
+const QPainterPath &VaduPulse::ring(int step)
+{
+    std::optional<QPainterPath> &ring = m_rings[std::size_t(step)];
+    if (!ring) {
+        const qreal r = m_size / 2;
+        const double spread = haloSpread();
+        QPainterPath outer;
+        outer.addEllipse(QPointF(0, 0), r + spread, r + spread);
+        QPainterPath dot;
+        dot.addEllipse(QPointF(0, 0), r, r);
+        ring = outer.subtracted(dot);
+    }
+    return *ring;
+}
+
+void VaduPulse::fill(QPainter &painter, int step)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     const qreal r = m_size / 2;
     if (!m_on) {
-        painter->setBrush(QColor(kOffGrey));
-        painter->drawEllipse(QPointF(0, 0), r, r);
+        painter.setBrush(QColor(kOffGrey));
+        painter.drawEllipse(QPointF(0, 0), r, r);
         return;
     }
-    const double spread = haloSpread();
-    const double opacity = haloOpacity();
-    if (haloShows()) {
+    if (step >= 0) {
         QColor halo(kLiveGreen);
-        halo.setAlphaF(float(opacity));
-        painter->setBrush(halo);
-        // The ring of each step of the pulse, cut out once.
-        const auto step = std::size_t(std::clamp<long>(std::lround(m_phase * 20), 0, 19));
-        std::optional<QPainterPath> &ring = m_rings[step];
-        if (!ring) {
-            QPainterPath outer;
-            outer.addEllipse(QPointF(0, 0), r + spread, r + spread);
-            QPainterPath dot;
-            dot.addEllipse(QPointF(0, 0), r, r);
-            ring = outer.subtracted(dot);
-        }
+        halo.setAlphaF(float(haloOpacity()));
+        painter.setBrush(halo);
+        const QPainterPath &path = ring(step);
         // Qt's raster engine hands the spans of an anti-aliased ring this size to its thread
         // pool in one fill and waits for them, which costs more than the fill: the ring goes in
         // bands of a few device rows, each pixel covered as by one fill.
-        const QTransform device = painter->deviceTransform();
+        const QTransform device = painter.deviceTransform();
         if (device.type() <= QTransform::TxScale && device.isInvertible()) {
             constexpr int kBand = 4;
-            const QRect rows = device.mapRect(ring->boundingRect()).toAlignedRect();
+            const QRect rows = device.mapRect(path.boundingRect()).toAlignedRect();
             const QTransform back = device.inverted();
             for (int top = rows.top(); top <= rows.bottom(); top += kBand) {
-                painter->save();
-                painter->setClipRect(back.mapRect(QRectF(rows.left(), top, rows.width(), kBand)),
-                                     Qt::IntersectClip);
-                painter->drawPath(*ring);
-                painter->restore();
+                painter.save();
+                painter.setClipRect(back.mapRect(QRectF(rows.left(), top, rows.width(), kBand)),
+                                    Qt::IntersectClip);
+                painter.drawPath(path);
+                painter.restore();
             }
         } else {
-            painter->drawPath(*ring);
+            painter.drawPath(path);
         }
     }
-    painter->setBrush(QColor(kLiveGreen));
-    painter->drawEllipse(QPointF(0, 0), r, r);
+    painter.setBrush(QColor(kLiveGreen));
+    painter.drawEllipse(QPointF(0, 0), r, r);
+}
+
+const VaduPulse::Layers *VaduPulse::layers(const QTransform &device, int step)
+{
+    // The device pixel the dot's box starts in, and where the dot's centre lies within it.
+    const QRect pixels = device.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const qreal dx = device.dx() - pixels.left();
+    const qreal dy = device.dy() - pixels.top();
+    for (const Layers &kept : m_layers) {
+        if (kept.step == step && kept.on == m_on && kept.scaleX == device.m11() &&
+            kept.scaleY == device.m22() && kept.dx == dx && kept.dy == dy)
+            return &kept;
+    }
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 40'000)
+        return nullptr;
+    if (m_layers.size() >= 64)
+        m_layers.clear();
+    Layers made;
+    made.step = step;
+    made.on = m_on;
+    made.scaleX = device.m11();
+    made.scaleY = device.m22();
+    made.dx = dx;
+    made.dy = dy;
+    made.origin = pixels.topLeft();
+    const QTransform local(device.m11(), 0, 0, device.m22(), dx, dy);
+    const auto layer = [&](const std::function<void(QPainter &)> &draw) {
+        QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter into(&image);
+        into.setTransform(local);
+        into.setRenderHint(QPainter::Antialiasing);
+        into.setPen(Qt::NoPen);
+        draw(into);
+        into.end();
+        return image;
+    };
+    const qreal r = m_size / 2;
+    if (m_on && step >= 0) {
+        made.ring = layer([&](QPainter &into) {
+            QColor halo(kLiveGreen);
+            halo.setAlphaF(float(haloOpacity()));
+            into.setBrush(halo);
+            into.drawPath(ring(step));
+        });
+    }
+    made.dot = layer([&](QPainter &into) {
+        into.setBrush(QColor(m_on ? kLiveGreen : kOffGrey));
+        into.drawEllipse(QPointF(0, 0), r, r);
+    });
+    m_layers.push_back(std::move(made));
+    return &m_layers.back();
+}
+
+void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const int step = haloStep();
+    // A second's repaint lays the step's kept layers over the device instead of filling the
+    // ring and the dot again (a ring this size goes to Qt's thread pool in one fill). Each
+    // layer's pixel is the fill's colour by its coverage, which blends over the device as the
+    // fill does: the same pixels.
+    const QTransform device = painter->deviceTransform();
+    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 &&
+                       device.m22() > 0 && painter->device() &&
+                       painter->device()->devicePixelRatio() == 1 && painter->opacity() == 1 &&
+                       painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    const Layers *kept = plain ? layers(device, step) : nullptr;
+    if (!kept) {
+        painter->save();
+        fill(*painter, step);
+        painter->restore();
+        return;
+    }
+    painter->save();
+    painter->resetTransform();
+    if (!kept->ring.isNull())
+        painter->drawImage(kept->origin, kept->ring);
+    painter->drawImage(kept->origin, kept->dot);
+    painter->restore();
 }
 
 // ---- clock
