@@ -263,20 +263,6 @@ qint64 japanDay(qint64 utcMs, qint64 offsetMs)
 
 } // namespace
 
-void VaduClock::tick()
-{
-    // Within a day only the time line changes; the date line repaints when its text may (a
-    // new day, offset or language), the first tick repainting the whole clock.
-    std::tuple<qint64, qint64, QString> now{japanDay(KWallClock::nowMs(), m_offsetMs), m_offsetMs,
-                                            m_lang};
-    if (now != m_ticked) {
-        m_ticked = std::move(now);
-        update();
-        return;
-    }
-    update(QRectF(0, 0, boundingRect().width(), m_size));
-}
-
 const QString &VaduClock::shownDate(qint64 utcMs) const
 {
     std::tuple<qint64, qint64, QString> day{japanDay(utcMs, m_offsetMs), m_offsetMs, m_lang};
@@ -376,6 +362,13 @@ struct ClockGlyphs {
     std::array<qint64, 10> end{};
     qreal baseline = 0;
     qreal height = 0;
+
+    /// Where a glyph placed at `at` (its line's top left, as `placed` places it) may change
+    /// pixels: its ink, and a pixel more about it for the hinting and the anti-aliased edge.
+    [[nodiscard]] QRectF ink(quint32 glyph, QPointF at) const
+    {
+        return face.boundingRect(glyph).translated(at.x(), at.y()).adjusted(-2, -2, 2, 2);
+    }
 
     /// The glyphs and places of a time line "HH:MM:SS" from (0, 0), and the line's advance.
     struct Placed {
@@ -543,12 +536,31 @@ void drawTime(QPainter &painter, const QRectF &box, const QString &time)
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, time);
         return;
     }
-    const ClockGlyphs::Placed placed = glyphs->placed(time);
+    ClockGlyphs::Placed placed = glyphs->placed(time);
+    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
+    const QPointF origin(box.x() + (box.width() - placed.advance), top);
+    // A second's repaint reaches the figures that changed: the others are left out.
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (exposed && pixels.type() <= QTransform::TxScale) {
+        ClockGlyphs::Placed reached;
+        reached.advance = placed.advance;
+        for (qsizetype i = 0; i < placed.glyphs.size(); ++i) {
+            const QRectF ink = glyphs->ink(placed.glyphs[i], origin + placed.places[i]);
+            if (exposed->intersects(pixels.mapRect(ink).toAlignedRect())) {
+                reached.glyphs.append(placed.glyphs[i]);
+                reached.places.append(placed.places[i]);
+            }
+        }
+        if (reached.glyphs.isEmpty())
+            return;
+        placed = std::move(reached);
+    }
     QGlyphRun run;
     run.setRawFont(glyphs->face);
     run.setGlyphIndexes(placed.glyphs);
     run.setPositions(placed.places);
-    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
     const QRectF bounds(box.x() + (box.width() - placed.advance), top, placed.advance,
                         glyphs->height);
     const bool clip = !box.contains(bounds);
@@ -556,12 +568,58 @@ void drawTime(QPainter &painter, const QRectF &box, const QString &time)
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    painter.drawGlyphRun(QPointF(box.x() + (box.width() - placed.advance), top), run);
+    painter.drawGlyphRun(origin, run);
     if (clip)
         painter.restore();
 }
 
+/// The part of the time line's `box` a new second changes from `before` to `after`: the ink of
+/// every glyph that is not the same glyph in the same place in both (every glyph when the line's
+/// width changes, as it is right-aligned), or the whole box when the font's glyphs are not
+/// kept. The ink leaves the line's empty rows out, and with them the date's glyphs below.
+QRectF timeChange(const QFont &font, const QRectF &box, const QString &before, const QString &after)
+{
+    const ClockGlyphs *glyphs =
+        isTimeLine(before) && isTimeLine(after) ? clockGlyphs(font) : nullptr;
+    if (!glyphs)
+        return box;
+    const ClockGlyphs::Placed was = glyphs->placed(before);
+    const ClockGlyphs::Placed now = glyphs->placed(after);
+    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
+    const QPointF wasAt(box.x() + (box.width() - was.advance), top);
+    const QPointF nowAt(box.x() + (box.width() - now.advance), top);
+    QRectF changed;
+    for (qsizetype i = 0; i < now.glyphs.size(); ++i) {
+        if (wasAt + was.places[i] == nowAt + now.places[i] && was.glyphs[i] == now.glyphs[i])
+            continue;
+        changed |= glyphs->ink(was.glyphs[i], wasAt + was.places[i]);
+        changed |= glyphs->ink(now.glyphs[i], nowAt + now.places[i]);
+    }
+    return changed & box;
+}
+
 } // namespace
+
+void VaduClock::tick()
+{
+    // Within a day only the time line changes, and of it the glyphs that are new; the date line
+    // repaints when its text may (a new day, offset or language), the first tick repainting the
+    // whole clock. A paint shows the instant of the last tick, so what a tick repaints is what
+    // changed.
+    const qint64 now = KWallClock::nowMs();
+    const std::optional<qint64> was = std::exchange(m_tickedMs, now);
+    std::tuple<qint64, qint64, QString> day{japanDay(now, m_offsetMs), m_offsetMs, m_lang};
+    if (day != m_ticked || !was) {
+        m_ticked = std::move(day);
+        update();
+        return;
+    }
+    const QRectF line(0, 0, boundingRect().width(), m_size);
+    const QRectF changed =
+        timeChange(clockFont(m_size), line, timeText(*was, m_offsetMs), timeText(now, m_offsetMs));
+    if (!changed.isEmpty())
+        update(changed);
+}
 
 QString VaduClock::timeText(qint64 utcMs, qint64 offsetMs)
 {
@@ -613,7 +671,7 @@ QRectF VaduClock::boundingRect() const
 
 void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const qint64 now = KWallClock::nowMs();
+    const qint64 now = m_tickedMs.value_or(KWallClock::nowMs());
     const QRectF box = boundingRect();
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(clockFont(m_size));

@@ -121,8 +121,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
-    /// A second's repaint: the time line, and the whole clock when the day, offset or language
-    /// changed since the last one.
+    /// A second's repaint: the time line's glyphs that changed, and the whole clock when the
+    /// day, offset or language changed since the last one.
     void tick();
     /// The date line of the instant `utcMs`, formatted again only when its day, the offset or
     /// the language changed.
@@ -135,6 +135,8 @@ private:
     KTimer *m_timer;
     /// What the last tick showed: the day (in Japan, with the offset), offset and language.
     std::optional<std::tuple<qint64, qint64, QString>> m_ticked;
+    /// The instant of the last tick, which every paint until the next one shows.
+    std::optional<qint64> m_tickedMs;
     /// The date line and what it was formatted for (day, offset, language).
     mutable QString m_date;
     mutable std::optional<std::tuple<qint64, qint64, QString>> m_dateFor;

@@ -477,6 +477,41 @@ const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text, 
     return &*found;
 }
 
+/// Draws `run` from `origin`, leaving out the glyphs whose ink (and a pixel more about it for the
+/// hinting and the anti-aliased edge, and one for rounding) this paint does not reach: a
+/// second's repaint of the end of a line blits only the glyphs there.
+void drawReached(QPainter *painter, QPointF origin, const QGlyphRun &run)
+{
+    const std::optional<QRegion> exposed = vaduExposedPixels(*painter);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter->combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (!exposed || pixels.type() > QTransform::TxScale) {
+        painter->drawGlyphRun(origin, run);
+        return;
+    }
+    const QRawFont face = run.rawFont();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    QList<quint32> reachedIndexes;
+    QList<QPointF> reachedPlaces;
+    for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
+        const QRectF ink =
+            face.boundingRect(indexes[i]).translated(origin + places[i]).adjusted(-2, -2, 2, 2);
+        if (exposed->intersects(pixels.mapRect(ink).toAlignedRect())) {
+            reachedIndexes.append(indexes[i]);
+            reachedPlaces.append(places[i]);
+        }
+    }
+    if (reachedIndexes.size() == indexes.size()) {
+        painter->drawGlyphRun(origin, run);
+    } else if (!reachedIndexes.isEmpty()) {
+        QGlyphRun reached = run;
+        reached.setGlyphIndexes(reachedIndexes);
+        reached.setPositions(reachedPlaces);
+        painter->drawGlyphRun(origin, reached);
+    }
+}
+
 /// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from the
 /// glyphs `shapedOf` keeps.
 void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
@@ -491,7 +526,7 @@ void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QSt
     }
     const QPointF origin(at.x(), at.y() - shaped->ascent);
     for (const QGlyphRun &run : shaped->runs)
-        painter->drawGlyphRun(origin, run);
+        drawReached(painter, origin, run);
 }
 
 /// Draws a text in fixed-width figures from `x` on the baseline; answers the advance. Where
@@ -579,7 +614,7 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
             run.setRawFont(face);
             run.setGlyphIndexes(glyphs);
             run.setPositions(places);
-            painter->drawGlyphRun(QPointF(), run);
+            drawReached(painter, QPointF(), run);
         }
         return x;
     }
