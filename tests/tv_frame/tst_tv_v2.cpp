@@ -17,13 +17,18 @@
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <QCoro/QCoroSignal>
+
+#include <functional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -821,6 +826,77 @@ private Q_SLOTS:
                 live.setText(text);
                 const QFontMetricsF metrics(live.text()->fontOf(0));
                 QCOMPARE(live.naturalWidth(), metrics.horizontalAdvance(text));
+            }
+        }
+    }
+
+    void aKeptLayerOfOneFillDrawsAsTheFill_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("whole pixels") << 1.0 << QPointF(12, 9);
+        QTest::newRow("between pixels") << 1.0 << QPointF(12.5, 8.25);
+        QTest::newRow("0.75×") << 0.75 << QPointF(17.3, 11.6);
+        QTest::newRow("1.5×") << 1.5 << QPointF(6.2, 5.9);
+    }
+    void aKeptLayerOfOneFillDrawsAsTheFill()
+    {
+        // One anti-aliased fill (the rail's surface, accent bar and progress track) laid down
+        // from its kept layer leaves every pixel as filling it does, over a ground of many
+        // colours, also where the painter clips it. (A thin stroke's cosmetic path may cover a
+        // pixel twice and is drawn directly.)
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        const QRectF box(0, 0, 86, 69);
+        QPainterPath accent;
+        accent.moveTo(0, 6);
+        accent.lineTo(0.5, 6);
+        accent.quadTo(3.5, 6, 3.5, 9);
+        accent.lineTo(3.5, 60);
+        accent.quadTo(3.5, 63, 0.5, 63);
+        accent.lineTo(0, 63);
+        accent.closeSubpath();
+        const std::vector<std::function<void(QPainter &)>> draws = {
+            [&](QPainter &p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xEEF4FF));
+                p.drawRoundedRect(box, 10, 10);
+            },
+            [&](QPainter &p) { p.fillPath(accent, QColor(0x1468E8)); },
+            [&](QPainter &p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xDBEAFE));
+                p.drawRoundedRect(QRectF(3, 55, 80, 3), 2, 2);
+            },
+        };
+        const QSize size(int(std::ceil(110 * scale)), int(std::ceil(90 * scale)));
+        QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&ground);
+            QLinearGradient shade(0, 0, size.width(), size.height());
+            shade.setColorAt(0, QColor(0x10264C));
+            shade.setColorAt(1, QColor(0xF8FAFC));
+            painter.fillRect(ground.rect(), shade);
+        }
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            for (const bool clipped : {false, true}) {
+                const auto paint = [&](bool kept) {
+                    QImage image = ground.copy();
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.scale(scale, scale);
+                    painter.translate(origin);
+                    if (clipped)
+                        painter.setClipRect(QRectF(1, 50, 9, 9));
+                    V2PaintKey look;
+                    look.add(int(i));
+                    if (!kept || !vaduPaintKept(painter, box.adjusted(-2, -2, 2, 2),
+                                                std::move(look), draws[i]))
+                        draws[i](painter);
+                    return image;
+                };
+                QVERIFY2(paint(true) == paint(false),
+                         qPrintable(QStringLiteral("%1 %2").arg(i).arg(clipped)));
             }
         }
     }
