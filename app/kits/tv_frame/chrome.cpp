@@ -154,7 +154,7 @@ void VaduPulse::fill(QPainter &painter, int step)
 
 const VaduPulse::Layers *VaduPulse::layers(const QTransform &device, int step)
 {
-    // The device pixel the dot's box starts in, and where the dot's centre lies within it.
+    // The pixel the dot's box starts in, and where the dot's centre lies within it.
     const QRect pixels = device.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
     const qreal dx = device.dx() - pixels.left();
     const qreal dy = device.dy() - pixels.top();
@@ -211,12 +211,14 @@ void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidg
     // ring and the dot again (a ring this size goes to Qt's thread pool in one fill). Each
     // layer's pixel is the fill's colour by its coverage, which blends over the device as the
     // fill does: the same pixels.
-    const QTransform device = painter->deviceTransform();
-    const bool plain = device.type() <= QTransform::TxScale && device.m11() > 0 &&
-                       device.m22() > 0 && painter->device() &&
-                       painter->device()->devicePixelRatio() == 1 && painter->opacity() == 1 &&
+    // Placed by the painter's own transform (a widget painted into its window's picture lies
+    // off the device by its whole-pixel place there, which the painter adds again).
+    const QTransform world = painter->worldTransform();
+    const bool plain = world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0 &&
+                       painter->device() && painter->device()->devicePixelRatio() == 1 &&
+                       painter->opacity() == 1 &&
                        painter->compositionMode() == QPainter::CompositionMode_SourceOver;
-    const Layers *kept = plain ? layers(device, step) : nullptr;
+    const Layers *kept = plain ? layers(world, step) : nullptr;
     if (!kept) {
         painter->save();
         fill(*painter, step);
