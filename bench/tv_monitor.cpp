@@ -12,6 +12,7 @@
 
 #include "manual_clock.h"
 
+#include "core/wall_clock.h"
 #include "kits/tv_maps/tv_maps.h"
 #include "kits/tv_monitor/tv_monitor.h"
 #include "kits/tv_monitor/zvr_fenlo_view.h"
@@ -75,6 +76,9 @@ struct Monitor {
     Monitor()
     {
         KMotion::setFactor(0);
+        // The wall clock runs with the bench's clock, so each second of the ticker shows a new
+        // time in the header clock, as on a wall screen.
+        KWallClock::standAt(kStart);
         view = std::make_unique<ZvrFenloView>(&source, nullptr, QStringLiteral("pt"), VaduHost{},
                                               ZvrFenloStore{}, LiveMapStore{});
         view->resize(1920, 1080);
@@ -89,6 +93,9 @@ struct Monitor {
         clock.advance(1s);
         QCoreApplication::processEvents();
     }
+    ~Monitor() { KWallClock::standAt(0); }
+    // 18:34:50 in Japan.
+    static constexpr qint64 kStart = 1'798'796'090'000;
     KManualClock clock;
     MonitorSource source;
     std::unique_ptr<ZvrFenloView> view;

@@ -1,6 +1,7 @@
 // The television kit's live dot, clock, avatar and painted frame, looked at in pictures.
 #include "loopback_server.h"
 #include "manual_clock.h"
+#include "painted_region.h"
 #include "test_support.h"
 
 #include "core/media_cache.h"
@@ -108,26 +109,30 @@ private Q_SLOTS:
         QTest::newRow("0.75×") << 0.75 << QPointF(27.3, 26.6);
         QTest::newRow("1.5×") << 1.5 << QPointF(14.2, 13.9);
     }
-    /// The halo's ring is filled in bands of device rows (one fill of it would go to Qt's thread
-    /// pool): at every step of the pulse the dot shows what filling the ring at once shows.
+    /// The halo's ring and the dot are laid down from layers kept per step, scale and place
+    /// within the device pixel (one fill of the ring would go to Qt's thread pool): at every
+    /// step of two pulses, here and at another place, the dot shows what filling the ring and
+    /// the dot at once shows.
     void liveDotDrawsAsOneFill()
     {
         QFETCH(qreal, scale);
         QFETCH(QPointF, origin);
         KManualClock clock;
         VaduPulse dot(true, 9, true);
-        const QSize size(int(std::ceil(40 * scale)), int(std::ceil(40 * scale)));
+        const QSize size(int(std::ceil(44 * scale)), int(std::ceil(44 * scale)));
+        QPointF at = origin;
         const auto draw = [&](const std::function<void(QPainter &)> &paint) {
             QImage image(size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             QPainter painter(&image);
             painter.scale(scale, scale);
-            painter.translate(origin);
+            painter.translate(at);
             paint(painter);
             return image;
         };
         int halos = 0;
-        for (int step = 0; step < 20; ++step) {
+        for (int tick = 0; tick < 80; ++tick) {
+            at = tick % 2 ? origin + QPointF(1.37, 2.6) : origin;
             const QImage expected = draw([&](QPainter &painter) {
                 painter.setRenderHint(QPainter::Antialiasing);
                 painter.setPen(Qt::NoPen);
@@ -147,10 +152,11 @@ private Q_SLOTS:
             });
             const QImage drawn =
                 draw([&](QPainter &painter) { dot.paint(&painter, nullptr, nullptr); });
-            QVERIFY2(drawn == expected, qPrintable(QString::number(step)));
-            clock.advance(std::chrono::milliseconds(100));
+            QVERIFY2(drawn == expected, qPrintable(QString::number(tick)));
+            if (tick % 2)
+                clock.advance(std::chrono::milliseconds(100));
         }
-        QVERIFY(halos > 10);
+        QVERIFY(halos > 40);
     }
 
     void liveDotRepaintsOnlyWhileItsHaloShows()
@@ -255,6 +261,72 @@ private Q_SLOTS:
             shown = ticked;
         }
         KWallClock::standAt(0);
+    }
+
+    void aClockSecondRepaintsTheFiguresThatChanged_data()
+    {
+        QTest::addColumn<qreal>("size");
+        for (const qreal size : {20.0, 24.0, 26.0, 28.0, 32.0})
+            QTest::addRow("%g px", size) << size;
+    }
+    void aClockSecondRepaintsTheFiguresThatChanged()
+    {
+        // Each tick repaints the time line's glyphs that changed (and what their ink reaches),
+        // or the whole line when its width changes (it is right-aligned); after each tick the
+        // window shows what painting it whole shows. Every paint until the next tick shows the
+        // instant of the last one, so that a repaint in between shows the same second.
+        using namespace std::chrono_literals;
+        QFETCH(qreal, size);
+        KManualClock clock;
+        const auto systemClock = qScopeGuard([] { KWallClock::standAt(0); });
+        // 12:34:50 in Japan, nine hours on.
+        KWallClock::standAt(utc("2027-01-01T03:34:50Z"));
+        QGraphicsScene scene(0, 0, 320, 90);
+        scene.setBackgroundBrush(QColor(0x10264C));
+        auto *header = new VaduClock(0, QStringLiteral("en"), size);
+        header->setPos(10.5, 6.25);
+        scene.addItem(header);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(320, 90);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The first tick repaints the whole clock.
+        clock.advance(1s);
+        kDrainEvents();
+        const QRect line =
+            view.mapFromScene(
+                    header->mapToScene(QRectF(0, 0, header->boundingRect().width(), size)))
+                .boundingRect();
+        const QFontMetricsF metrics(vaduFont(size, 900));
+        const auto shot = [&view] { return view.grab().toImage(); };
+        KPaintedRegion painted(view.viewport());
+        for (int second = 0; second < 75; ++second) {
+            const QString from = VaduClock::timeText(KWallClock::nowMs(), 0);
+            painted.region = QRegion();
+            clock.advance(1s);
+            kDrainEvents();
+            const QString to = VaduClock::timeText(KWallClock::nowMs(), 0);
+            const QRect region = painted.region.boundingRect();
+            QVERIFY2(!region.isEmpty() && line.adjusted(-3, -3, 3, 3).contains(region),
+                     qPrintable(to));
+            qsizetype first = 0;
+            while (from[first] == to[first])
+                ++first;
+            if (metrics.horizontalAdvance(to) == metrics.horizontalAdvance(from)) {
+                // The glyphs before the first changed figure's pair stay.
+                QVERIFY2(region.left() > line.left() + (first - 1) * line.width() / 10,
+                         qPrintable(to));
+            }
+            const QImage ticked = shot();
+            view.viewport()->repaint();
+            QCOMPARE(shot(), ticked);
+        }
+        const QImage ticked = shot();
+        // Ten seconds on without a tick: a whole repaint still shows the ticked second.
+        KWallClock::standAt(KWallClock::nowMs() + 10'000);
+        view.viewport()->repaint();
+        QCOMPARE(shot(), ticked);
     }
 
     void clockTimeDrawsAsItsTextDrawn_data()

@@ -17,13 +17,18 @@
 #include <QGraphicsEffect>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QTest>
 
 #include <QCoro/QCoroSignal>
+
+#include <functional>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -825,27 +830,169 @@ private Q_SLOTS:
         }
     }
 
+    void aKeptLayerOfOneFillDrawsAsTheFill_data()
+    {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::newRow("whole pixels") << 1.0 << QPointF(12, 9);
+        QTest::newRow("between pixels") << 1.0 << QPointF(12.5, 8.25);
+        QTest::newRow("0.75×") << 0.75 << QPointF(17.3, 11.6);
+        QTest::newRow("1.5×") << 1.5 << QPointF(6.2, 5.9);
+    }
+    void aKeptLayerOfOneFillDrawsAsTheFill()
+    {
+        // One anti-aliased fill (the rail's surface, accent bar and progress track) laid down
+        // from its kept layer leaves every pixel as filling it does, over a ground of many
+        // colours, also where the painter clips it. (A thin stroke's cosmetic path may cover a
+        // pixel twice and is drawn directly.)
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        const QRectF box(0, 0, 86, 69);
+        QPainterPath accent;
+        accent.moveTo(0, 6);
+        accent.lineTo(0.5, 6);
+        accent.quadTo(3.5, 6, 3.5, 9);
+        accent.lineTo(3.5, 60);
+        accent.quadTo(3.5, 63, 0.5, 63);
+        accent.lineTo(0, 63);
+        accent.closeSubpath();
+        const std::vector<std::function<void(QPainter &)>> draws = {
+            [&](QPainter &p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xEEF4FF));
+                p.drawRoundedRect(box, 10, 10);
+            },
+            [&](QPainter &p) { p.fillPath(accent, QColor(0x1468E8)); },
+            [&](QPainter &p) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xDBEAFE));
+                p.drawRoundedRect(QRectF(3, 55, 80, 3), 2, 2);
+            },
+        };
+        const QSize size(int(std::ceil(110 * scale)), int(std::ceil(90 * scale)));
+        QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&ground);
+            QLinearGradient shade(0, 0, size.width(), size.height());
+            shade.setColorAt(0, QColor(0x10264C));
+            shade.setColorAt(1, QColor(0xF8FAFC));
+            painter.fillRect(ground.rect(), shade);
+        }
+        for (std::size_t i = 0; i < draws.size(); ++i) {
+            for (const bool clipped : {false, true}) {
+                const auto paint = [&](bool kept) {
+                    QImage image = ground.copy();
+                    QPainter painter(&image);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    painter.scale(scale, scale);
+                    painter.translate(origin);
+                    if (clipped)
+                        painter.setClipRect(QRectF(1, 50, 9, 9));
+                    V2PaintKey look;
+                    look.add(int(i));
+                    if (!kept || !vaduPaintKept(painter, box.adjusted(-2, -2, 2, 2),
+                                                std::move(look), draws[i]))
+                        draws[i](painter);
+                    return image;
+                };
+                QVERIFY2(paint(true) == paint(false),
+                         qPrintable(QStringLiteral("%1 %2").arg(i).arg(clipped)));
+            }
+        }
+    }
+
+    void aCountingLiveTextDrawsAsItsTextDrawn_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<qreal>("size");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("a countdown")
+            << QStringLiteral("Rotação automática · %1s") << 15.0 << 800 << 0.0;
+        QTest::newRow("spaced") << QStringLiteral("Auto rotation · %1s") << 9.6 << 800 << 1.2;
+        QTest::newRow("light and large") << QStringLiteral("Em espera · %1%") << 23.0 << 400 << 0.0;
+        QTest::newRow("figures first") << QStringLiteral("%1 min left") << 13.0 << 700 << 0.0;
+        QTest::newRow("after a colon") << QStringLiteral("12:%1 ok") << 15.0 << 900 << 0.0;
+        QTest::newRow("two scripts")
+            << QString::fromUtf8("自動切替 · 残り %1 秒") << 15.0 << 800 << 0.0;
+    }
+    void aCountingLiveTextDrawsAsItsTextDrawn()
+    {
+        // A live text whose figures change every second is put together from kept parts where
+        // the font allows it: through a hundred seconds, across a figure fewer, every line
+        // draws what `QPainter::drawText` draws of it.
+        QFETCH(QString, pattern);
+        QFETCH(qreal, size);
+        QFETCH(int, weight);
+        QFETCH(qreal, spacing);
+        V2TextStyle style;
+        style.size = size;
+        style.weight = weight;
+        style.letterSpacing = spacing;
+        style.color = QColor(0x184B82);
+        V2LiveText live(pattern.arg(130), style);
+        live.resize({640, live.size().height()});
+        V2Text *text = live.text();
+        const QFont font = text->fontOf(0);
+        const QFontMetricsF metrics(font);
+        const qreal baseline =
+            (text->size().height() - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+        const QSize box(660, int(std::ceil(text->size().height())) + 4);
+        for (int n = 130; n >= 31; --n) {
+            const QString line = pattern.arg(n);
+            live.setText(line);
+            QCOMPARE(live.naturalWidth(), metrics.horizontalAdvance(line));
+            QImage drawn(box, QImage::Format_ARGB32_Premultiplied);
+            drawn.fill(Qt::white);
+            QImage expected = drawn;
+            {
+                QPainter painter(&drawn);
+                painter.translate(4, 2);
+                text->paint(&painter, nullptr, nullptr);
+            }
+            {
+                QPainter painter(&expected);
+                painter.translate(4, 2);
+                painter.setRenderHint(QPainter::TextAntialiasing);
+                painter.setFont(font);
+                painter.setPen(style.color);
+                painter.drawText(QPointF(0, baseline), line);
+            }
+            QVERIFY2(drawn == expected, qPrintable(line));
+        }
+    }
+
     void aTabularTextRepaintsFromItsFirstChangedFigure_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<bool>("tail");
+        QTest::addColumn<bool>("tabular");
         QTest::newRow("the seconds") << "0:10:23"
-                                     << "0:10:24" << true;
+                                     << "0:10:24" << true << true;
         QTest::newRow("the minutes") << "0:10:59"
-                                     << "0:11:00" << true;
+                                     << "0:11:00" << true << true;
         QTest::newRow("one figure more") << "9:59:59"
-                                         << "10:00:00" << false;
+                                         << "10:00:00" << false << true;
+        // A status line in the font's own figures: from its first changed glyph while it grows
+        // no wider than its box, which keeps the widest line's ink; whole when it grows.
+        QTest::newRow("a countdown") << "Auto rotation · 598s"
+                                     << "Auto rotation · 588s" << true << false;
+        QTest::newRow("a countdown, a figure fewer") << "Auto rotation · 100s"
+                                                     << "Auto rotation · 99s" << true << false;
+        QTest::newRow("a figure more") << "Auto rotation · 99s"
+                                       << "Auto rotation · 100s" << false << false;
     }
     void aTabularTextRepaintsFromItsFirstChangedFigure()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(bool, tail);
+        QFETCH(bool, tabular);
         QGraphicsScene scene(0, 0, 400, 60);
         V2TextStyle style;
         style.size = 20;
-        style.tabular = true;
+        style.tabular = tabular;
         auto *text = new V2Text(from, style);
         scene.addItem(text);
         text->resize({300, text->size().height()});

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <typeinfo>
 #include <vector>
@@ -91,53 +92,145 @@ QRectF VaduPulse::boundingRect() const
     return {-r, -r, 2 * r, 2 * r};
 }
 
-void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+int VaduPulse::haloStep() const
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
+    if (!m_on || !haloShows())
+        return -1;
+    return int(std::clamp<long>(std::lround(m_phase * 20), 0, 19));
+}
+
+const QPainterPath &VaduPulse::ring(int step)
+{
+    std::optional<QPainterPath> &ring = m_rings[std::size_t(step)];
+    if (!ring) {
+        const qreal r = m_size / 2;
+        const double spread = haloSpread();
+        QPainterPath outer;
+        outer.addEllipse(QPointF(0, 0), r + spread, r + spread);
+        QPainterPath dot;
+        dot.addEllipse(QPointF(0, 0), r, r);
+        ring = outer.subtracted(dot);
+    }
+    return *ring;
+}
+
+void VaduPulse::fill(QPainter &painter, int step)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
     const qreal r = m_size / 2;
     if (!m_on) {
-        painter->setBrush(QColor(kOffGrey));
-        painter->drawEllipse(QPointF(0, 0), r, r);
+        painter.setBrush(QColor(kOffGrey));
+        painter.drawEllipse(QPointF(0, 0), r, r);
         return;
     }
-    const double spread = haloSpread();
-    const double opacity = haloOpacity();
-    if (haloShows()) {
+    if (step >= 0) {
         QColor halo(kLiveGreen);
-        halo.setAlphaF(float(opacity));
-        painter->setBrush(halo);
-        // The ring of each step of the pulse, cut out once.
-        const auto step = std::size_t(std::clamp<long>(std::lround(m_phase * 20), 0, 19));
-        std::optional<QPainterPath> &ring = m_rings[step];
-        if (!ring) {
-            QPainterPath outer;
-            outer.addEllipse(QPointF(0, 0), r + spread, r + spread);
-            QPainterPath dot;
-            dot.addEllipse(QPointF(0, 0), r, r);
-            ring = outer.subtracted(dot);
-        }
+        halo.setAlphaF(float(haloOpacity()));
+        painter.setBrush(halo);
+        const QPainterPath &path = ring(step);
         // Qt's raster engine hands the spans of an anti-aliased ring this size to its thread
         // pool in one fill and waits for them, which costs more than the fill: the ring goes in
         // bands of a few device rows, each pixel covered as by one fill.
-        const QTransform device = painter->deviceTransform();
+        const QTransform device = painter.deviceTransform();
         if (device.type() <= QTransform::TxScale && device.isInvertible()) {
             constexpr int kBand = 4;
-            const QRect rows = device.mapRect(ring->boundingRect()).toAlignedRect();
+            const QRect rows = device.mapRect(path.boundingRect()).toAlignedRect();
             const QTransform back = device.inverted();
             for (int top = rows.top(); top <= rows.bottom(); top += kBand) {
-                painter->save();
-                painter->setClipRect(back.mapRect(QRectF(rows.left(), top, rows.width(), kBand)),
-                                     Qt::IntersectClip);
-                painter->drawPath(*ring);
-                painter->restore();
+                painter.save();
+                painter.setClipRect(back.mapRect(QRectF(rows.left(), top, rows.width(), kBand)),
+                                    Qt::IntersectClip);
+                painter.drawPath(path);
+                painter.restore();
             }
         } else {
-            painter->drawPath(*ring);
+            painter.drawPath(path);
         }
     }
-    painter->setBrush(QColor(kLiveGreen));
-    painter->drawEllipse(QPointF(0, 0), r, r);
+    painter.setBrush(QColor(kLiveGreen));
+    painter.drawEllipse(QPointF(0, 0), r, r);
+}
+
+const VaduPulse::Layers *VaduPulse::layers(const QTransform &device, int step)
+{
+    // The pixel the dot's box starts in, and where the dot's centre lies within it.
+    const QRect pixels = device.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const qreal dx = device.dx() - pixels.left();
+    const qreal dy = device.dy() - pixels.top();
+    for (const Layers &kept : m_layers) {
+        if (kept.step == step && kept.on == m_on && kept.scaleX == device.m11() &&
+            kept.scaleY == device.m22() && kept.dx == dx && kept.dy == dy)
+            return &kept;
+    }
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > 40'000)
+        return nullptr;
+    if (m_layers.size() >= 64)
+        m_layers.clear();
+    Layers made;
+    made.step = step;
+    made.on = m_on;
+    made.scaleX = device.m11();
+    made.scaleY = device.m22();
+    made.dx = dx;
+    made.dy = dy;
+    made.origin = pixels.topLeft();
+    const QTransform local(device.m11(), 0, 0, device.m22(), dx, dy);
+    const auto layer = [&](const std::function<void(QPainter &)> &draw) {
+        QImage image(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter into(&image);
+        into.setTransform(local);
+        into.setRenderHint(QPainter::Antialiasing);
+        into.setPen(Qt::NoPen);
+        draw(into);
+        into.end();
+        return image;
+    };
+    const qreal r = m_size / 2;
+    if (m_on && step >= 0) {
+        made.ring = layer([&](QPainter &into) {
+            QColor halo(kLiveGreen);
+            halo.setAlphaF(float(haloOpacity()));
+            into.setBrush(halo);
+            into.drawPath(ring(step));
+        });
+    }
+    made.dot = layer([&](QPainter &into) {
+        into.setBrush(QColor(m_on ? kLiveGreen : kOffGrey));
+        into.drawEllipse(QPointF(0, 0), r, r);
+    });
+    m_layers.push_back(std::move(made));
+    return &m_layers.back();
+}
+
+void VaduPulse::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    const int step = haloStep();
+    // A second's repaint lays the step's kept layers over the device instead of filling the
+    // ring and the dot again (a ring this size goes to Qt's thread pool in one fill). Each
+    // layer's pixel is the fill's colour by its coverage, which blends over the device as the
+    // fill does: the same pixels.
+    // Placed by the painter's own transform (a widget painted into its window's picture lies
+    // off the device by its whole-pixel place there, which the painter adds again).
+    const QTransform world = painter->worldTransform();
+    const bool plain = world.type() <= QTransform::TxScale && world.m11() > 0 && world.m22() > 0 &&
+                       painter->device() && painter->device()->devicePixelRatio() == 1 &&
+                       painter->opacity() == 1 &&
+                       painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    const Layers *kept = plain ? layers(world, step) : nullptr;
+    if (!kept) {
+        painter->save();
+        fill(*painter, step);
+        painter->restore();
+        return;
+    }
+    painter->save();
+    painter->resetTransform();
+    if (!kept->ring.isNull())
+        painter->drawImage(kept->origin, kept->ring);
+    painter->drawImage(kept->origin, kept->dot);
+    painter->restore();
 }
 
 // ---- clock
@@ -171,20 +264,6 @@ qint64 japanDay(qint64 utcMs, qint64 offsetMs)
 }
 
 } // namespace
-
-void VaduClock::tick()
-{
-    // Within a day only the time line changes; the date line repaints when its text may (a
-    // new day, offset or language), the first tick repainting the whole clock.
-    std::tuple<qint64, qint64, QString> now{japanDay(KWallClock::nowMs(), m_offsetMs), m_offsetMs,
-                                            m_lang};
-    if (now != m_ticked) {
-        m_ticked = std::move(now);
-        update();
-        return;
-    }
-    update(QRectF(0, 0, boundingRect().width(), m_size));
-}
 
 const QString &VaduClock::shownDate(qint64 utcMs) const
 {
@@ -285,6 +364,13 @@ struct ClockGlyphs {
     std::array<qint64, 10> end{};
     qreal baseline = 0;
     qreal height = 0;
+
+    /// Where a glyph placed at `at` (its line's top left, as `placed` places it) may change
+    /// pixels: its ink, and a pixel more about it for the hinting and the anti-aliased edge.
+    [[nodiscard]] QRectF ink(quint32 glyph, QPointF at) const
+    {
+        return face.boundingRect(glyph).translated(at.x(), at.y()).adjusted(-2, -2, 2, 2);
+    }
 
     /// The glyphs and places of a time line "HH:MM:SS" from (0, 0), and the line's advance.
     struct Placed {
@@ -452,12 +538,31 @@ void drawTime(QPainter &painter, const QRectF &box, const QString &time)
         painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, time);
         return;
     }
-    const ClockGlyphs::Placed placed = glyphs->placed(time);
+    ClockGlyphs::Placed placed = glyphs->placed(time);
+    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
+    const QPointF origin(box.x() + (box.width() - placed.advance), top);
+    // A second's repaint reaches the figures that changed: the others are left out.
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (exposed && pixels.type() <= QTransform::TxScale) {
+        ClockGlyphs::Placed reached;
+        reached.advance = placed.advance;
+        for (qsizetype i = 0; i < placed.glyphs.size(); ++i) {
+            const QRectF ink = glyphs->ink(placed.glyphs[i], origin + placed.places[i]);
+            if (exposed->intersects(pixels.mapRect(ink).toAlignedRect())) {
+                reached.glyphs.append(placed.glyphs[i]);
+                reached.places.append(placed.places[i]);
+            }
+        }
+        if (reached.glyphs.isEmpty())
+            return;
+        placed = std::move(reached);
+    }
     QGlyphRun run;
     run.setRawFont(glyphs->face);
     run.setGlyphIndexes(placed.glyphs);
     run.setPositions(placed.places);
-    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
     const QRectF bounds(box.x() + (box.width() - placed.advance), top, placed.advance,
                         glyphs->height);
     const bool clip = !box.contains(bounds);
@@ -465,12 +570,58 @@ void drawTime(QPainter &painter, const QRectF &box, const QString &time)
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    painter.drawGlyphRun(QPointF(box.x() + (box.width() - placed.advance), top), run);
+    painter.drawGlyphRun(origin, run);
     if (clip)
         painter.restore();
 }
 
+/// The part of the time line's `box` a new second changes from `before` to `after`: the ink of
+/// every glyph that is not the same glyph in the same place in both (every glyph when the line's
+/// width changes, as it is right-aligned), or the whole box when the font's glyphs are not
+/// kept. The ink leaves the line's empty rows out, and with them the date's glyphs below.
+QRectF timeChange(const QFont &font, const QRectF &box, const QString &before, const QString &after)
+{
+    const ClockGlyphs *glyphs =
+        isTimeLine(before) && isTimeLine(after) ? clockGlyphs(font) : nullptr;
+    if (!glyphs)
+        return box;
+    const ClockGlyphs::Placed was = glyphs->placed(before);
+    const ClockGlyphs::Placed now = glyphs->placed(after);
+    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
+    const QPointF wasAt(box.x() + (box.width() - was.advance), top);
+    const QPointF nowAt(box.x() + (box.width() - now.advance), top);
+    QRectF changed;
+    for (qsizetype i = 0; i < now.glyphs.size(); ++i) {
+        if (wasAt + was.places[i] == nowAt + now.places[i] && was.glyphs[i] == now.glyphs[i])
+            continue;
+        changed |= glyphs->ink(was.glyphs[i], wasAt + was.places[i]);
+        changed |= glyphs->ink(now.glyphs[i], nowAt + now.places[i]);
+    }
+    return changed & box;
+}
+
 } // namespace
+
+void VaduClock::tick()
+{
+    // Within a day only the time line changes, and of it the glyphs that are new; the date line
+    // repaints when its text may (a new day, offset or language), the first tick repainting the
+    // whole clock. A paint shows the instant of the last tick, so what a tick repaints is what
+    // changed.
+    const qint64 now = KWallClock::nowMs();
+    const std::optional<qint64> was = std::exchange(m_tickedMs, now);
+    std::tuple<qint64, qint64, QString> day{japanDay(now, m_offsetMs), m_offsetMs, m_lang};
+    if (day != m_ticked || !was) {
+        m_ticked = std::move(day);
+        update();
+        return;
+    }
+    const QRectF line(0, 0, boundingRect().width(), m_size);
+    const QRectF changed =
+        timeChange(clockFont(m_size), line, timeText(*was, m_offsetMs), timeText(now, m_offsetMs));
+    if (!changed.isEmpty())
+        update(changed);
+}
 
 QString VaduClock::timeText(qint64 utcMs, qint64 offsetMs)
 {
@@ -522,7 +673,7 @@ QRectF VaduClock::boundingRect() const
 
 void VaduClock::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    const qint64 now = KWallClock::nowMs();
+    const qint64 now = m_tickedMs.value_or(KWallClock::nowMs());
     const QRectF box = boundingRect();
     painter->setRenderHint(QPainter::TextAntialiasing);
     painter->setFont(clockFont(m_size));

@@ -17,6 +17,7 @@
 #include <array>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 class KTimer;
 
@@ -47,6 +48,29 @@ public:
 
 private:
     void tick();
+    /// The pulse's step now (0–19), or -1 while no halo shows.
+    [[nodiscard]] int haloStep() const;
+    /// The ring of a step of the pulse, cut out once.
+    [[nodiscard]] const QPainterPath &ring(int step);
+    /// Fills the halo's ring of `step` (none for -1) and the dot as the painter stands.
+    void fill(QPainter &painter, int step);
+
+    /// The dot as painted at one step, scale and place within the device pixel: the ring's and
+    /// the dot's fills each as a layer whose pixels are what the fill lays over a clear device
+    /// (its colour by the pixel's coverage). Laying them over the device in turn blends each
+    /// pixel as the fills do.
+    struct Layers {
+        int step = -1;
+        bool on = false;
+        qreal scaleX = 0;
+        qreal scaleY = 0;
+        qreal dx = 0;
+        qreal dy = 0;
+        QPoint origin;
+        QImage ring;
+        QImage dot;
+    };
+    [[nodiscard]] const Layers *layers(const QTransform &device, int step);
 
     bool m_on;
     qreal m_size;
@@ -55,6 +79,8 @@ private:
     KTimer *m_timer;
     /// The halo ring of each of the pulse's 20 steps, made when first painted.
     std::array<std::optional<QPainterPath>, 20> m_rings{};
+    /// The layers painted so far (a pulse of 20 steps at the scale or two it is shown at).
+    std::vector<Layers> m_layers;
 };
 
 /// The header clock: Japan time corrected by the server's clock offset, the time line in white
@@ -95,8 +121,8 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 private:
-    /// A second's repaint: the time line, and the whole clock when the day, offset or language
-    /// changed since the last one.
+    /// A second's repaint: the time line's glyphs that changed, and the whole clock when the
+    /// day, offset or language changed since the last one.
     void tick();
     /// The date line of the instant `utcMs`, formatted again only when its day, the offset or
     /// the language changed.
@@ -109,6 +135,8 @@ private:
     KTimer *m_timer;
     /// What the last tick showed: the day (in Japan, with the offset), offset and language.
     std::optional<std::tuple<qint64, qint64, QString>> m_ticked;
+    /// The instant of the last tick, which every paint until the next one shows.
+    std::optional<qint64> m_tickedMs;
     /// The date line and what it was formatted for (day, offset, language).
     mutable QString m_date;
     mutable std::optional<std::tuple<qint64, qint64, QString>> m_dateFor;

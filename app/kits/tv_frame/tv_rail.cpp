@@ -20,6 +20,7 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 
@@ -412,6 +413,19 @@ bool repaints(QPainter &painter, const QRectF &box, qreal margin)
     return region->intersects(device);
 }
 
+/// Paints one fill or stroke (`draw`, a single drawing call) from a layer kept under `look`: the
+/// layer holds what the call lays over a clear picture, each pixel its colour by its coverage,
+/// which blends over the device as the call does. A second's repaint of a few pixels of a
+/// large shape then blits them instead of filling the whole shape again. Draws directly where
+/// a layer cannot be kept (`vaduPaintKept`).
+void drawKept(QPainter &painter, const QRectF &box, const char *kind, V2PaintKey look,
+              const std::function<void(QPainter &)> &draw)
+{
+    look.add(qHash(QByteArray(kind)));
+    if (!vaduPaintKept(painter, box, std::move(look), draw))
+        draw(painter);
+}
+
 /// Height of a centred, word-wrapped text of at most `lines` lines at line height 1.15.
 qreal wrappedHeight(const QFont &font, qreal width, const QString &text, int lines)
 {
@@ -506,7 +520,14 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(tv_frame_style::kRailProgressBarPaintLavender));
-        painter->drawRoundedRect(boundingRect(), 2, 2);
+        V2PaintKey track;
+        track.add(m_width);
+        drawKept(*painter, boundingRect().adjusted(-1, -1, 1, 1), "rail-track", std::move(track),
+                 [this](QPainter &into) {
+                     into.setPen(Qt::NoPen);
+                     into.setBrush(QColor(tv_frame_style::kRailProgressBarPaintLavender));
+                     into.drawRoundedRect(boundingRect(), 2, 2);
+                 });
         if (m_shown > 0) {
             painter->setBrush(QColor(kRailAccent));
             painter->drawRoundedRect(QRectF(0, 0, m_width * m_shown, 3), 2, 2);
@@ -665,7 +686,10 @@ public:
             bar.lineTo(r.bottomLeft());
             bar.closeSubpath();
             painter->setPen(Qt::NoPen);
-            painter->fillPath(bar, QColor(kRailAccent));
+            V2PaintKey accent;
+            accent.add(r);
+            drawKept(*painter, r.adjusted(-1, -1, 1, 1), "rail-accent", std::move(accent),
+                     [&bar](QPainter &into) { into.fillPath(bar, QColor(kRailAccent)); });
         }
         if (m_focused) {
             // The cursor frame over the whole entry.
@@ -704,9 +728,19 @@ private:
                       const SurfaceLook &look) const
     {
         const auto shape = [&] {
+            // The fill from a layer kept per look and place.
+            V2PaintKey surface;
+            surface.add(box);
+            surface.add(fill);
+            drawKept(painter, box.adjusted(-1, -1, 1, 1), "rail-surface", std::move(surface),
+                     [&](QPainter &into) {
+                         into.setPen(Qt::NoPen);
+                         into.setBrush(fill);
+                         into.drawRoundedRect(box, 10, 10);
+                     });
+            // A thin stroke may cover a pixel twice: drawn as it is.
             painter.setPen(Qt::NoPen);
             painter.setBrush(fill);
-            painter.drawRoundedRect(box, 10, 10);
             if (look.outlineWidth > 0 && look.outline.alpha() > 0) {
                 const qreal inset = look.outlineWidth / 2;
                 painter.setPen(QPen(look.outline, look.outlineWidth));

@@ -17,7 +17,9 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -196,11 +198,265 @@ struct Shaped {
     qreal advance = 0;
 };
 
+/// One line of text as `QTextLayout` shapes it.
+Shaped shapeLine(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0,
+                  line.isValid() ? line.horizontalAdvance() : 0};
+}
+
+/// Whether two lines draw the same glyphs of the same faces at the same places.
+bool sameLine(const Shaped &one, const Shaped &other)
+{
+    if (one.ascent != other.ascent || one.advance != other.advance)
+        return false;
+    struct Glyph {
+        QRawFont face;
+        quint32 index;
+        QPointF place;
+        QGlyphRun::GlyphRunFlags flags;
+        bool operator==(const Glyph &) const = default;
+    };
+    const auto glyphs = [](const Shaped &line) {
+        QList<Glyph> out;
+        for (const QGlyphRun &run : line.runs) {
+            const QList<quint32> indexes = run.glyphIndexes();
+            const QList<QPointF> places = run.positions();
+            for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i)
+                out.append({run.rawFont(), indexes[i], places[i], run.flags()});
+        }
+        return out;
+    };
+    return glyphs(one) == glyphs(other);
+}
+
+bool isAsciiFigure(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+/// How a font shapes the ASCII figures: one glyph each, on the line's baseline, each moving the
+/// next one on by an advance that depends on the pair it stands in (the font's kerning). Taken
+/// from the font's own shaping of every pair of figures in one line; `plain` only when every
+/// figure and every pair agrees with itself everywhere in it. Bounded; UI thread only.
+struct Figures {
+    bool plain = false;
+    QRawFont face;
+    std::array<quint32, 10> glyphs{};
+    std::array<std::array<qreal, 10>, 10> pairs{};
+    qreal ascent = 0;
+};
+
+const Figures &figuresOf(const QFont &font, FontKey fontKey)
+{
+    static QHash<FontKey, Figures> cache;
+    const auto found = cache.constFind(fontKey);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 512)
+        cache.clear();
+    // "00" "01" … "99" one after another: every figure before every other one.
+    QString text;
+    for (int n = 0; n < 100; ++n) {
+        text += QChar(char16_t(u'0' + n / 10));
+        text += QChar(char16_t(u'0' + n % 10));
+    }
+    const Shaped line = shapeLine(font, text);
+    Figures figures;
+    const auto check = [&] {
+        if (line.runs.size() != 1 || line.runs[0].flags() != QGlyphRun::GlyphRunFlags())
+            return false;
+        const QList<quint32> glyphs = line.runs[0].glyphIndexes();
+        const QList<QPointF> places = line.runs[0].positions();
+        if (glyphs.size() != text.size() || places.size() != text.size() || places[0].x() != 0)
+            return false;
+        figures.face = line.runs[0].rawFont();
+        figures.ascent = line.ascent;
+        std::array<bool, 10> glyphSeen{};
+        std::array<std::array<bool, 10>, 10> pairSeen{};
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const auto d = std::size_t(text[i].unicode() - u'0');
+            if (places[i].y() != line.ascent)
+                return false;
+            if (!glyphSeen[d]) {
+                glyphSeen[d] = true;
+                figures.glyphs[d] = glyphs[i];
+            } else if (figures.glyphs[d] != glyphs[i]) {
+                return false;
+            }
+            if (i + 1 == text.size())
+                break;
+            const auto next = std::size_t(text[i + 1].unicode() - u'0');
+            const qreal advance = places[i + 1].x() - places[i].x();
+            if (!pairSeen[d][next]) {
+                pairSeen[d][next] = true;
+                figures.pairs[d][next] = advance;
+            } else if (figures.pairs[d][next] != advance) {
+                return false;
+            }
+        }
+        return true;
+    };
+    figures.plain = check();
+    return *cache.insert(fontKey, figures);
+}
+
+/// How the figures stand beside a character `c`: whether `c` is one glyph of one advance
+/// whatever figure follows it, each figure its own glyph, and how far each figure followed by
+/// `c` moves it on. Taken from "c0c1…c9c" shaped as one run of the figures' face. Bounded; UI
+/// thread only.
+struct Beside {
+    bool plain = false;
+    std::array<qreal, 10> before{};
+};
+
+const Beside &besideOf(const QFont &font, FontKey fontKey, const Figures &figures, QChar c)
+{
+    static QHash<std::pair<FontKey, char16_t>, Beside> cache;
+    const std::pair<FontKey, char16_t> key{fontKey, c.unicode()};
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > 4096)
+        cache.clear();
+    QString text(c);
+    for (int d = 0; d < 10; ++d) {
+        text += QChar(char16_t(u'0' + d));
+        text += c;
+    }
+    const Shaped line = shapeLine(font, text);
+    Beside beside;
+    const auto check = [&] {
+        if (line.runs.size() != 1 || line.runs[0].flags() != QGlyphRun::GlyphRunFlags() ||
+            line.runs[0].rawFont() != figures.face || line.ascent != figures.ascent)
+            return false;
+        const QList<quint32> glyphs = line.runs[0].glyphIndexes();
+        const QList<QPointF> places = line.runs[0].positions();
+        if (glyphs.size() != text.size() || places.size() != text.size())
+            return false;
+        const qreal own = places[1].x() - places[0].x();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qreal advance =
+                (i + 1 < text.size() ? places[i + 1].x() : line.advance) - places[i].x();
+            if (places[i].y() != line.ascent)
+                return false;
+            if (i % 2 == 0) {
+                if (glyphs[i] != glyphs[0] || advance != own)
+                    return false;
+                continue;
+            }
+            const auto d = std::size_t(text[i].unicode() - u'0');
+            if (glyphs[i] != figures.glyphs[d])
+                return false;
+            beside.before[d] = advance;
+        }
+        return true;
+    };
+    beside.plain = check();
+    return *cache.insert(key, beside);
+}
+
+/// A line put together from the line of the text before a run of figures, the figures' own
+/// glyphs (each moving the next on by its pair's advance, the last by its advance before the
+/// text after) and the line of the text after it, each on the common baseline.
+Shaped putTogether(const Shaped &before, const QString &digits, const Figures &figures,
+                   const Beside &next, const Shaped &after)
+{
+    Shaped out;
+    out.ascent = std::max({before.ascent, figures.ascent, after.ascent});
+    const auto place = [&out](const Shaped &line, qreal x) {
+        const qreal down = out.ascent - line.ascent;
+        for (const QGlyphRun &run : line.runs) {
+            QGlyphRun moved = run;
+            QList<QPointF> places = run.positions();
+            for (QPointF &p : places)
+                p += QPointF(x, down);
+            moved.setPositions(places);
+            out.runs.append(moved);
+        }
+    };
+    place(before, 0);
+    qreal x = before.advance;
+    QList<quint32> glyphs;
+    QList<QPointF> places;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const auto d = std::size_t(digits[i].unicode() - u'0');
+        glyphs.append(figures.glyphs[d]);
+        places.append(QPointF(x, out.ascent));
+        x += i + 1 < digits.size() ? figures.pairs[d][std::size_t(digits[i + 1].unicode() - u'0')]
+                                   : next.before[d];
+    }
+    QGlyphRun run;
+    run.setRawFont(figures.face);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(places);
+    out.runs.append(run);
+    place(after, x);
+    out.advance = x + after.advance;
+    return out;
+}
+
+const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text,
+                       bool compose = false);
+
+/// A live text whose last run of ASCII figures changes every second (a countdown): its line
+/// put together from the text before the run and after it, each shaped once, and the figures'
+/// own glyphs, instead of shaped anew. Only where that is what shaping the whole text gives:
+/// the font's figures agree with themselves (`figuresOf`) and with the characters around the
+/// run (`besideOf`; some text follows the run), and the first text of that pattern (the same
+/// text around its run), shaped whole, matched what is put together; none otherwise. Bounded;
+/// UI thread only.
+std::optional<Shaped> composedOf(const QFont &font, FontKey fontKey, const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && !isAsciiFigure(text[end - 1]))
+        --end;
+    qsizetype begin = end;
+    while (begin > 0 && isAsciiFigure(text[begin - 1]))
+        --begin;
+    if (begin == end || end == text.size())
+        return std::nullopt;
+    const QString before = text.left(begin);
+    const QString after = text.mid(end);
+    static QHash<TextKey, bool> patterns;
+    const TextKey pattern{before + QChar(u'\uFFFF') + after, fontKey, false};
+    const auto known = patterns.constFind(pattern);
+    if (known != patterns.constEnd() && !*known)
+        return std::nullopt;
+    const Figures &figures = figuresOf(font, fontKey);
+    const Beside &next = besideOf(font, fontKey, figures, after.front());
+    const auto put = [&]() -> std::optional<Shaped> {
+        // Copies: the cache may move its lines when it takes the next one.
+        const Shaped *first = before.isEmpty() ? nullptr : shapedOf(font, fontKey, before);
+        const Shaped head = first ? *first : Shaped{};
+        const Shaped *second = shapedOf(font, fontKey, after);
+        const Shaped tail = second ? *second : Shaped{};
+        if ((!before.isEmpty() && !first) || !second)
+            return std::nullopt;
+        return putTogether(head, text.mid(begin, end - begin), figures, next, tail);
+    };
+    if (known != patterns.constEnd())
+        return put();
+    if (patterns.size() > 2000)
+        patterns.clear();
+    const bool plain = figures.plain && next.plain &&
+                       (before.isEmpty() || besideOf(font, fontKey, figures, before.back()).plain);
+    const std::optional<Shaped> together = plain ? put() : std::nullopt;
+    Shaped whole = shapeLine(font, text);
+    patterns.insert(pattern, together && sameLine(*together, whole));
+    return whole;
+}
+
 /// The glyphs of one line of text in a font, shaped once per text and font: a board paints the
 /// same texts after every rebuild, and shaping them again is most of what drawing them costs.
-/// None for a text with line or control characters (which `drawText` takes as it is). Bounded;
-/// UI thread only.
-const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text)
+/// With `compose`, a live text's new line is put together from kept parts where that gives the
+/// same line (`composedOf`). None for a text with line or control characters (which `drawText`
+/// takes as it is). Bounded; UI thread only.
+const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text, bool compose)
 {
     static QHash<TextKey, Shaped> cache;
     const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
@@ -211,16 +467,49 @@ const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text)
     const TextKey key{text, fontKey, false};
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
+        std::optional<Shaped> line = compose ? composedOf(font, fontKey, text) : std::nullopt;
+        if (!line)
+            line = shapeLine(font, text);
         if (cache.size() > 8000)
             cache.clear();
-        QTextLayout layout(text, font);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        layout.endLayout();
-        found = cache.insert(key, Shaped{layout.glyphRuns(), line.isValid() ? line.ascent() : 0,
-                                         line.isValid() ? line.horizontalAdvance() : 0});
+        found = cache.insert(key, std::move(*line));
     }
     return &*found;
+}
+
+/// Draws `run` from `origin`, leaving out the glyphs whose ink (and a pixel more about it for the
+/// hinting and the anti-aliased edge, and one for rounding) this paint does not reach: a
+/// second's repaint of the end of a line blits only the glyphs there.
+void drawReached(QPainter *painter, QPointF origin, const QGlyphRun &run)
+{
+    const std::optional<QRegion> exposed = vaduExposedPixels(*painter);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter->combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (!exposed || pixels.type() > QTransform::TxScale) {
+        painter->drawGlyphRun(origin, run);
+        return;
+    }
+    const QRawFont face = run.rawFont();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    QList<quint32> reachedIndexes;
+    QList<QPointF> reachedPlaces;
+    for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
+        const QRectF ink =
+            face.boundingRect(indexes[i]).translated(origin + places[i]).adjusted(-2, -2, 2, 2);
+        if (exposed->intersects(pixels.mapRect(ink).toAlignedRect())) {
+            reachedIndexes.append(indexes[i]);
+            reachedPlaces.append(places[i]);
+        }
+    }
+    if (reachedIndexes.size() == indexes.size()) {
+        painter->drawGlyphRun(origin, run);
+    } else if (!reachedIndexes.isEmpty()) {
+        QGlyphRun reached = run;
+        reached.setGlyphIndexes(reachedIndexes);
+        reached.setPositions(reachedPlaces);
+        painter->drawGlyphRun(origin, reached);
+    }
 }
 
 /// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from the
@@ -237,7 +526,7 @@ void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QSt
     }
     const QPointF origin(at.x(), at.y() - shaped->ascent);
     for (const QGlyphRun &run : shaped->runs)
-        painter->drawGlyphRun(origin, run);
+        drawReached(painter, origin, run);
 }
 
 /// Draws a text in fixed-width figures from `x` on the baseline; answers the advance. Where
@@ -325,7 +614,7 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
             run.setRawFont(face);
             run.setGlyphIndexes(glyphs);
             run.setPositions(places);
-            painter->drawGlyphRun(QPointF(), run);
+            drawReached(painter, QPointF(), run);
         }
         return x;
     }
@@ -370,7 +659,7 @@ qreal advanceOf(const QFont &font, const V2Span &span, const V2TextStyle &style,
     if (cache.size() > 20000)
         cache.clear();
     const Shaped *shaped = drawn && !style.tabular && !span.text.isEmpty()
-                               ? shapedOf(font, key.font, span.text)
+                               ? shapedOf(font, key.font, span.text, true)
                                : nullptr;
     qreal width = 0;
     if (shaped) {
@@ -532,8 +821,73 @@ void V2Text::setSpans(QList<V2Span> spans)
             return;
         }
     }
+    // A line of one span whose width and style stay (a countdown in a status line) repaints
+    // from the first glyph that changed to its end: the glyphs before it are drawn as they were.
+    if (!m_style.tabular && spans.size() == 1 && m_spans.size() == 1 && scale() == 1 &&
+        m_natural <= m_size.width() && spans[0].color == m_spans[0].color &&
+        spans[0].weight == m_spans[0].weight && spans[0].size == m_spans[0].size &&
+        !spans[0].text.isEmpty() && !m_spans[0].text.isEmpty()) {
+        const QFont font = fontOf(0);
+        const FontKey fontKey = fontKeyOf(spans[0], m_style);
+        const Shaped *was = shapedOf(font, fontKey, m_spans[0].text);
+        // Copies: the cache may move its lines when it takes the next one.
+        const Shaped old = was ? *was : Shaped{};
+        const qreal natural = advanceOf(font, spans[0], m_style, true);
+        const Shaped *now = shapedOf(font, fontKey, spans[0].text, true);
+        // Left-aligned, a line that grows no wider than the box's ink reaches keeps the box; a
+        // line placed by its width moves as a whole unless the width stays.
+        const bool left = !(m_alignment & (Qt::AlignHCenter | Qt::AlignRight));
+        const qreal reach = std::max(m_natural, m_reach);
+        if (was && now && now->ascent == old.ascent &&
+            (natural == m_natural || (left && natural <= reach))) {
+            struct Glyph {
+                QRawFont face;
+                quint32 index;
+                QPointF place;
+                bool operator==(const Glyph &) const = default;
+            };
+            const auto glyphs = [](const Shaped &line) {
+                QList<Glyph> out;
+                for (const QGlyphRun &run : line.runs) {
+                    const QList<quint32> indexes = run.glyphIndexes();
+                    const QList<QPointF> places = run.positions();
+                    for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i)
+                        out.append({run.rawFont(), indexes[i], places[i]});
+                }
+                return out;
+            };
+            const QList<Glyph> before = glyphs(old);
+            const QList<Glyph> after = glyphs(*now);
+            qsizetype same = 0;
+            while (same < before.size() && same < after.size() && before[same] == after[same])
+                ++same;
+            // Where the first changed glyph of either line starts (the line's end when one ends).
+            const auto startOf = [](const QList<Glyph> &line, qsizetype i, qreal end) {
+                return i < line.size() ? line[i].place.x() : end;
+            };
+            const qreal changedAt =
+                std::min(startOf(before, same, old.advance), startOf(after, same, now->advance));
+            // The box keeps the widest line's ink, which covers the old line's and the new.
+            m_reach = reach;
+            const QRectF ink = inkRect();
+            m_spans = std::move(spans);
+            m_natural = natural;
+            const qreal width = m_size.width();
+            qreal x = 0;
+            if (m_natural < width) {
+                if (m_alignment & Qt::AlignHCenter)
+                    x = (width - m_natural) / 2;
+                else if (m_alignment & Qt::AlignRight)
+                    x = width - m_natural;
+            }
+            const qreal from = x + changedAt - (2 + m_size.height() * 0.25);
+            update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
+            return;
+        }
+    }
     // The old text's part of the box repaints, then the new one's.
     prepareGeometryChange();
+    m_reach = 0;
     m_spans = std::move(spans);
     // A live text is drawn as soon as it is measured: each new span is shaped once for both.
     for (int i = 0; i < m_spans.size(); ++i)
@@ -550,7 +904,7 @@ QRectF V2Text::inkRect() const
     // As `paint` places the text: scaled about the left edge, aligned inside the box.
     const qreal s = scale();
     const qreal width = m_size.width() / s;
-    const qreal used = std::min(m_natural, width);
+    const qreal used = std::min(std::max(m_natural, m_reach), width);
     qreal x = 0;
     if (m_natural < width) {
         if (m_alignment & Qt::AlignHCenter)

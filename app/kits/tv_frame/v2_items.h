@@ -181,6 +181,9 @@ private:
     QList<V2Span> m_spans;
     V2TextStyle m_style;
     qreal m_natural = 0;
+    /// The widest line a live text has shown since its box last changed: its box keeps that
+    /// line's ink, so a line a little narrower or wider within it repaints only what changed.
+    qreal m_reach = 0;
     bool m_shrink = false;
     Qt::Alignment m_alignment = Qt::AlignLeft;
 };
