@@ -895,6 +895,31 @@ QTransform pixelTransform(const QPainter &painter, qreal ratio)
     return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
 }
 
+/// Fills `box` as one `fillRect` does, in bands of at most 24 device rows cut on whole device
+/// rows, so every pixel gets what the one fill gives it: Qt's raster engine hands a fill of 96
+/// spans or more to its thread pool and waits there, which on a busy or one-core machine costs
+/// more than the fill, and an antialiased rectangle makes up to three spans a row (its partly
+/// covered edges and the inside).
+void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
+{
+    constexpr int kBand = 24;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform device = pixelTransform(painter, ratio);
+    const qreal top = device.m22() * box.top() + device.dy();
+    const qreal bottom = device.m22() * box.bottom() + device.dy();
+    if (device.type() > QTransform::TxScale || !(device.m22() > 0) || bottom - top <= kBand) {
+        painter.fillRect(box, brush);
+        return;
+    }
+    qreal from = box.top();
+    for (int cut = int(std::floor(top)) + kBand; cut < bottom; cut += kBand) {
+        const qreal at = (cut - device.dy()) / device.m22();
+        painter.fillRect(QRectF(box.left(), from, box.width(), at - from), brush);
+        from = at;
+    }
+    painter.fillRect(QRectF(box.left(), from, box.width(), box.bottom() - from), brush);
+}
+
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from, const QRegion *exposed = nullptr)
 {
@@ -1098,7 +1123,7 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
                     for (const QRect &part : parts)
                         painter.fillRect(part, fill);
                 } else {
-                    painter.fillRect(logical(to), fill);
+                    v2_items::fillBanded(painter, logical(to), fill);
                 }
                 continue;
             }
@@ -1441,7 +1466,7 @@ void V2Row::resize(QSizeF size)
 void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRectF box(QPointF(), m_size);
-    painter->fillRect(box, currentFill());
+    v2_items::fillBanded(*painter, box, currentFill());
     if (m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap)) {
         // Alignments as the box's: (-1, 0) is the left edge, (1, 0) the right one; past the
         // end the last colour goes on.
@@ -1452,9 +1477,9 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
                                  c + QPointF(g.end.x() * h.x(), g.end.y() * h.y()));
         gradient.setColorAt(0, m_config.gradient->from);
         gradient.setColorAt(1, m_config.gradient->to);
-        painter->fillRect(box, gradient);
+        v2_items::fillBanded(*painter, box, gradient);
     }
-    painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
+    v2_items::fillBanded(*painter, QRectF(0, 0, 4, m_size.height()), m_config.accent);
     const QColor rule = m_config.rule.value_or(QColor::fromRgba(kRowRule));
     painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
     if (m_config.divider)
