@@ -1192,11 +1192,29 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     if (shadow)
         vaduPaintShadow(*painter, box, radius, *shadow, coversItself());
     if (ring) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(*ring, ringSpread));
-        const qreal half = ringSpread / 2;
-        painter->drawRoundedRect(box.adjusted(-half, -half, half, half), radius + half,
-                                 radius + half);
+        const QColor ringColor = *ring;
+        const qreal spread = ringSpread;
+        const qreal corner = radius;
+        const auto draw = [&box, ringColor, spread, corner](QPainter &onto) {
+            onto.setBrush(Qt::NoBrush);
+            onto.setPen(QPen(ringColor, spread));
+            const qreal half = spread / 2;
+            onto.drawRoundedRect(box.adjusted(-half, -half, half, half), corner + half,
+                                 corner + half);
+        };
+        // Rings around faces come in a few looks: each is stroked once and copied from then
+        // on (a stroke over a clear picture composed over the board gives the stroke's pixels),
+        // unscaled only, as icons are (`VaduIcon::paint`).
+        V2PaintKey look;
+        look.add(QStringLiteral("v2-box-ring"));
+        look.add(m_size);
+        look.add(ringColor);
+        look.add(spread);
+        look.add(corner);
+        if (painter->worldTransform().type() > QTransform::TxTranslate ||
+            !vaduPaintKept(*painter, box.adjusted(-spread, -spread, spread, spread),
+                           std::move(look), draw))
+            draw(*painter);
         painter->setPen(Qt::NoPen);
     }
     if (gradient) {
