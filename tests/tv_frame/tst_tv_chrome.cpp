@@ -154,28 +154,33 @@ private Q_SLOTS:
         QVERIFY(halos > 10);
     }
 
-    /// Icons, face rings and rows paint from kept pictures and in bands of device rows: the
+    /// Icons, face rings and rows paint from kept pictures and in bands of device rows: here the
     /// pixels are those of their own fills, on the frame's two picture formats, at the frame's
-    /// scales and at places within a device pixel.
+    /// scales, at places within a device pixel and inside a card's rounded clip.
     void partsPaintWhatTheirFillsPaint_data()
     {
         QTest::addColumn<QImage::Format>("format");
         QTest::addColumn<qreal>("scale");
         QTest::addColumn<QPointF>("origin");
-        QTest::newRow("1920 wide") << QImage::Format_ARGB32_Premultiplied << 1.0 << QPointF(7, 5);
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("1920 wide")
+            << QImage::Format_ARGB32_Premultiplied << 1.0 << QPointF(7, 5) << false;
         QTest::newRow("fractional place")
-            << QImage::Format_ARGB32_Premultiplied << 1.0 << QPointF(12.37, 20.61);
-        QTest::newRow("opaque picture") << QImage::Format_RGB32 << 1.0 << QPointF(3.5, 9.25);
+            << QImage::Format_ARGB32_Premultiplied << 1.0 << QPointF(12.37, 20.61) << false;
+        QTest::newRow("in a card") << QImage::Format_RGB32 << 1.0 << QPointF(24, 240.406) << true;
+        QTest::newRow("opaque picture")
+            << QImage::Format_RGB32 << 1.0 << QPointF(3.5, 9.25) << false;
         QTest::newRow("420 wide") << QImage::Format_ARGB32_Premultiplied << 420.0 / 1280
-                                  << QPointF(31.3, 17.9);
-        QTest::newRow("scaled up") << QImage::Format_RGB32 << 1.5 << QPointF(4.1, 2.7);
+                                  << QPointF(31.3, 17.9) << true;
+        QTest::newRow("scaled up") << QImage::Format_RGB32 << 1.5 << QPointF(4.1, 2.7) << false;
     }
     void partsPaintWhatTheirFillsPaint()
     {
         QFETCH(QImage::Format, format);
         QFETCH(qreal, scale);
         QFETCH(QPointF, origin);
-        const QSize size(int(std::ceil(660 * scale)), int(std::ceil(200 * scale)));
+        QFETCH(bool, clipped);
+        const QSize size(int(std::ceil(900 * scale)), int(std::ceil(500 * scale)));
         const auto draw = [&](const std::function<void(QPainter &)> &paint) {
             QImage image(size, format);
             image.fill(QColor(0xEE, 0xF3, 0xF8));
@@ -184,6 +189,12 @@ private Q_SLOTS:
                                    QPainter::SmoothPixmapTransform);
             painter.scale(scale, scale);
             painter.translate(origin);
+            if (clipped) {
+                // As inside a block card, which clips its elements to its rounded shape.
+                QPainterPath card;
+                card.addRoundedRect(QRectF(2.3, 1.7, 640, 190), 12, 12);
+                painter.setClipPath(card);
+            }
             paint(painter);
             return image;
         };
@@ -195,7 +206,8 @@ private Q_SLOTS:
         };
         const Icon icons[] = {{0xF007, 13.7, QColor(0x5B, 0x6B, 0x82)},
                               {0xF2F2, 19, QColor(0x25, 0x63, 0xEB)},
-                              {0xF071, 11.2, QColor(0xDC, 0x26, 0x26, 0x90)}};
+                              {0xF071, 11.2, QColor(0xDC, 0x26, 0x26, 0x90)},
+                              {0xF0CB, 18.9, QColor(0x18, 0x4B, 0x82)}};
         const auto iconBox = [](int i) { return QRectF(10 + 40.3 * i, 10.45, 24, 24); };
         const QImage iconsFilled = draw([&](QPainter &painter) {
             for (int i = 0; i < int(std::size(icons)); ++i)

@@ -1497,7 +1497,9 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
         gradient.setColorAt(1, m_config.gradient->to);
         v2_items::fillBanded(*painter, box, gradient);
     }
-    v2_items::fillBanded(*painter, QRectF(0, 0, 4, m_size.height()), m_config.accent);
+    // The accent's narrow strip stays one fill: cut into bands, its edge column would be
+    // covered a shade apart now and then.
+    painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
     const QColor rule = m_config.rule.value_or(QColor::fromRgba(kRowRule));
     painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
     if (m_config.divider)
