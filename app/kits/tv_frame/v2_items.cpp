@@ -914,6 +914,10 @@ void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
     qreal from = box.top();
     for (int cut = int(std::floor(top)) + kBand; cut < bottom; cut += kBand) {
         const qreal at = (cut - device.dy()) / device.m22();
+        // A cut the painter would not map onto the row's edge exactly would shade that row a
+        // little apart from the one fill: the rest goes in one piece then.
+        if (device.m22() * at + device.dy() != qreal(cut))
+            break;
         painter.fillRect(QRectF(box.left(), from, box.width(), at - from), brush);
         from = at;
     }
