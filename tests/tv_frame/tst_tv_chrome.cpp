@@ -10,6 +10,7 @@
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_rail.h"
+#include "ui/theme/font_asset.h"
 #include "ui/theme/motion.h"
 
 #include <QDateTime>
@@ -157,6 +158,124 @@ private Q_SLOTS:
                 clock.advance(std::chrono::milliseconds(100));
         }
         QVERIFY(halos > 40);
+    }
+
+    /// Icons, face rings and rows paint from kept pictures and in bands of device rows: here the
+    /// pixels are those of their own fills, on the frame's two picture formats, at the frame's
+    /// scales, at places within a device pixel and inside a card's rounded clip.
+    void partsPaintWhatTheirFillsPaint_data()
+    {
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QPointF>("origin");
+        QTest::addColumn<bool>("clipped");
+        QTest::newRow("1920 wide")
+            << QImage::Format_ARGB32_Premultiplied << 1.0 << QPointF(7, 5) << false;
+        QTest::newRow("fractional place")
+            << QImage::Format_ARGB32_Premultiplied << 1.0 << QPointF(12.37, 20.61) << false;
+        QTest::newRow("in a card") << QImage::Format_RGB32 << 1.0 << QPointF(24, 240.406) << true;
+        QTest::newRow("opaque picture")
+            << QImage::Format_RGB32 << 1.0 << QPointF(3.5, 9.25) << false;
+        QTest::newRow("420 wide") << QImage::Format_ARGB32_Premultiplied << 420.0 / 1280
+                                  << QPointF(31.3, 17.9) << true;
+        QTest::newRow("scaled up") << QImage::Format_RGB32 << 1.5 << QPointF(4.1, 2.7) << false;
+    }
+    void partsPaintWhatTheirFillsPaint()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(qreal, scale);
+        QFETCH(QPointF, origin);
+        QFETCH(bool, clipped);
+        const QSize size(int(std::ceil(900 * scale)), int(std::ceil(500 * scale)));
+        const auto draw = [&](const std::function<void(QPainter &)> &paint) {
+            QImage image(size, format);
+            image.fill(QColor(0xEE, 0xF3, 0xF8));
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                                   QPainter::SmoothPixmapTransform);
+            painter.scale(scale, scale);
+            painter.translate(origin);
+            if (clipped) {
+                // As inside a block card, which clips its elements to its rounded shape.
+                QPainterPath card;
+                card.addRoundedRect(QRectF(2.3, 1.7, 640, 190), 12, 12);
+                painter.setClipPath(card);
+            }
+            paint(painter);
+            return image;
+        };
+
+        struct Icon {
+            char32_t codepoint;
+            qreal side;
+            QColor color;
+        };
+        const Icon icons[] = {{0xF007, 13.7, QColor(0x5B, 0x6B, 0x82)},
+                              {0xF2F2, 19, QColor(0x25, 0x63, 0xEB)},
+                              {0xF071, 11.2, QColor(0xDC, 0x26, 0x26, 0x90)},
+                              {0xF0CB, 18.9, QColor(0x18, 0x4B, 0x82)}};
+        const auto iconBox = [](int i) { return QRectF(10 + 40.3 * i, 10.45, 24, 24); };
+        const QImage iconsFilled = draw([&](QPainter &painter) {
+            for (int i = 0; i < int(std::size(icons)); ++i)
+                KFontAsset::paintGlyph(painter, QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"),
+                                       icons[i].codepoint, iconBox(i), icons[i].side,
+                                       icons[i].color);
+        });
+        // The first paint takes the pictures, the second shows them.
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage iconsShown = draw([&](QPainter &painter) {
+                for (int i = 0; i < int(std::size(icons)); ++i)
+                    VaduIcon{icons[i].codepoint}.paint(painter, iconBox(i), icons[i].side,
+                                                       icons[i].color);
+            });
+            QVERIFY2(iconsShown == iconsFilled, qPrintable(QString::number(pass)));
+        }
+
+        V2Box face;
+        face.radius = 10.3356;
+        face.ringSpread = 2;
+        face.ring = QColor(0x25, 0x63, 0xEB);
+        face.fill = Qt::transparent;
+        face.resize({22.6712, 22.6712});
+        face.setPos(40.2, 60.7);
+        const QImage ringStroked = draw([&](QPainter &painter) {
+            painter.translate(face.pos());
+            painter.setPen(QPen(*face.ring, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(QRectF(-1, -1, 24.6712, 24.6712), 11.3356, 11.3356);
+        });
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage ringShown = draw([&](QPainter &painter) {
+                painter.translate(face.pos());
+                face.paint(&painter, nullptr, nullptr);
+            });
+            QVERIFY2(ringShown == ringStroked, qPrintable(QString::number(pass)));
+        }
+
+        // A row taller than the raster engine's band, with its gradient, accent and rule.
+        V2Row::Config config;
+        config.accent = QColor(0x25, 0x63, 0xEB);
+        config.gradient = V2Box::Gradient{QColor(0xEA, 0xF3, 0xFF), Qt::white, {-1, 0}, {-0.1, 0}};
+        V2Row row(config);
+        row.resize({612.4, 131.37});
+        const QPointF at(20.3, 50.55);
+        const QImage rowFilled = draw([&](QPainter &painter) {
+            painter.translate(at);
+            const QRectF box(0, 0, 612.4, 131.37);
+            painter.fillRect(box, Qt::white);
+            QLinearGradient gradient(QPointF(0, box.center().y()),
+                                     QPointF(box.width() * 0.45, box.center().y()));
+            gradient.setColorAt(0, QColor(0xEA, 0xF3, 0xFF));
+            gradient.setColorAt(1, Qt::white);
+            painter.fillRect(box, gradient);
+            painter.fillRect(QRectF(0, 0, 4, box.height()), QColor(0x25, 0x63, 0xEB));
+            painter.fillRect(QRectF(0, box.height() - 1, box.width(), 1), QColor(0xED, 0xF2, 0xF7));
+        });
+        const QImage rowShown = draw([&](QPainter &painter) {
+            painter.translate(at);
+            row.paint(&painter, nullptr, nullptr);
+        });
+        QVERIFY(rowShown == rowFilled);
     }
 
     void liveDotRepaintsOnlyWhileItsHaloShows()

@@ -74,6 +74,29 @@ std::optional<VaduIcon> Fa::byName(QStringView classes)
 
 void VaduIcon::paint(QPainter &painter, const QRectF &box, qreal side, const QColor &color) const
 {
-    KFontAsset::paintGlyph(painter, QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf"), codepoint,
-                           box, side, color);
+    const QString font = QStringLiteral(":/icon-fonts/fa-solid-6.0.0.ttf");
+    const auto draw = [&](QPainter &onto) {
+        KFontAsset::paintGlyph(onto, font, codepoint, box, side, color);
+    };
+    // A board shows a few icons many times: each look is filled from its outline once, at the
+    // painter's place within the device pixel, and copied from then on; a fill over a clear
+    // picture composed over the board gives the pixels the fill gives there. Only unscaled (a
+    // frame from 1280 wide): a scaled outline lands a sixty-fourth of a pixel apart now and then
+    // once moved into the picture. The picture holds the icon's square with room around it for
+    // outlines past their design box.
+    if (painter.worldTransform().type() > QTransform::TxTranslate) {
+        draw(painter);
+        return;
+    }
+    const QRectF square(box.center() - QPointF(side, side) / 2, QSizeF(side, side));
+    const QRectF held = square.adjusted(-side / 4, -side / 4, side / 4, side / 4) | box;
+    V2PaintKey look;
+    look.add(QStringLiteral("vadu-icon"));
+    look.add(codepoint);
+    look.add(side);
+    look.add(color);
+    for (const qreal value : {box.x(), box.y(), box.width(), box.height()})
+        look.add(value);
+    if (!vaduPaintKept(painter, held, std::move(look), draw))
+        draw(painter);
 }

@@ -175,7 +175,16 @@ private:
     {
         const QTransform world = painter->worldTransform();
         painter->setWorldTransform(QTransform());
-        painter->drawPixmap(offset, shot);
+        // In bands of whole rows, as one copy would paint them: Qt's raster engine hands a copy
+        // of 96 rows or more to its thread pool and waits there, which costs more than the copy
+        // on a busy machine.
+        constexpr int kBand = 32;
+        const qreal ratio = shot.devicePixelRatio();
+        const int rows = shot.height();
+        for (int top = 0; top < rows; top += kBand) {
+            const QRect band(0, top, shot.width(), std::min(kBand, rows - top));
+            painter->drawPixmap(QPointF(offset) + QPointF(0, top / ratio), shot, band);
+        }
         painter->setWorldTransform(world);
     }
 

@@ -1249,6 +1249,35 @@ QTransform pixelTransform(const QPainter &painter, qreal ratio)
     return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
 }
 
+/// Fills `box` as one `fillRect` does, in bands of at most 24 device rows cut on whole device
+/// rows, so every pixel gets what the one fill gives it: Qt's raster engine hands a fill of 96
+/// spans or more to its thread pool and waits there, which on a busy or one-core machine costs
+/// more than the fill, and an antialiased rectangle makes up to three spans a row (its partly
+/// covered edges and the inside).
+void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
+{
+    constexpr int kBand = 24;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform device = pixelTransform(painter, ratio);
+    const qreal top = device.m22() * box.top() + device.dy();
+    const qreal bottom = device.m22() * box.bottom() + device.dy();
+    if (device.type() > QTransform::TxScale || !(device.m22() > 0) || bottom - top <= kBand) {
+        painter.fillRect(box, brush);
+        return;
+    }
+    qreal from = box.top();
+    for (int cut = int(std::floor(top)) + kBand; cut < bottom; cut += kBand) {
+        const qreal at = (cut - device.dy()) / device.m22();
+        // A cut the painter would not map onto the row's edge exactly would shade that row a
+        // little apart from the one fill: the rest goes in one piece then.
+        if (device.m22() * at + device.dy() != qreal(cut))
+            break;
+        painter.fillRect(QRectF(box.left(), from, box.width(), at - from), brush);
+        from = at;
+    }
+    painter.fillRect(QRectF(box.left(), from, box.width(), box.bottom() - from), brush);
+}
+
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from, const QRegion *exposed = nullptr)
 {
@@ -1452,7 +1481,7 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
                     for (const QRect &part : parts)
                         painter.fillRect(part, fill);
                 } else {
-                    painter.fillRect(logical(to), fill);
+                    v2_items::fillBanded(painter, logical(to), fill);
                 }
                 continue;
             }
@@ -1521,11 +1550,29 @@ void V2Box::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     if (shadow)
         vaduPaintShadow(*painter, box, radius, *shadow, coversItself());
     if (ring) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(*ring, ringSpread));
-        const qreal half = ringSpread / 2;
-        painter->drawRoundedRect(box.adjusted(-half, -half, half, half), radius + half,
-                                 radius + half);
+        const QColor ringColor = *ring;
+        const qreal spread = ringSpread;
+        const qreal corner = radius;
+        const auto draw = [&box, ringColor, spread, corner](QPainter &onto) {
+            onto.setBrush(Qt::NoBrush);
+            onto.setPen(QPen(ringColor, spread));
+            const qreal half = spread / 2;
+            onto.drawRoundedRect(box.adjusted(-half, -half, half, half), corner + half,
+                                 corner + half);
+        };
+        // Rings around faces come in a few looks: each is stroked once and copied from then
+        // on (a stroke over a clear picture composed over the board gives the stroke's pixels),
+        // unscaled only, as icons are (`VaduIcon::paint`).
+        V2PaintKey look;
+        look.add(QStringLiteral("v2-box-ring"));
+        look.add(m_size);
+        look.add(ringColor);
+        look.add(spread);
+        look.add(corner);
+        if (painter->worldTransform().type() > QTransform::TxTranslate ||
+            !vaduPaintKept(*painter, box.adjusted(-spread, -spread, spread, spread),
+                           std::move(look), draw))
+            draw(*painter);
         painter->setPen(Qt::NoPen);
     }
     if (gradient) {
@@ -1795,7 +1842,7 @@ void V2Row::resize(QSizeF size)
 void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRectF box(QPointF(), m_size);
-    painter->fillRect(box, currentFill());
+    v2_items::fillBanded(*painter, box, currentFill());
     if (m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap)) {
         // Alignments as the box's: (-1, 0) is the left edge, (1, 0) the right one; past the
         // end the last colour goes on.
@@ -1806,8 +1853,10 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
                                  c + QPointF(g.end.x() * h.x(), g.end.y() * h.y()));
         gradient.setColorAt(0, m_config.gradient->from);
         gradient.setColorAt(1, m_config.gradient->to);
-        painter->fillRect(box, gradient);
+        v2_items::fillBanded(*painter, box, gradient);
     }
+    // The accent's narrow strip stays one fill: cut into bands, its edge column would be
+    // covered a shade apart now and then.
     painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
     const QColor rule = m_config.rule.value_or(QColor::fromRgba(kRowRule));
     painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
