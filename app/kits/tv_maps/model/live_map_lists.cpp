@@ -742,16 +742,21 @@ void LmRecords::buildSpecs(const QString &coreName)
     driverSpec.key = QStringLiteral("drivers");
     {
         const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "drivers");
-        QList<LmItem> items;
-        items.reserve(list.size());
+        // By rank, then payload order: each item is made in its place.
         std::vector<std::pair<int, int>> order;
         order.reserve(std::size_t(list.size()));
         for (qsizetype i = 0; i < list.size(); ++i) {
+            const bool read = i < driverList.size() && driverList[i];
+            order.emplace_back(read ? driverList[i]->rank : 9, int(i));
+        }
+        std::sort(order.begin(), order.end());
+        driverSpec.items.reserve(list.size());
+        for (const auto &[rank, i] : order) {
             const kjson::Object &d = *list[i];
-            LmItem item;
+            LmItem &item = driverSpec.items.emplace_back();
             item.driver = driverList.value(i);
-            item.rank = item.driver ? item.driver->rank : 9;
-            item.index = int(i);
+            item.rank = rank;
+            item.index = i;
             // The driver read with the page holds the name and code as texts already.
             item.text = item.driver
                             ? lmNormJoined(item.driver->name, QLatin1Char('|'), item.driver->code)
@@ -759,14 +764,7 @@ void LmRecords::buildSpecs(const QString &coreName)
                                            kjson::textOrJson(d, "code"));
             item.company = companyOf(d);
             item.record = list[i];
-            order.emplace_back(item.rank, item.index);
-            items.append(std::move(item));
         }
-        // By rank, then payload order; the items are moved once, into their places.
-        std::sort(order.begin(), order.end());
-        driverSpec.items.reserve(items.size());
-        for (const auto &[rank, index] : order)
-            driverSpec.items.append(std::move(items[index]));
         finish(driverSpec, working);
     }
 
