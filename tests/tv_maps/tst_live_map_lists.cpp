@@ -95,6 +95,8 @@ private Q_SLOTS:
         QTest::newRow("byte order mark and tab") << u"a\uFEFFb\tc"_qs << u"abc"_qs;
         QTest::newRow("half-width punctuation") << u"｡｢｣､･"_qs << u"。「」、・"_qs;
         QTest::newRow("hiragana stays") << u"がっこう"_qs << u"がっこう"_qs;
+        QTest::newRow("katakana and Latin beyond ASCII")
+            << u"カタカナー ÉCOLE Ä"_qs << u"カタカナーécoleä"_qs;
         QTest::newRow("outside the basic plane, lower-cased")
             << ucs({0x10400, 0x20, 0x20BB7}) << ucs({0x10428, 0x20BB7});
     }

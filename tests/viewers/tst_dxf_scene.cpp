@@ -140,6 +140,51 @@ private Q_SLOTS:
         }
     }
 
+    void scoringBeyondTheGrid_data()
+    {
+        // The grid reaches 240 px about the 800 × 600 view; past it, what lies about a place is
+        // looked up by position up to 1,264 px about the view, and walked for beyond.
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("past the grid") << QPointF(1400, 300);
+        QTest::newRow("across the looked-up region's edge") << QPointF(2064, 300);
+        QTest::newRow("past the looked-up region") << QPointF(2600, -900);
+    }
+    void scoringBeyondTheGrid()
+    {
+        QFETCH(QPointF, at);
+        // Off the view neither place is accepted, and the one that meets nothing scores less (it
+        // reaches into the grid: a label none of whose places does is settled unscored).
+        const QRectF onTheLine(at.x() - 60, at.y() - 10, 20, 10);
+        const QRectF clear(1030, 700, 20, 10);
+        const auto chosen = [&](Scene &scene, int group = 1) {
+            return scene.choose(label({onTheLine, clear}, group));
+        };
+        {
+            Bench b;
+            b.scene.indexObstacles();
+            QCOMPARE(chosen(b.scene), std::pair(0, false));
+            // A ring, a box and another figure's line added after the first look are met too.
+            b.scene.addRing(at, 50);
+            QCOMPARE(chosen(b.scene), std::pair(1, false));
+        }
+        {
+            Bench b;
+            b.scene.indexObstacles();
+            QCOMPARE(chosen(b.scene), std::pair(0, false));
+            b.scene.addObstacle(onTheLine.adjusted(5, 2, -5, -2));
+            QCOMPARE(chosen(b.scene), std::pair(1, false));
+        }
+        {
+            Bench b;
+            b.scene.addLine({onTheLine.center() - QPointF(30, 0),
+                             onTheLine.center() + QPointF(30, 0), 1, 1, Qt::black},
+                            2);
+            b.scene.indexObstacles();
+            QCOMPARE(chosen(b.scene, 2), std::pair(0, false));
+            QCOMPARE(chosen(b.scene, 1), std::pair(1, false));
+        }
+    }
+
     void gridContents()
     {
         // No paths: only the scene's own objects are indexed.

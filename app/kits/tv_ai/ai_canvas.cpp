@@ -1421,6 +1421,27 @@ bool hasAvx2()
     return has;
 }
 
+__attribute__((target("avx"))) void zeroUpperLanes()
+{
+    _mm256_zeroupper();
+}
+
+#endif
+
+/// Clears the upper lanes of the wide vector registers where the processor has them, before a
+/// pass of 128-bit vector code. Wide code elsewhere in the process (a library's routine) can
+/// return with them in use; on some processors every 128-bit instruction then waits on them,
+/// and the pass runs several times slower (a 1920 × 1080 picture frame: 6 ms for 1.5).
+inline void cleanVectorState()
+{
+#if defined(AI_CANVAS_AVX2)
+    if (hasAvx2())
+        zeroUpperLanes();
+#endif
+}
+
+#if defined(AI_CANVAS_AVX2)
+
 /// Four texels from `i` as 16-bit channels, and each one's step to the texel after it: what the
 /// quarter and half runs interpolate between.
 __attribute__((target("avx2"), always_inline)) inline std::pair<__m256i, __m256i>
@@ -1817,6 +1838,7 @@ void AiCanvas::fillRows(int end) const
 
 void AiCanvas::fillRange(int from, int to, std::uint32_t *scratch) const
 {
+    ai_canvas::cleanVectorState();
     const int stride = int(m_image.bytesPerLine() / 4);
     // Not bits(): that may detach, and two threads fill rows of one image.
     auto *rows = const_cast<std::uint32_t *>(
@@ -1847,6 +1869,7 @@ bool AiCanvas::addLayer(const QImage &layer, int factor, QPoint from)
         return false;
     endPainter();
     flush(); // every row is filled and drawn on now; an underlay is done with
+    ai_canvas::cleanVectorState();
     const int w = m_image.width();
     const int h = m_image.height();
     const int lw = layer.width();
@@ -1875,6 +1898,7 @@ bool AiCanvas::drawBlocks(const QImage &image, int factor, QPoint from)
         return false;
     endPainter();
     flush();
+    ai_canvas::cleanVectorState();
     const int w = m_image.width();
     const int h = m_image.height();
     auto *rows = reinterpret_cast<std::uint32_t *>(m_image.bits());
@@ -1928,6 +1952,7 @@ void AiCanvas::drawScaled(const QImage &image, const QRectF &target)
     const int y1 = first(bottom, h);
     if (x0 >= x1 || y0 >= y1)
         return;
+    ai_canvas::cleanVectorState();
     const int iw = image.width();
     const int ih = image.height();
     const double sx = iw / (right - left);
@@ -2029,6 +2054,7 @@ void AiCanvas::flush() const
 
 void AiCanvas::drawPassBand(int b, std::size_t count, int filled, std::uint32_t *scratch) const
 {
+    ai_canvas::cleanVectorState();
     const int h = m_image.height();
     const int band0 = b * ai_canvas::kBandRows;
     const int band1 = std::min(h, band0 + ai_canvas::kBandRows);

@@ -7,7 +7,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -380,39 +382,177 @@ void DxfDimScene::indexGeometry(const DxfDrawing &drawing)
     }
 }
 
-std::vector<DxfDimScene::Entry> DxfDimScene::near(const QRectF &rect) const
+/// The scene's objects by 128-pixel cell over the view and 1,264 pixels around it (the grid's
+/// extent and 1,024 more): what a query beyond the grid's extent lists, without walking every
+/// object of a large drawing (the hole marks of a plate far off the view). An object is filed
+/// in the cells its box reaches within the region; one wholly outside it is filed nowhere, and
+/// a query not within the region walks the lists. Objects are filed as the lists grow.
+class DxfDimScene::Reach {
+public:
+    static constexpr double kCell = 128;
+    static constexpr double kMargin = kGridMargin + 1024;
+
+    explicit Reach(QSizeF size)
+        : m_region(-kMargin, -kMargin, size.width() + 2 * kMargin, size.height() + 2 * kMargin),
+          m_cols(int(std::floor(m_region.width() / kCell)) + 1),
+          m_rows(int(std::floor(m_region.height() / kCell)) + 1),
+          m_cells(std::size_t(m_cols) * std::size_t(m_rows))
+    {
+    }
+
+    /// Whether a query of `rect` can be answered from the cells: it lies within the region.
+    [[nodiscard]] bool holds(const QRectF &rect) const
+    {
+        return finiteRect(rect) && rect.left() >= m_region.left() &&
+               rect.right() <= m_region.right() && rect.top() >= m_region.top() &&
+               rect.bottom() <= m_region.bottom();
+    }
+
+    /// Files object `index` of list `list` (its reach box `box`) in the cells it reaches.
+    void file(int list, qsizetype index, const QRectF &box)
+    {
+        const std::uint64_t id = (std::uint64_t(list) << 32) | std::uint64_t(index);
+        each(box, [&](std::size_t cell) { m_cells[cell].push_back(id); });
+    }
+
+    /// The objects filed in the cells `rect` reaches, in list order and then index order.
+    [[nodiscard]] std::vector<std::uint64_t> query(const QRectF &rect) const
+    {
+        std::vector<std::uint64_t> out;
+        each(rect, [&](std::size_t cell) {
+            out.insert(out.end(), m_cells[cell].begin(), m_cells[cell].end());
+        });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+    /// How many objects of each list are filed.
+    std::array<qsizetype, 6> filed{};
+
+private:
+    template <typename Fn>
+    void each(const QRectF &box, const Fn &fn) const
+    {
+        // Closed boxes: an object touching the query shares a point with it, and that point's
+        // cell is reached by both.
+        if (!(box.right() >= m_region.left() && box.left() <= m_region.right() &&
+              box.bottom() >= m_region.top() && box.top() <= m_region.bottom()))
+            return;
+        const double left = std::max(box.left(), m_region.left());
+        const double top = std::max(box.top(), m_region.top());
+        const double right = std::min(box.right(), m_region.right());
+        const double bottom = std::min(box.bottom(), m_region.bottom());
+        const int c0 = std::clamp(int(std::floor((left - m_region.left()) / kCell)), 0, m_cols - 1);
+        const int c1 =
+            std::clamp(int(std::floor((right - m_region.left()) / kCell)), 0, m_cols - 1);
+        const int r0 = std::clamp(int(std::floor((top - m_region.top()) / kCell)), 0, m_rows - 1);
+        const int r1 =
+            std::clamp(int(std::floor((bottom - m_region.top()) / kCell)), 0, m_rows - 1);
+        for (int c = c0; c <= c1; ++c) {
+            for (int r = r0; r <= r1; ++r)
+                fn(std::size_t(c) * std::size_t(m_rows) + std::size_t(r));
+        }
+    }
+
+    QRectF m_region;
+    int m_cols;
+    int m_rows;
+    std::vector<std::vector<std::uint64_t>> m_cells;
+};
+
+namespace {
+
+/// Whether an object's box touches the rectangle (edges included).
+bool touches(const QRectF &box, const QRectF &rect)
+{
+    return box.right() >= rect.left() && box.left() <= rect.right() && box.bottom() >= rect.top() &&
+           box.top() <= rect.bottom();
+}
+
+} // namespace
+
+qsizetype DxfDimScene::listSize(int list) const
+{
+    switch (list) {
+    case 0:
+        return m_obstacles.size();
+    case 1:
+        return m_slotBoxes.size();
+    case 2:
+        return m_markBoxes.size();
+    case 3:
+        return m_rings.size();
+    case 4:
+        return m_labels.size();
+    default:
+        return m_lines.size();
+    }
+}
+
+QRectF DxfDimScene::reachBox(int list, qsizetype i) const
+{
+    switch (list) {
+    case 0:
+        return m_obstacles[i];
+    case 1:
+        return m_slotBoxes[i];
+    case 2:
+        return m_markBoxes[i];
+    case 3:
+        return boxAt(m_rings[i].c, 2 * (m_rings[i].r + 1.5), 2 * (m_rings[i].r + 1.5));
+    case 4:
+        return m_labels[i].rect;
+    default:
+        return spanned(m_lines[i].a, m_lines[i].b).adjusted(-2, -2, 2, 2);
+    }
+}
+
+void DxfDimScene::listIfTouching(int list, qsizetype i, const QRectF &rect,
+                                 std::vector<Entry> &out) const
+{
+    if (list == 5) {
+        const Line &l = m_lines[i];
+        const QRectF box = spanned(l.a, l.b);
+        if (touches(box.adjusted(-2, -2, 2, 2), rect))
+            out.push_back({l.b, l.a, m_lineGroups[i], 3, 0, box});
+        return;
+    }
+    const QRectF box = reachBox(list, i);
+    if (!touches(box, rect))
+        return;
+    if (list == 3)
+        out.push_back({{}, m_rings[i].c, 0, 1, m_rings[i].r, box});
+    else
+        out.push_back({{}, {}, 0, list == 4 ? 2 : 0, 0, box});
+}
+
+std::vector<DxfDimScene::Entry> DxfDimScene::near(const QRectF &rect)
 {
     if (m_grid && m_grid->covers(rect))
         return m_grid->query(rect);
-    // Beyond the grid: the objects of the scene whose boxes touch the rectangle, listed
-    // directly. Nothing the scoring counts lies farther off (its tests reach 1.5 px beyond a
-    // line and a ring's line, both inside the boxes tested here).
-    const auto touches = [&rect](const QRectF &box) {
-        return box.right() >= rect.left() && box.left() <= rect.right() &&
-               box.bottom() >= rect.top() && box.top() <= rect.bottom();
-    };
+    // Beyond the grid: the objects of the scene whose boxes touch the rectangle, in the order of
+    // their lists (boxes, slot boxes, mark boxes, rings, labels, lines). Nothing the scoring
+    // counts lies farther off (its tests reach 1.5 px beyond a line and a ring's line, both
+    // inside the boxes tested here).
     std::vector<Entry> out;
-    for (const QList<QRectF> *boxes : {&m_obstacles, &m_slotBoxes, &m_markBoxes}) {
-        for (const QRectF &box : *boxes) {
-            if (touches(box))
-                out.push_back({{}, {}, 0, 0, 0, box});
+    constexpr int kLists = 6;
+    if (!m_reach)
+        m_reach = std::make_shared<Reach>(m_size);
+    Reach &reach = *m_reach;
+    if (!reach.holds(rect)) {
+        for (int list = 0; list < kLists; ++list) {
+            for (qsizetype i = 0; i < listSize(list); ++i)
+                listIfTouching(list, i, rect, out);
         }
+        return out;
     }
-    for (const Ring &ring : m_rings) {
-        const QRectF box = boxAt(ring.c, 2 * (ring.r + 1.5), 2 * (ring.r + 1.5));
-        if (touches(box))
-            out.push_back({{}, ring.c, 0, 1, ring.r, box});
+    for (int list = 0; list < kLists; ++list) {
+        for (qsizetype &i = reach.filed[std::size_t(list)]; i < listSize(list); ++i)
+            reach.file(list, i, reachBox(list, i));
     }
-    for (const DxfDimLabel &label : m_labels) {
-        if (touches(label.rect))
-            out.push_back({{}, {}, 0, 2, 0, label.rect});
-    }
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const Line &l = m_lines[i];
-        const QRectF box = spanned(l.a, l.b);
-        if (touches(box.adjusted(-2, -2, 2, 2)))
-            out.push_back({l.b, l.a, m_lineGroups[i], 3, 0, box});
-    }
+    for (const std::uint64_t id : reach.query(rect))
+        listIfTouching(int(id >> 32), qsizetype(id & 0xFFFFFFFFu), rect, out);
     return out;
 }
 

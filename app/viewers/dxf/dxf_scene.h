@@ -172,6 +172,7 @@ private:
         QRectF rect;
     };
     class Grid;
+    class Reach;
 
     void features(const QList<DxfDim> &dims);
     void fileDim(const DxfFileDim &d);
@@ -182,7 +183,12 @@ private:
     [[nodiscard]] double featureX(double x, double side) const;
     [[nodiscard]] double featureY(double y, double side) const;
     [[nodiscard]] QRectF outlineView() const;
-    [[nodiscard]] std::vector<Entry> near(const QRectF &rect) const;
+    [[nodiscard]] std::vector<Entry> near(const QRectF &rect);
+    /// The objects `near` lists beyond the grid, by list: boxes, slot boxes, mark boxes, rings,
+    /// labels, lines. The box an object is filed by, and the entry it adds when it touches.
+    [[nodiscard]] qsizetype listSize(int list) const;
+    [[nodiscard]] QRectF reachBox(int list, qsizetype i) const;
+    void listIfTouching(int list, qsizetype i, const QRectF &rect, std::vector<Entry> &out) const;
     Grid &grid();
 
     QSizeF m_size;
@@ -208,4 +214,5 @@ private:
     QList<DxfDimLabel> m_labels;
     int m_hidden = 0;
     std::shared_ptr<Grid> m_grid;
+    std::shared_ptr<Reach> m_reach;
 };

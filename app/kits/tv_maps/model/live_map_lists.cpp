@@ -6,6 +6,7 @@
 #include "kits/tv_maps/model/maps_model_style.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string_view>
 #include <unordered_map>
@@ -19,36 +20,53 @@ constexpr int kAbsentOrder = 100000;
 constexpr int kCoreOrder = 1000000;
 constexpr double kSlack = 0.5;
 
-using CodeMap = QHash<char32_t, char32_t>;
-
-void pairs(CodeMap &map, QStringView from, QStringView to)
-{
-    const QList<uint> a = from.toUcs4();
-    const QList<uint> b = to.toUcs4();
-    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
-        map.insert(char32_t(a[i]), char32_t(b[i]));
-}
-
+/// The half-width katakana and their voiced forms as tables by code: looked up for every
+/// unit of a folded Japanese name, where a hash lookup each cost more than the rest of the fold.
 struct KanaMaps {
-    CodeMap half;
-    CodeMap dakuten;
-    CodeMap handakuten;
+    static constexpr char16_t kHalfFirst = 0xFF61;
+    static constexpr char16_t kHalfLast = 0xFF9D;
+    static constexpr char16_t kKanaFirst = 0x30A0;
+    static constexpr char16_t kKanaLast = 0x30FF;
+    /// Full-width form of each half-width unit from U+FF61 on (0: none).
+    std::array<char16_t, kHalfLast - kHalfFirst + 1> half{};
+    /// Voiced and semi-voiced forms of each katakana from U+30A0 on (0: none).
+    std::array<char16_t, kKanaLast - kKanaFirst + 1> dakuten{};
+    std::array<char16_t, kKanaLast - kKanaFirst + 1> handakuten{};
 };
+
+template <std::size_t N>
+void pairs(std::array<char16_t, N> &map, char16_t first, QStringView from, QStringView to)
+{
+    for (qsizetype i = 0; i < from.size() && i < to.size(); ++i) {
+        const char16_t at = from[i].unicode();
+        if (at >= first && std::size_t(at - first) < N)
+            map[std::size_t(at - first)] = to[i].unicode();
+    }
+}
 
 const KanaMaps &kana()
 {
     static const KanaMaps maps = [] {
         KanaMaps out;
-        pairs(out.half, u"ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ",
+        pairs(out.half, KanaMaps::kHalfFirst,
+              u"ｦｧｨｩｪｫｬｭｮｯｰｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜﾝ",
               u"ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホ"
               u"マミムメモヤユヨラリルレロワン");
-        pairs(out.half, u"\uFF61\uFF62\uFF63\uFF64\uFF65", u"\u3002\u300C\u300D\u3001\u30FB");
-        pairs(out.dakuten, u"カキクケコサシスセソタチツテトハヒフヘホウ",
+        pairs(out.half, KanaMaps::kHalfFirst, u"\uFF61\uFF62\uFF63\uFF64\uFF65",
+              u"\u3002\u300C\u300D\u3001\u30FB");
+        pairs(out.dakuten, KanaMaps::kKanaFirst, u"カキクケコサシスセソタチツテトハヒフヘホウ",
               u"ガギグゲゴザジズゼゾダヂヅデドバビブベボヴ");
-        pairs(out.handakuten, u"ハヒフヘホ", u"パピプペポ");
+        pairs(out.handakuten, KanaMaps::kKanaFirst, u"ハヒフヘホ", u"パピプペポ");
         return out;
     }();
     return maps;
+}
+
+/// The table's entry for `c` (0 when it has none or `c` lies outside it).
+template <std::size_t N>
+char16_t lookUp(const std::array<char16_t, N> &map, char16_t first, char32_t c)
+{
+    return c >= first && c - first < N ? map[c - first] : char16_t(0);
 }
 
 bool isBlank(char32_t c)
@@ -241,22 +259,26 @@ char16_t *foldInto(const QString &text, char16_t *w)
         }
         char32_t c = unit;
         if (c >= 0xFF01 && c <= 0xFF5E) {
+            // Full-width ASCII: printable, so only the case folds.
             c -= 0xFEE0;
-        } else if (c == 0x3000) {
+            *w++ = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : char16_t(c);
+            continue;
+        }
+        if (c == 0x3000) {
             c = 0x20;
-        } else if (auto half =
-                       c >= 0xFF61 && c <= 0xFF9D ? maps.half.constFind(c) : maps.half.constEnd();
-                   half != maps.half.constEnd()) {
-            char32_t k = *half;
+        } else if (const char16_t full = lookUp(maps.half, KanaMaps::kHalfFirst, c); full != 0) {
+            char32_t k = full;
             const char32_t next = i + 1 < n ? char32_t(units[i + 1].unicode()) : 0;
             if (next == 0xFF9E) {
-                if (auto voiced = maps.dakuten.constFind(k); voiced != maps.dakuten.constEnd()) {
-                    k = *voiced;
+                if (const char16_t voiced = lookUp(maps.dakuten, KanaMaps::kKanaFirst, k);
+                    voiced != 0) {
+                    k = voiced;
                     ++i;
                 }
             } else if (next == 0xFF9F) {
-                if (auto semi = maps.handakuten.constFind(k); semi != maps.handakuten.constEnd()) {
-                    k = *semi;
+                if (const char16_t semi = lookUp(maps.handakuten, KanaMaps::kKanaFirst, k);
+                    semi != 0) {
+                    k = semi;
                     ++i;
                 }
             }
@@ -265,6 +287,11 @@ char16_t *foldInto(const QString &text, char16_t *w)
             c = 0x3099;
         } else if (c == 0xFF9F) {
             c = 0x309A;
+        }
+        // CJK punctuation, kana and their marks have no case and no blank.
+        if (c > 0x3000 && c <= KanaMaps::kKanaLast) {
+            *w++ = char16_t(c);
+            continue;
         }
         if (isBlank(c))
             continue;
@@ -715,16 +742,21 @@ void LmRecords::buildSpecs(const QString &coreName)
     driverSpec.key = QStringLiteral("drivers");
     {
         const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "drivers");
-        QList<LmItem> items;
-        items.reserve(list.size());
+        // By rank, then payload order: each item is made in its place.
         std::vector<std::pair<int, int>> order;
         order.reserve(std::size_t(list.size()));
         for (qsizetype i = 0; i < list.size(); ++i) {
+            const bool read = i < driverList.size() && driverList[i];
+            order.emplace_back(read ? driverList[i]->rank : 9, int(i));
+        }
+        std::sort(order.begin(), order.end());
+        driverSpec.items.reserve(list.size());
+        for (const auto &[rank, i] : order) {
             const kjson::Object &d = *list[i];
-            LmItem item;
+            LmItem &item = driverSpec.items.emplace_back();
             item.driver = driverList.value(i);
-            item.rank = item.driver ? item.driver->rank : 9;
-            item.index = int(i);
+            item.rank = rank;
+            item.index = i;
             // The driver read with the page holds the name and code as texts already.
             item.text = item.driver
                             ? lmNormJoined(item.driver->name, QLatin1Char('|'), item.driver->code)
@@ -732,14 +764,7 @@ void LmRecords::buildSpecs(const QString &coreName)
                                            kjson::textOrJson(d, "code"));
             item.company = companyOf(d);
             item.record = list[i];
-            order.emplace_back(item.rank, item.index);
-            items.append(std::move(item));
         }
-        // By rank, then payload order; the items are moved once, into their places.
-        std::sort(order.begin(), order.end());
-        driverSpec.items.reserve(items.size());
-        for (const auto &[rank, index] : order)
-            driverSpec.items.append(std::move(items[index]));
         finish(driverSpec, working);
     }
 
