@@ -1,15 +1,36 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
+void vaduShowScene(QGraphicsView &view, QGraphicsScene *scene)
+{
+    QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
+    view.setScene(scene);
+}
+
+void vaduRepaintWhole(QGraphicsView &view)
+{
+    QGraphicsScene *scene = view.scene();
+    const QRect shown = view.viewport()->rect();
+    if (!scene || shown.isEmpty())
+        return;
+    // In the full mode the view takes any change it shows as a whole repaint; the mode goes back
+    // at once, the whole repaint stays pending until the paint.
+    const QGraphicsView::ViewportUpdateMode mode = view.viewportUpdateMode();
+    view.setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    scene->update(view.mapToScene(shown).boundingRect());
+    view.setViewportUpdateMode(mode);
+}
+
 VaduFrame::VaduFrame(QWidget *parent)
     : QGraphicsView(parent), m_scene(new QGraphicsScene(this)), m_root(new QGraphicsWidget)
 {
-    setScene(m_scene);
+    vaduShowScene(*this, m_scene);
     m_scene->addItem(m_root);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -111,9 +132,8 @@ void VaduFrame::flush()
     if (!m_pending)
         return;
     m_pending = false;
-    // The whole frame is painted again: one full update spares the scene from tracking the
-    // area of every item that goes and of every item that comes.
-    m_scene->update();
+    // The whole frame is painted again.
+    vaduRepaintWhole(*this);
     if (m_beforeClear)
         m_beforeClear();
     // The content is the root's children: all of them go, the builder makes them anew.

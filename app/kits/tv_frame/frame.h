@@ -173,6 +173,20 @@ public:
     [[nodiscard]] double rowMat2() const;
 };
 
+/// Shows `scene` on `view`. A new scene asks for a whole repaint of itself, and until a view has
+/// painted it the scene drops what its items ask to repaint, so the marks a first build leaves
+/// on its items would wait for the first item update after the paint and repaint every item
+/// then; the scene's ask is taken in before it has a view, so it does not hold.
+void vaduShowScene(QGraphicsView &view, QGraphicsScene *scene);
+
+/// Asks `view` to paint itself whole on its next paint, for a build that replaces most of what
+/// it shows: one full update spares the scene from tracking the area of every item that goes
+/// and of every item that comes. Unlike the scene's own `update()`, which makes it drop what
+/// its items ask until a view paints it (so the first item update after the paint repaints
+/// every item the build placed or moved), the scene goes on taking in its items' changes; its
+/// pass over them, before that paint, finds the whole view pending and only clears them.
+void vaduRepaintWhole(QGraphicsView &view);
+
 /// The painted surface of a television view: one scene whose root widget is laid out at the
 /// frame's metrics (1280 × h·1280/w when the space is narrower than 1280) and scaled by the
 /// view's transform to fill the space, so hover, tooltips, cursors and taps work at any scale.
