@@ -1,36 +1,26 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
 
-#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
-void vaduShowScene(QGraphicsView &view, QGraphicsScene *scene)
+void vaduWholeRepaint(QGraphicsScene &scene)
 {
-    QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
-    view.setScene(scene);
-}
-
-void vaduRepaintWhole(QGraphicsView &view)
-{
-    QGraphicsScene *scene = view.scene();
-    const QRect shown = view.viewport()->rect();
-    if (!scene || shown.isEmpty())
-        return;
-    // In the full mode the view takes any change it shows as a whole repaint; the mode goes back
-    // at once, the whole repaint stays pending until the paint.
-    const QGraphicsView::ViewportUpdateMode mode = view.viewportUpdateMode();
-    view.setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-    scene->update(view.mapToScene(shown).boundingRect());
-    view.setViewportUpdateMode(mode);
+    // The pass is the scene's queued `_q_processDirtyItems`, the slot its items' asks queue (Qt
+    // has no public call for it). Queued before the full update, it runs before the view takes
+    // that update in and paints: with the whole repaint pending it clears the items' marks and
+    // asks nothing of the views. Without that slot nothing runs and the first update repaints
+    // as before.
+    QMetaObject::invokeMethod(&scene, "_q_processDirtyItems", Qt::QueuedConnection);
+    scene.update();
 }
 
 VaduFrame::VaduFrame(QWidget *parent)
     : QGraphicsView(parent), m_scene(new QGraphicsScene(this)), m_root(new QGraphicsWidget)
 {
-    vaduShowScene(*this, m_scene);
+    setScene(m_scene);
     m_scene->addItem(m_root);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -133,7 +123,7 @@ void VaduFrame::flush()
         return;
     m_pending = false;
     // The whole frame is painted again.
-    vaduRepaintWhole(*this);
+    vaduWholeRepaint(*m_scene);
     if (m_beforeClear)
         m_beforeClear();
     // The content is the root's children: all of them go, the builder makes them anew.

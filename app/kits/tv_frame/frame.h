@@ -173,19 +173,13 @@ public:
     [[nodiscard]] double rowMat2() const;
 };
 
-/// Shows `scene` on `view`. A new scene asks for a whole repaint of itself, and until a view has
-/// painted it the scene drops what its items ask to repaint, so the marks a first build leaves
-/// on its items would wait for the first item update after the paint and repaint every item
-/// then; the scene's ask is taken in before it has a view, so it does not hold.
-void vaduShowScene(QGraphicsView &view, QGraphicsScene *scene);
-
-/// Asks `view` to paint itself whole on its next paint, for a build that replaces most of what
-/// it shows: one full update spares the scene from tracking the area of every item that goes
-/// and of every item that comes. Unlike the scene's own `update()`, which makes it drop what
-/// its items ask until a view paints it (so the first item update after the paint repaints
-/// every item the build placed or moved), the scene goes on taking in its items' changes; its
-/// pass over them, before that paint, finds the whole view pending and only clears them.
-void vaduRepaintWhole(QGraphicsView &view);
+/// Asks `scene` to paint itself whole, for a build that replaces most of its items: one full
+/// update spares the scene from tracking the area of every item that goes and of every item
+/// that comes. Until a view paints, the scene then drops what the build's items ask to repaint
+/// but keeps the marks their moves and new sizes leave, and the first item update after the
+/// paint would repaint every item the build placed or moved; so the scene's own pass over its
+/// items runs once before the paint, which with the whole repaint pending only clears them.
+void vaduWholeRepaint(QGraphicsScene &scene);
 
 /// The painted surface of a television view: one scene whose root widget is laid out at the
 /// frame's metrics (1280 × h·1280/w when the space is narrower than 1280) and scaled by the

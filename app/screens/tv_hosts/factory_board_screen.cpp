@@ -413,7 +413,7 @@ void FactoryBoardScreen::build()
     m_pageLine.clear();
     m_shown.clear();
     // The whole board is painted again.
-    vaduRepaintWhole(*view());
+    vaduWholeRepaint(*scene());
     scene()->clear();
     const QSizeF size = this->size();
     scene()->setSceneRect(QRectF(QPointF(), size));

@@ -339,7 +339,7 @@ KWallScene::KWallScene(QString endpoint, const QString &className, const QString
       m_scene(new QGraphicsScene(this)), m_pauseName(std::move(pauseName))
 {
     m_view->setObjectName(viewName);
-    vaduShowScene(*m_view, m_scene);
+    m_view->setScene(m_scene);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
