@@ -3,6 +3,7 @@
 // that follow the data, the stock board's layout at a 16:9 screen and its caches, and the frame
 // building each board from the answer's kind.
 #include "../support/manual_clock.h"
+#include "../support/painted_region.h"
 #include "../support/screen_test_env.h"
 
 #include "kits/tv_boards/capacity_board.h"
@@ -601,6 +602,64 @@ private Q_SLOTS:
             board.reset();
             kDrainEvents();
         }
+    }
+
+    // ---- repaints --------------------------------------------------------------------------
+
+    void firstSecondAfterABuildPaintsWhatItChanged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("newAnswer");
+        QTest::newRow("capacity, first build") << "capacity" << false;
+        QTest::newRow("capacity, new answer") << "capacity" << true;
+        QTest::newRow("factory, first build") << "factory" << false;
+        QTest::newRow("stock, new answer") << "stock" << true;
+    }
+    void firstSecondAfterABuildPaintsWhatItChanged()
+    {
+        // A build repaints the frame whole; the second after it paints what that second
+        // changed (a clock, a progress), as every later second does, not the frame again.
+        QFETCH(QString, kind);
+        QFETCH(bool, newAnswer);
+        const auto mapOf = [&](int rows) {
+            if (kind == "capacity")
+                return capacityMap(capacityOrders(rows));
+            if (kind == "factory")
+                return factoryMap({factoryCard(1), factoryCard(2)});
+            return stockMap(stockRows(rows, "M"), {}, {}, {});
+        };
+        tvp::BoardBase *board = nullptr;
+        if (kind == "capacity")
+            board = make<CapacityBoard>(mapOf(7));
+        else if (kind == "factory")
+            board = make<FactoryBoard>(mapOf(7));
+        else
+            board = make<StockBoard>(mapOf(7));
+        QWidget *viewport = board->frame()->viewport();
+        KPaintedRegion painted(viewport);
+        const int builds = board->frame()->buildCount();
+        if (newAnswer) {
+            TvBoardContext context;
+            context.data = shared(mapOf(5));
+            context.host = BoardHost{QStringLiteral("https://acme.brisel.test"), false};
+            board->setContext(context);
+            board->flush();
+        }
+        kDrainEvents();
+        QCOMPARE(board->frame()->buildCount(), builds + (newAnswer ? 1 : 0));
+        if (newAnswer)
+            QCOMPARE(painted.region, QRegion(viewport->rect()));
+        painted.region = QRegion();
+        pass(board, 1000ms);
+        QCOMPARE(board->frame()->buildCount(), builds + (newAnswer ? 1 : 0));
+        const QRect frame = viewport->rect();
+        const QRect all = painted.region.boundingRect();
+        QVERIFY2(all.width() * all.height() < frame.width() * frame.height() / 10,
+                 qPrintable(QStringLiteral("%1x%2 of %3x%4")
+                                .arg(all.width())
+                                .arg(all.height())
+                                .arg(frame.width())
+                                .arg(frame.height())));
     }
 
     // ---- the frame ------------------------------------------------------------------------

@@ -767,6 +767,48 @@ private Q_SLOTS:
                      qPrintable(QString::number(rect.width())));
     }
 
+    void theFirstUpdateAfterABuildPaintsWhatALaterOneDoes_data()
+    {
+        QTest::addColumn<bool>("rebuild");
+        QTest::newRow("first build") << false;
+        QTest::newRow("rebuild") << true;
+    }
+    void theFirstUpdateAfterABuildPaintsWhatALaterOneDoes()
+    {
+        // A build repaints the frame whole; the first item that asks for a repaint after it
+        // (a ticking clock, a progress) is painted as every later one is, not with every item
+        // the build placed.
+        QFETCH(bool, rebuild);
+        Fixture f;
+        f.view->shapes[QStringLiteral("a")] = {{40, 40}, 1};
+        f.view->shapes[QStringLiteral("b")] = {{40}, 1};
+        f.view->labelled = true;
+        f.show({1920, 1080});
+        QWidget *viewport = f.view->frame()->viewport();
+        KPaintedRegion painted(viewport);
+        if (rebuild) {
+            f.view->rebuild();
+            f.view->flush();
+        }
+        kDrainEvents();
+        if (rebuild)
+            QCOMPARE(painted.region, QRegion(viewport->rect()));
+        painted.region = QRegion();
+        // A line's text on the first card stands for it.
+        QGraphicsItem *text = itemsOf<V2Text>(f.view->frame()->scene()).value(0);
+        QVERIFY(text);
+        text->update();
+        kDrainEvents();
+        const QRegion first = std::exchange(painted.region, QRegion());
+        // A text on a card is painted with its card (the card's shadow is drawn from its own
+        // picture): the first update paints what a later one does.
+        text->update();
+        kDrainEvents();
+        QCOMPARE(first, painted.region);
+        QVERIFY(!first.isEmpty());
+        QVERIFY(first.boundingRect().width() < viewport->width() / 4);
+    }
+
     void aTextRepaintsWhereItIsDrawn()
     {
         QGraphicsScene scene;

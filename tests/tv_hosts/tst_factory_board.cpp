@@ -3,6 +3,7 @@
 // the grid and its pages, the stage rotation, the press hold and the idle return, the pause
 // button, the ticket link, the formats, the server clock and the stale footer.
 #include "../support/manual_clock.h"
+#include "../support/painted_region.h"
 #include "../support/screen_test_env.h"
 
 #include "core/detach.h"
@@ -354,6 +355,46 @@ private Q_SLOTS:
         QCOMPARE(board->textOf("fb-page"), QString("page 1 / 3 · 13 OS"));
         QVERIFY(item("fb-prev")->isEnabled());
         QCOMPARE(item("fb-next")->opacity(), 1.0);
+    }
+
+    void theFirstUpdateAfterABuildPaintsOnlyItsItem_data()
+    {
+        QTest::addColumn<bool>("turn");
+        QTest::newRow("first build") << false;
+        QTest::newRow("page turn") << true;
+    }
+    void theFirstUpdateAfterABuildPaintsOnlyItsItem()
+    {
+        // A build repaints the board whole; the first item that asks for a repaint after it
+        // (the clock, a stage step) is painted alone, as every later one is, not with every
+        // item the build placed.
+        QFETCH(bool, turn);
+        serve({page({{"columns", 3}, {"rows", 2}}, {{"cards", cards(13)}})});
+        FactoryBoardScreen *board = openBoard();
+        settle();
+        QWidget *viewport = board->view()->viewport();
+        KPaintedRegion painted(viewport);
+        const int builds = board->buildCount();
+        if (turn)
+            tap("fb-next");
+        kDrainEvents();
+        QCOMPARE(board->buildCount(), builds + (turn ? 1 : 0));
+        if (turn)
+            QCOMPARE(painted.region, QRegion(viewport->rect()));
+        painted.region = QRegion();
+        QGraphicsObject *line = board->item(QStringLiteral("fb-page"));
+        QVERIFY(line);
+        line->update();
+        kDrainEvents();
+        const QRect box = board->view()
+                              ->mapFromScene(line->mapRectToScene(line->boundingRect()))
+                              .boundingRect()
+                              .adjusted(-3, -3, 3, 3);
+        QVERIFY(!painted.region.isEmpty());
+        QVERIFY2(box.contains(painted.region.boundingRect()),
+                 qPrintable(QStringLiteral("%1x%2")
+                                .arg(painted.region.boundingRect().width())
+                                .arg(painted.region.boundingRect().height())));
     }
 
     void onePageDisablesThePageButtonsAndNoGridShowsOneCard()

@@ -6,6 +6,17 @@
 #include <QPainter>
 #include <QTimer>
 
+void vaduWholeRepaint(QGraphicsScene &scene)
+{
+    // The pass is the scene's queued `_q_processDirtyItems`, the slot its items' asks queue (Qt
+    // has no public call for it). Queued before the full update, it runs before the view takes
+    // that update in and paints: with the whole repaint pending it clears the items' marks and
+    // asks nothing of the views. Without that slot nothing runs and the first update repaints
+    // as before.
+    QMetaObject::invokeMethod(&scene, "_q_processDirtyItems", Qt::QueuedConnection);
+    scene.update();
+}
+
 VaduFrame::VaduFrame(QWidget *parent)
     : QGraphicsView(parent), m_scene(new QGraphicsScene(this)), m_root(new QGraphicsWidget)
 {
@@ -111,9 +122,8 @@ void VaduFrame::flush()
     if (!m_pending)
         return;
     m_pending = false;
-    // The whole frame is painted again: one full update spares the scene from tracking the
-    // area of every item that goes and of every item that comes.
-    m_scene->update();
+    // The whole frame is painted again.
+    vaduWholeRepaint(*m_scene);
     if (m_beforeClear)
         m_beforeClear();
     // The content is the root's children: all of them go, the builder makes them anew.

@@ -173,6 +173,14 @@ public:
     [[nodiscard]] double rowMat2() const;
 };
 
+/// Asks `scene` to paint itself whole, for a build that replaces most of its items: one full
+/// update spares the scene from tracking the area of every item that goes and of every item
+/// that comes. Until a view paints, the scene then drops what the build's items ask to repaint
+/// but keeps the marks their moves and new sizes leave, and the first item update after the
+/// paint would repaint every item the build placed or moved; so the scene's own pass over its
+/// items runs once before the paint, which with the whole repaint pending only clears them.
+void vaduWholeRepaint(QGraphicsScene &scene);
+
 /// The painted surface of a television view: one scene whose root widget is laid out at the
 /// frame's metrics (1280 × h·1280/w when the space is narrower than 1280) and scaled by the
 /// view's transform to fill the space, so hover, tooltips, cursors and taps work at any scale.

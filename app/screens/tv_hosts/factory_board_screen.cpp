@@ -412,9 +412,8 @@ void FactoryBoardScreen::build()
     m_state.clear();
     m_pageLine.clear();
     m_shown.clear();
-    // The whole board is painted again: one full update spares the scene from tracking the
-    // area of every item that goes and of every item that comes.
-    scene()->update();
+    // The whole board is painted again.
+    vaduWholeRepaint(*scene());
     scene()->clear();
     const QSizeF size = this->size();
     scene()->setSceneRect(QRectF(QPointF(), size));
