@@ -13,7 +13,10 @@ void vaduWholeRepaint(QGraphicsScene &scene)
     // that update in and paints: with the whole repaint pending it clears the items' marks and
     // asks nothing of the views. Without that slot nothing runs and the first update repaints
     // as before.
-    QMetaObject::invokeMethod(&scene, "_q_processDirtyItems", Qt::QueuedConnection);
+    static const bool hasPass =
+        QGraphicsScene::staticMetaObject.indexOfMethod("_q_processDirtyItems()") >= 0;
+    if (hasPass)
+        QMetaObject::invokeMethod(&scene, "_q_processDirtyItems", Qt::QueuedConnection);
     scene.update();
 }
 
