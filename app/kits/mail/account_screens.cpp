@@ -75,10 +75,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(velmail::palette::kNotice.line, 1));
-        p.setBrush(velmail::palette::kNotice.bg);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        velmail::paintCard(p, rect(), velmail::palette::kNotice.bg, velmail::palette::kNotice.line,
+                           12);
     }
 };
 

@@ -54,10 +54,8 @@ protected:
     {
         const velmail::Tokens tokens = velmail::currentTokens();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_active ? tokens.accent : tokens.line, 1));
-        p.setBrush(m_active ? tokens.accentWeak : tokens.card);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        velmail::paintCard(p, rect(), m_active ? tokens.accentWeak : tokens.card,
+                           m_active ? tokens.accent : tokens.line, 12);
     }
 
 private:

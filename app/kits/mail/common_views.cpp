@@ -80,6 +80,26 @@ Tokens currentTokens()
     return Tokens::of(AppState::instance().brand(), views_detail::dark());
 }
 
+void paintCard(QPainter &p, const QRect &rect, const QColor &fill, const QColor &edge, qreal radius)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+TokenCard::TokenCard(Role fill, Role edge, qreal radius, QWidget *parent)
+    : QWidget(parent), m_fill(fill), m_edge(edge), m_radius(radius)
+{
+}
+
+void TokenCard::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(this);
+    paintCard(p, rect(), tokens.*m_fill, tokens.*m_edge, m_radius);
+}
+
 void CardGround::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), currentTokens().card);

@@ -34,6 +34,27 @@ namespace velmail {
 /// the kit's eight identity colours by a hash of `key` trimmed and lower-cased.
 [[nodiscard]] QColor mailIdentityColor(const QString &key, const QString &color);
 
+/// Paints `rect` as one of the kit's cards: `fill` inside a one-pixel `edge`, corners of
+/// `radius`; the painter keeps that pen and brush.
+void paintCard(QPainter &p, const QRect &rect, const QColor &fill, const QColor &edge,
+               qreal radius);
+
+/// A card of the kit in its tokens of the moment (`fill` inside `edge`, as `paintCard`), so
+/// the card follows the theme on its next paint.
+class TokenCard final : public QWidget {
+public:
+    using Role = QColor Tokens::*;
+    TokenCard(Role fill, Role edge, qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    Role m_fill;
+    Role m_edge;
+    qreal m_radius;
+};
+
 /// A page's ground: the kit's card colour, painted whole.
 class CardGround final : public QWidget {
 public:

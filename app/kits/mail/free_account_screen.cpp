@@ -55,24 +55,10 @@ QLineEdit *field(const QString &key, QWidget *parent)
 }
 
 /// The screen's card: the card colour, a line border and corners of 14.
-class Card final : public QWidget {
-public:
-    explicit Card(QWidget *parent) : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.line, 1));
-        p.setBrush(tokens.card);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
+velmail::TokenCard *card(QWidget *parent)
+{
+    return new velmail::TokenCard(&velmail::Tokens::card, &velmail::Tokens::line, 14, parent);
+}
 
 /// A tappable row of a card: the icon, the title over the subtitle and a chevron; red for a
 /// dangerous one.
@@ -489,7 +475,7 @@ void FreeAccountScreen::rebuild()
     column->addWidget(text(l.t(QStringLiteral("free_acc_hint")), 12.5, tokens.muted, page));
     QPointer<FreeAccountScreen> self(this);
 
-    auto *profileCard = new Card(page);
+    auto *profileCard = card(page);
     auto *profileColumn = new QVBoxLayout(profileCard);
     profileColumn->setContentsMargins(4, 4, 4, 4);
     auto *profile = new TapRow(
@@ -504,7 +490,7 @@ void FreeAccountScreen::rebuild()
     profileColumn->addWidget(profile);
     column->addWidget(profileCard);
 
-    auto *boxes = new Card(page);
+    auto *boxes = card(page);
     boxes->setObjectName(QStringLiteral("velmail-free-mailboxes"));
     auto *boxColumn = new QVBoxLayout(boxes);
     boxColumn->setContentsMargins(14, 12, 14, 12);
@@ -581,7 +567,7 @@ void FreeAccountScreen::rebuild()
     }
     column->addWidget(boxes);
 
-    auto *deleteCard = new Card(page);
+    auto *deleteCard = card(page);
     auto *deleteColumn = new QVBoxLayout(deleteCard);
     deleteColumn->setContentsMargins(4, 4, 4, 4);
     auto *remove = new TapRow(

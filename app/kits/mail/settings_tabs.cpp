@@ -165,10 +165,7 @@ void SettingsSwitchRow::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(tokens.line, 1));
-    p.setBrush(tokens.card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintCard(p, rect(), tokens.card, tokens.line, 12);
 }
 
 void SettingsSwitchRow::mouseReleaseEvent(QMouseEvent *event)
@@ -366,10 +363,7 @@ void SettingsQuotaBox::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(tokens.line, 1));
-    p.setBrush(tokens.soft);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    paintCard(p, rect(), tokens.soft, tokens.line, 12);
 }
 
 void SettingsQuotaBox::mouseReleaseEvent(QMouseEvent *event)
