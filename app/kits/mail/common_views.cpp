@@ -100,6 +100,27 @@ void TokenCard::paintEvent(QPaintEvent *)
     paintCard(p, rect(), tokens.*m_fill, tokens.*m_edge, m_radius);
 }
 
+ElidedChip::ElidedChip(KChipStyle style, TokenCard::Role ground, QWidget *parent)
+    : QWidget(parent), m_style(style), m_ground(ground)
+{
+}
+
+void ElidedChip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_label->setText(QFontMetrics(m_label->font())
+                         .elidedText(m_text, Qt::ElideRight, std::max(0, m_label->width())));
+}
+
+void ElidedChip::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(this);
+    kPaintChip(p, rect(),
+               m_style.withTone(KToneColors{tokens.ink, tokens.*m_ground, tokens.border}),
+               QString());
+}
+
 void CardGround::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), currentTokens().card);
