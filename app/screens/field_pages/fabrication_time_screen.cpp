@@ -39,21 +39,6 @@ using namespace ft_tone;
 
 constexpr int kExecTile = 136;
 
-QWidget *inScroller(QWidget *table)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("ft-table-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    ftPlainScroller(scroll);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(table);
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setFixedHeight(table->sizeHint().height() +
-                           scroll->horizontalScrollBar()->sizeHint().height());
-    return scroll;
-}
-
 /// A period chip's order: the four keys that give chips.
 
 /// A combo box whose shown entry ends in "…" when the box is narrower than it.
@@ -554,7 +539,7 @@ QWidget *FabricationTimeScreen::buildPage()
                 self->showStep(r.key);
         });
         table->setObjectName(QStringLiteral("ft-top-delayed"));
-        column->addWidget(new KCard(inScroller(table)));
+        column->addWidget(new KCard(ftTableScroller(table, QStringLiteral("ft-table-scroll"))));
     } else {
         const QString none = p.label("no_delays");
         auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("ft_no_delays")) : none,
