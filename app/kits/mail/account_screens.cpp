@@ -10,6 +10,7 @@
 #include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -75,8 +76,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        velmail::paintCard(p, rect(), velmail::palette::kNotice.bg, velmail::palette::kNotice.line,
-                           12);
+        kPaintBox(p, rect(), velmail::palette::kNotice.bg, velmail::palette::kNotice.line, 12);
     }
 };
 

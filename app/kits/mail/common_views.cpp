@@ -10,6 +10,7 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -80,14 +81,6 @@ Tokens currentTokens()
     return Tokens::of(AppState::instance().brand(), views_detail::dark());
 }
 
-void paintCard(QPainter &p, const QRect &rect, const QColor &fill, const QColor &edge, qreal radius)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(edge, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-}
-
 TokenCard::TokenCard(Role fill, Role edge, qreal radius, QWidget *parent)
     : QWidget(parent), m_fill(fill), m_edge(edge), m_radius(radius)
 {
@@ -97,7 +90,7 @@ void TokenCard::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    paintCard(p, rect(), tokens.*m_fill, tokens.*m_edge, m_radius);
+    kPaintBox(p, rect(), tokens.*m_fill, tokens.*m_edge, m_radius);
 }
 
 ElidedChip::ElidedChip(KChipStyle style, TokenCard::Role ground, QWidget *parent)

@@ -35,13 +35,8 @@ namespace velmail {
 /// the kit's eight identity colours by a hash of `key` trimmed and lower-cased.
 [[nodiscard]] QColor mailIdentityColor(const QString &key, const QString &color);
 
-/// Paints `rect` as one of the kit's cards: `fill` inside a one-pixel `edge`, corners of
-/// `radius`; the painter keeps that pen and brush.
-void paintCard(QPainter &p, const QRect &rect, const QColor &fill, const QColor &edge,
-               qreal radius);
-
-/// A card of the kit in its tokens of the moment (`fill` inside `edge`, as `paintCard`), so
-/// the card follows the theme on its next paint.
+/// A card of the kit in its tokens of the moment (`fill` inside `edge`, as `kPaintBox` paints
+/// them), so the card follows the theme on its next paint.
 class TokenCard final : public QWidget {
 public:
     using Role = QColor Tokens::*;

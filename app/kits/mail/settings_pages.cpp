@@ -16,6 +16,7 @@
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
@@ -94,7 +95,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        velmail::paintCard(p, rect(), m_fill, m_edge, 12);
+        kPaintBox(p, rect(), m_fill, m_edge, 12);
     }
 
 private:
@@ -275,7 +276,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        velmail::paintCard(p, rect(), m_color, velmail::currentTokens().line, 10);
+        kPaintBox(p, rect(), m_color, velmail::currentTokens().line, 10);
         p.setPen(velmail::palette::kOnAccent);
         p.setFont(sized(font(), mail_type::kColourHexPx, QFont::Bold));
         p.drawText(rect(), Qt::AlignCenter, velmail::ColorDialog::hex(m_color));

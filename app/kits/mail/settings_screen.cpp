@@ -19,6 +19,7 @@
 #include "kits/settings/settings.h"
 #include "kits/whats_new/whats_new.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -450,7 +451,7 @@ void SettingsPickerField::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    paintCard(p, rect(), tokens.card, hasFocus() ? tokens.accent : tokens.line, 10);
+    kPaintBox(p, rect(), tokens.card, hasFocus() ? tokens.accent : tokens.line, 10);
     const QFont font = settings_screen_detail::sized(this->font(), 15);
     p.setFont(font);
     p.setPen(tokens.ink);
@@ -515,7 +516,7 @@ void SettingsRadioRow::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    paintCard(p, rect(), m_selected ? tokens.accentWeak : tokens.card,
+    kPaintBox(p, rect(), m_selected ? tokens.accentWeak : tokens.card,
               m_selected ? tokens.accent : tokens.line, 12);
     const QRectF circle(14, height() / 2.0 - 10, 20, 20);
     p.setBrush(Qt::NoBrush);

@@ -17,6 +17,7 @@
 #include "kits/mail/util.h"
 #include "kits/notify/notify.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 
@@ -165,7 +166,7 @@ void SettingsSwitchRow::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    paintCard(p, rect(), tokens.card, tokens.line, 12);
+    kPaintBox(p, rect(), tokens.card, tokens.line, 12);
 }
 
 void SettingsSwitchRow::mouseReleaseEvent(QMouseEvent *event)
@@ -363,7 +364,7 @@ void SettingsQuotaBox::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    paintCard(p, rect(), tokens.soft, tokens.line, 12);
+    kPaintBox(p, rect(), tokens.soft, tokens.line, 12);
 }
 
 void SettingsQuotaBox::mouseReleaseEvent(QMouseEvent *event)

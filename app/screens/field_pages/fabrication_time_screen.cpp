@@ -11,6 +11,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
@@ -115,10 +116,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KTone::kBlue300, 1));
-        painter.setBrush(KTone::kBlue50);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(painter, rect(), KTone::kBlue50, KTone::kBlue300, 10);
     }
 };
 
