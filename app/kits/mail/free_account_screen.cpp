@@ -12,6 +12,7 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "kits/profile/profile.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -101,10 +102,7 @@ protected:
         if (!underMouse())
             return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(velmail::currentTokens().soft);
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        kFillBox(p, rect(), velmail::currentTokens().soft, 10);
     }
     bool event(QEvent *e) override
     {

@@ -67,10 +67,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(velmail::currentTokens().line);
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        kFillBox(p, rect(), velmail::currentTokens().line, 4);
         if (m_ratio <= 0)
             return;
         p.setBrush(m_color);

@@ -651,10 +651,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kStationDeepBlue);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        kFillBox(painter, rect(), kStationDeepBlue, 6);
         painter.drawPixmap(QRect(9, 9, 20, 20),
                            KIcons::pixmap(QStringLiteral("precision_manufacturing"), 20, Qt::white,
                                           devicePixelRatioF()));

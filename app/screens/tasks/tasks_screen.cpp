@@ -21,6 +21,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/links.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
@@ -58,10 +59,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(taskspal::kNavy);
-        p.drawRoundedRect(rect(), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
+        kFillBox(p, rect(), taskspal::kNavy, KTheme::kRadiusSmall);
         KIcons::named(QStringLiteral("checklist"), KRole::kOnAccent)
             .paint(&p, rect().adjusted(9, 9, -9, -9));
     }
