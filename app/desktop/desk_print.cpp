@@ -12,12 +12,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QWidget>
-
-#include <QCoro/QCoroSignal>
 
 #include <stdexcept>
 #include <vector>
@@ -69,15 +66,10 @@ QCoro::Task<bool> systemPrintDialog(QWidget *parent, QString jobName, KDeskPrint
     printer->setPageLayout(QPageLayout(
         QPageSize(QPageSize::A4), QPageLayout::Portrait,
         QMarginsF(2 * kPrintCm, 2 * kPrintCm, 2 * kPrintCm, 2 * kPrintCm), QPageLayout::Point));
-    QPointer<QPrintDialog> dialog =
-        new QPrintDialog(printer.get(), parent ? parent->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("desk-print-dialog"));
-    dialog->open();
-    QPrintDialog *watched = dialog.data();
-    const std::optional<int> result = co_await qCoro(watched, &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    if (result != QDialog::Accepted)
+    QCoro::Task<bool> choosing =
+        DadiPlatformPrint::choosePrinter(parent, printer, QStringLiteral("desk-print-dialog"));
+    const bool chosen = co_await std::move(choosing);
+    if (!chosen)
         co_return false;
     const QByteArray pdf = layout(printer->pageLayout());
     DadiPlatformPrint::paint(*printer, pdf);

@@ -26,15 +26,10 @@ QCoro::Task<bool> platformPrintWithDialog(QWidget *parent, QByteArray pdf, QStri
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(jobName);
     printer->setFullPage(true);
-    QPointer<QPrintDialog> dialog =
-        new QPrintDialog(printer.get(), parent ? parent->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("platform-print-dialog"));
-    dialog->open();
-    QPrintDialog *watched = dialog.data();
-    const std::optional<int> result = co_await qCoro(watched, &QDialog::finished);
-    if (dialog)
-        dialog->deleteLater();
-    if (result != QDialog::Accepted)
+    QCoro::Task<bool> choosing =
+        DadiPlatformPrint::choosePrinter(parent, printer, QStringLiteral("platform-print-dialog"));
+    const bool chosen = co_await std::move(choosing);
+    if (!chosen)
         co_return false;
     DadiPlatformPrint::paint(*printer, pdf);
     co_return true;
@@ -48,6 +43,21 @@ QCoro::Task<bool> DadiPlatformPrint::print(QWidget *parent, QByteArray pdf, QStr
     if (seam)
         co_return co_await seam(parent, std::move(pdf), std::move(jobName));
     co_return co_await platformPrintWithDialog(parent, std::move(pdf), std::move(jobName));
+}
+
+QCoro::Task<bool> DadiPlatformPrint::choosePrinter(QWidget *parent,
+                                                   std::shared_ptr<QPrinter> printer,
+                                                   QString objectName)
+{
+    QPointer<QPrintDialog> dialog =
+        new QPrintDialog(printer.get(), parent ? parent->window() : nullptr);
+    dialog->setObjectName(objectName);
+    dialog->open();
+    QPrintDialog *watched = dialog.data();
+    const std::optional<int> result = co_await qCoro(watched, &QDialog::finished);
+    if (dialog)
+        dialog->deleteLater();
+    co_return result == QDialog::Accepted;
 }
 
 void DadiPlatformPrint::setPrint(Print print)

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -27,6 +28,11 @@ public:
     static QCoro::Task<bool> print(QWidget *parent, QByteArray pdf, QString jobName);
     /// Replaces the system dialog (tests); an empty function restores it.
     static void setPrint(Print print);
+
+    /// Opens the system print dialog on `printer` (its object name `objectName`, over the window
+    /// of `parent`) and answers whether it was accepted; the dialog goes once it is closed.
+    static QCoro::Task<bool> choosePrinter(QWidget *parent, std::shared_ptr<QPrinter> printer,
+                                           QString objectName);
 
     /// Paints every page of `pdf` onto `printer`, each on a sheet of its own, fitted and
     /// centred. Throws when the PDF has no readable page or the printer does not start.

@@ -1,4 +1,5 @@
 #include "viewers/viewer_controls.h"
+#include "ui/kit/painted_box.h"
 #include "viewers/viewer_palette.h"
 
 #include "viewers/viewer_layout.h"
@@ -174,10 +175,8 @@ void VwToolButton::setActive(bool active)
 void VwToolButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_active ? KRole::kAccentLineStrong : KRole::kBorder, 1));
-    p.setBrush(m_active ? KRole::kAccentTint : QColor(Qt::white));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    kPaintBox(p, rect(), m_active ? KRole::kAccentTint : QColor(Qt::white),
+              m_active ? KRole::kAccentLineStrong : KRole::kBorder, 8);
     const QPixmap icon = KIcons::pixmap(
         m_iconName, 22, m_active ? KRole::kAccentStrong : KRole::kTextBody, devicePixelRatioF());
     p.drawPixmap(QRect((width() - 22) / 2, (height() - 22) / 2, 22, 22), icon);

@@ -10,6 +10,7 @@
 #include "kits/mail/mail_type.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -75,10 +76,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(velmail::palette::kNotice.line, 1));
-        p.setBrush(velmail::palette::kNotice.bg);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), velmail::palette::kNotice.bg, velmail::palette::kNotice.line, 12);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "kits/mail/settings_screen.h"
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -54,10 +55,8 @@ protected:
     {
         const velmail::Tokens tokens = velmail::currentTokens();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_active ? tokens.accent : tokens.line, 1));
-        p.setBrush(m_active ? tokens.accentWeak : tokens.card);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), m_active ? tokens.accentWeak : tokens.card,
+                  m_active ? tokens.accent : tokens.line, 12);
     }
 
 private:
@@ -115,10 +114,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(velmail::currentTokens().line, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), Qt::NoBrush, velmail::currentTokens().line, 12);
     }
 
 private:

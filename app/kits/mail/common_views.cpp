@@ -10,6 +10,7 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 
@@ -78,6 +79,39 @@ QImage decode(const QByteArray &bytes, int width)
 Tokens currentTokens()
 {
     return Tokens::of(AppState::instance().brand(), views_detail::dark());
+}
+
+TokenCard::TokenCard(Role fill, Role edge, qreal radius, QWidget *parent)
+    : QWidget(parent), m_fill(fill), m_edge(edge), m_radius(radius)
+{
+}
+
+void TokenCard::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(this);
+    kPaintBox(p, rect(), tokens.*m_fill, tokens.*m_edge, m_radius);
+}
+
+ElidedChip::ElidedChip(KChipStyle style, TokenCard::Role ground, QWidget *parent)
+    : QWidget(parent), m_style(style), m_ground(ground)
+{
+}
+
+void ElidedChip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_label->setText(QFontMetrics(m_label->font())
+                         .elidedText(m_text, Qt::ElideRight, std::max(0, m_label->width())));
+}
+
+void ElidedChip::paintEvent(QPaintEvent *)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(this);
+    kPaintChip(p, rect(),
+               m_style.withTone(KToneColors{tokens.ink, tokens.*m_ground, tokens.border}),
+               QString());
 }
 
 void CardGround::paintEvent(QPaintEvent *)

@@ -4,6 +4,7 @@
 // on the session's brand) or the fixed signal colours of kit_palette.h; texts are the kit's.
 
 #include "kits/mail/brand.h"
+#include "ui/theme/chip_style.h"
 
 #include <QColor>
 #include <QFrame>
@@ -33,6 +34,41 @@ namespace velmail {
 /// The colour of a mail identity: `color` when it is six hex digits ("#" optional), else one of
 /// the kit's eight identity colours by a hash of `key` trimmed and lower-cased.
 [[nodiscard]] QColor mailIdentityColor(const QString &key, const QString &color);
+
+/// A card of the kit in its tokens of the moment (`fill` inside `edge`, as `kPaintBox` paints
+/// them), so the card follows the theme on its next paint.
+class TokenCard final : public QWidget {
+public:
+    using Role = QColor Tokens::*;
+    TokenCard(Role fill, Role edge, qreal radius, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    Role m_fill;
+    Role m_edge;
+    qreal m_radius;
+};
+
+/// A chip of the kit around one line of text, `m_text` elided to the width of `m_label`, painted
+/// as `style` on the ink, `ground` and border tokens of the moment. A chip lays out its row and
+/// sets both.
+class ElidedChip : public QWidget {
+public:
+    ElidedChip(KChipStyle style, TokenCard::Role ground, QWidget *parent);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *) override;
+
+    QLabel *m_label = nullptr;
+    QString m_text;
+
+private:
+    KChipStyle m_style;
+    TokenCard::Role m_ground;
+};
 
 /// A page's ground: the kit's card colour, painted whole.
 class CardGround final : public QWidget {

@@ -99,11 +99,11 @@ private:
 
 /// One attachment's chip (`palette::kAttachmentChip` on the card tokens): the file icon,
 /// "name · size" and the remove button; at most 220 wide.
-class AttachmentChip final : public QWidget {
+class AttachmentChip final : public velmail::ElidedChip {
 public:
     AttachmentChip(const velmail::ComposeAttachment &attachment, bool enabled,
                    std::function<void()> onRemove, QWidget *parent)
-        : QWidget(parent)
+        : ElidedChip(velmail::palette::kAttachmentChip, &velmail::Tokens::card, parent)
     {
         setObjectName(QStringLiteral("velmail-cp-att"));
         setMaximumWidth(220);
@@ -135,27 +135,6 @@ public:
         const int text = QFontMetrics(m_label->font()).horizontalAdvance(m_text);
         return {std::min(220, text + 10 + 16 + 6 + 6 + 24 + 4 + 2), 32};
     }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        m_label->setText(QFontMetrics(m_label->font())
-                             .elidedText(m_text, Qt::ElideRight, std::max(0, m_label->width())));
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        kPaintChip(p, rect(),
-                   velmail::palette::kAttachmentChip.withTone(
-                       KToneColors{tokens.ink, tokens.card, tokens.border}),
-                   QString());
-    }
-
-private:
-    QLabel *m_label = nullptr;
-    QString m_text;
 };
 
 /// A 34 × 30 format button: its letter in its own look, or an icon; on, it sits on the soft

@@ -12,6 +12,7 @@
 #include "kits/mail/strings.h"
 #include "kits/mail/util.h"
 #include "kits/profile/profile.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -55,24 +56,10 @@ QLineEdit *field(const QString &key, QWidget *parent)
 }
 
 /// The screen's card: the card colour, a line border and corners of 14.
-class Card final : public QWidget {
-public:
-    explicit Card(QWidget *parent) : QWidget(parent)
-    {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.line, 1));
-        p.setBrush(tokens.card);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    }
-};
+velmail::TokenCard *card(QWidget *parent)
+{
+    return new velmail::TokenCard(&velmail::Tokens::card, &velmail::Tokens::line, 14, parent);
+}
 
 /// A tappable row of a card: the icon, the title over the subtitle and a chevron; red for a
 /// dangerous one.
@@ -115,10 +102,7 @@ protected:
         if (!underMouse())
             return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(velmail::currentTokens().soft);
-        p.drawRoundedRect(QRectF(rect()), 10, 10);
+        kFillBox(p, rect(), velmail::currentTokens().soft, 10);
     }
     bool event(QEvent *e) override
     {
@@ -489,7 +473,7 @@ void FreeAccountScreen::rebuild()
     column->addWidget(text(l.t(QStringLiteral("free_acc_hint")), 12.5, tokens.muted, page));
     QPointer<FreeAccountScreen> self(this);
 
-    auto *profileCard = new Card(page);
+    auto *profileCard = card(page);
     auto *profileColumn = new QVBoxLayout(profileCard);
     profileColumn->setContentsMargins(4, 4, 4, 4);
     auto *profile = new TapRow(
@@ -504,7 +488,7 @@ void FreeAccountScreen::rebuild()
     profileColumn->addWidget(profile);
     column->addWidget(profileCard);
 
-    auto *boxes = new Card(page);
+    auto *boxes = card(page);
     boxes->setObjectName(QStringLiteral("velmail-free-mailboxes"));
     auto *boxColumn = new QVBoxLayout(boxes);
     boxColumn->setContentsMargins(14, 12, 14, 12);
@@ -581,7 +565,7 @@ void FreeAccountScreen::rebuild()
     }
     column->addWidget(boxes);
 
-    auto *deleteCard = new Card(page);
+    auto *deleteCard = card(page);
     auto *deleteColumn = new QVBoxLayout(deleteCard);
     deleteColumn->setContentsMargins(4, 4, 4, 4);
     auto *remove = new TapRow(

@@ -57,23 +57,8 @@ std::optional<kjson::Object> mapOf(const kjson::Object &answer, std::string_view
 /// A bordered card: the accent icon and the bold title over its children.
 QWidget *card(const QString &key, const QString &iconName, const QString &title, QWidget *parent)
 {
-    class Box final : public QWidget {
-    public:
-        using QWidget::QWidget;
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            const velmail::Tokens tokens = velmail::currentTokens();
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(tokens.line, 1));
-            p.setBrush(tokens.card);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        }
-    };
     const velmail::Tokens tokens = velmail::currentTokens();
-    auto *box = new Box(parent);
+    auto *box = new velmail::TokenCard(&velmail::Tokens::card, &velmail::Tokens::line, 12, parent);
     box->setObjectName(key);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 14);

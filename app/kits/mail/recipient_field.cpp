@@ -39,11 +39,11 @@ QString clean(const QString &text)
 
 /// One recipient's chip (`palette::kRecipientChip` on the soft tokens): avatar, name or
 /// address, remove button; at most 230 wide.
-class Chip final : public QWidget {
+class Chip final : public velmail::ElidedChip {
 public:
     Chip(const velmail::Recipient &recipient, bool removable, std::function<void()> onRemove,
          QWidget *parent)
-        : QWidget(parent)
+        : ElidedChip(velmail::palette::kRecipientChip, &velmail::Tokens::soft, parent)
     {
         setObjectName(QStringLiteral("velmail-rcpt-chip"));
         setMaximumWidth(230);
@@ -77,27 +77,6 @@ public:
             row->addWidget(remove);
         }
     }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        m_label->setText(QFontMetrics(m_label->font())
-                             .elidedText(m_text, Qt::ElideRight, std::max(0, m_label->width())));
-    }
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        kPaintChip(p, rect(),
-                   velmail::palette::kRecipientChip.withTone(
-                       KToneColors{tokens.ink, tokens.soft, tokens.border}),
-                   QString());
-    }
-
-private:
-    QLabel *m_label = nullptr;
-    QString m_text;
 };
 
 /// One suggestion: avatar, name over address; a tap picks it. Takes no focus, so the typing

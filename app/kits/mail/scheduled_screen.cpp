@@ -101,23 +101,6 @@ private:
     int m_lines;
 };
 
-/// A scheduled mail's card: the ground, a one-pixel edge, corners of 12.
-class Card final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.border, 1));
-        p.setBrush(tokens.card);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
-
 /// The ground of the page.
 class Ground final : public QWidget {
 public:
@@ -223,7 +206,9 @@ QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
     const bool busy = !m_busy.isEmpty() && m_busy == item.id;
     const QString subject =
         item.subject.isEmpty() ? l.t(QStringLiteral("rd_no_subject")) : item.subject;
-    auto *box = new Card(parent);
+    // A scheduled mail's card: the ground, a one-pixel edge, corners of 12.
+    auto *box =
+        new velmail::TokenCard(&velmail::Tokens::card, &velmail::Tokens::border, 12, parent);
     box->setObjectName(QStringLiteral("velmail-sched-card-") + item.id);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 12, 14, 12);

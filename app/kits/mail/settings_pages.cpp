@@ -16,6 +16,7 @@
 #include "kits/mail/util.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/overlay_host.h"
@@ -94,10 +95,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_edge, 1));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), m_fill, m_edge, 12);
     }
 
 private:
@@ -278,10 +276,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(velmail::currentTokens().line, 1));
-        p.setBrush(m_color);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(p, rect(), m_color, velmail::currentTokens().line, 10);
         p.setPen(velmail::palette::kOnAccent);
         p.setFont(sized(font(), mail_type::kColourHexPx, QFont::Bold));
         p.drawText(rect(), Qt::AlignCenter, velmail::ColorDialog::hex(m_color));
@@ -341,7 +336,7 @@ void ContaPage::build()
     column->addWidget(settingsHint(t("set_profile_hint"), page));
     column->addWidget(gap(14, page));
 
-    auto *google = new SoftCard(page);
+    auto *google = softCard(page);
     google->setObjectName(QStringLiteral("velmail-conta-google"));
     auto *card = new QVBoxLayout(google);
     card->setContentsMargins(14, 12, 14, 14);

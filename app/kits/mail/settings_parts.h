@@ -24,20 +24,9 @@ using velmail::sized;
                                     const QString &key, QWidget *parent, QColor ink = {});
 
 /// The Google card's ground: the soft fill with a line border.
-class SoftCard final : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(tokens.line, 1));
-        p.setBrush(tokens.soft);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
+[[nodiscard]] inline velmail::TokenCard *softCard(QWidget *parent)
+{
+    return new velmail::TokenCard(&velmail::Tokens::soft, &velmail::Tokens::line, 12, parent);
+}
 
 } // namespace settings_pages_detail

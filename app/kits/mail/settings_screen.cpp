@@ -19,6 +19,7 @@
 #include "kits/settings/settings.h"
 #include "kits/whats_new/whats_new.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -450,10 +451,7 @@ void SettingsPickerField::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(hasFocus() ? tokens.accent : tokens.line, 1));
-    p.setBrush(tokens.card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    kPaintBox(p, rect(), tokens.card, hasFocus() ? tokens.accent : tokens.line, 10);
     const QFont font = settings_screen_detail::sized(this->font(), 15);
     p.setFont(font);
     p.setPen(tokens.ink);
@@ -518,10 +516,8 @@ void SettingsRadioRow::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_selected ? tokens.accent : tokens.line, 1));
-    p.setBrush(m_selected ? tokens.accentWeak : tokens.card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    kPaintBox(p, rect(), m_selected ? tokens.accentWeak : tokens.card,
+              m_selected ? tokens.accent : tokens.line, 12);
     const QRectF circle(14, height() / 2.0 - 10, 20, 20);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(m_selected ? tokens.accent : tokens.line, 2));

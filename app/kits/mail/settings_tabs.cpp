@@ -17,6 +17,7 @@
 #include "kits/mail/util.h"
 #include "kits/notify/notify.h"
 #include "nav/screen_registry.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 
@@ -66,10 +67,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(velmail::currentTokens().line);
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        kFillBox(p, rect(), velmail::currentTokens().line, 4);
         if (m_ratio <= 0)
             return;
         p.setBrush(m_color);
@@ -165,10 +163,7 @@ void SettingsSwitchRow::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(tokens.line, 1));
-    p.setBrush(tokens.card);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    kPaintBox(p, rect(), tokens.card, tokens.line, 12);
 }
 
 void SettingsSwitchRow::mouseReleaseEvent(QMouseEvent *event)
@@ -366,10 +361,7 @@ void SettingsQuotaBox::paintEvent(QPaintEvent *)
 {
     const Tokens tokens = currentTokens();
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(tokens.line, 1));
-    p.setBrush(tokens.soft);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    kPaintBox(p, rect(), tokens.soft, tokens.line, 12);
 }
 
 void SettingsQuotaBox::mouseReleaseEvent(QMouseEvent *event)

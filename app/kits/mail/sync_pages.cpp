@@ -46,7 +46,7 @@ namespace sync_pages_detail {
 
 using settings_pages_detail::gap;
 using settings_pages_detail::outlined;
-using settings_pages_detail::SoftCard;
+using settings_pages_detail::softCard;
 using settings_pages_detail::t;
 
 /// The controller handed in, else one of `owner`'s own that reads the settings first.
@@ -118,22 +118,7 @@ QWidget *providerRow(const QString &key, const QString &title, const QString &su
                      QWidget *action, QWidget *parent)
 {
     const velmail::Tokens tokens = velmail::currentTokens();
-    class Card final : public QWidget {
-    public:
-        using QWidget::QWidget;
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            const velmail::Tokens tk = velmail::currentTokens();
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(tk.line, 1));
-            p.setBrush(tk.card);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        }
-    };
-    auto *card = new Card(parent);
+    auto *card = new velmail::TokenCard(&velmail::Tokens::card, &velmail::Tokens::line, 12, parent);
     card->setObjectName(QStringLiteral("velmail-agenda-") + key);
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 12, 12, 12);
@@ -434,7 +419,7 @@ SyncPage::SyncPage(QPointer<SettingsCtl> ctl, QWidget *parent)
     formColumn->addWidget(actions);
     m_cdStack->addWidget(form);
 
-    auto *web = new SoftCard(cd);
+    auto *web = softCard(cd);
     web->setObjectName(QStringLiteral("velmail-sync-cd-web"));
     auto *webColumn = new QVBoxLayout(web);
     webColumn->setContentsMargins(14, 12, 14, 12);
@@ -484,7 +469,7 @@ void SyncPage::rebuildGoogle()
     const std::optional<Settings> &settings = m_ctl ? m_ctl->settings() : std::optional<Settings>();
     const bool connected = settings && settings->googleConnected;
     const QString address = settings ? settings->googleEmail.trimmed() : QString();
-    auto *card = new SoftCard(this);
+    auto *card = softCard(this);
     m_google = card;
     card->setObjectName(QStringLiteral("velmail-sync-google"));
     auto *column = new QVBoxLayout(card);
@@ -802,7 +787,7 @@ BackupPage::BackupPage(QPointer<SettingsCtl> ctl, QWidget *parent)
     hint->setObjectName(QStringLiteral("velmail-backup-hint"));
     column->addWidget(hint);
     column->addWidget(gap(14, page));
-    auto *card = new SoftCard(page);
+    auto *card = softCard(page);
     card->setObjectName(QStringLiteral("velmail-backup-card"));
     auto *cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(14, 12, 14, 14);

@@ -3,6 +3,7 @@
 #include "kits/profile/common_views.h"
 #include "kits/profile/profile_palette.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/navigator.h"
@@ -55,10 +56,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(velmar_profile::kPreview);
-        painter.drawRoundedRect(QRectF(rect()), 12, 12);
+        kFillBox(painter, rect(), velmar_profile::kPreview, 12);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "kits/wiki/wiki.h"
 #include "kits/wiki/wiki_style.h"
 #include "kits/wiki/wiki_type.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 
 #include <QPainter>
@@ -78,10 +79,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wiki_style::kPrimaryMark.bg);
-        p.drawRoundedRect(rect(), wiki_style::kTileRadius, wiki_style::kTileRadius);
+        kFillBox(p, rect(), wiki_style::kPrimaryMark.bg, wiki_style::kTileRadius);
         const QIcon icon = KIcons::named(wiki_style::tabIcon(m_tab), wiki_style::kPrimaryMark.fg);
         const int side = 26;
         icon.paint(&p, QRect((width() - side) / 2, (height() - side) / 2, side, side));

@@ -4,6 +4,7 @@
 #include "kits/wiki/wiki_style.h"
 #include "kits/wiki/wiki_type.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -47,10 +48,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wiki_style::kPrimaryMark.bg);
-        p.drawRoundedRect(rect(), 10, 10);
+        kFillBox(p, rect(), wiki_style::kPrimaryMark.bg, 10);
     }
 };
 
@@ -165,10 +163,7 @@ protected:
         if (!underMouse())
             return;
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(wiki_style::kNeutral);
-        p.drawRoundedRect(rect(), 12, 12);
+        kFillBox(p, rect(), wiki_style::kNeutral, 12);
     }
 };
 

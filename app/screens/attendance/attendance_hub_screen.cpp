@@ -124,6 +124,22 @@ private:
     bool m_dense;
 };
 
+/// A person's cell of the hub's tables: the round avatar beside the name over a hint line
+/// (one line each).
+QWidget *personCell(const QString &photo, const QString &initials, const QString &name,
+                    qreal namePx, const QString &hint, qreal hintPx)
+{
+    QVBoxLayout *nc = nullptr;
+    auto *names = attColumn(nc, 0);
+    nc->addWidget(attLabel(name, namePx, QFont::Bold, attpal::kInk, 1));
+    nc->addWidget(attLabel(hint, hintPx, QFont::Normal, KTheme::kHint, 1));
+    auto *w =
+        attRow({attAvatar(photo, initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
+                names});
+    static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
+    return w;
+}
+
 } // namespace
 
 AttendanceHubScreen::AttendanceHubScreen(QWidget *parent) : KScreen(parent)
@@ -606,17 +622,8 @@ QWidget *AttendanceHubScreen::schedulePanel(const AttendanceHubSchedule &schedul
     }
     const QStringList &columns = schedule.columns;
     auto person = [](const AttendanceHubScheduleRow &r) {
-        QVBoxLayout *nc = nullptr;
-        auto *names = attColumn(nc, 0);
-        nc->addWidget(
-            attLabel(r.name, attendance_type::kSchedulePanelBoldPx2, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(r.email, attendance_type::kSchedulePanelNormalPx2, QFont::Normal,
-                               KTheme::kHint, 1));
-        auto *w = attRow(
-            {attAvatar(r.photo, r.initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
-             names});
-        static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
-        return w;
+        return personCell(r.photo, r.initials, r.name, attendance_type::kSchedulePanelBoldPx2,
+                          r.email, attendance_type::kSchedulePanelNormalPx2);
     };
     auto today = [](const AttendanceHubScheduleRow &r) {
         QVBoxLayout *c = nullptr;
@@ -736,17 +743,8 @@ QWidget *AttendanceHubScreen::recentPanel(const AttendanceHubRecent &recent)
         return box;
     }
     auto who = [](const AttendanceHubRecentRow &r) {
-        QVBoxLayout *nc = nullptr;
-        auto *names = attColumn(nc, 0);
-        nc->addWidget(
-            attLabel(r.name, attendance_type::kRecentPanelBoldPx2, QFont::Bold, attpal::kInk, 1));
-        nc->addWidget(attLabel(r.date, attendance_type::kRecentPanelNormalPx2, QFont::Normal,
-                               KTheme::kHint, 1));
-        auto *w = attRow(
-            {attAvatar(r.photo, r.initials, 36, 18, kHubAvatarFill, kHubBorder, KTheme::kSlate, 12),
-             names});
-        static_cast<QHBoxLayout *>(w->layout())->setStretch(1, 1);
-        return w;
+        return personCell(r.photo, r.initials, r.name, attendance_type::kRecentPanelBoldPx2, r.date,
+                          attendance_type::kRecentPanelNormalPx2);
     };
     auto status = [](const AttendanceHubRecentRow &r) {
         QVBoxLayout *c = nullptr;

@@ -1,7 +1,7 @@
 #include "screens/attendance_admin/edit_record_page.h"
 
 #include "core/api.h"
-#include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/failure_text.h"
@@ -98,17 +98,9 @@ QCoro::Task<void> AttendanceEditRecordPage::save()
     body["action"] = "edit_record";
     body["id"] = m_recordId;
     body["fields"] = outgoing();
-    std::optional<kjson::Object> answer;
-    QString failure;
-    try {
-        const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
-        QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(body));
-        answer = co_await std::move(request);
-    } catch (const KApiError &error) {
-        failure = kFailureText(error);
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
+    const QString url = area::attendance_admin::endpoints::kAttendanceManagePage.url();
+    QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(body));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!guard)
         co_return;
     m_saving = false;
@@ -118,7 +110,7 @@ QCoro::Task<void> AttendanceEditRecordPage::save()
             navigator->pop(QVariant(true));
         co_return;
     }
-    m_saveError = failure;
+    m_saveError = kFailureText(answer.failure());
     render();
 }
 

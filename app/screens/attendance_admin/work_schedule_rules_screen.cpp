@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/failure_text.h"
@@ -259,23 +260,15 @@ QCoro::Task<void> WorkScheduleRulesScreen::remove(WorkScheduleRule rule)
     body["id"] = rule.id.value_or(kjson::Value(nullptr));
     body["nonce"] = rule.deleteNonce.value_or(kjson::Value(nullptr));
     const std::function<void()> changed = m_onChanged;
-    QString failure;
-    try {
-        const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().post(url, kjson::Value(std::move(body)));
-        co_await std::move(request);
-    } catch (const KApiError &error) {
-        failure = kFailureText(error);
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
-    if (failure.isEmpty() && changed)
+    const QString url = area::attendance_admin::endpoints::kWorkScheduleRulesPage.url();
+    QCoro::Task<kjson::Object> request = KApi::instance().post(url, kjson::Value(std::move(body)));
+    KOutcome<kjson::Object> deleted = co_await kAttempt(std::move(request));
+    if (deleted && changed)
         changed();
     if (!guard)
         co_return;
-    if (!failure.isEmpty())
-        KSnackBar::show(this, failure);
+    if (!deleted)
+        KSnackBar::show(this, kFailureText(deleted.failure()));
     co_await reloadAndWait();
     if (guard)
         setBusy(false);

@@ -5,6 +5,7 @@
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/kit/painted_box.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -455,11 +456,8 @@ QWidget *dxHostDetail(DxV2Screen &screen, const QString &key)
         void paintEvent(QPaintEvent *) override
         {
             QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(QColor::fromRgba(kLine), 1));
-            p.setBrush(QColor::fromRgba(kLogGround));
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kJobHostBoxRadius,
-                              kJobHostBoxRadius);
+            kPaintBox(p, rect(), QColor::fromRgba(kLogGround), QColor::fromRgba(kLine),
+                      kJobHostBoxRadius);
         }
     };
     auto *box = new LineBox;

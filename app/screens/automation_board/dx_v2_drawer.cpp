@@ -6,6 +6,7 @@
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/kit/painted_box.h"
 #include "ui/runtime/overlay_host.h"
 
 #include <QAbstractButton>
@@ -118,10 +119,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgba(kLine), 1));
-        p.setBrush(QColor::fromRgba(kLogGround));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(p, rect(), QColor::fromRgba(kLogGround), QColor::fromRgba(kLine), 10);
     }
 
 private:

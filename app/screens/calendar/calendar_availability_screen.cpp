@@ -4,7 +4,7 @@
 #include "screens/calendar/calendar_palette.h"
 
 #include "core/api.h"
-#include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/session.h"
@@ -236,17 +236,6 @@ QCoro::Task<Fetched> fetchPage(QString url, kjson::Object query, KLoadTicket tic
     co_return Fetched{};
 }
 
-QString reloadError(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const KApiError &error) {
-        return kFailureText(error);
-    } catch (...) {
-        return S::t(QStringLiteral("common_error"));
-    }
-}
-
 KDatePickerOptions rangePickerOptions(const QString &start, const QString &end, int daysBack)
 {
     const QDate today = QDate::currentDate();
@@ -432,7 +421,7 @@ QCoro::Task<void> CalendarAvailabilityScreen::load(KLoadTicket ticket)
         if (!m_page)
             std::rethrow_exception(failure);
         // With days on screen a failed reload keeps them and shows the banner.
-        m_error = kcalav::reloadError(failure);
+        m_error = kFailureText(failure);
     }
     render();
 }
@@ -547,20 +536,12 @@ QCoro::Task<void> CalendarAvailabilityScreen::openPicker()
     if (!m_picker) {
         const QString url = area::calendar::endpoints::kCalendarAvailabilityPage.url();
         kjson::Object asked = query(true);
-        std::optional<kjson::Object> answer;
-        QString failure;
-        try {
-            QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
-            answer = co_await std::move(pending);
-        } catch (const KApiError &error) {
-            failure = kFailureText(error);
-        } catch (...) {
-            failure = S::t(QStringLiteral("common_error"));
-        }
+        QCoro::Task<kjson::Object> pending = KApi::instance().get(url, std::move(asked));
+        KOutcome<kjson::Object> answer = co_await kAttempt(std::move(pending));
         if (!guard)
             co_return;
         if (!answer) {
-            KSnackBar::show(this, failure, KSnackTone::Failure);
+            KSnackBar::show(this, kFailureText(answer.failure()), KSnackTone::Failure);
             co_return;
         }
         if (!m_picker)

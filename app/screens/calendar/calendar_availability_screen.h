@@ -71,9 +71,6 @@ struct Fetched {
 /// Gets `url` with `query` and, while `ticket` lives, hands the answer to `apply`.
 [[nodiscard]] QCoro::Task<Fetched> fetchPage(QString url, kjson::Object query, KLoadTicket ticket,
                                              std::function<void(const kjson::Object &)> apply);
-/// The banner text of a failed reload that keeps the page: the server's message, else the
-/// common error.
-[[nodiscard]] QString reloadError(const std::exception_ptr &failure);
 
 /// The range picker's options for the range `start` to `end` (today when unreadable, a reversed
 /// range as its first day): from `daysBack` days before today to two years after, opening on

@@ -7,6 +7,7 @@
 #include "core/detach.h"
 #include "core/session.h"
 #include "desktop/work_habits.h"
+#include "l10n/failure_text.h"
 #include "l10n/s.h"
 #include "screens/calendar/calendar_availability_screen.h"
 #include "screens/calendar/calendar_filters.h"
@@ -614,7 +615,7 @@ QCoro::Task<void> CalendarResourcesScreen::load(KLoadTicket ticket)
         if (!m_page)
             std::rethrow_exception(failure);
         // With a page on screen a failed reload keeps it and shows the banner.
-        m_error = kcalav::reloadError(failure);
+        m_error = kFailureText(failure);
     }
     render();
 }

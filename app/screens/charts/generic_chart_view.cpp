@@ -18,6 +18,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
@@ -169,10 +170,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hasFocus() ? KTheme::kPrimary : KRole::kDivider, 1));
-        p.setBrush(KRole::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        kPaintBox(p, rect(), KRole::kSurface, hasFocus() ? KTheme::kPrimary : KRole::kDivider, 8);
         int x = 12;
         const QFont plain = KTheme::font(KTheme::Type::Body);
         const QFont bold = KTheme::font(KTheme::Type::BodyStrong);

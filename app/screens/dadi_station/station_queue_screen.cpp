@@ -17,6 +17,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
 #include "ui/kit/tappable.h"
@@ -224,10 +225,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kStationTileBorder, 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        kPaintBox(painter, rect(), Qt::white, kStationTileBorder, 8);
     }
 
 private:
@@ -653,10 +651,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(kStationDeepBlue);
-        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        kFillBox(painter, rect(), kStationDeepBlue, 6);
         painter.drawPixmap(QRect(9, 9, 20, 20),
                            KIcons::pixmap(QStringLiteral("precision_manufacturing"), 20, Qt::white,
                                           devicePixelRatioF()));

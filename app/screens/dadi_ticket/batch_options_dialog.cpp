@@ -5,6 +5,7 @@
 #include "screens/dadi_ticket/dadi_ticket_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
@@ -76,10 +77,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(kBatchBlue, 1));
-        painter.setBrush(m_chosen ? kBatchBlue : QColor(Qt::white));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(painter, rect(), m_chosen ? kBatchBlue : QColor(Qt::white), kBatchBlue, 10);
         paintFeedback(painter);
     }
     [[nodiscard]] QSize sizeHint() const override

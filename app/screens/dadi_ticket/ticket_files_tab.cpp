@@ -7,6 +7,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/palette_table.h"
@@ -408,10 +409,7 @@ bool DadiFileCard::viewable() const
 void DadiFileCard::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(KRole::kBorder, 1));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    kPaintBox(painter, rect(), Qt::white, KRole::kBorder, 10);
 }
 
 QWidget *dadiFileGrid(const QList<DadiTicketFile> &files, bool wide, const DadiS &texts,

@@ -17,6 +17,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/navigator.h"
@@ -184,10 +185,7 @@ private:
         void paintEvent(QPaintEvent *) override
         {
             QPainter painter(this);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(QPen(KRole::kBorder, 1));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+            kPaintBox(painter, rect(), Qt::NoBrush, KRole::kBorder, 4);
         }
     };
 

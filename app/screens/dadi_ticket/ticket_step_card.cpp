@@ -10,6 +10,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -99,10 +100,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_bg);
-        painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        kFillBox(painter, rect(), m_bg, height() / 2.0);
         int x = 10;
         if (!m_icon.isEmpty()) {
             const int side = int(m_px);

@@ -61,6 +61,9 @@ struct FtRing {
 
 /// A sideways scroller that shows its content on the card's own white.
 void ftPlainScroller(QScrollArea *scroll);
+/// `table` in a plain scroller named `name` that scrolls it sideways only, as high as the
+/// table with the scroll bar under it.
+[[nodiscard]] QScrollArea *ftTableScroller(QWidget *table, const QString &name);
 
 /// The group colour of the `index`-th group shown (twelve, then again).
 [[nodiscard]] QColor ftGroupColor(int index);

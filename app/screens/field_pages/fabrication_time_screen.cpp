@@ -11,6 +11,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
@@ -38,21 +39,6 @@ namespace ft_view {
 using namespace ft_tone;
 
 constexpr int kExecTile = 136;
-
-QWidget *inScroller(QWidget *table)
-{
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("ft-table-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    ftPlainScroller(scroll);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(table);
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setFixedHeight(table->sizeHint().height() +
-                           scroll->horizontalScrollBar()->sizeHint().height());
-    return scroll;
-}
 
 /// A period chip's order: the four keys that give chips.
 
@@ -130,10 +116,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KTone::kBlue300, 1));
-        painter.setBrush(KTone::kBlue50);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(painter, rect(), KTone::kBlue50, KTone::kBlue300, 10);
     }
 };
 
@@ -554,7 +537,7 @@ QWidget *FabricationTimeScreen::buildPage()
                 self->showStep(r.key);
         });
         table->setObjectName(QStringLiteral("ft-top-delayed"));
-        column->addWidget(new KCard(inScroller(table)));
+        column->addWidget(new KCard(ftTableScroller(table, QStringLiteral("ft-table-scroll"))));
     } else {
         const QString none = p.label("no_delays");
         auto *empty = new KEmpty(none.isEmpty() ? S::t(QStringLiteral("ft_no_delays")) : none,

@@ -107,17 +107,7 @@ QWidget *note(const QString &text)
 
 QWidget *tableIn(FtRankTable *table)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("ft-sheet-table-scroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    ftPlainScroller(scroll);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(table);
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setFixedHeight(table->sizeHint().height() +
-                           scroll->horizontalScrollBar()->sizeHint().height());
-    return scroll;
+    return ftTableScroller(table, QStringLiteral("ft-sheet-table-scroll"));
 }
 
 QWidget *column(std::initializer_list<QWidget *> parts)

@@ -24,6 +24,7 @@
 #include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/navigator.h"
@@ -93,10 +94,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_ok ? KTone::kGreen200 : KTone::kSlate300, 1));
-        p.setBrush(m_ok ? KTone::kGreen50 : QColor(Qt::white));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        kPaintBox(p, rect(), m_ok ? KTone::kGreen50 : QColor(Qt::white),
+                  m_ok ? KTone::kGreen200 : KTone::kSlate300, 14);
     }
 
 private:

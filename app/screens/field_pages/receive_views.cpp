@@ -5,6 +5,7 @@
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
@@ -304,10 +305,7 @@ QPainterPath ReceiveIconButton::tapShape() const
 void ReceiveIconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KTone::kSlate200, 1));
-    p.setBrush(KTone::kWhite);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    kPaintBox(p, rect(), KTone::kWhite, KTone::kSlate200, kRadius);
     const QString count = countText();
     const int content = count.isEmpty() ? kIcon
                                         : kIcon + rvw::kIconGap +

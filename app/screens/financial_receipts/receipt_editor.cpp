@@ -16,6 +16,7 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -300,10 +301,7 @@ void ReceiptFields::paintEvent(QPaintEvent *)
     // The card is painted, not styled: a style sheet of its own would make every input of
     // every form go through its own cascade, and ten forms come in one batch.
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(rc::kOutline, 1));
-    painter.setBrush(KTheme::kSurface);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    kPaintBox(painter, rect(), KTheme::kSurface, rc::kOutline, 12);
 }
 
 ReceiptFields::~ReceiptFields()

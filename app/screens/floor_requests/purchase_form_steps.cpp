@@ -122,10 +122,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(PurchaseStyle::kLine, 1));
-        painter.setBrush(PurchaseStyle::kGround);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(painter, rect(), PurchaseStyle::kGround, PurchaseStyle::kLine, 10);
         QFont font = this->font();
         font.setPixelSize(floor_requests_type::kDateBoxPx);
         painter.setFont(font);

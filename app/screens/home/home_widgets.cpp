@@ -1,6 +1,7 @@
 #include "screens/home/home_widgets.h"
 
 #include "ui/kit/chips.h"
+#include "ui/kit/dot.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/painted_box.h"
@@ -429,24 +430,6 @@ private:
     QColor m_color;
 };
 
-class Dot final : public QWidget {
-public:
-    Dot(QColor color, int size) : m_color(color) { setFixedSize(size, size); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
-};
-
 } // namespace
 
 namespace khome {
@@ -474,7 +457,7 @@ QWidget *rule(int indent, QColor color)
 
 QWidget *dot(QColor color, int size)
 {
-    return new Dot(color, size);
+    return new KDot(color, size);
 }
 
 QWidget *pill(const QString &text, QColor fg, QColor bg)

@@ -8,7 +8,6 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "core/reader_translation_events.h"
 #include "core/timers.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
@@ -393,25 +392,14 @@ QCoro::Task<void> NotificationsScreen::markAll()
 
 QCoro::Task<void> NotificationsScreen::refreshTranslations()
 {
-    QPointer<NotificationsScreen> guard(this);
-    const int seq = loadCycle().seq();
-    const KReaderTranslationScope scope = KReaderTranslationScope::current();
-    const auto current = [guard, seq, scope] {
-        return guard && guard->loadCycle().seq() == seq &&
-               KReaderTranslationScope::current() == scope;
-    };
     const KReaderTranslationPages::Apply apply =
         [this](const QList<std::pair<QString, kjson::Object>> &updates) {
             m_rows->rowsModel()->updateTranslations(updates, kTranslatedFields);
         };
     const KReaderTranslationPages::Fetch fetch = [this](int page) { return fetchRows(page); };
-    try {
-        QCoro::Task<void> refreshing = m_pages.refresh(apply, fetch, current, kWatchField);
-        co_await std::move(refreshing);
-    } catch (...) {
-        // A failed fetch leaves the rows as they are; the next event tries again.
-    }
-    if (current())
+    QCoro::Task<bool> refreshing = m_pages.refreshFor(this, apply, fetch, kWatchField);
+    const bool current = co_await std::move(refreshing);
+    if (current)
         m_translations->watch(m_pages.isWaiting());
 }
 

@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -61,10 +62,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(KTheme::kSurface);
-        p.drawRoundedRect(QRectF(rect()), height() * 0.18, height() * 0.18);
+        kFillBox(p, rect(), KTheme::kSurface, height() * 0.18);
         QFont font = KTheme::font(KTheme::Type::Display);
         font.setWeight(QFont::Black);
         font.setPixelSize(int(height() * 0.5));

@@ -13,6 +13,7 @@
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/icons.h"
@@ -105,10 +106,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(logipal::kTrack);
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        kFillBox(p, rect(), logipal::kTrack, 4);
         if (m_fraction <= 0)
             return;
         p.setBrush(m_colour);

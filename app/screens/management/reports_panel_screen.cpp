@@ -8,6 +8,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -170,10 +171,7 @@ QPainterPath ReportsCardView::tapShape() const
 void ReportsCardView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KTheme::kLine, 1));
-    p.setBrush(KTheme::kSurface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    kPaintBox(p, rect(), KTheme::kSurface, KTheme::kLine, kRadius);
 
     const int textW = textWidth(width());
     int y = kPadding;

@@ -9,6 +9,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -64,10 +65,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_line, 1));
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        kPaintBox(p, rect(), m_fill, m_line, m_radius);
     }
 
 private:

@@ -9,6 +9,7 @@
 #include "screens/mfg_docs/mfg_docs_type.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -47,10 +48,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(hasFocus() ? mdpal::kIndigo : mdpal::kCardLine, 1));
-        p.setBrush(mdpal::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        kPaintBox(p, rect(), mdpal::kSurface, hasFocus() ? mdpal::kIndigo : mdpal::kCardLine, 6);
     }
 };
 

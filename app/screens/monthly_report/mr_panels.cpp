@@ -8,6 +8,7 @@
 #include "screens/monthly_report/mr_palette.h"
 #include "screens/monthly_report/mr_state.h"
 #include "screens/monthly_report/mr_table.h"
+#include "ui/kit/dot.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
@@ -26,30 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-/// A round dot in a slice's colour.
-class KMrDot final : public QWidget {
-public:
-    explicit KMrDot(const QColor &color) : m_color(color)
-    {
-        setObjectName(QStringLiteral("mr-legend-dot"));
-        setFixedSize(9, 9);
-    }
-    [[nodiscard]] QColor color() const { return m_color; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 using area::monthly_report::MonthlyReportAlert;
 using area::monthly_report::MonthlyReportSide;
@@ -93,7 +70,9 @@ QWidget *donutColumn(KMonthlyReportState &state, const QString &kind,
         auto *row = new QHBoxLayout(line);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(6);
-        row->addWidget(new KMrDot(mr::hexColor(slice.color)), 0, Qt::AlignVCenter);
+        auto *dot = new KDot(mr::hexColor(slice.color), 9);
+        dot->setObjectName(QStringLiteral("mr-legend-dot"));
+        row->addWidget(dot, 0, Qt::AlignVCenter);
         auto *name = new KKitLabel(slice.label, monthly_report_type::kDonutColumnNameNormalPx,
                                    QFont::Normal, mr::kInk);
         name->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/sections.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -112,10 +113,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(mr::kBarTrack);
-        p.drawRoundedRect(rect(), 3.5, 3.5);
+        kFillBox(p, rect(), mr::kBarTrack, 3.5);
         if (m_fraction > 0) {
             p.setBrush(mr::kLink);
             p.drawRoundedRect(QRectF(0, 0, width() * m_fraction, height()), 3.5, 3.5);

@@ -31,20 +31,6 @@ QFrame *divider()
     return line;
 }
 
-/// The text of a failed load: an API error's text form, else the exception's own words.
-QString loadFailureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return apiError.toString();
-    } catch (const std::exception &other) {
-        return QString::fromUtf8(other.what());
-    } catch (...) {
-        return {};
-    }
-}
-
 } // namespace dadi_contract_signature
 
 namespace dcs = dadi_contract_signature;
@@ -93,7 +79,7 @@ QCoro::Task<void> DadiContractSignatureScreen::load(KLoadTicket)
         QCoro::Task<kjson::Object> request = DadiNextApi::get(dcs::kEndpoint, std::move(query));
         answer = co_await std::move(request);
     } catch (...) {
-        failure = dcs::loadFailureText(std::current_exception());
+        failure = workflowLoadFailureText(std::current_exception());
     }
     if (!guard)
         co_return;

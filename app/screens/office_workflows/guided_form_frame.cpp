@@ -14,6 +14,7 @@
 #include "screens/field_pages/field_pages.h"
 #include "screens/office_workflows/office_workflows_type.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
@@ -122,10 +123,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KRole::kBorder, 1));
-        p.setBrush(KRole::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), KRole::kSurface, KRole::kBorder, 12);
     }
 };
 

@@ -55,22 +55,6 @@ constexpr std::chrono::milliseconds kOcrTimeout{180'000};
 /// The largest document a reading sends (8 MiB).
 constexpr qint64 kMaxDocumentBytes = 8 * 1024 * 1024;
 
-QLabel *plain(const QString &value, int px = 14, QFont::Weight weight = QFont::Normal,
-              QColor colour = KRole::kTextBody)
-{
-    auto *label = new QLabel(value);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPixelSize(px);
-    font.setWeight(weight);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 QProgressBar *busyBar(const QString &name)
 {
     auto *bar = new QProgressBar;
@@ -90,8 +74,8 @@ QWidget *dialogBody(const QString &name, const QString &title, QVBoxLayout **lay
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 16);
     column->setSpacing(12);
-    QLabel *heading = plain(title, office_workflows_type::kDialogBodyHeadingDemiBoldPx,
-                            QFont::DemiBold, KRole::kText);
+    QLabel *heading = guided_frame::text(title, office_workflows_type::kDialogBodyHeadingDemiBoldPx,
+                                         QFont::DemiBold, KRole::kText);
     heading->setObjectName(QStringLiteral("guided-dialog-title"));
     column->addWidget(heading);
     *layout = column;
@@ -172,8 +156,9 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
         column->setSpacing(12);
-        QLabel *heading = plain(title, office_workflows_type::kSupplierLookupHeadingDemiBoldPx,
-                                QFont::DemiBold, KRole::kText);
+        QLabel *heading =
+            guided_frame::text(title, office_workflows_type::kSupplierLookupHeadingDemiBoldPx,
+                               QFont::DemiBold, KRole::kText);
         heading->setObjectName(QStringLiteral("guided-dialog-title"));
         column->addWidget(heading);
         auto *line = new QHBoxLayout;
@@ -190,7 +175,7 @@ public:
         m_progress = busyBar(QStringLiteral("guided-supplier-progress"));
         m_progress->hide();
         column->addWidget(m_progress);
-        m_error = plain({});
+        m_error = guided_frame::text({});
         m_error->setObjectName(QStringLiteral("guided-supplier-error"));
         m_error->hide();
         column->addWidget(m_error);
@@ -260,8 +245,9 @@ private:
             delete item;
         }
         if (!m_loading && m_items.isEmpty()) {
-            QLabel *empty = plain(m_emptyText, office_workflows_type::kShowItemsEmptyNormalPx,
-                                  QFont::Normal, KRole::kTextMuted);
+            QLabel *empty =
+                guided_frame::text(m_emptyText, office_workflows_type::kShowItemsEmptyNormalPx,
+                                   QFont::Normal, KRole::kTextMuted);
             empty->setObjectName(QStringLiteral("guided-supplier-empty"));
             m_rows->addWidget(empty);
         }
@@ -304,8 +290,9 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(22, 20, 22, 16);
         column->setSpacing(12);
-        QLabel *heading = plain(title, office_workflows_type::kReceiptReviewHeadingDemiBoldPx,
-                                QFont::DemiBold, KRole::kText);
+        QLabel *heading =
+            guided_frame::text(title, office_workflows_type::kReceiptReviewHeadingDemiBoldPx,
+                               QFont::DemiBold, KRole::kText);
         heading->setObjectName(QStringLiteral("guided-dialog-title"));
         column->addWidget(heading);
         auto *content = new QWidget;
@@ -315,8 +302,9 @@ public:
         for (const kjson::Object &field : fields) {
             const QString name = kjson::str(kjson::at(field, "name"));
             const std::string key = name.toStdString();
-            inputs->addWidget(plain(kjson::str(kjson::at(field, "label")),
-                                    office_workflows_type::kReceiptReviewMediumPx, QFont::Medium));
+            inputs->addWidget(guided_frame::text(kjson::str(kjson::at(field, "label")),
+                                                 office_workflows_type::kReceiptReviewMediumPx,
+                                                 QFont::Medium));
             const QString current = kjson::str(kjson::at(m_values, key));
             if (kjson::str(kjson::at(field, "type")) == u"select") {
                 auto *combo = new QComboBox;
@@ -347,8 +335,9 @@ public:
             divider->setFrameShape(QFrame::HLine);
             divider->setObjectName(QStringLiteral("guided-receipt-divider"));
             inputs->addWidget(divider);
-            QLabel *raw = plain(rawText, office_workflows_type::kReceiptReviewRawNormalPx,
-                                QFont::Normal, KRole::kTextSecondary);
+            QLabel *raw =
+                guided_frame::text(rawText, office_workflows_type::kReceiptReviewRawNormalPx,
+                                   QFont::Normal, KRole::kTextSecondary);
             raw->setObjectName(QStringLiteral("guided-receipt-raw"));
             raw->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             inputs->addWidget(raw);
@@ -392,8 +381,8 @@ GuidedFormTools::GuidedFormTools(GuidedFormScreen *screen, int step, QWidget *pa
     m_progress = gto::busyBar(QStringLiteral("guided-tool-progress"));
     m_progress->hide();
     column->addWidget(m_progress);
-    m_messageLabel = gto::plain({}, office_workflows_type::kGuidedFormToolsNormalPx, QFont::Normal,
-                                KRole::kTextSecondary);
+    m_messageLabel = guided_frame::text({}, office_workflows_type::kGuidedFormToolsNormalPx,
+                                        QFont::Normal, KRole::kTextSecondary);
     m_messageLabel->setObjectName(QStringLiteral("guided-tool-message"));
     m_messageLabel->hide();
     column->addWidget(m_messageLabel);
@@ -623,9 +612,9 @@ QCoro::Task<void> GuidedFormTools::postal()
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
     if (!kjson::str(kjson::at(m_screen->answers(), "address")).isEmpty()) {
-        QLabel *note = gto::plain(label("postal_preserve", fixed("postal_preserve")),
-                                  office_workflows_type::kPostalNoteNormalPx, QFont::Normal,
-                                  KRole::kTextSecondary);
+        QLabel *note = guided_frame::text(label("postal_preserve", fixed("postal_preserve")),
+                                          office_workflows_type::kPostalNoteNormalPx, QFont::Normal,
+                                          KRole::kTextSecondary);
         note->setObjectName(QStringLiteral("guided-postal-preserve"));
         rows->addWidget(note);
     }

@@ -11,6 +11,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -92,10 +93,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(KRole::kBorder, 1));
-        painter.setBrush(KRole::kSurface);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+        kPaintBox(painter, rect(), KRole::kSurface, KRole::kBorder, 18);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tabular.h"
@@ -510,10 +511,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ops::kGyoumuTrack);
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
+        kFillBox(p, rect(), ops::kGyoumuTrack, 4);
         if (m_fraction > 0) {
             p.setBrush(m_color);
             p.drawRoundedRect(QRectF(0, 0, width() * m_fraction, height()), 4, 4);

@@ -15,6 +15,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
+#include "ui/kit/dot.h"
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/info.h"
@@ -49,25 +50,6 @@ QWidget *chartRow(int gap = 8)
     flow->setContentsMargins(0, 0, 0, 0);
     return host;
 }
-
-/// A dot of a point's colour, beside its label in a card's list.
-class ChartDot final : public QWidget {
-public:
-    explicit ChartDot(QColor color) : m_color(color) { setFixedSize(10, 10); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
-};
 
 } // namespace operations_chart_page
 
@@ -443,7 +425,7 @@ QWidget *OperationsChartPage::buildCard(const opschart::ChartCard &chartCard)
         for (int i = 0; i < points.size(); ++i) {
             auto *row = new QHBoxLayout;
             row->setSpacing(8);
-            row->addWidget(new ChartDot(kOpsChartColor(i)), 0, Qt::AlignVCenter);
+            row->addWidget(new KDot(kOpsChartColor(i), 10), 0, Qt::AlignVCenter);
             row->addWidget(kKitText(points[i].label, operations_type::kBuildCardNormalPx2,
                                     QFont::Normal, KTheme::kText),
                            1);

@@ -4,6 +4,7 @@
 #include "screens/operations/ops_palette.h"
 #include "ui/kit/chip_button.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
@@ -221,10 +222,7 @@ OpsIconTile::OpsIconTile(QString icon, QColor color, int side, QWidget *parent)
 void OpsIconTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
-    p.drawRoundedRect(QRectF(rect()), 12, 12);
+    kFillBox(p, rect(), m_color, 12);
     const int icon = width() / 2;
     KIcons::of(m_icon, KRole::kOnAccent)
         .paint(&p, QRect((width() - icon) / 2, (height() - icon) / 2, icon, icon));

@@ -19,6 +19,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -68,10 +69,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KRole::kBorder, 1));
-        p.setBrush(m_mine ? ops::kMineBubble : KRole::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), m_mine ? ops::kMineBubble : KRole::kSurface, KRole::kBorder, 12);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "screens/organisation/organisation_widgets.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/dot.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/painted_box.h"
@@ -130,28 +131,6 @@ private:
     QString m_text;
     qreal m_px;
     qreal m_spacing;
-};
-
-/// The online dot.
-class Dot final : public QWidget {
-public:
-    explicit Dot(QColor color, QWidget *parent = nullptr) : QWidget(parent), m_color(color)
-    {
-        setFixedSize(9, 9);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(QRectF(rect()));
-    }
-
-private:
-    QColor m_color;
 };
 
 QLabel *text(const QString &value, qreal px, QFont::Weight weight, const QColor &color,
@@ -524,7 +503,7 @@ QWidget *FleetEnrollScreen::pendingCard(const FleetRequest &request)
     const bool live = request.live;
     auto *state = new QHBoxLayout;
     state->setSpacing(KTheme::kSpaceS);
-    state->addWidget(new Dot(live ? orgpal::kLive : orgpal::kOffline), 0, Qt::AlignVCenter);
+    state->addWidget(new KDot(live ? orgpal::kLive : orgpal::kOffline, 9), 0, Qt::AlignVCenter);
     QLabel *stateText =
         text(t(live ? QStringLiteral("live") : QStringLiteral("offline")) + QStringLiteral(" · ") +
                  t(QStringLiteral("expires")) + u' ' +

@@ -21,6 +21,7 @@
 #include "ui/kit/kpi.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
@@ -224,10 +225,7 @@ void RudazoThumb::paintEvent(QPaintEvent *)
     if (m_photo)
         return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(orgpal::kBoxThumb.bg);
-    p.drawRoundedRect(QRectF(rect()), 11, 11);
+    kFillBox(p, rect(), orgpal::kBoxThumb.bg, 11);
     const qreal side = width() * 0.45;
     const QRectF icon((width() - side) / 2, (height() - side) / 2, side, side);
     KKitStyle::paintIcon(p, icon, rzview::boxIcon(orgpal::kBoxThumb.fg), orgpal::kBoxThumb.fg);

@@ -25,6 +25,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/links.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/save_bytes.h"
 #include "ui/kit/sections.h"
@@ -164,10 +165,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_chosen ? ospal::kBlue : ospal::kLine, 1));
-        p.setBrush(m_chosen ? ospal::kChosen : ospal::kFace);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        kPaintBox(p, rect(), m_chosen ? ospal::kChosen : ospal::kFace,
+                  m_chosen ? ospal::kBlue : ospal::kLine, 10);
         QFont f = font();
         f.setPixelSize(outsourced_type::kOsStatusLinkPx);
         f.setBold(true);

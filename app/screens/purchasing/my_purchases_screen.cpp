@@ -3,6 +3,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/media.h"
@@ -687,20 +688,15 @@ QCoro::Task<void> MyPurchasesScreen::openRequest(MyPurchaseItem record)
     kjson::Object query;
     query["tab"] = kjson::jstr(m_filters.tab);
     query["id"] = kjson::jstr(record.idText);
-    QString failure;
-    std::optional<MyPurchaseDetailPage> item;
-    try {
-        QCoro::Task<kjson::Object> request =
-            KApi::instance().get(my_purchases_screen::endpoint("my_purchases.php"), query);
-        const kjson::Object answer = co_await std::move(request);
-        item = MyPurchaseDetailPage::fromJson(answer);
-    } catch (const KApiError &error) {
-        failure = kFailureText(error);
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
+    QCoro::Task<kjson::Object> request =
+        KApi::instance().get(my_purchases_screen::endpoint("my_purchases.php"), query);
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(request));
     if (!guard)
         co_return;
+    // A malformed answer fails as the call would.
+    KOutcome<MyPurchaseDetailPage> item =
+        answer ? kAttemptNow([&answer] { return MyPurchaseDetailPage::fromJson(*answer); })
+               : KOutcome<MyPurchaseDetailPage>::failed(answer.failure());
     KOverlayHost *host = KOverlayHost::of(this);
     if (item) {
         KOverlayOptions options;
@@ -718,7 +714,8 @@ QCoro::Task<void> MyPurchasesScreen::openRequest(MyPurchaseItem record)
     options.objectName = QStringLiteral("my-purchase-error-dialog");
     options.maxWidth = 420;
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(
-        my_purchases_screen::failureAlert(l("load_error", title()), failure), options);
+        my_purchases_screen::failureAlert(l("load_error", title()), kFailureText(item.failure())),
+        options);
     const std::optional<QVariant> closed = co_await std::move(shown);
     Q_UNUSED(closed);
 }

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/api.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/failure_text.h"
@@ -377,21 +378,13 @@ QCoro::Task<void> ReceivableFormScreen::save()
     body["action"] = "save";
     for (const auto &entry : payload())
         body[entry.key()] = entry.value();
-    QString failure;
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().post(
-            area::receivables::endpoints::kReceivableFormPage.url(), kjson::Value(std::move(body)));
-        answer = co_await std::move(posting);
-    } catch (const KApiError &error) {
-        failure = kFailureText(error);
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
+    QCoro::Task<kjson::Object> posting = KApi::instance().post(
+        area::receivables::endpoints::kReceivableFormPage.url(), kjson::Value(std::move(body)));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
     if (!answer) {
-        m_feedback = failure.isEmpty() ? S::t(QStringLiteral("common_error")) : failure;
+        m_feedback = kFailureText(answer.failure());
         m_tone = kToneWord(KToneKind::Danger).toString();
         render();
         scrollToTop();

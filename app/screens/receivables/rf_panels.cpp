@@ -14,6 +14,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -36,10 +37,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(rvpal::kLine, 1));
-        p.setBrush(KTheme::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+        kPaintBox(p, rect(), KTheme::kSurface, rvpal::kLine, 12);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -95,10 +96,7 @@ RvBox::RvBox(QColor fill, QWidget *parent) : QWidget(parent), m_fill(fill) {}
 void RvBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(rvpal::kLine, 1));
-    p.setBrush(m_fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    kPaintBox(p, rect(), m_fill, rvpal::kLine, 8);
 }
 
 // ---- field grid

@@ -14,6 +14,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/kpi.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/overlay_host.h"
@@ -90,10 +91,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(rvpal::kNavy);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        kFillBox(p, rect(), rvpal::kNavy, 12);
         KKitStyle::paintIcon(p, QRectF(rect()).adjusted(13, 13, -13, -13),
                              KIcons::named(m_icon, KRole::kOnAccent), KRole::kOnAccent);
     }

@@ -446,29 +446,19 @@ QCoro::Task<kjson::Array> ReportCenterScreen::fetchPage(int page)
 
 QCoro::Task<void> ReportCenterScreen::refreshTranslations()
 {
-    const int seq = loadCycle().seq();
-    const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<ReportCenterScreen> self(this);
-    auto stillCurrent = [self, seq, scope] {
-        return self && self->loadCycle().seq() == seq &&
-               KReaderTranslationScope::current() == scope;
-    };
-    try {
-        QCoro::Task<void> refreshing = m_translationPages.refresh(
-            [self](const QList<std::pair<QString, kjson::Object>> &updates) {
-                if (self)
-                    self->m_rows->rowsModel()->updateTranslations(updates);
-            },
-            [self](int page) -> QCoro::Task<kjson::Array> {
-                // The screen is checked by the pages before each fetch.
-                return self->fetchPage(page);
-            },
-            stillCurrent);
-        co_await std::move(refreshing);
-    } catch (...) {
-        // A failed refresh keeps the rows as they are; the next event tries again.
-    }
-    if (stillCurrent())
+    QCoro::Task<bool> refreshing = m_translationPages.refreshFor(
+        this,
+        [self](const QList<std::pair<QString, kjson::Object>> &updates) {
+            if (self)
+                self->m_rows->rowsModel()->updateTranslations(updates);
+        },
+        [self](int page) -> QCoro::Task<kjson::Array> {
+            // The screen is checked by the pages before each fetch.
+            return self->fetchPage(page);
+        });
+    const bool current = co_await std::move(refreshing);
+    if (current)
         applyWatch();
 }
 

@@ -14,6 +14,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
@@ -120,10 +121,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KRole::kBorderStrong, 1));
-        p.setBrush(KTheme::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        kPaintBox(p, rect(), KTheme::kSurface, KRole::kBorderStrong, 8);
         p.setPen(KTheme::kInk);
         p.setFont(KKitStyle::font(reports_type::kRcsDateButtonPx));
         p.drawText(rect().adjusted(12, 0, -34, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);

@@ -5,6 +5,7 @@
 #include "screens/reports/report_common.h"
 #include "screens/reports/reports_type.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -250,10 +251,8 @@ void RdetComment::place()
 void RdetComment::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(m_mine ? KRole::kAccentLine : KTheme::kLine, 1));
-    p.setBrush(m_mine ? KTone::kIceBlue : QColor(Qt::white));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    kPaintBox(p, rect(), m_mine ? KTone::kIceBlue : QColor(Qt::white),
+              m_mine ? KRole::kAccentLine : KTheme::kLine, 12);
 
     const int inner = std::max(1, width() - 2 * kRdetCommentPadX);
     const int head = headHeight();

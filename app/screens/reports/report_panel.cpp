@@ -1,6 +1,7 @@
 #include "screens/reports/report_panel.h"
 #include "core/attempt.h"
 #include "screens/reports/reports_palette.h"
+#include "ui/kit/painted_box.h"
 #include "ui/runtime/load_cycle.h"
 
 #include "core/api.h"
@@ -83,10 +84,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
+        kFillBox(p, rect(), m_fill, 12);
     }
 
 private:

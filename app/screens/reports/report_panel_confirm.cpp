@@ -12,6 +12,7 @@
 #include "screens/reports/reports_type.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
 #include "ui/theme/icons.h"
@@ -83,10 +84,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_pal.dark ? KTone::kSlate800 : KTone::kMistGrey);
-        p.drawRoundedRect(QRectF(rect()), 8, 8);
+        kFillBox(p, rect(), m_pal.dark ? KTone::kSlate800 : KTone::kMistGrey, 8);
         p.setBrush(m_pal.muted());
         p.drawRoundedRect(QRectF(0, 0, 4, height()), 2, 2);
         const QFont authorFont =

@@ -7,6 +7,7 @@
 #include "ui/kit/chip_button.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel_body.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
@@ -100,10 +101,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(m_pal.border(), 1));
-        p.setBrush(m_pal.inset());
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        kPaintBox(p, rect(), m_pal.inset(), m_pal.border(), 8);
         const qreal dpr = devicePixelRatioF();
         p.drawPixmap(10, (height() - 18) / 2, KIcons::pixmap(m_icon, 18, m_pal.muted(), dpr));
         QFont f = font();
@@ -340,10 +338,7 @@ void ReportReplyCard::paintEvent(QPaintEvent *)
 {
     const CardPal pal{m_dark};
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(pal.border(), 1));
-    p.setBrush(pal.surface());
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    kPaintBox(p, rect(), pal.surface(), pal.border(), 12);
 }
 
 void ReportReplyCard::setCard(ReportCard card)

@@ -4,7 +4,6 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "core/reader_translation_events.h"
 #include "core/session.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
@@ -254,45 +253,35 @@ QCoro::Task<kjson::Array> ReportsScreen::fetchPage(qint64 page)
 
 QCoro::Task<void> ReportsScreen::refreshTranslations()
 {
-    const int seq = loadCycle().seq();
-    const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<ReportsScreen> self(this);
-    auto stillCurrent = [self, seq, scope] {
-        return self && self->loadCycle().seq() == seq &&
-               KReaderTranslationScope::current() == scope;
-    };
-    try {
-        QCoro::Task<void> refreshing = m_translationPages.refresh(
-            [self](const QList<std::pair<QString, kjson::Object>> &updates) {
-                if (!self || updates.isEmpty())
-                    return;
-                kjson::Array rows;
-                for (const kjson::Object &item : std::as_const(self->m_items))
-                    rows.push_back(item);
-                updateReaderTranslationFields(
-                    rows, updates, {QStringLiteral("subject"), QStringLiteral("excerpt")});
-                QList<kjson::Object> merged;
-                QList<ReportsItem> drawn;
-                merged.reserve(qsizetype(rows.size()));
-                drawn.reserve(qsizetype(rows.size()));
-                for (const kjson::Value &row : rows) {
-                    merged.append(kjson::obj(&row) ? *kjson::obj(&row) : kjson::Object());
-                    drawn.append(ReportsItem::fromJson(merged.last()));
-                }
-                self->m_items = merged;
-                self->m_rows->rowsModel()->replaceRows(drawn);
-                Q_EMIT self->translationsShown();
-            },
-            [self](int page) -> QCoro::Task<kjson::Array> {
-                // The pages check the screen before each fetch.
-                return self->fetchPage(page);
-            },
-            stillCurrent);
-        co_await std::move(refreshing);
-    } catch (...) {
-        // A failed refresh keeps the reports as they are; the next event tries again.
-    }
-    if (stillCurrent())
+    QCoro::Task<bool> refreshing = m_translationPages.refreshFor(
+        this,
+        [self](const QList<std::pair<QString, kjson::Object>> &updates) {
+            if (!self || updates.isEmpty())
+                return;
+            kjson::Array rows;
+            for (const kjson::Object &item : std::as_const(self->m_items))
+                rows.push_back(item);
+            updateReaderTranslationFields(rows, updates,
+                                          {QStringLiteral("subject"), QStringLiteral("excerpt")});
+            QList<kjson::Object> merged;
+            QList<ReportsItem> drawn;
+            merged.reserve(qsizetype(rows.size()));
+            drawn.reserve(qsizetype(rows.size()));
+            for (const kjson::Value &row : rows) {
+                merged.append(kjson::obj(&row) ? *kjson::obj(&row) : kjson::Object());
+                drawn.append(ReportsItem::fromJson(merged.last()));
+            }
+            self->m_items = merged;
+            self->m_rows->rowsModel()->replaceRows(drawn);
+            Q_EMIT self->translationsShown();
+        },
+        [self](int page) -> QCoro::Task<kjson::Array> {
+            // The pages check the screen before each fetch.
+            return self->fetchPage(page);
+        });
+    const bool current = co_await std::move(refreshing);
+    if (current)
         m_translations->watch(m_translationPages.isWaiting());
 }
 

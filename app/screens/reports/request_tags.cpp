@@ -8,6 +8,7 @@
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel_body.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
@@ -138,10 +139,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_track);
-        p.drawRoundedRect(QRectF(rect()), 3, 3);
+        kFillBox(p, rect(), m_track, 3);
         if (m_share > 0) {
             p.setBrush(m_fill);
             p.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 3, 3);

@@ -20,6 +20,7 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/confirm.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/dot.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
@@ -93,25 +94,6 @@ const SummaryCard kSummaryCards[] = {
     {"preview_pre_registration_summary_status_archived_manual", "manual_status", "archived",
      "preview_pre_registration_summary_archived_hint", "archived", "archived", "manual",
      leadkit::kArchivedTone},
-};
-
-// The small dot of a summary card's colour.
-class Dot final : public QWidget {
-public:
-    explicit Dot(const QColor &color) : m_color(color) { setFixedSize(8, 8); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_color);
-        p.drawEllipse(rect());
-    }
-
-private:
-    QColor m_color;
 };
 
 // One verb's confirmation: title key, body key, danger form.
@@ -730,7 +712,7 @@ void LeadsScreen::renderSummary()
                            sales_type::kRenderSummaryLabelBoldPx, QFont::Bold, KRole::kTextMuted);
         label->setWordWrap(true);
         head->addWidget(label, 1);
-        head->addWidget(new leadsscreen::Dot(spec.color), 0, Qt::AlignVCenter);
+        head->addWidget(new KDot(spec.color, 8), 0, Qt::AlignVCenter);
         inner->addLayout(head);
         const QHash<QString, qint64> &counts =
             spec.block == std::string_view("counts")        ? block.counts

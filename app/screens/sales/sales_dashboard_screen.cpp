@@ -20,6 +20,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/refresh_action.h"
 #include "ui/kit/sections.h"
@@ -71,10 +72,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_fill);
-        p.drawRoundedRect(QRectF(rect()), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
+        kFillBox(p, rect(), m_fill, KTheme::kRadiusSmall);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -73,11 +74,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KKitStyle::withAlpha(m_color, 0.2), 1));
-        p.setBrush(KKitStyle::withAlpha(m_color, 0.06));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), KTheme::kRadiusSmall,
-                          KTheme::kRadiusSmall);
+        kPaintBox(p, rect(), KKitStyle::withAlpha(m_color, 0.06),
+                  KKitStyle::withAlpha(m_color, 0.2), KTheme::kRadiusSmall);
     }
 
 private:

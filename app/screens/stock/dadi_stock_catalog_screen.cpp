@@ -13,6 +13,7 @@
 #include "screens/stock/stock_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/screen_frame.h"
@@ -59,10 +60,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KStockCatalogLook::kCardBorder, 1));
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        kPaintBox(p, rect(), Qt::white, KStockCatalogLook::kCardBorder, 14);
     }
 };
 

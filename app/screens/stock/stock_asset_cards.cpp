@@ -8,6 +8,7 @@
 #include "ui/image/image.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -39,10 +40,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(KTheme::kLine, 1));
-        p.setBrush(KTheme::kSurface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        kPaintBox(p, rect(), KTheme::kSurface, KTheme::kLine, 8);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "l10n/failure_text.h"
@@ -78,6 +79,15 @@ public:
 };
 
 } // namespace
+
+QString stockEditFailureText(const std::exception_ptr &failure)
+{
+    if (kFailureAs<KApiError>(failure))
+        return kFailureText(failure);
+    const std::exception *error = kFailureAs<std::exception>(failure);
+    const QString own = error ? QString::fromUtf8(error->what()) : QString();
+    return own.isEmpty() ? S::t(QStringLiteral("common_error")) : own;
+}
 
 // ---- model
 
@@ -263,18 +273,8 @@ QCoro::Task<void> StockEditPicker::fetch(KLoadTicket ticket, bool next)
     query["q"] = kjson::jstr(m_search->text());
     query["offset"] = next ? qint64(m_model->rows().size()) : qint64(0);
     const QString url = area::stock::endpoints::kStockEditPage.url();
-    std::optional<kjson::Object> answer;
-    QString failure;
-    try {
-        QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
-        answer = co_await std::move(fetching);
-    } catch (const KApiError &error) {
-        failure = kFailureText(error);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
+    QCoro::Task<kjson::Object> fetching = KApi::instance().get(url, std::move(query));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(fetching));
     // The dialog is gone, or a newer search or page has started: this answer is stale.
     if (!guard)
         co_return;
@@ -289,7 +289,7 @@ QCoro::Task<void> StockEditPicker::fetch(KLoadTicket ticket, bool next)
         m_model->append(page.items);
         m_hasMore = page.hasMore;
     } else {
-        m_error = failure.isEmpty() ? S::t(QStringLiteral("common_error")) : failure;
+        m_error = stockEditFailureText(answer.failure());
     }
     // The failure shows above the rows, which stay: the load reports it itself.
     refresh();

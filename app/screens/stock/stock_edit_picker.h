@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 class KLoadCycle;
@@ -19,6 +20,10 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+
+/// The words of a failed call of the stock edit form or its picker: the server's as
+/// `kFailureText` gives them, a client failure's own message, else the common error.
+[[nodiscard]] QString stockEditFailureText(const std::exception_ptr &failure);
 
 /// The rows of the stock picker: a row's name is its title, under it its subtitle. UI thread.
 class StockEditPickerModel final : public QAbstractListModel {

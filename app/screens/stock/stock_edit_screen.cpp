@@ -2,6 +2,7 @@
 
 #include "core/api.h"
 #include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/config.h"
 #include "core/multipart_form.h"
 #include "desktop/work_habits.h"
@@ -407,23 +408,13 @@ QCoro::Task<void> StockEditScreen::save(bool remove)
                              QByteArrayLiteral("image/jpeg"));
     }
     const QString url = area::stock::endpoints::kStockEditPage.url();
-    std::optional<kjson::Object> answer;
-    QString failure;
-    try {
-        QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(url, std::move(form));
-        answer = co_await std::move(posting);
-    } catch (const KApiError &error) {
-        failure = kFailureText(error);
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
-    } catch (...) {
-        failure = S::t(QStringLiteral("common_error"));
-    }
+    QCoro::Task<kjson::Object> posting = KApi::instance().postMultipart(url, std::move(form));
+    KOutcome<kjson::Object> answer = co_await kAttempt(std::move(posting));
     if (!guard)
         co_return;
     m_saving = false;
     if (!answer) {
-        notice(failure.isEmpty() ? S::t(QStringLiteral("common_error")) : failure, true);
+        notice(stockEditFailureText(answer.failure()), true);
         render();
         co_return;
     }

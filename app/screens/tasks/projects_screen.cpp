@@ -18,6 +18,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
@@ -61,10 +62,7 @@ ProjectsStageBar::ProjectsStageBar(double share, QColor fill, QWidget *parent)
 void ProjectsStageBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(taskspal::kTrack);
-    p.drawRoundedRect(QRectF(rect()), 3, 3);
+    kFillBox(p, rect(), taskspal::kTrack, 3);
     p.setBrush(m_fill);
     p.drawRoundedRect(QRectF(0, 0, width() * m_share, height()), 3, 3);
 }

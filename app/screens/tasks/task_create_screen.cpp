@@ -8,6 +8,7 @@
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
 #include "screens/tasks/model/endpoints.h"
+#include "screens/tasks/task_boxes.h"
 #include "screens/tasks/tasks_palette.h"
 #include "screens/tasks/tasks_type.h"
 #include "ui/kit/date_picker.h"
@@ -82,16 +83,9 @@ QString chipSheet(QColor colour, bool selected)
         .arg(tasks_type::kCreateChipCssPx);
 }
 
-QWidget *column(QList<QWidget *> widgets, int spacing = 6)
+QWidget *column(const QList<QWidget *> &widgets, int spacing = 6)
 {
-    auto *host = new QWidget;
-    auto *layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *w : widgets)
-        if (w)
-            layout->addWidget(w);
-    return host;
+    return tasksColumn(widgets, spacing);
 }
 
 QPushButton *fieldButton(const QString &name, const QString &text, bool placeholder,

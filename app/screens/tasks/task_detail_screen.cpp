@@ -17,6 +17,7 @@
 #include "screens/operations/model/ticket_detail_args.h"
 #include "screens/tasks/model/endpoints.h"
 #include "screens/tasks/model/tasks_model.h"
+#include "screens/tasks/task_boxes.h"
 #include "screens/tasks/tasks_palette.h"
 #include "screens/tasks/tasks_type.h"
 #include "ui/kit/chips.h"
@@ -63,27 +64,12 @@ KKitLabel *text(const QString &value, qreal size, QFont::Weight weight, QColor c
 
 QWidget *column(const QList<QWidget *> &widgets, int spacing = 8)
 {
-    auto *host = new QWidget;
-    auto *layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *w : widgets)
-        if (w)
-            layout->addWidget(w);
-    return host;
+    return tasksColumn(widgets, spacing);
 }
 
 QWidget *row(const QList<QWidget *> &widgets, int spacing = 8)
 {
-    auto *host = new QWidget;
-    auto *layout = new QHBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *w : widgets)
-        if (w)
-            layout->addWidget(w);
-    layout->addStretch(1);
-    return host;
+    return tasksRow(widgets, spacing);
 }
 
 QWidget *panel(const QString &name, const QString &title, const QString &icon, QWidget *child,

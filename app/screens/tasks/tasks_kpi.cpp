@@ -4,6 +4,7 @@
 #include "screens/tasks/tasks_palette.h"
 #include "screens/tasks/tasks_type.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -91,11 +92,7 @@ TasksKpiStrip::TasksKpiStrip(const QList<tasks::TasksFigure> &figures, const QSt
 void TasksKpiStrip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(taskspal::kBorder, 1));
-    p.setBrush(taskspal::kCard);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), KTheme::kRadiusCard,
-                      KTheme::kRadiusCard);
+    kPaintBox(p, rect(), taskspal::kCard, taskspal::kBorder, KTheme::kRadiusCard);
     // The lines between the cells.
     for (int i = 1; i < m_cells.size(); ++i) {
         const int x = m_cells[i]->geometry().left() - 1;

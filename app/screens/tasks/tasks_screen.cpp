@@ -3,7 +3,6 @@
 #include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
-#include "core/reader_translation_events.h"
 #include "core/timers.h"
 #include "desktop/work_habits.h"
 #include "l10n/s.h"
@@ -22,6 +21,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/links.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
@@ -59,10 +59,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(taskspal::kNavy);
-        p.drawRoundedRect(rect(), KTheme::kRadiusSmall, KTheme::kRadiusSmall);
+        kFillBox(p, rect(), taskspal::kNavy, KTheme::kRadiusSmall);
         KIcons::named(QStringLiteral("checklist"), KRole::kOnAccent)
             .paint(&p, rect().adjusted(9, 9, -9, -9));
     }
@@ -208,28 +205,18 @@ QCoro::Task<kjson::Array> TasksScreen::fetchPage(int page)
 
 QCoro::Task<void> TasksScreen::refreshTranslations()
 {
-    const int seq = loadCycle().seq();
-    const KReaderTranslationScope scope = KReaderTranslationScope::current();
     QPointer<TasksScreen> self(this);
-    auto stillCurrent = [self, seq, scope] {
-        return self && self->loadCycle().seq() == seq &&
-               KReaderTranslationScope::current() == scope;
-    };
-    try {
-        QCoro::Task<void> refreshing = m_translationPages.refresh(
-            [self](const QList<std::pair<QString, kjson::Object>> &updates) {
-                if (!self || updates.isEmpty())
-                    return;
-                self->m_rows->rowsModel()->updateTasks(updates);
-                Q_EMIT self->translationsShown();
-            },
-            [self](int page) -> QCoro::Task<kjson::Array> { return self->fetchPage(page); },
-            stillCurrent);
-        co_await std::move(refreshing);
-    } catch (...) {
-        // A failed refresh keeps the tasks as they are; the next event tries again.
-    }
-    if (stillCurrent())
+    QCoro::Task<bool> refreshing = m_translationPages.refreshFor(
+        this,
+        [self](const QList<std::pair<QString, kjson::Object>> &updates) {
+            if (!self || updates.isEmpty())
+                return;
+            self->m_rows->rowsModel()->updateTasks(updates);
+            Q_EMIT self->translationsShown();
+        },
+        [self](int page) -> QCoro::Task<kjson::Array> { return self->fetchPage(page); });
+    const bool current = co_await std::move(refreshing);
+    if (current)
         m_translations->watch(m_translationPages.isWaiting());
 }
 

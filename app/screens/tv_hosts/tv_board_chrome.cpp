@@ -3,6 +3,7 @@
 #include "core/timers.h"
 #include "kits/login/login.h"
 #include "screens/tv_hosts/tv_hosts_style.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/radii.h"
@@ -107,8 +108,5 @@ void DadiTvBoardChrome::setShown(bool shown)
 void DadiTvBoardChrome::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(tv_hosts_style::kChromePanel);
-    painter.drawRoundedRect(QRectF(rect()), 12, 12);
+    kFillBox(painter, rect(), tv_hosts_style::kChromePanel, 12);
 }

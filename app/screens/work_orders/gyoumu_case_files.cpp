@@ -12,6 +12,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/links.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/runtime/snack_bar.h"
@@ -400,10 +401,7 @@ void GyoumuProductBox::resizeEvent(QResizeEvent *event)
 void GyoumuProductBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(wopal::kLine, 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    kPaintBox(p, rect(), Qt::white, wopal::kLine, 10);
 }
 
 // ---- section

@@ -5,6 +5,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_type.h"
+#include "ui/kit/painted_box.h"
 #include "ui/theme/theme.h"
 
 #include <QEvent>
@@ -32,10 +33,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_soft ? KKitStyle::withAlpha(m_accent, 0.12) : m_accent);
-        p.drawRoundedRect(rect(), 8, 8);
+        kFillBox(p, rect(), m_soft ? KKitStyle::withAlpha(m_accent, 0.12) : m_accent, 8);
         KKitStyle::paintIcon(p, QRectF(10, 10, 20, 20), m_icon,
                              m_soft ? m_accent : QColor(Qt::white));
     }

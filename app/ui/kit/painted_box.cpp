@@ -7,6 +7,22 @@ KPaintedBox::KPaintedBox(QColor fill, QColor line, qreal lineWidth, qreal radius
 {
 }
 
+void kPaintBox(QPainter &p, const QRect &rect, const QBrush &fill, const QColor &line, qreal radius)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(line, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void kFillBox(QPainter &p, const QRect &rect, const QBrush &fill, qreal radius)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(rect), radius, radius);
+}
+
 void KPaintedBox::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

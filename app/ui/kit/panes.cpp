@@ -5,6 +5,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_type.h"
 #include "ui/kit/links.h"
+#include "ui/kit/painted_box.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
@@ -162,10 +163,8 @@ KAlert::KAlert(const QString &message, const QColor &color, QIcon icon, QWidget 
 void KAlert::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KKitStyle::withAlpha(m_color, 0.3), 1));
-    p.setBrush(KKitStyle::withAlpha(m_color, 0.08));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    kPaintBox(p, rect(), KKitStyle::withAlpha(m_color, 0.08), KKitStyle::withAlpha(m_color, 0.3),
+              8);
 }
 
 KFieldLabel::KFieldLabel(const QString &label, bool required, const QString &hint, QWidget *parent)

@@ -7,6 +7,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_type.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/record_row.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/overlay_host.h"
@@ -282,10 +283,7 @@ void RPickedTile::resizeEvent(QResizeEvent *)
 void RPickedTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(KTheme::kCardBorder, 1));
-    p.setBrush(KTheme::kSurface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+    kPaintBox(p, rect(), KTheme::kSurface, KTheme::kCardBorder, 10);
 
     const QRectF thumb(6, (height() - kThumb) / 2.0, kThumb, kThumb);
     QPainterPath clip;

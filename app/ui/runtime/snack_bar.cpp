@@ -1,5 +1,6 @@
 #include "ui/runtime/snack_bar.h"
 
+#include "ui/kit/painted_box.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -153,10 +154,7 @@ QString KSnackBar::text() const
 void KSnackBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_background);
-    painter.drawRoundedRect(rect(), KTheme::kRadiusControl, KTheme::kRadiusControl);
+    kFillBox(painter, rect(), m_background, KTheme::kRadiusControl);
 }
 
 bool KSnackBar::eventFilter(QObject *watched, QEvent *event)

@@ -1,8 +1,11 @@
 #include "ui/translation/reader_translation.h"
 #include "core/json_read.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "core/reader_translation_events.h"
+#include "ui/runtime/load_cycle.h"
+#include "ui/runtime/screen.h"
 #include "ui/timers/screen_visibility.h"
 
 #include <QTimer>
@@ -128,6 +131,32 @@ QCoro::Task<void> KReaderTranslationPages::refresh(Apply apply, Fetch fetch,
 {
     return refreshPages(this, std::move(apply), std::move(fetch), std::move(stillCurrent),
                         std::move(pendingField));
+}
+
+QCoro::Task<bool> KReaderTranslationPages::refreshFor(KScreen *screen, Apply apply, Fetch fetch,
+                                                      QString pendingField)
+{
+    const int seq = screen->loadCycle().seq();
+    const KReaderTranslationScope scope = KReaderTranslationScope::current();
+    StillCurrent stillCurrent = [guard = QPointer<KScreen>(screen), seq, scope] {
+        return guard && guard->loadCycle().seq() == seq &&
+               KReaderTranslationScope::current() == scope;
+    };
+    return refreshQuietly(this, std::move(apply), std::move(fetch), std::move(stillCurrent),
+                          std::move(pendingField));
+}
+
+QCoro::Task<bool> KReaderTranslationPages::refreshQuietly(KReaderTranslationPages *pages,
+                                                          Apply apply, Fetch fetch,
+                                                          StillCurrent stillCurrent,
+                                                          QString pendingField)
+{
+    QCoro::Task<void> refreshing = refreshPages(pages, std::move(apply), std::move(fetch),
+                                                stillCurrent, std::move(pendingField));
+    // A failed fetch leaves the rows as they are.
+    const KOutcome<void> refreshed = co_await kAttempt(std::move(refreshing));
+    Q_UNUSED(refreshed);
+    co_return stillCurrent();
 }
 
 void KReaderTranslationPages::settle(int page, const QSet<QString> &still)

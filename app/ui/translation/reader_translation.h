@@ -16,6 +16,8 @@
 #include <functional>
 #include <utility>
 
+class KScreen;
+
 /// Keeps a screen listening to translation events while it is on show and watching (some of
 /// its records still wait for their translation), and runs the screen's silent reload of its
 /// translated records when translations arrive, at most one at a time; it also runs it once
@@ -75,10 +77,19 @@ public:
     /// belongs to the screen, which `stillCurrent` checks).
     QCoro::Task<void> refresh(Apply apply, Fetch fetch, StillCurrent stillCurrent,
                               QString pendingField = QStringLiteral("translation_pending"));
+    /// `refresh` for a list screen's pages: it stops once `screen` is gone, has started another
+    /// load or the reader's translation choice has changed, and a failing fetch keeps the rows
+    /// as they are (the next translation event tries again). Answers whether the screen is
+    /// still current when it ends, so the caller may touch it and watch again.
+    QCoro::Task<bool> refreshFor(KScreen *screen, Apply apply, Fetch fetch,
+                                 QString pendingField = QStringLiteral("translation_pending"));
 
 private:
     static QCoro::Task<void> refreshPages(KReaderTranslationPages *pages, Apply apply, Fetch fetch,
                                           StillCurrent stillCurrent, QString pendingField);
+    static QCoro::Task<bool> refreshQuietly(KReaderTranslationPages *pages, Apply apply,
+                                            Fetch fetch, StillCurrent stillCurrent,
+                                            QString pendingField);
     void settle(int page, const QSet<QString> &still);
 
     QList<std::pair<int, QSet<QString>>> m_pages; // in recording order
