@@ -133,20 +133,30 @@ struct Digits {
     qreal cell = 0;
 };
 
+/// The value `cache` keeps for `key`, made by `make` the first time; past `bound` entries the
+/// cache starts again.
+template <typename Key, typename Value, typename Make>
+const Value &keptValue(QHash<Key, Value> &cache, const Key &key, qsizetype bound, Make &&make)
+{
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    if (cache.size() > bound)
+        cache.clear();
+    return *cache.insert(key, make());
+}
+
 const Digits &digitsOf(const QFontMetricsF &metrics, FontKey fontKey)
 {
     static QHash<FontKey, Digits> cache;
-    const auto found = cache.constFind(fontKey);
-    if (found != cache.constEnd())
-        return *found;
-    if (cache.size() > 512)
-        cache.clear();
-    Digits digits;
-    for (int d = 0; d < 10; ++d) {
-        digits.advance[d] = metrics.horizontalAdvance(QChar(char16_t(u'0' + d)));
-        digits.cell = std::max(digits.cell, digits.advance[d]);
-    }
-    return *cache.insert(fontKey, digits);
+    return keptValue(cache, fontKey, 512, [&] {
+        Digits digits;
+        for (int d = 0; d < 10; ++d) {
+            digits.advance[d] = metrics.horizontalAdvance(QChar(char16_t(u'0' + d)));
+            digits.cell = std::max(digits.cell, digits.advance[d]);
+        }
+        return digits;
+    });
 }
 
 /// The advance of a run of characters other than digits, shaped once per text and font (the
@@ -154,15 +164,8 @@ const Digits &digitsOf(const QFontMetricsF &metrics, FontKey fontKey)
 qreal runAdvance(const QFontMetricsF &metrics, FontKey fontKey, const QString &run)
 {
     static QHash<TextKey, qreal> cache;
-    const TextKey key{run, fontKey, false};
-    const auto found = cache.constFind(key);
-    if (found != cache.constEnd())
-        return *found;
-    if (cache.size() > 8000)
-        cache.clear();
-    const qreal advance = metrics.horizontalAdvance(run);
-    cache.insert(key, advance);
-    return advance;
+    return keptValue(cache, TextKey{run, fontKey, false}, 8000,
+                     [&] { return metrics.horizontalAdvance(run); });
 }
 
 bool isFigure(QChar c)
@@ -251,14 +254,9 @@ struct Figures {
     qreal ascent = 0;
 };
 
-const Figures &figuresOf(const QFont &font, FontKey fontKey)
+/// A font's figures as one run shapes them (see `Figures`).
+Figures measuredFigures(const QFont &font)
 {
-    static QHash<FontKey, Figures> cache;
-    const auto found = cache.constFind(fontKey);
-    if (found != cache.constEnd())
-        return *found;
-    if (cache.size() > 512)
-        cache.clear();
     // "00" "01" … "99" one after another: every figure before every other one.
     QString text;
     for (int n = 0; n < 100; ++n) {
@@ -302,7 +300,13 @@ const Figures &figuresOf(const QFont &font, FontKey fontKey)
         return true;
     };
     figures.plain = check();
-    return *cache.insert(fontKey, figures);
+    return figures;
+}
+
+const Figures &figuresOf(const QFont &font, FontKey fontKey)
+{
+    static QHash<FontKey, Figures> cache;
+    return keptValue(cache, fontKey, 512, [&] { return measuredFigures(font); });
 }
 
 /// How the figures stand beside a character `c`: whether `c` is one glyph of one advance
