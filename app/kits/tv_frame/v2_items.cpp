@@ -812,16 +812,7 @@ void V2Text::setSpans(QList<V2Span> spans)
             const QRectF ink = inkRect();
             // Nothing to measure again: every span keeps its style and the line its width.
             m_spans = std::move(spans);
-            const qreal width = m_size.width();
-            qreal x = 0;
-            if (m_natural < width) {
-                if (m_alignment & Qt::AlignHCenter)
-                    x = (width - m_natural) / 2;
-                else if (m_alignment & Qt::AlignRight)
-                    x = width - m_natural;
-            }
-            const qreal from = x + changedAt - (2 + m_size.height() * 0.25);
-            update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
+            repaintFrom(changedAt, ink);
             return;
         }
     }
@@ -876,16 +867,7 @@ void V2Text::setSpans(QList<V2Span> spans)
             const QRectF ink = inkRect();
             m_spans = std::move(spans);
             m_natural = natural;
-            const qreal width = m_size.width();
-            qreal x = 0;
-            if (m_natural < width) {
-                if (m_alignment & Qt::AlignHCenter)
-                    x = (width - m_natural) / 2;
-                else if (m_alignment & Qt::AlignRight)
-                    x = width - m_natural;
-            }
-            const qreal from = x + changedAt - (2 + m_size.height() * 0.25);
-            update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
+            repaintFrom(changedAt, ink);
             return;
         }
     }
@@ -909,16 +891,27 @@ QRectF V2Text::inkRect() const
     const qreal s = scale();
     const qreal width = m_size.width() / s;
     const qreal used = std::min(std::max(m_natural, m_reach), width);
-    qreal x = 0;
-    if (m_natural < width) {
-        if (m_alignment & Qt::AlignHCenter)
-            x = (width - m_natural) / 2;
-        else if (m_alignment & Qt::AlignRight)
-            x = width - m_natural;
-    }
+    const qreal x = alignedX(width);
     const qreal room = 2 + m_size.height() * 0.25;
     return QRectF(x * s - room, 0, used * s + 2 * room, m_size.height()) &
            QRectF(QPointF(), m_size);
+}
+
+qreal V2Text::alignedX(qreal width) const
+{
+    if (m_natural >= width)
+        return 0;
+    if (m_alignment & Qt::AlignHCenter)
+        return (width - m_natural) / 2;
+    if (m_alignment & Qt::AlignRight)
+        return width - m_natural;
+    return 0;
+}
+
+void V2Text::repaintFrom(qreal changedAt, const QRectF &ink)
+{
+    const qreal from = alignedX(m_size.width()) + changedAt - (2 + m_size.height() * 0.25);
+    update(QRectF(from, ink.top(), ink.right() - from, ink.height()) & ink);
 }
 
 void V2Text::setShrink(bool shrink)
@@ -948,13 +941,7 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         return;
     const qreal s = scale();
     const qreal width = m_size.width() / s;
-    qreal x = 0;
-    if (m_natural < width) {
-        if (m_alignment & Qt::AlignHCenter)
-            x = (width - m_natural) / 2;
-        else if (m_alignment & Qt::AlignRight)
-            x = width - m_natural;
-    }
+    qreal x = alignedX(width);
     painter->save();
     painter->setRenderHint(QPainter::TextAntialiasing);
     if (s < 1) {

@@ -175,6 +175,10 @@ public:
 private:
     /// Takes the natural width again and answers the line's height.
     [[nodiscard]] qreal measure();
+    /// Where the line starts in a box `width` wide (unscaled), as its alignment places it.
+    [[nodiscard]] qreal alignedX(qreal width) const;
+    /// Repaints the part of `ink` from the glyph `changedAt` (from the line's start) on.
+    void repaintFrom(qreal changedAt, const QRectF &ink);
     /// The part of the box the text is drawn in (with a little room for glyphs' overhang).
     [[nodiscard]] QRectF inkRect() const;
 
