@@ -225,16 +225,9 @@ QString fullText(const Value *value)
 
 std::optional<double> strictNum(const Value *value)
 {
-    if (!value || value->is_null())
-        return std::nullopt;
-    if (value->is_int64())
-        return double(value->get_int64());
-    if (value->is_uint64())
-        return double(value->get_uint64());
-    if (value->is_double())
-        return value->get_double();
-    if (!value->is_string())
-        return std::nullopt;
+    // A number reads as `num` reads it; only a text is held to plain figures.
+    if (!value || !value->is_string())
+        return num(value);
     const QString text = qstr(value->get_string());
     if (const std::optional<qint64> whole = json_read::plainInteger(text))
         return double(*whole);

@@ -536,13 +536,7 @@ QGraphicsItem *FactoryV3View::runRow(const VaduMetrics &m, const factory_v3::Ord
         }),
         fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
     live->setObjectName(QStringLiteral("fv3-hours"));
-    sub << live;
-    if (missing)
-        sub << stChip(m);
-    const QString tail = extra(names, order.card.client);
-    if (!tail.isEmpty())
-        sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
-                          fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
+    subTail(sub, m, live, missing, names, order);
     const qreal clockSize = VaduMetrics::clamp(14, m.vw(1.18), 24);
     const V2TextStyle chipText = chipStyle(QColor(fv3_orders::kBlue), clockSize);
     V2Item *content =
@@ -556,6 +550,18 @@ QGraphicsItem *FactoryV3View::runRow(const VaduMetrics &m, const factory_v3::Ord
     return row(m, order, cell, QStringLiteral("run"), faces(m, people, true),
                mainColumn(m, order, sub), side(m, clockItem, order),
                names.join(QStringLiteral("・")));
+}
+
+void FactoryV3View::subTail(QList<V2Item *> &sub, const VaduMetrics &m, V2Item *hours, bool missing,
+                            const QStringList &names, const factory_v3::Order &order) const
+{
+    sub << hours;
+    if (missing)
+        sub << stChip(m);
+    const QString tail = extra(names, order.card.client);
+    if (!tail.isEmpty())
+        sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
+                          fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
 }
 
 V2Line FactoryV3View::pauseLine(const VaduMetrics &m, const factory_v3::Order &order)
@@ -598,13 +604,7 @@ QGraphicsItem *FactoryV3View::pauseRow(const VaduMetrics &m, const factory_v3::O
     auto *hoursItem = new V2Text(
         spans, fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
     hoursItem->setObjectName(QStringLiteral("fv3-hours"));
-    sub << hoursItem;
-    if (missing)
-        sub << stChip(m);
-    const QString tail = extra(names, order.card.client);
-    if (!tail.isEmpty())
-        sub << new V2Text(QList<V2Span>{V2Span{tail, {}, 700, {}}},
-                          fv3_orders::style(m.fsS(), 600, QColor(fv3_orders::kMuted)));
+    subTail(sub, m, hoursItem, missing, names, order);
     const QString &note = stage.problemNote;
     return row(m, order, cell, QStringLiteral("pause"), faces(m, people, false),
                mainColumn(m, order, sub), side(m, clockItem, order),

@@ -356,6 +356,10 @@ public:
                                 const QList<factory_common::OrderPerson> &people,
                                 bool active) const;
     [[nodiscard]] V2Item *stChip(const VaduMetrics &m) const;
+    /// A running or paused line's sub-line after its flags: the hours, the missing-stage chip,
+    /// then the names and client.
+    void subTail(QList<V2Item *> &sub, const VaduMetrics &m, V2Item *hours, bool missing,
+                 const QStringList &names, const factory_v3::Order &order) const;
     [[nodiscard]] V2Line runLine(const VaduMetrics &m, const factory_v3::Order &order);
     [[nodiscard]] V2Line pauseLine(const VaduMetrics &m, const factory_v3::Order &order);
     [[nodiscard]] V2Line waitLine(const VaduMetrics &m, const factory_v3::Order &order);
