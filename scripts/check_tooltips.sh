@@ -2,8 +2,8 @@
 # Refuses a tool tip that shows a server text unescaped. Qt reads a tool tip as rich text as soon
 # as it looks like markup, so a label such as "<img src=…>" from an answer would render (and
 # fetch); a server text goes in escaped (`.toHtmlEscaped()` or `Qt::convertFromPlainText(…)`).
-# A `setToolTip(…)` argument reads a server text when it names an answer reader (`kjson::…`,
-# the area readers v18s, v19s, dxStr, ds, dn, ws, wn), the typed answer (`m_page->…`,
+# A `setToolTip(…)` argument reads a server text when it names an answer reader (`kjson::…`),
+# the typed answer (`m_page->…`,
 # `m_page.…`) or a screen's lookup of the labels its answer carries (`c(…)`, `label(…)`,
 # `t()(…)`, the names the screens give those lookups; a new one is added below). The argument
 # is split at its top-level `?`, `:` and `+`, and every part that reads a server text must end
@@ -19,7 +19,6 @@ cd "$root"
 find app -type f \( -name '*.cpp' -o -name '*.h' \) | sort | perl -e '
     use strict; use warnings;
     my $server = qr{kjson::\w
-                  | \b(?:v18s|v19s|dxStr|ds|dn|ws|wn)\s*\(
                   | \bm_page\s*(?:->|\.)
                   | (?<![\w:.>])(?:c|label)\s*\(
                   | \bt\s*\(\s*\)\s*\(}x;

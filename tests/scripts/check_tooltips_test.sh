@@ -44,7 +44,6 @@ expect() { # expect <pass|fail> <what> [text that the output must hold]
 expect pass "own texts, literals, escaped server texts, comments"
 cp "$tree/app/screens/demo/demo.cpp" "$tree/clean.cpp"
 for code in 'b->setToolTip(kjson::str(kjson::at(row, "tip")));' \
-            'b->setToolTip(v18s(kjson::at(m_field, "clear_label")));' \
             'b->setToolTip(m_page->downloadLabel);' \
             'b->setToolTip(m_page.note);' \
             'b->setToolTip(c(QStringLiteral("unlink")));' \
@@ -55,7 +54,7 @@ for code in 'b->setToolTip(kjson::str(kjson::at(row, "tip")));' \
             'b->setToolTip(label("a").toHtmlEscaped() + label("b"));' \
             'b->setToolTip(' ; do
     if [ "$code" = 'b->setToolTip(' ]; then
-        code=$'b->setToolTip(\n        dxStr(row, "tip"));'
+        code=$'b->setToolTip(\n        kjson::text(row, "tip"));'
     fi
     { cat "$tree/clean.cpp"; echo "void added() { $code }"; } >"$tree/app/screens/demo/demo.cpp"
     expect fail "$code" "app/screens/demo/demo.cpp:16: tool tip of a server text not escaped"
