@@ -922,6 +922,9 @@ KDeskWebMenu::KDeskWebMenu(std::function<QCoro::Task<void>(kjson::Object item)> 
     m_search = new KSearchField(S::t(QStringLiteral("wm_search_hint")), false, this);
     m_search->setObjectName(QStringLiteral("wm_search"));
     m_search->setFixedHeight(38);
+    // The inputs' padding all round would leave a field this low a 10 px text line, which cuts
+    // the tops and feet of its letters: it keeps its side padding and centres the line instead.
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { padding-top: 0; padding-bottom: 0; }"));
     connect(m_search, &KSearchField::changed, this,
             [this](const QString &text) { setQuery(text); });
     connect(m_search, &KSearchField::submitted, this,

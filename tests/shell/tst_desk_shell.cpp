@@ -33,6 +33,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextLayout>
 #include <QThreadPool>
@@ -1145,6 +1147,44 @@ private slots:
         tree->setQuery(QString());
         QVERIFY(DeskEnv::named(tree, "wm_item_/modules/stock/0.php"));
         QVERIFY(!DeskEnv::named(tree, "wm_item_/modules/buy/0.php")); // "Buying" stays folded
+    }
+
+    void theMenuSearchHoldsAWholeLineOfText_data()
+    {
+        QTest::addColumn<QString>("lang");
+        for (const char *lang : {"pt", "jp", "en"})
+            QTest::newRow(lang) << QString::fromLatin1(lang);
+    }
+    void theMenuSearchHoldsAWholeLineOfText()
+    {
+        // The hint and what is typed are drawn in the field's text rectangle and cut at its
+        // edges: it must be at least one line of the field's font high, focused or not.
+        QFETCH(QString, lang);
+        DeskEnv env("{\"modules\":[]}", fixture("web_menu.json"));
+        kAwait(KSession::instance().setLang(lang));
+        KDesktopShell *shell = env.make();
+        auto *field = qobject_cast<KSearchField *>(DeskEnv::named(shell, "wm_search"));
+        QVERIFY(field && field->isVisible());
+        QVERIFY(!field->placeholderText().isEmpty());
+        for (bool focused : {false, true}) {
+            if (focused) {
+                field->setFocus(Qt::OtherFocusReason);
+                QTRY_VERIFY(field->hasFocus());
+            }
+            QStyleOptionFrame option;
+            option.initFrom(field);
+            option.rect = field->rect();
+            option.lineWidth =
+                field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+            const QRect line =
+                field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+            QVERIFY2(line.height() >= field->fontMetrics().height(),
+                     qPrintable(QStringLiteral("%1: a line of %2 px in %3 px (focused: %4)")
+                                    .arg(field->placeholderText())
+                                    .arg(field->fontMetrics().height())
+                                    .arg(line.height())
+                                    .arg(focused)));
+        }
     }
 
     void theColumnIsMadeOnceFromTheAnswers()
