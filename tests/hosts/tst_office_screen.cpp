@@ -193,8 +193,7 @@ private Q_SLOTS:
         QVERIFY(view && view != first);
         QVERIFY(kWaitFor([&] { return view->layout().has_value(); }, 20000));
         QVERIFY(kWaitFor([&] { return first.isNull(); }));
-        QTest::qWait(500);
-        kDrainEvents();
+        QVERIFY(kSettle());
         QCOMPARE(view->text("hello"), QString("Olá"));
     }
 

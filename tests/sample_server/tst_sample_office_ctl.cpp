@@ -182,8 +182,8 @@ private Q_SLOTS:
                     qobject_cast<ai_office::AiOfficeModalBody *>(view->v3Ui()->modalWindow.data());
                 if (body)
                     body->setTab(tab);
-                QTest::qWait(400);
-                return body;
+                // What the tab asks the sample server for is shown before the picture.
+                return kSettle() ? body : nullptr;
             };
             auto grab = [&](const QString &name) {
                 const QImage picture = m_env->window->grab().toImage();
@@ -226,7 +226,7 @@ private Q_SLOTS:
                 QWidget *top = host->count() ? host->surfaceAt(host->count() - 1) : nullptr;
                 return top && top->findChild<QLineEdit *>("office-ctl-typed");
             }));
-            QTest::qWait(400);
+            QVERIFY(kSettle());
             KOverlayHost *host = m_env->overlays();
             QWidget *dialog = host->surfaceAt(host->count() - 1);
             const QString code = dialog->findChild<QLabel *>("office-ctl-code")->text();

@@ -275,8 +275,7 @@ private Q_SLOTS:
             QVERIFY(kWaitFor([&] { return callsOf("layout") == 1; }));
             delete view;
         }
-        QTest::qWait(400);
-        kDrainEvents();
+        QVERIFY(kSettle());
         advance(60s);
         QCOMPARE(callsOf("layout"), 1);
         // Only the boot's own "v3" went out: no poll followed.
@@ -286,8 +285,7 @@ private Q_SLOTS:
         AiOfficeV2View *view = makeView();
         QVERIFY(kWaitFor([&] { return callsOf("layout") == 1; }));
         kAwait(KSession::instance().setLang(QStringLiteral("pt")));
-        QTest::qWait(400);
-        kDrainEvents();
+        QVERIFY(kSettle());
         advance(60s);
         QVERIFY(!view->layout());
         QVERIFY(!view->sim());
@@ -305,8 +303,7 @@ private Q_SLOTS:
         // No poll, retry or frame is left waiting; the late answers reach nothing.
         QCOMPARE(m_clock->activeTimers(), 0);
         QVERIFY(!clock);
-        QTest::qWait(400);
-        kDrainEvents();
+        QVERIFY(kSettle());
         QCOMPARE(m_clock->activeTimers(), 0);
         advance(60s);
         QCOMPARE(callsOf("layout"), 1);
@@ -403,8 +400,7 @@ private Q_SLOTS:
         advance(5s);
         advance(5s);
         QVERIFY(kWaitFor([&] { return callsOf("live") == 3; }));
-        QTest::qWait(600);
-        kDrainEvents();
+        QVERIFY(kSettle());
         settle(view);
         QCOMPARE(int(view->sim()->agents.size()), 0);
     }
