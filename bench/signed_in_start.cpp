@@ -20,7 +20,9 @@
 // application and platform objects, the services). "peak_rss_mb" is the process's peak resident
 // size (its VmHWM, read just before it is ended 1.5 s after the first frame, the home's answer
 // shown); not its rusage: a process started with posix_spawn runs in the bench's memory until it
-// loads its program, so its rusage peak is never below the bench's own. Goals, against the window
+// loads its program, so its rusage peak is never below the bench's own. Beside it
+// "anon_rss_mb", the anonymous part of what it holds then (RssAnon), which the page cache does
+// not move as it moves the peak's library and font pages. Goals, against the window
 // linked to the same libraries (what the program adds to what it is made of): the home's page
 // shown at most 1.5x its first frame, the peak at most 1.3x its peak; the rows against the plain
 // Qt window have no goal. Every process sees the same private home, XDG folders and offscreen
@@ -54,18 +56,31 @@ namespace {
 
 constexpr int kSettleMs = 1500;
 
-/// The largest resident size process `pid` has had in its own program (VmHWM), in MB; 0 when
-/// it cannot be read.
-double peakResidentMb(pid_t pid)
+/// What process `pid` holds resident, in MB (0 for a figure that cannot be read): the largest
+/// resident size it has had in its own program (VmHWM), library and font file pages included,
+/// and the anonymous part of what it holds now (RssAnon: its heap and the pages it wrote),
+/// which the page cache does not move.
+struct Resident {
+    double peakMb = 0;
+    double anonMb = 0;
+};
+
+Resident residentOf(pid_t pid)
 {
+    Resident resident;
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
-        return 0;
+        return resident;
+    const auto megabytes = [](const QByteArray &line, qsizetype nameLength) {
+        return line.mid(nameLength).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    };
     for (const QByteArray &line : status.readAll().split('\n')) {
         if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+            resident.peakMb = megabytes(line, 6);
+        else if (line.startsWith("RssAnon:"))
+            resident.anonMb = megabytes(line, 8);
     }
-    return 0;
+    return resident;
 }
 
 /// The wall-clock time a QA run stamped into `path` ("epochMs"), once the file is there;
@@ -125,6 +140,7 @@ struct Launch {
     double firstFrameMs = -1;
     double pageMs = -1;
     double peakRssMb = 0;
+    double anonRssMb = 0;
     QString fault;
 };
 
@@ -179,7 +195,9 @@ Launch launch(const Sandbox &box, const QString &program, const QStringList &arg
     } else {
         result.fault = program + QStringLiteral(" showed no frame in 30 s");
     }
-    result.peakRssMb = peakResidentMb(pid);
+    const Resident resident = residentOf(pid);
+    result.peakRssMb = resident.peakMb;
+    result.anonRssMb = resident.anonMb;
     if (result.peakRssMb <= 0 && result.fault.isEmpty())
         result.fault = program + QStringLiteral(": no peak resident size in /proc");
     kill(pid, SIGKILL);
@@ -192,9 +210,11 @@ void report(benchmark::State &state, const std::vector<Launch> &runs)
 {
     double frame = 0;
     double rss = 0;
+    double anon = 0;
     for (const Launch &run : runs) {
         frame += run.firstFrameMs;
         rss += run.peakRssMb;
+        anon += run.anonRssMb;
     }
     state.counters["first_frame_ms"] = frame / double(runs.size());
     double page = 0;
@@ -203,6 +223,7 @@ void report(benchmark::State &state, const std::vector<Launch> &runs)
     if (page > 0)
         state.counters["page_shown_ms"] = page / double(runs.size());
     state.counters["peak_rss_mb"] = rss / double(runs.size());
+    state.counters["anon_rss_mb"] = anon / double(runs.size());
 }
 
 QString binDir()
