@@ -12,6 +12,7 @@
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -572,7 +573,14 @@ LeadList::LeadList(LeadListHooks hooks, QWidget *parent)
 void LeadList::clearRows()
 {
     // The old rows go before the new ones are made: a widget that dies looks through every event
-    // still queued, and the new rows queue one each.
+    // still queued, and the new rows queue one each. Rows shown in the last event-loop turn still
+    // have their first repaint queued, one per row and button: with their updates off, those
+    // repaints are handed out in one pass and do nothing, or each of the thousands dying would
+    // look through all the others'.
+    if (m_rowsColumn) {
+        m_rowsColumn->parentWidget()->setUpdatesEnabled(false);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+    }
     static_cast<KCard *>(m_card)->setChild(nullptr);
     m_rows.clear();
     m_header = nullptr;

@@ -15,6 +15,8 @@
 #include "ui/theme/lucide.h"
 #include "ui/theme/theme.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -111,6 +114,34 @@ QCoro::Task<QList<RPickedFile>> pickWith(QString choice)
     co_return files;
 }
 
+/// The picture files' bytes the thumbnail decoders hold at once, all threads together: with a
+/// decode on every core, a strip of large photos would otherwise hold one file per core.
+constexpr qint64 kThumbHeldBytes = 24LL * 1024 * 1024;
+std::atomic<qint64> thumbHeld{0};
+
+/// A claim on `size` bytes of the thumbnail decoders' budget; empty when the budget is spent
+/// (the file is then read from disk as it decodes).
+class ThumbHold final {
+public:
+    explicit ThumbHold(qint64 size) : m_size(size)
+    {
+        qint64 held = thumbHeld.load();
+        do {
+            if (size <= 0 || held + size > kThumbHeldBytes) {
+                m_size = 0;
+                return;
+            }
+        } while (!thumbHeld.compare_exchange_weak(held, held + size));
+    }
+    ~ThumbHold() { thumbHeld -= m_size; }
+    ThumbHold(const ThumbHold &) = delete;
+    ThumbHold &operator=(const ThumbHold &) = delete;
+    [[nodiscard]] bool held() const { return m_size > 0; }
+
+private:
+    qint64 m_size;
+};
+
 } // namespace
 
 // ---- Picked files
@@ -183,7 +214,22 @@ QImage rPictureThumb(const QString &path, int side)
 {
     if (side <= 0)
         return {};
-    QImageReader reader(path);
+    // The reader is handed the file's bytes: read from the file, the JPEG decoder refills a
+    // 4 KB buffer and near every refill takes its slow path, which costs a large photo about a
+    // tenth more. The bytes name their format, as they do for a reader given the path.
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const ThumbHold hold(opened ? file.size() : 0);
+    QByteArray bytes;
+    if (hold.held())
+        bytes = file.readAll();
+    file.close();
+    QBuffer buffer(&bytes);
+    QImageReader reader;
+    if (!bytes.isEmpty() && buffer.open(QIODevice::ReadOnly))
+        reader.setDevice(&buffer);
+    else
+        reader.setFileName(path);
     reader.setAutoTransform(true);
     const QSize full = reader.size();
     if (full.isValid() && !full.isEmpty()) {
