@@ -208,8 +208,16 @@ void DadiCutLabelsDialog::build()
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(buildBand());
+    buildBody();
+    outer->addWidget(m_body, 1);
+    outer->addWidget(buildButtons());
+}
 
-    // Title band.
+// The title band: the mark, the title over the order's heading and the label count, the close
+// button.
+QWidget *DadiCutLabelsDialog::buildBand()
+{
     auto *band = new QWidget;
     band->setObjectName(QStringLiteral("dadi-cut-labels-band"));
     band->setAttribute(Qt::WA_StyledBackground);
@@ -278,9 +286,13 @@ void DadiCutLabelsDialog::build()
                                            : CutLabelsOutcome::closed);
     });
     bandRow->addWidget(m_close, 0, Qt::AlignTop);
-    outer->addWidget(band);
+    return band;
+}
 
-    // Body.
+// The body that scrolls: the preview column beside the printer picker, the printed note and
+// the status line.
+void DadiCutLabelsDialog::buildBody()
+{
     m_body = new DadiFitScroll;
     m_body->setObjectName(QStringLiteral("dadi-cut-labels-body"));
     m_body->setWidgetResizable(true);
@@ -296,6 +308,46 @@ void DadiCutLabelsDialog::build()
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight);
     bodyColumn->addLayout(m_columns);
 
+    m_columns->addWidget(buildPreviewColumn(), 6);
+
+    DadiPrinterPicker::Options pickerOptions;
+    pickerOptions.onChange = [this](std::optional<DadiPrinter> printer) {
+        printerChanged(std::move(printer));
+    };
+    pickerOptions.labelsOnly = true;
+    pickerOptions.kind = QStringLiteral("office");
+    m_picker = new DadiPrinterPicker(std::move(pickerOptions));
+    m_columns->addWidget(m_picker, 5, Qt::AlignTop);
+
+    m_printedNote = cutLabel(m_setup.printedText, dadi_type::kCutLabelsPrintedNotePx, QFont::Bold,
+                             QStringLiteral("dadi-cut-labels-printed"));
+    m_printedNote->setWordWrap(true);
+    cutPaint(m_printedNote, kCutGreen);
+    bodyColumn->addWidget(m_printedNote);
+    m_statusBox = new QWidget;
+    m_statusBox->setObjectName(QStringLiteral("dadi-cut-labels-status"));
+    m_statusBox->setAttribute(Qt::WA_StyledBackground);
+    auto *statusRow = new QHBoxLayout(m_statusBox);
+    statusRow->setContentsMargins(16, 12, 16, 12);
+    statusRow->setSpacing(KTheme::kSpaceM);
+    m_statusIcon = new QLabel;
+    statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
+    m_statusRing = new KLoading(22, kCutBand);
+    statusRow->addWidget(m_statusRing, 0, Qt::AlignTop);
+    m_statusText = cutLabel(QString(), dadi_type::kCutLabelsStatusTextPx, QFont::DemiBold,
+                            QStringLiteral("dadi-cut-labels-status-text"));
+    m_statusText->setWordWrap(true);
+    m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusRow->addWidget(m_statusText, 1);
+    bodyColumn->addWidget(m_statusBox);
+    bodyColumn->addStretch(1);
+    m_body->setWidget(body);
+}
+
+// The preview: its title, the labels' language and the area that shows the loading view, an
+// error or the strip of labels.
+QWidget *DadiCutLabelsDialog::buildPreviewColumn()
+{
     m_previewColumn = new QWidget;
     auto *previewColumn = new QVBoxLayout(m_previewColumn);
     previewColumn->setContentsMargins(0, 0, 0, 0);
@@ -377,43 +429,12 @@ void DadiCutLabelsDialog::build()
     areaColumn->addWidget(m_strip);
     previewColumn->addWidget(m_previewArea);
     previewColumn->addStretch(1);
-    m_columns->addWidget(m_previewColumn, 6);
+    return m_previewColumn;
+}
 
-    DadiPrinterPicker::Options pickerOptions;
-    pickerOptions.onChange = [this](std::optional<DadiPrinter> printer) {
-        printerChanged(std::move(printer));
-    };
-    pickerOptions.labelsOnly = true;
-    pickerOptions.kind = QStringLiteral("office");
-    m_picker = new DadiPrinterPicker(std::move(pickerOptions));
-    m_columns->addWidget(m_picker, 5, Qt::AlignTop);
-
-    m_printedNote = cutLabel(m_setup.printedText, dadi_type::kCutLabelsPrintedNotePx, QFont::Bold,
-                             QStringLiteral("dadi-cut-labels-printed"));
-    m_printedNote->setWordWrap(true);
-    cutPaint(m_printedNote, kCutGreen);
-    bodyColumn->addWidget(m_printedNote);
-    m_statusBox = new QWidget;
-    m_statusBox->setObjectName(QStringLiteral("dadi-cut-labels-status"));
-    m_statusBox->setAttribute(Qt::WA_StyledBackground);
-    auto *statusRow = new QHBoxLayout(m_statusBox);
-    statusRow->setContentsMargins(16, 12, 16, 12);
-    statusRow->setSpacing(KTheme::kSpaceM);
-    m_statusIcon = new QLabel;
-    statusRow->addWidget(m_statusIcon, 0, Qt::AlignTop);
-    m_statusRing = new KLoading(22, kCutBand);
-    statusRow->addWidget(m_statusRing, 0, Qt::AlignTop);
-    m_statusText = cutLabel(QString(), dadi_type::kCutLabelsStatusTextPx, QFont::DemiBold,
-                            QStringLiteral("dadi-cut-labels-status-text"));
-    m_statusText->setWordWrap(true);
-    m_statusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusRow->addWidget(m_statusText, 1);
-    bodyColumn->addWidget(m_statusBox);
-    bodyColumn->addStretch(1);
-    m_body->setWidget(body);
-    outer->addWidget(m_body, 1);
-
-    // Buttons.
+// The buttons along the bottom, in a flow that wraps on a narrow window.
+QWidget *DadiCutLabelsDialog::buildButtons()
+{
     auto *buttons = new QWidget;
     m_buttonFlow = new KFlowLayout(buttons, 12, 10);
     m_buttonFlow->setContentsMargins(22, 10, 22, 20);
@@ -506,7 +527,7 @@ void DadiCutLabelsDialog::build()
     connect(m_doneClose, &QPushButton::clicked, this,
             [this] { closeWith(CutLabelsOutcome::printed); });
     m_buttonFlow->addWidget(m_doneClose);
-    outer->addWidget(buttons);
+    return buttons;
 }
 
 QString DadiCutLabelsDialog::mainText() const

@@ -128,6 +128,10 @@ private:
     void printerChanged(std::optional<DadiPrinter> printer);
     void closeWith(CutLabelsOutcome outcome);
     void build();
+    [[nodiscard]] QWidget *buildBand();
+    void buildBody();
+    [[nodiscard]] QWidget *buildPreviewColumn();
+    [[nodiscard]] QWidget *buildButtons();
     void redraw();
     void relayout();
     void showPages();

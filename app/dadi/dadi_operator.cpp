@@ -7,6 +7,7 @@
 #include "dadi/dadi_look.h"
 #include "dadi/dadi_scan_page.h"
 #include "dadi/dadi_theme.h"
+#include "dadi/dadi_type.h"
 #include "dadi/model/dadi_api.h"
 #include "ui/image/image.h"
 #include "ui/kit/panes.h"
@@ -379,7 +380,7 @@ StockOperatorStation::StockOperatorStation(DadiS texts, QWidget *content, bool c
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     QFont bold = m_status->font();
-    bold.setPixelSize(KTheme::px(15));
+    bold.setPixelSize(KTheme::px(dadi_type::kOperatorStatusPx));
     bold.setWeight(QFont::Bold);
     m_status->setFont(bold);
     m_second = new QLabel(m_bar);

@@ -96,4 +96,7 @@ inline constexpr int kTicketDeadlineButtonHintPx = 12;
 inline constexpr int kTicketDeadlineButtonPushCssPx = 13;
 inline constexpr int kTicketDeadlineButtonDateCssPx = 14;
 
+/// Device operator: the status line.
+inline constexpr int kOperatorStatusPx = 15;
+
 } // namespace dadi_type

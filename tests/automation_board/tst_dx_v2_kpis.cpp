@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QToolTip>
 
+#include <memory>
+
 using namespace area::automation_board;
 using namespace dx_palette;
 
@@ -147,15 +149,15 @@ private slots:
         QList<DxKpiFace> tiles = faces(hourly(5, 24));
         QCOMPARE(tiles[0].spark, (QList<double>{1, 2, 3, 4, 5, 6}));
         QCOMPARE(tiles[1].spark.size(), 6);
-        DxKpiTile tile(tiles[0], false, {}, {});
-        tile.resize(200, DxKpiTile::kHeight);
-        QVERIFY(tile.drawsSpark());
-        QCOMPARE(tile.sparkPoints().size(), 6);
-        QCOMPARE(tile.sparkRect(), QRectF(200 - 8 - 90, 86 - 6 - 26, 90, 26));
+        const DxKpiLook look{tiles[0], false, {}, {}};
+        const QSizeF size(200, DxKpiLook::kHeight);
+        QVERIFY(look.drawsSpark());
+        QCOMPARE(look.sparkPoints(size).size(), 6);
+        QCOMPARE(look.sparkRect(size), QRectF(200 - 8 - 90, 86 - 6 - 26, 90, 26));
         // A single value draws none; a shorter list is taken whole.
         tiles = faces(hourly(5, 1));
         QCOMPARE(tiles[0].spark.size(), 1);
-        QVERIFY(!DxKpiTile(tiles[0], false, {}, {}).drawsSpark());
+        QVERIFY(!(DxKpiLook{tiles[0], false, {}, {}}.drawsSpark()));
         QCOMPARE(faces(hourly(9, 3))[1].spark.size(), 3);
         // Tiles without a series have no sparkline.
         QVERIFY(faces(hourly(5, 24))[2].spark.isEmpty());
@@ -164,13 +166,15 @@ private slots:
     void compactWallTiles()
     {
         const DxKpiFace face = faces(hourly(5, 24))[0];
-        const DxKpiTile compact(face, true, {}, {});
-        QCOMPARE(compact.sizeHint().height(), 74);
+        const DxKpiLook compact{face, true, {}, {}};
+        const std::unique_ptr<KKpiTile> compactTile(dxKpiTile(compact));
+        QCOMPARE(compactTile->sizeHint().height(), 74);
         QCOMPARE(compact.figureSize(), 20.0);
         QVERIFY(!compact.drawsSpark());
-        QVERIFY(compact.sparkPoints().isEmpty());
-        const DxKpiTile full(face, false, {}, {});
-        QCOMPARE(full.sizeHint().height(), 86);
+        QVERIFY(compact.sparkPoints(QSizeF(200, 74)).isEmpty());
+        const DxKpiLook full{face, false, {}, {}};
+        const std::unique_ptr<KKpiTile> fullTile(dxKpiTile(full));
+        QCOMPARE(fullTile->sizeHint().height(), 86);
         QCOMPARE(full.figureSize(), 26.0);
     }
 
@@ -195,10 +199,11 @@ private slots:
         QFETCH(int, most);
         QFETCH(int, columns);
         QCOMPARE(dxKpiColumns(width, wall), most);
-        QList<DxKpiTile *> tiles;
+        QList<DxKpiLook> looks;
         for (const DxKpiFace &face : faces("{}"))
-            tiles.append(new DxKpiTile(face, false, {}, {}));
-        DxKpiStrip strip(tiles, wall);
+            looks.append(DxKpiLook{face, false, {}, {}});
+        DxKpiStrip strip(looks, wall);
+        const QList<KKpiTile *> &tiles = strip.tiles();
         strip.resize(width, strip.heightForWidth(width));
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
@@ -256,35 +261,37 @@ private slots:
                R"("motor":"contact","machines_online":3,"machines_known":4,"machines_total":5,)"
                R"("ai_calls_today":5002,"ai_tokens_today":3700000,"ai_cost_equiv_usd":13,)"
                R"("crons_failing":2,"crons_running":1,"crons_total":15}})";
-        QList<DxKpiTile *> tiles;
+        QList<DxKpiLook> looks;
         for (DxKpiFace &face :
              dxKpiFaces(DxV2Page::fromJson(object(day)), t, DxFmt(QStringLiteral("en"), t), kNow))
-            tiles.append(new DxKpiTile(std::move(face), compact, {}, {}));
-        QVERIFY(tiles[0]->face().sub.contains(QStringLiteral("waiting for quota")));
-        DxKpiStrip strip(tiles, wall);
+            looks.append(DxKpiLook{std::move(face), compact, {}, {}});
+        QVERIFY(looks[0].face.sub.contains(QStringLiteral("waiting for quota")));
+        DxKpiStrip strip(looks, wall);
         strip.resize(width, strip.heightForWidth(width));
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
         QCOMPARE(strip.height(), strip.heightForWidth(width));
         QCOMPARE(strip.columns(), columns);
-        for (const DxKpiTile *tile : tiles) {
-            const DxKpiFace &face = tile->face();
+        for (qsizetype i = 0; i < strip.tiles().size(); ++i) {
+            const KKpiTile *tile = strip.tiles()[i];
+            const DxKpiLook &look = strip.looks()[i];
+            const DxKpiFace &face = look.face;
             // The insets: 13 on the left, 12 on the right (10 and 10 on the compact wall).
             const double room = tile->width() - (compact ? 20 : 25);
-            QVERIFY2(QFontMetricsF(tile->labelFont()).horizontalAdvance(face.label.toUpper()) <=
+            QVERIFY2(QFontMetricsF(look.labelFont()).horizontalAdvance(face.label.toUpper()) <=
                          room,
                      qPrintable(face.label));
-            QVERIFY2(QFontMetricsF(tile->subFont()).horizontalAdvance(face.sub) <= room,
+            QVERIFY2(QFontMetricsF(look.subFont()).horizontalAdvance(face.sub) <= room,
                      qPrintable(face.sub + QStringLiteral(" in ") + QString::number(room)));
-            if (!tile->drawsSpark())
+            if (!look.drawsSpark())
                 continue;
             // The sparkline crosses neither the sub-line nor the figure.
-            const QRectF spark = tile->sparkRect();
-            const double subTop = tile->height() - 8 - QFontMetricsF(tile->subFont()).height();
-            const double subRight = 13 + QFontMetricsF(tile->subFont()).horizontalAdvance(face.sub);
+            const QRectF spark = look.sparkRect(tile->size());
+            const double subTop = tile->height() - 8 - QFontMetricsF(look.subFont()).height();
+            const double subRight = 13 + QFontMetricsF(look.subFont()).horizontalAdvance(face.sub);
             QVERIFY2(spark.bottom() <= subTop || spark.left() >= subRight, qPrintable(face.sub));
             QVERIFY(spark.left() >=
-                    13 + QFontMetricsF(tile->figureFont()).horizontalAdvance(face.figure));
+                    13 + QFontMetricsF(look.figureFont()).horizontalAdvance(face.figure));
             QVERIFY(spark.right() <= tile->width());
         }
     }
@@ -386,23 +393,23 @@ private slots:
 
     void costNoteTooltipIsPlainText()
     {
-        DxKpiTile tile(faces("{}")[5], false, {}, {});
-        tile.resize(200, DxKpiTile::kHeight);
-        tile.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        const std::unique_ptr<KKpiTile> tile(dxKpiTile(DxKpiLook{faces("{}")[5], false, {}, {}}));
+        tile->resize(200, DxKpiLook::kHeight);
+        tile->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tile.get()));
         const QPoint at(20, 20);
-        QHelpEvent help(QEvent::ToolTip, at, tile.mapToGlobal(at));
-        QApplication::sendEvent(&tile, &help);
+        QHelpEvent help(QEvent::ToolTip, at, tile->mapToGlobal(at));
+        QApplication::sendEvent(tile.get(), &help);
         // Markup of the server's text is shown as it stands.
         QVERIFY(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Costs&lt;/b&gt;")));
         QToolTip::hideText();
         // Another tile has no tooltip.
-        DxKpiTile other(faces("{}")[0], false, {}, {});
-        other.resize(200, DxKpiTile::kHeight);
-        other.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&other));
-        QHelpEvent none(QEvent::ToolTip, at, other.mapToGlobal(at));
-        QApplication::sendEvent(&other, &none);
+        const std::unique_ptr<KKpiTile> other(dxKpiTile(DxKpiLook{faces("{}")[0], false, {}, {}}));
+        other->resize(200, DxKpiLook::kHeight);
+        other->show();
+        QVERIFY(QTest::qWaitForWindowExposed(other.get()));
+        QHelpEvent none(QEvent::ToolTip, at, other->mapToGlobal(at));
+        QApplication::sendEvent(other.get(), &none);
         QVERIFY(QToolTip::text().isEmpty());
     }
 
@@ -424,11 +431,11 @@ private slots:
         QVERIFY(strip);
         QCOMPARE(strip->columns(), 8);
         QCOMPARE(strip->tiles().size(), 8);
-        QVERIFY(strip->tiles()[7]->face().bad);
-        QCOMPARE(strip->tiles()[7]->face().sub, QStringLiteral("k_freio · Codex 37%"));
+        QVERIFY(strip->looks()[7].face.bad);
+        QCOMPARE(strip->looks()[7].face.sub, QStringLiteral("k_freio · Codex 37%"));
         // The wide wall: full tiles with their sparklines; the banner stands above the strip.
         QCOMPARE(strip->tiles()[0]->height(), 86);
-        QVERIFY(strip->tiles()[0]->drawsSpark());
+        QVERIFY(strip->looks()[0].drawsSpark());
         QVERIFY(alert->mapTo(screen, QPoint(0, alert->height())).y() <=
                 strip->mapTo(screen, QPoint(0, 0)).y());
         // The brake lifted, the stale sources show amber.
@@ -439,7 +446,7 @@ private slots:
         QVERIFY(alert);
         QCOMPARE(alert->face().tone, kAmber);
         QCOMPARE(alert->label()->text(), QStringLiteral("stale_src"));
-        QVERIFY(!screen->findChild<DxKpiStrip *>()->tiles()[7]->face().bad);
+        QVERIFY(!screen->findChild<DxKpiStrip *>()->looks()[7].face.bad);
     }
 
     void layoutsOfTheStrip_data()
@@ -465,7 +472,7 @@ private slots:
         QCOMPARE(strip->columns(), columns);
         QVERIFY(strip->width() <= screen->currentLayout().width);
         QCOMPARE(strip->tiles()[0]->height(), tileHeight);
-        QCOMPARE(strip->tiles()[0]->drawsSpark(), spark);
+        QCOMPARE(strip->looks()[0].drawsSpark(), spark);
         QCOMPARE(strip->height(), strip->heightForWidth(strip->width()));
     }
 
@@ -476,7 +483,7 @@ private slots:
         QVERIFY(!screen->findChild<QWidget *>(QStringLiteral("dx2_alert")));
         auto *strip = screen->findChild<DxKpiStrip *>(QStringLiteral("dx2_kpis"));
         QVERIFY(strip);
-        QCOMPARE(strip->tiles()[0]->face().figure, QStringLiteral("2"));
+        QCOMPARE(strip->looks()[0].face.figure, QStringLiteral("2"));
     }
 };
 

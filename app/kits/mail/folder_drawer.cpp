@@ -121,9 +121,8 @@ protected:
             end -= w + 10;
         }
         QFont font = this->font();
-        font.setPixelSize(m_look.bar ? 13 : 14);
-        if (m_look.bar)
-            font.setPixelSize(mail_type::kTilePx); // 13.5 px rounds to the nearest whole pixel
+        // The bar's 13.5 px rounds to the nearest whole pixel.
+        font.setPixelSize(m_look.bar ? mail_type::kTilePx : mail_type::kFolderDrawerLabelPx);
         font.setWeight(m_look.bar ? (m_look.current ? QFont::Bold : QFont::Medium)
                                   : (m_look.selected ? QFont::Bold : QFont::Medium));
         painter.setFont(font);

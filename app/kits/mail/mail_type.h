@@ -168,4 +168,7 @@ inline constexpr int kEventEditorFieldButtonCssPx = 14;
 inline constexpr int kScheduledTextButtonCssPx = 13;
 inline constexpr int kSyncMenuButtonCssPx = 15;
 
+/// Folder drawer: a folder's label in the list.
+inline constexpr int kFolderDrawerLabelPx = 14;
+
 } // namespace mail_type

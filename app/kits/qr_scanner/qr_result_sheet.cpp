@@ -97,7 +97,7 @@ VelmarQrResultSheet::VelmarQrResultSheet(VelmarQrAction action, VelmarQrStrings 
     raw->setObjectName(QStringLiteral("qr-raw"));
     raw->setReadOnly(true);
     raw->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    const QFont mono = KMonoFont::ofPixelSize(13);
+    const QFont mono = KMonoFont::ofPixelSize(qr_scanner_type::kResultRawPx);
     raw->setFont(mono);
     raw->setFrameShape(QFrame::NoFrame);
     raw->setStyleSheet(

@@ -23,4 +23,7 @@ inline constexpr int kResultSheetBodyLabelPx = 14;
 inline constexpr int kResultSheetHostPx = 14;
 inline constexpr qreal kResultSheetNotePx = 12.5;
 
+/// Result sheet: the code as read.
+inline constexpr int kResultRawPx = 13;
+
 } // namespace qr_scanner_type

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_accounts.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_now.h"
@@ -255,7 +256,8 @@ double DxAccountCard::layout(int width, QPainter *p) const
         for (qsizetype i = 0; i < m_face.chips.size(); ++i)
             dxPaintChip(*p, chipBoxes[i], m_face.chips[i].text, m_face.chips[i].color, m_families,
                         m_face.chips[i].solid);
-        const DxStyle name = dxTs(m_families, 15, m_face.color, 0, 700);
+        const DxStyle name =
+            dxTs(m_families, automation_board_type::kAccountNamePx, m_face.color, 0, 700);
         const double room = std::max(0.0, right - kAcPad - 4);
         p->setFont(name.font);
         p->setPen(name.color);
@@ -263,8 +265,8 @@ double DxAccountCard::layout(int width, QPainter *p) const
                     dxFit(QFontMetricsF(name.font), m_face.name, room));
     }
     y += kAcHeader + kAcHeaderGap;
-    const DxStyle label = dxTs(m_families, 11, kMuted);
-    const DxStyle value = dxMono(m_fallback, 12.5, kText, 600);
+    const DxStyle label = dxTs(m_families, automation_board_type::kAccountLabelPx, kMuted);
+    const DxStyle value = dxMono(m_fallback, automation_board_type::kAccountValuePx, kText, 600);
     for (const DxQuotaBar &bar : m_face.bars) {
         if (p) {
             p->setFont(label.font);
@@ -297,7 +299,7 @@ double DxAccountCard::layout(int width, QPainter *p) const
         }
         y += kAcBarRow;
     }
-    const DxStyle meta = dxTs(m_families, 10.5, kMuted);
+    const DxStyle meta = dxTs(m_families, automation_board_type::kAccountMetaPx, kMuted);
     const QFontMetricsF metaFm(meta.font);
     // A glyph mark ("↻") is drawn as an icon about a line high.
     const auto metaWidth = [&](const QString &text) {
@@ -326,7 +328,8 @@ double DxAccountCard::layout(int width, QPainter *p) const
             continue;
         y += kAcEtaGap;
         // The projection wraps at its words rather than losing its end on a narrow card.
-        const DxStyle style = dxTs(m_families, 11, (*line)->color);
+        const DxStyle style =
+            dxTs(m_families, automation_board_type::kAccountLinePx, (*line)->color);
         const double lines =
             std::max(kAcEtaLine, QFontMetricsF(style.font)
                                      .boundingRect(QRectF(0, 0, std::max(1.0, inner), 1e6),

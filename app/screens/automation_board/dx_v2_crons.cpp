@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_crons.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_parts.h"
@@ -318,7 +319,8 @@ void DxJobRow::paintEvent(QPaintEvent *)
 // --- toggle ----------------------------------------------------------------------------------
 
 DxTextButton::DxTextButton(const QString &text, const QStringList &families, QWidget *parent)
-    : QAbstractButton(parent), m_style(dxTs(families, 12, kCyan, 0, 600))
+    : QAbstractButton(parent),
+      m_style(dxTs(families, automation_board_type::kTextButtonPx, kCyan, 0, 600))
 {
     setText(text);
     setAccessibleName(text);

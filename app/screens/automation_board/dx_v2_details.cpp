@@ -2,6 +2,7 @@
 
 #include "nav/nav.h"
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_engines.h"
 #include "screens/automation_board/dx_v2_flow.h"
@@ -263,8 +264,9 @@ QWidget *dxAccountDetail(DxV2Screen &screen, const QString &key)
     view.add(dxSpark(series.spark, color, kDtSparkHeight), 10);
     const QList<DxTaskRecord> tasks =
         dtRunningOf(screen, [&name](const DxTaskRecord &task) { return task.runsOn == name; });
-    auto *caption = new DxLine(t("s_now") + QStringLiteral(" · ") + QString::number(tasks.size()),
-                               dxTs(fam, 13, kText, 0, 700));
+    auto *caption =
+        new DxLine(t("s_now") + QStringLiteral(" · ") + QString::number(tasks.size()),
+                   dxTs(fam, automation_board_type::kAccountDetailTitlePx, kText, 0, 700));
     caption->setObjectName(QStringLiteral("dx2_detail_now"));
     view.add(caption);
     dtAddTasks(screen, view, tasks);

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_drawer.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_crons.h"
 #include "screens/automation_board/dx_v2_details.h"
 #include "screens/automation_board/dx_v2_flow.h"
@@ -86,7 +87,7 @@ public:
         m_edit->viewport()->setAutoFillBackground(false);
         m_edit->setAutoFillBackground(false);
         m_edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const DxStyle mono = dxMono(fallback, 11.5, kText, 400);
+        const DxStyle mono = dxMono(fallback, automation_board_type::kDrawerMonoPx, kText, 400);
         m_edit->setFont(mono.font);
         QPalette palette = m_edit->palette();
         palette.setColor(QPalette::Base, Qt::transparent);
@@ -338,9 +339,11 @@ void DxDrawer::resizeEvent(QResizeEvent *event)
 QWidget *dxDTitle(const QStringList &families, const QString &text, QRgb color,
                   const QString &small)
 {
-    QList<DxRuns::Run> runs{{text, dxTs(families, 17, color, 0, 700)}};
+    QList<DxRuns::Run> runs{
+        {text, dxTs(families, automation_board_type::kDrawerTitlePx, color, 0, 700)}};
     if (!small.isEmpty())
-        runs.append({QStringLiteral("  ") + small, dxTs(families, 13, kMuted)});
+        runs.append({QStringLiteral("  ") + small,
+                     dxTs(families, automation_board_type::kDrawerTitleSmallPx, kMuted)});
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("dx2_d_title"));
     auto *layout = new QVBoxLayout(box);
@@ -352,7 +355,7 @@ QWidget *dxDTitle(const QStringList &families, const QString &text, QRgb color,
 
 QWidget *dxDSub(const QStringList &families, const QString &text)
 {
-    QLabel *label = dxWrap(text, dxTs(families, 12.5, kMuted));
+    QLabel *label = dxWrap(text, dxTs(families, automation_board_type::kDrawerSubPx, kMuted));
     label->setObjectName(QStringLiteral("dx2_d_sub"));
     return label;
 }
@@ -371,12 +374,14 @@ QWidget *dxDl(const QStringList &families, const QList<DxDlRow> &rows)
     for (const DxDlRow &row : rows) {
         if (!row.view && row.text.isEmpty())
             continue;
-        QLabel *label = dxWrap(row.label, dxTs(families, 13, kMuted));
+        QLabel *label =
+            dxWrap(row.label, dxTs(families, automation_board_type::kDrawerListLabelPx, kMuted));
         label->setFixedWidth(kLabelColumn);
         grid->addWidget(label, line, 0, Qt::AlignTop);
         QWidget *value = row.view;
         if (!value) {
-            QLabel *text = dxWrap(row.text, dxTs(families, 13, kText));
+            QLabel *text =
+                dxWrap(row.text, dxTs(families, automation_board_type::kDrawerListTextPx, kText));
             text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
             text->setCursor(Qt::IBeamCursor);
             value = text;
@@ -490,7 +495,8 @@ QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
     if (!account.isEmpty()) {
         QList<QWidget *> parts{dxChip(r.accLabel(account), DxC::acc(account), false, fam)};
         if (!task.pool.isEmpty())
-            parts.append(new DxLine(r.poolLabel(task.pool), dxTs(fam, 13, kText)));
+            parts.append(new DxLine(r.poolLabel(task.pool),
+                                    dxTs(fam, automation_board_type::kTaskPoolPx, kText)));
         rows.append({t("t_account"), {}, rowOf(parts, 6)});
     }
     rows.append({t("t_model"), task.model.isEmpty() ? task.modelTag : task.model});
@@ -532,7 +538,8 @@ QWidget *dxTaskDetail(DxV2Screen &screen, const QString &name)
     col->addWidget(dxDl(fam, rows));
     col->addSpacing(16);
 
-    auto *logTitle = new DxLine(t("t_log"), dxTs(fam, 13, kText, 0, 700));
+    auto *logTitle =
+        new DxLine(t("t_log"), dxTs(fam, automation_board_type::kTaskLogTitlePx, kText, 0, 700));
     col->addWidget(logTitle);
     col->addSpacing(8);
     const std::optional<QList<kjson::Object>> log = screen.taskLogs().log(name);

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_engines.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_now.h"
@@ -133,12 +134,12 @@ constexpr double kEnChipBelowGap = 4;
 
 DxStyle engineLabelStyle(const QStringList &families, QRgb color)
 {
-    return dxTs(families, 13, color, 0, 700);
+    return dxTs(families, automation_board_type::kEngineLabelPx, color, 0, 700);
 }
 
 DxStyle engineSubStyle(const QStringList &families)
 {
-    return dxTs(families, 11, kMuted);
+    return dxTs(families, automation_board_type::kEngineSubPx, kMuted);
 }
 
 } // namespace
@@ -191,7 +192,7 @@ void DxEngineCard::paintEvent(QPaintEvent *)
     p.setPen(QPen(QColor::fromRgba(kLine), 1));
     p.setBrush(QColor::fromRgba(kBarTrack));
     p.drawRoundedRect(place.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    const DxStyle mono = dxMono(m_fallback, 11, kDim, 700);
+    const DxStyle mono = dxMono(m_fallback, automation_board_type::kEngineMonoPx, kDim, 700);
     p.setFont(mono.font);
     p.setPen(mono.color);
     p.drawText(place, Qt::AlignCenter, m_face.place);
@@ -251,9 +252,11 @@ bool DxModelRow::providerBelow(double width) const
     if (m_face.provider.isEmpty())
         return false;
     const double room = std::max(0.0, width - m_latencyColumn - m_callsColumn - 6);
-    const QFontMetricsF nameFm(dxTs(m_families, 12.5, kText, 0, 600).font);
+    const QFontMetricsF nameFm(
+        dxTs(m_families, automation_board_type::kModelNamePx, kText, 0, 600).font);
     return nameFm.horizontalAdvance(m_face.model) + nameFm.horizontalAdvance(u' ') +
-               QFontMetricsF(dxTs(m_families, 10.5, kDim).font).horizontalAdvance(m_face.provider) >
+               QFontMetricsF(dxTs(m_families, automation_board_type::kModelProviderPx, kDim).font)
+                   .horizontalAdvance(m_face.provider) >
            room;
 }
 
@@ -283,8 +286,8 @@ void DxModelRow::paintEvent(QPaintEvent *)
     const bool below = providerBelow(w);
     const double room = std::max(0.0, callsLeft - 6);
     // Name, a space and the provider in a smaller muted face, cut together.
-    const DxStyle name = dxTs(m_families, 12.5, kText, 0, 600);
-    const DxStyle provider = dxTs(m_families, 10.5, kDim);
+    const DxStyle name = dxTs(m_families, automation_board_type::kModelNamePx, kText, 0, 600);
+    const DxStyle provider = dxTs(m_families, automation_board_type::kModelProviderPx, kDim);
     const QFontMetricsF nameFm(name.font);
     const QString shownName = dxFit(nameFm, m_face.model, room);
     const double nameWidth = std::min(room, nameFm.horizontalAdvance(shownName));
@@ -302,8 +305,8 @@ void DxModelRow::paintEvent(QPaintEvent *)
                    Qt::AlignLeft | Qt::AlignVCenter,
                    dxFit(QFontMetricsF(provider.font), m_face.provider, room - provLeft));
     }
-    const DxStyle calls = dxMono(m_fallback, 11.5, kText, 600);
-    const DxStyle lat = dxMono(m_fallback, 11.5, kMuted, 500);
+    const DxStyle calls = dxMono(m_fallback, automation_board_type::kModelCallsPx, kText, 600);
+    const DxStyle lat = dxMono(m_fallback, automation_board_type::kModelLatencyPx, kMuted, 500);
     p.setFont(calls.font);
     p.setPen(calls.color);
     p.drawText(QRectF(callsLeft, 3, m_callsColumn, lineH), Qt::AlignRight | Qt::AlignVCenter,
@@ -365,7 +368,7 @@ QWidget *dxEnginesPanel(DxV2Screen &screen, const DxSlotArgs &args)
     headRow->setSpacing(0);
     headRow->addStretch(1);
     // A column is as wide as its head needs (at least its usual width), in the rows too.
-    const DxStyle headStyle = dxTs(fam, 10.5, kDim, 0, 600);
+    const DxStyle headStyle = dxTs(fam, automation_board_type::kEnginesHeadPx, kDim, 0, 600);
     const auto columnFor = [&](const char *key, int least) {
         return std::max(
             least, int(std::ceil(QFontMetricsF(headStyle.font).horizontalAdvance(t(key)))) + 2);

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_flow_panel.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_paint.h"
 #include "screens/automation_board/dx_v2_parts.h"
@@ -108,7 +109,8 @@ private:
 /// The day chart's legend: coloured squares with their words, wrapping.
 class Legend final : public QWidget {
 public:
-    Legend(const DxText &t, const QStringList &families) : m_style(dxTs(families, 11, kMuted))
+    Legend(const DxText &t, const QStringList &families)
+        : m_style(dxTs(families, automation_board_type::kFlowLegendPx, kMuted))
     {
         setObjectName(QStringLiteral("dx2_legend"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -287,12 +289,12 @@ void paintNode(QPainter &p, const DxNode &n, bool hovered, const QStringList &fo
     p.setPen(QPen(border, hovered ? 1.5 : 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box, 10, 10);
-    drawLine(p, dxTs(fonts, 12.5, kText, 0, 600), QPointF(n.x + 11, n.y + 19),
-             dxClip(n.label, kLabelWidth));
+    drawLine(p, dxTs(fonts, automation_board_type::kFlowNodeNamePx, kText, 0, 600),
+             QPointF(n.x + 11, n.y + 19), dxClip(n.label, kLabelWidth));
     if (!n.sub.isEmpty())
-        drawLine(p, dxTs(fonts, 10.5, kMuted, 0, 500), QPointF(n.x + 11, n.y + 36),
-                 dxClip(n.sub, kSubWidth));
-    DxStyle count = dxMono(fonts, 15, n.color, 700);
+        drawLine(p, dxTs(fonts, automation_board_type::kFlowNodeSubPx, kMuted, 0, 500),
+                 QPointF(n.x + 11, n.y + 36), dxClip(n.sub, kSubWidth));
+    DxStyle count = dxMono(fonts, automation_board_type::kFlowNodeCountPx, n.color, 700);
     const QString digits = QString::number(n.count);
     const double advance = QFontMetricsF(count.font).horizontalAdvance(digits);
     drawLine(p, count, QPointF(n.x + 154 - advance, n.y + 29), digits);
@@ -307,7 +309,8 @@ void paintStatic(const DxFlowNodesPainter &painter, QPainter &p, double scale)
     const DxFlow &flow = *painter.flow;
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    DxStyle header = dxTs(painter.fonts, 11, kMuted, 1.3, 600);
+    DxStyle header =
+        dxTs(painter.fonts, automation_board_type::kFlowColumnHeadPx, kMuted, 1.3, 600);
     for (qsizetype i = 0; i < std::min<qsizetype>(5, painter.headers.size()); ++i)
         drawLine(p, header, QPointF(kColumnX[std::size_t(i)] + 2, kHeaderBaseline),
                  painter.headers[i].toUpper());
@@ -704,7 +707,9 @@ QWidget *dxFlowPanel(DxV2Screen &screen, const DxSlotArgs &args)
         box->addWidget(graph);
         col->addWidget(zoom, 1);
         col->addSpacing(6);
-        auto *title = new DxLine(t("s_day").toUpper(), dxTs(fam, 10.5, kMuted, 1.3, 700));
+        auto *title =
+            new DxLine(t("s_day").toUpper(),
+                       dxTs(fam, automation_board_type::kFlowDayTitlePx, kMuted, 1.3, 700));
         col->addWidget(title);
         col->addSpacing(4);
         col->addWidget(new DayChart(std::move(day), true));

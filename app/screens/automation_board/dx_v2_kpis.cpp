@@ -5,13 +5,9 @@
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -220,177 +216,139 @@ std::optional<DxAlertFace> DxAlertFace::of(const DxV2Page &page, const DxText &t
 
 // --- tile ------------------------------------------------------------------------------------
 
-DxKpiTile::DxKpiTile(DxKpiFace face, bool compact, const QStringList &families,
-                     const QStringList &fallback, QWidget *parent)
-    : QWidget(parent), m_face(std::move(face)), m_compact(compact), m_families(families),
-      m_fallback(fallback)
+bool DxKpiLook::drawsSpark() const
 {
-    setObjectName(QStringLiteral("dx2_kpi"));
-    setAttribute(Qt::WA_Hover, false);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(m_face.label + u' ' + m_face.figure +
-                      (m_face.of ? QStringLiteral(" / ") + *m_face.of : QString()));
-    setAccessibleDescription(m_face.sub);
+    return !compact && face.spark.size() >= 2;
 }
 
-bool DxKpiTile::drawsSpark() const
+QFont DxKpiLook::labelFont() const
 {
-    return !m_compact && m_face.spark.size() >= 2;
+    return dxTs(families, kKpiLabelSize, kMuted, kKpiLabelSpacing, 600).font;
 }
 
-QFont DxKpiTile::labelFont() const
+QFont DxKpiLook::figureFont() const
 {
-    return dxTs(m_families, kKpiLabelSize, kMuted, kKpiLabelSpacing, 600).font;
+    return dxMono(fallback, figureSize(), kText, 700).font;
 }
 
-QFont DxKpiTile::figureFont() const
+QFont DxKpiLook::subFont() const
 {
-    return dxMono(m_fallback, figureSize(), kText, 700).font;
+    return dxTs(families, kKpiSubSize, kMuted).font;
 }
 
-QFont DxKpiTile::subFont() const
+int DxKpiLook::wholeWidth() const
 {
-    return dxTs(m_families, kKpiSubSize, kMuted).font;
-}
-
-int DxKpiTile::wholeWidth() const
-{
-    const KpiInsets in = m_compact ? kKpiInsetsCompact : kKpiInsets;
-    double figure = QFontMetricsF(figureFont()).horizontalAdvance(m_face.figure);
-    if (m_face.of)
-        figure += QFontMetricsF(dxMono(m_fallback, kKpiOfSize, kMuted, 500).font)
-                      .horizontalAdvance(QStringLiteral(" /") + *m_face.of);
+    const KpiInsets in = compact ? kKpiInsetsCompact : kKpiInsets;
+    double figure = QFontMetricsF(figureFont()).horizontalAdvance(face.figure);
+    if (face.of)
+        figure += QFontMetricsF(dxMono(fallback, kKpiOfSize, kMuted, 500).font)
+                      .horizontalAdvance(QStringLiteral(" /") + *face.of);
     if (drawsSpark())
         figure += kKpiSparkGap + kSparkWidth - in.right + kKpiSparkRight;
     const double text =
-        std::max({QFontMetricsF(labelFont()).horizontalAdvance(m_face.label.toUpper()), figure,
-                  QFontMetricsF(subFont()).horizontalAdvance(m_face.sub)});
+        std::max({QFontMetricsF(labelFont()).horizontalAdvance(face.label.toUpper()), figure,
+                  QFontMetricsF(subFont()).horizontalAdvance(face.sub)});
     return int(std::ceil(in.left + text + in.right));
 }
 
-QRectF DxKpiTile::sparkRect() const
+QRectF DxKpiLook::sparkRect(QSizeF size) const
 {
     // In its corner, unless the sub-line runs under it: then it stands above that line, beside
     // the figure.
-    const KpiInsets in = m_compact ? kKpiInsetsCompact : kKpiInsets;
-    const double left = width() - kKpiSparkRight - kSparkWidth;
-    double bottom = height() - kKpiSparkBottom;
-    if (in.left + QFontMetricsF(subFont()).horizontalAdvance(m_face.sub) > left - kKpiSparkGap)
-        bottom = height() - in.bottom - QFontMetricsF(subFont()).height() - kKpiSparkGap;
+    const KpiInsets in = compact ? kKpiInsetsCompact : kKpiInsets;
+    const double left = size.width() - kKpiSparkRight - kSparkWidth;
+    double bottom = size.height() - kKpiSparkBottom;
+    if (in.left + QFontMetricsF(subFont()).horizontalAdvance(face.sub) > left - kKpiSparkGap)
+        bottom = size.height() - in.bottom - QFontMetricsF(subFont()).height() - kKpiSparkGap;
     return QRectF(left, bottom - kSparkHeight, kSparkWidth, kSparkHeight);
 }
 
-QPolygonF DxKpiTile::sparkPoints() const
+QPolygonF DxKpiLook::sparkPoints(QSizeF size) const
 {
     if (!drawsSpark())
         return {};
-    return DxSparkPainter{m_face.spark, m_face.accent(), std::nullopt}.points(sparkRect().size());
+    return DxSparkPainter{face.spark, face.accent(), std::nullopt}.points(sparkRect(size).size());
 }
 
-QSize DxKpiTile::sizeHint() const
+KKpiStack DxKpiLook::stack() const
 {
-    return QSize(160, m_compact ? kHeightCompact : kHeight);
-}
-
-QSize DxKpiTile::minimumSizeHint() const
-{
-    return QSize(kKpiMinTileWidth, m_compact ? kHeightCompact : kHeight);
-}
-
-bool DxKpiTile::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        if (m_face.tip.isEmpty()) {
-            QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-        // A server text shows as it stands, never as markup.
-        const QString tip = Qt::mightBeRichText(m_face.tip)
-                                ? QStringLiteral("<p style='white-space:pre-wrap'>") +
-                                      m_face.tip.toHtmlEscaped() + QStringLiteral("</p>")
-                                : m_face.tip;
-        QToolTip::showText(help->globalPos(), tip, this, rect());
-        return true;
+    const KpiInsets in = compact ? kKpiInsetsCompact : kKpiInsets;
+    const DxStyle label = dxTs(families, kKpiLabelSize, kMuted, kKpiLabelSpacing, 600);
+    const DxStyle figure = dxMono(fallback, figureSize(), kText, 700);
+    const DxStyle sub = dxTs(families, kKpiSubSize, kMuted);
+    KKpiStack stack;
+    stack.onBaselines = true;
+    stack.ground = QColor::fromRgba(kCard);
+    stack.line = face.bad ? withOpacity(kRed, kKpiBadBorder) : QColor::fromRgba(kLine);
+    stack.radius = kRadius;
+    stack.pad = int(in.left);
+    stack.padRight = int(in.right);
+    stack.padY = int(in.top);
+    stack.padBottom = int(in.bottom);
+    stack.cut = dxFit;
+    KKpiLine labelLine{face.label.toUpper(), label.font, label.color};
+    labelLine.gapBelow = int(kKpiFigureGap);
+    stack.lines = {labelLine, KKpiLine{face.figure, figure.font, figure.color}};
+    if (face.of) {
+        const DxStyle of = dxMono(fallback, kKpiOfSize, kMuted, 500);
+        KKpiLine ofLine{QStringLiteral(" /") + *face.of, of.font, of.color};
+        ofLine.beside = true;
+        stack.lines.append(ofLine);
     }
-    return QWidget::event(event);
-}
-
-void DxKpiTile::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    const QColor accent = QColor::fromRgba(m_face.accent());
-    QPainterPath shape;
-    shape.addRoundedRect(box, kRadius, kRadius);
-    p.save();
-    p.setClipPath(shape);
-    p.fillRect(box, QColor::fromRgba(kCard));
-    // The stripe along the left edge, glowing in its colour.
-    const QRectF stripe(box.left(), box.top(), kStripe, box.height());
-    dxPaintGlow(p, stripe, 0, accent, kKpiStripeGlow);
-    p.fillRect(stripe, accent);
-    if (drawsSpark()) {
+    KKpiLine subLine{face.sub, sub.font, sub.color};
+    subLine.atBottom = true;
+    stack.lines.append(subLine);
+    stack.size = {160, height()};
+    stack.minimum = {kKpiMinTileWidth, height()};
+    stack.policy = QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    stack.accessibleName =
+        face.label + u' ' + face.figure + (face.of ? QStringLiteral(" / ") + *face.of : QString());
+    stack.underlay = [look = *this](QPainter &p, const QRectF &card) {
+        // The stripe along the left edge, glowing in its colour, and the day's sparkline.
+        const QColor accent = QColor::fromRgba(look.face.accent());
+        const QRectF stripe(card.left(), card.top(), kStripe, card.height());
+        dxPaintGlow(p, stripe, 0, accent, kKpiStripeGlow);
+        p.fillRect(stripe, accent);
+        if (!look.drawsSpark())
+            return;
+        const QRectF spark = look.sparkRect(card.size());
         p.save();
-        p.translate(sparkRect().topLeft());
-        DxSparkPainter{m_face.spark, withOpacity(m_face.accent(), kKpiSparkOpacity).rgba(),
+        p.translate(spark.topLeft());
+        DxSparkPainter{look.face.spark, withOpacity(look.face.accent(), kKpiSparkOpacity).rgba(),
                        std::nullopt}
-            .paint(p, sparkRect().size());
+            .paint(p, spark.size());
         p.restore();
-    }
-    p.restore();
-    p.setPen(QPen(m_face.bad ? withOpacity(kRed, kKpiBadBorder) : QColor::fromRgba(kLine), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    };
+    return stack;
+}
 
-    const KpiInsets in = m_compact ? kKpiInsetsCompact : kKpiInsets;
-    const double left = in.left;
-    const double inner = std::max(0.0, box.width() - in.left - in.right);
-    const DxStyle label = dxTs(m_families, kKpiLabelSize, kMuted, kKpiLabelSpacing, 600);
-    const QFontMetricsF labelFm(label.font);
-    double y = in.top + labelFm.ascent();
-    p.setFont(label.font);
-    p.setPen(label.color);
-    p.drawText(QPointF(left, y), dxFit(labelFm, m_face.label.toUpper(), inner));
-    y += labelFm.descent() + kKpiFigureGap;
-
-    const DxStyle figure = dxMono(m_fallback, figureSize(), kText, 700);
-    const QFontMetricsF figureFm(figure.font);
-    y += figureFm.ascent();
-    p.setFont(figure.font);
-    p.setPen(figure.color);
-    const QString big = dxFit(figureFm, m_face.figure, inner);
-    p.drawText(QPointF(left, y), big);
-    if (m_face.of) {
-        const double x = left + figureFm.horizontalAdvance(big);
-        const DxStyle of = dxMono(m_fallback, kKpiOfSize, kMuted, 500);
-        p.setFont(of.font);
-        p.setPen(of.color);
-        p.drawText(QPointF(x, y), dxFit(QFontMetricsF(of.font), QStringLiteral(" /") + *m_face.of,
-                                        std::max(0.0, left + inner - x)));
-    }
-
-    const DxStyle sub = dxTs(m_families, kKpiSubSize, kMuted);
-    const QFontMetricsF subFm(sub.font);
-    p.setFont(sub.font);
-    p.setPen(sub.color);
-    p.drawText(QPointF(left, box.height() - in.bottom - subFm.descent()),
-               dxFit(subFm, m_face.sub, inner));
+KKpiTile *dxKpiTile(const DxKpiLook &look, QWidget *parent)
+{
+    auto *tile = new KKpiTile(look.stack(), parent);
+    tile->setObjectName(QStringLiteral("dx2_kpi"));
+    tile->setAttribute(Qt::WA_Hover, false);
+    tile->setAccessibleDescription(look.face.sub);
+    // A server text shows as it stands, never as markup.
+    const QString &tip = look.face.tip;
+    if (!tip.isEmpty())
+        tile->setToolTip(Qt::mightBeRichText(tip)
+                             ? QStringLiteral("<p style='white-space:pre-wrap'>") +
+                                   tip.toHtmlEscaped() + QStringLiteral("</p>")
+                             : tip);
+    return tile;
 }
 
 // --- strip -----------------------------------------------------------------------------------
 
-DxKpiStrip::DxKpiStrip(QList<DxKpiTile *> tiles, bool wall, QWidget *parent)
-    : QWidget(parent), m_tiles(std::move(tiles)), m_wall(wall)
+DxKpiStrip::DxKpiStrip(QList<DxKpiLook> looks, bool wall, QWidget *parent)
+    : QWidget(parent), m_looks(std::move(looks)), m_wall(wall)
 {
     setObjectName(QStringLiteral("dx2_kpis"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
-    for (DxKpiTile *tile : m_tiles)
-        tile->setParent(this);
+    for (const DxKpiLook &look : m_looks)
+        m_tiles.append(dxKpiTile(look, this));
 }
 
 int DxKpiStrip::columnsAt(int width) const
@@ -401,8 +359,8 @@ int DxKpiStrip::columnsAt(int width) const
     // row: the day's figures grow, and "10 today" must not lose its last word.
     while (cols > 1) {
         const double cell = double(width - (cols - 1) * kGap) / cols;
-        const bool whole = std::all_of(m_tiles.begin(), m_tiles.end(), [cell](const DxKpiTile *t) {
-            return t->wholeWidth() <= int(cell);
+        const bool whole = std::all_of(m_looks.begin(), m_looks.end(), [cell](const DxKpiLook &l) {
+            return l.wholeWidth() <= int(cell);
         });
         if (whole)
             break;
@@ -485,10 +443,10 @@ QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
     const bool compact = screen.currentLayout().compact;
     const QStringList fam = screen.families();
     const QStringList fallback = screen.fb();
-    QList<DxKpiTile *> tiles;
+    QList<DxKpiLook> looks;
     for (DxKpiFace &face : dxKpiFaces(page, screen.t(), screen.f(), DxFmt::nowS()))
-        tiles.append(new DxKpiTile(std::move(face), compact, fam, fallback));
-    auto *strip = new DxKpiStrip(std::move(tiles), args.sideBySide);
+        looks.append(DxKpiLook{std::move(face), compact, fam, fallback});
+    auto *strip = new DxKpiStrip(std::move(looks), args.sideBySide);
     strip->resize(args.width, strip->heightForWidth(args.width));
     return strip;
 }

@@ -4,8 +4,12 @@
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
+#include "ui/kit/kpi.h"
 
+#include <QFont>
 #include <QList>
+#include <QPolygonF>
+#include <QRectF>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
@@ -59,23 +63,21 @@ struct DxAlertFace {
     [[nodiscard]] static std::optional<DxAlertFace> of(const DxV2Page &page, const DxText &t);
 };
 
-/// One key-figure tile, painted: ground, border, the accent stripe with its glow, the
-/// sparkline and the three texts; the tooltip through `QToolTip`. UI thread.
-class DxKpiTile final : public QWidget {
-    Q_OBJECT
-public:
-    DxKpiTile(DxKpiFace face, bool compact, const QStringList &families,
-              const QStringList &fallback, QWidget *parent = nullptr);
+/// How one key-figure tile looks at its size: a `KKpiTile` on baselines over the card, the
+/// accent stripe with its glow and the sparkline under its three texts (`dxKpiTile`). Value.
+struct DxKpiLook {
+    DxKpiFace face;
+    bool compact = false;
+    QStringList families;
+    QStringList fallback;
 
-    [[nodiscard]] const DxKpiFace &face() const { return m_face; }
-    [[nodiscard]] bool compact() const { return m_compact; }
-    /// Whether the sparkline is drawn, and where.
+    /// Whether the sparkline is drawn, and where on a tile of `size`.
     [[nodiscard]] bool drawsSpark() const;
-    [[nodiscard]] QRectF sparkRect() const;
-    /// The points the sparkline draws (empty when none).
-    [[nodiscard]] QPolygonF sparkPoints() const;
+    [[nodiscard]] QRectF sparkRect(QSizeF size) const;
+    /// The points the sparkline draws on a tile of `size` (empty when none).
+    [[nodiscard]] QPolygonF sparkPoints(QSizeF size) const;
     /// The figure's pixel size.
-    [[nodiscard]] double figureSize() const { return m_compact ? kFigureCompact : kFigure; }
+    [[nodiscard]] double figureSize() const { return compact ? kFigureCompact : kFigure; }
     /// The fonts of the label (drawn in capitals), the figure and the sub-line.
     [[nodiscard]] QFont labelFont() const;
     [[nodiscard]] QFont figureFont() const;
@@ -83,9 +85,9 @@ public:
     /// The width at which the label, the figure (with the sparkline beside it) and the sub-line
     /// all stand whole.
     [[nodiscard]] int wholeWidth() const;
-
-    [[nodiscard]] QSize sizeHint() const override;
-    [[nodiscard]] QSize minimumSizeHint() const override;
+    [[nodiscard]] int height() const { return compact ? kHeightCompact : kHeight; }
+    /// The tile's layout: its texts on their baselines and what lies under them.
+    [[nodiscard]] KKpiStack stack() const;
 
     static constexpr int kHeight = 86;
     static constexpr int kHeightCompact = 74;
@@ -95,28 +97,23 @@ public:
     static constexpr double kStripe = 3;
     static constexpr int kSparkWidth = 90;
     static constexpr int kSparkHeight = 26;
-
-protected:
-    bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    DxKpiFace m_face;
-    bool m_compact;
-    QStringList m_families;
-    QStringList m_fallback;
 };
 
-/// The tiles in rows (`_kpis`): as many a row as `dxKpiColumns` gives for its own width (so a
-/// new width lays them out again without a rebuild), fewer (4, then 2) while a tile's texts
+/// One key-figure tile ("dx2_kpi"): its look's stack, its texts as accessible name and
+/// description, the face's tooltip as plain text. UI thread.
+[[nodiscard]] KKpiTile *dxKpiTile(const DxKpiLook &look, QWidget *parent = nullptr);
+
+/// The tiles of `looks` in rows (`_kpis`): as many a row as `dxKpiColumns` gives for its own width
+/// (so a new width lays them out again without a rebuild), fewer (4, then 2) while a tile's texts
 /// would be cut at that many, sharing the row, 10 apart both ways.
 /// Its height follows its width. UI thread.
 class DxKpiStrip final : public QWidget {
     Q_OBJECT
 public:
-    DxKpiStrip(QList<DxKpiTile *> tiles, bool wall, QWidget *parent = nullptr);
+    DxKpiStrip(QList<DxKpiLook> looks, bool wall, QWidget *parent = nullptr);
 
-    [[nodiscard]] const QList<DxKpiTile *> &tiles() const { return m_tiles; }
+    [[nodiscard]] const QList<KKpiTile *> &tiles() const { return m_tiles; }
+    [[nodiscard]] const QList<DxKpiLook> &looks() const { return m_looks; }
     [[nodiscard]] int columns() const { return columnsAt(width()); }
     [[nodiscard]] int columnsAt(int width) const;
 
@@ -131,7 +128,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QList<DxKpiTile *> m_tiles;
+    QList<DxKpiLook> m_looks;
+    QList<KKpiTile *> m_tiles;
     bool m_wall;
 };
 

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_machines.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_now.h"
 #include "screens/automation_board/dx_v2_paint.h"
@@ -69,8 +70,11 @@ struct McStyles {
 
 McStyles mcStyles(const QStringList &fam, const QStringList &fallback)
 {
-    return {dxTs(fam, 13.5, kText, 0, 700), dxTs(fam, 11, kMuted), dxTs(fam, 11, kMuted),
-            dxMono(fallback, 11, kText, 600), dxTs(fam, 11, kMuted)};
+    return {dxTs(fam, automation_board_type::kMachineNamePx, kText, 0, 700),
+            dxTs(fam, automation_board_type::kMachineCaptionPx, kMuted),
+            dxTs(fam, automation_board_type::kMachineMeterLabelPx, kMuted),
+            dxMono(fallback, automation_board_type::kMachineMeterValuePx, kText, 600),
+            dxTs(fam, automation_board_type::kMachineLinePx, kMuted)};
 }
 
 } // namespace

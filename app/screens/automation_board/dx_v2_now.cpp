@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_now.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_screen.h"
@@ -74,32 +75,32 @@ bool hasMark(const QString &text)
 
 DxStyle titleStyle(const QStringList &fam)
 {
-    return dxTs(fam, 13, kText, 0, 600);
+    return dxTs(fam, automation_board_type::kNowTitlePx, kText, 0, 600);
 }
 DxStyle chipStyle(const QStringList &fam)
 {
-    return dxTs(fam, 10.5, kText, 0, 600);
+    return dxTs(fam, automation_board_type::kNowChipPx, kText, 0, 600);
 }
 /// A row's trailing time: monospaced 11, muted.
 DxStyle rowTimeStyle(const QStringList &fallback)
 {
-    return dxMono(fallback, 11, kMuted, 500);
+    return dxMono(fallback, automation_board_type::kNowRowTimePx, kMuted, 500);
 }
 DxStyle timeStyle(const QStringList &fallback)
 {
-    return dxMono(fallback, 10.5, kMuted, 500);
+    return dxMono(fallback, automation_board_type::kNowTimePx, kMuted, 500);
 }
 DxStyle progressStyle(const QStringList &fam)
 {
-    return dxTs(fam, 11.5, kMuted);
+    return dxTs(fam, automation_board_type::kNowProgressPx, kMuted);
 }
 DxStyle rowStyle(const QStringList &fam)
 {
-    return dxTs(fam, 12.5, kText);
+    return dxTs(fam, automation_board_type::kNowRowPx, kText);
 }
 DxStyle posStyle(const QStringList &fallback, QRgb color)
 {
-    return dxMono(fallback, 11.5, color, 700);
+    return dxMono(fallback, automation_board_type::kNowPositionPx, color, 700);
 }
 
 /// Whether a text lays out on one line as its plain width says: no line or paragraph
@@ -832,7 +833,9 @@ QWidget *dxNowPanel(DxV2Screen &screen, const DxSlotArgs &args)
     auto *headRow = new QHBoxLayout(heading);
     headRow->setContentsMargins(0, 12, 0, 8);
     headRow->setSpacing(8);
-    auto *title = new DxLine(t("s_queue").toUpper(), dxTs(fam, 11.5, kCyan, 1.6, 700), heading);
+    auto *title =
+        new DxLine(t("s_queue").toUpper(),
+                   dxTs(fam, automation_board_type::kNowQueueTitlePx, kCyan, 1.6, 700), heading);
     title->setObjectName(QStringLiteral("dx2_queue_title"));
     headRow->addWidget(title, 0, Qt::AlignBottom);
     auto *badge = dxChip(QString::number(waiting.size()), kCyan, false, fam, heading);

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_parts.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_paint.h"
 
 #include <QChildEvent>
@@ -341,8 +342,8 @@ QWidget *dxH3(const QString &text, const QStringList &families, QWidget *parent)
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 10, 0, 6);
-    layout->addWidget(
-        new DxLine(text.toUpper(), dxTs(families, 10.5, dx_palette::kMuted, 1.3, 700)));
+    layout->addWidget(new DxLine(text.toUpper(), dxTs(families, automation_board_type::kHeadingPx,
+                                                      dx_palette::kMuted, 1.3, 700)));
     return box;
 }
 
@@ -351,7 +352,8 @@ QWidget *dxEmpty(const QString &text, const QStringList &families, QWidget *pare
     auto *box = new QWidget(parent);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(dxWrap(text, dxTs(families, 12.5, dx_palette::kDim)));
+    layout->addWidget(
+        dxWrap(text, dxTs(families, automation_board_type::kEmptyPx, dx_palette::kDim)));
     return box;
 }
 
@@ -405,7 +407,9 @@ DxPanel::DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bo
     layout->setSpacing(fixed ? 8 : 10);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    auto *title = new DxLine(head.title.toUpper(), dxTs(families, 11.5, kCyan, 1.6, 700), this);
+    auto *title =
+        new DxLine(head.title.toUpper(),
+                   dxTs(families, automation_board_type::kPanelTitlePx, kCyan, 1.6, 700), this);
     title->setObjectName(key + QStringLiteral("-title"));
     header->addWidget(title, 0, Qt::AlignBottom);
     if (head.count) {
@@ -414,11 +418,14 @@ DxPanel::DxPanel(QWidget *child, const QString &key, const DxPanelHead &head, bo
         header->addWidget(badge, 0, Qt::AlignBottom);
     }
     if (head.sub)
-        header->addWidget(new DxLine(*head.sub, dxTs(families, 11.5, kMuted, 0, 500), this), 0,
-                          Qt::AlignBottom);
+        header->addWidget(
+            new DxLine(*head.sub,
+                       dxTs(families, automation_board_type::kPanelSubPx, kMuted, 0, 500), this),
+            0, Qt::AlignBottom);
     if (head.hint) {
         // On a narrow panel the hint goes on under itself rather than losing its end.
-        QLabel *hint = dxWrap(*head.hint, dxTs(families, 11.5, kDim), this);
+        QLabel *hint =
+            dxWrap(*head.hint, dxTs(families, automation_board_type::kPanelHintPx, kDim), this);
         hint->setObjectName(key + QStringLiteral("-hint"));
         header->addWidget(hint, 1, Qt::AlignBottom);
     }

@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_resolver.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
@@ -241,7 +242,8 @@ QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
         col->addWidget(queue);
     }
     col->addSpacing(kRvRoutingSpace);
-    auto *routing = dxWrap(face.routing, dxTs(fam, 11.5, kMuted));
+    auto *routing =
+        dxWrap(face.routing, dxTs(fam, automation_board_type::kResolverRoutingPx, kMuted));
     routing->setObjectName(QStringLiteral("dx2_rv_routing"));
     col->addWidget(routing);
     col->addSpacing(kRvRoutingSpace);

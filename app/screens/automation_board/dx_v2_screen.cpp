@@ -8,6 +8,7 @@
 #include "l10n/s.h"
 #include "nav/nav.h"
 #include "screens/automation_board/automation_board_palette.h"
+#include "screens/automation_board/automation_board_type.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/motion.h"
@@ -230,7 +231,7 @@ public:
               QWidget *parent = nullptr)
         : QWidget(parent), m_screen(screen), m_narrow(narrow),
           m_clock(dxMono(fallback, narrow ? 22 : 27, kText, 600)),
-          m_date(dxMono(fallback, 11, kMuted, 400))
+          m_date(dxMono(fallback, automation_board_type::kTopDatePx, kMuted, 400))
     {
         m_clock.font.setLetterSpacing(QFont::AbsoluteSpacing, 1.6);
         setObjectName(QStringLiteral("dx2_clock"));
@@ -907,11 +908,13 @@ QWidget *DxV2Screen::buildForbidden()
     auto *col = new QVBoxLayout(card);
     col->setContentsMargins(32, 28, 32, 24);
     col->setSpacing(0);
-    auto *title = dxWrap(text("forbidden_title"), dxTs(fam, 19, kText, 0, 700));
+    auto *title = dxWrap(text("forbidden_title"),
+                         dxTs(fam, automation_board_type::kForbiddenTitlePx, kText, 0, 700));
     title->setObjectName(QStringLiteral("dx2_forbidden-title"));
     col->addWidget(title);
     col->addSpacing(8);
-    auto *body = dxWrap(text("forbidden_text"), dxTs(fam, 14, kMuted));
+    auto *body =
+        dxWrap(text("forbidden_text"), dxTs(fam, automation_board_type::kForbiddenTextPx, kMuted));
     body->setObjectName(QStringLiteral("dx2_forbidden-text"));
     col->addWidget(body);
     if (!m_forbiddenCode.isEmpty()) {
@@ -957,12 +960,14 @@ QWidget *DxV2Screen::buildFirstLoad()
         auto *spinner = new dx_v2_screen::Spinner;
         spinner->setObjectName(QStringLiteral("dx2_spinner"));
         middle->addWidget(spinner, 0, Qt::AlignHCenter);
-        auto *line = new DxLine(text("loading"), dxTs(fam, 13, kMuted));
+        auto *line =
+            new DxLine(text("loading"), dxTs(fam, automation_board_type::kLoadingPx, kMuted));
         line->setObjectName(QStringLiteral("dx2_loading"));
         line->setAlignment(Qt::AlignCenter);
         middle->addWidget(line, 0, Qt::AlignHCenter);
     } else {
-        auto *line = new DxLine(text("offline"), dxTs(fam, 14, kAmber));
+        auto *line =
+            new DxLine(text("offline"), dxTs(fam, automation_board_type::kOfflinePx, kAmber));
         line->setObjectName(QStringLiteral("dx2_offline"));
         line->setAlignment(Qt::AlignCenter);
         middle->addWidget(line, 0, Qt::AlignHCenter);
@@ -1009,8 +1014,10 @@ QWidget *DxV2Screen::buildTop(int width, bool narrow)
     title->setObjectName(QStringLiteral("dx2_title"));
     titles->addWidget(title);
     if (!m_layout.compact) {
-        auto *sub = new DxRuns({{text("subtitle") + QStringLiteral(" · "), dxTs(fam, 12, kMuted)},
-                                {text("readonly"), dxTs(fam, 12, kAmber, 0, 600)}});
+        auto *sub = new DxRuns(
+            {{text("subtitle") + QStringLiteral(" · "),
+              dxTs(fam, automation_board_type::kSubtitlePx, kMuted)},
+             {text("readonly"), dxTs(fam, automation_board_type::kReadOnlyPx, kAmber, 0, 600)}});
         sub->setObjectName(QStringLiteral("dx2_subtitle"));
         titles->addWidget(sub);
     }
@@ -1219,7 +1226,7 @@ QWidget *DxV2Screen::buildDashboard()
     col->addSpacing(12);
     col->addWidget(buildGrid(w));
     col->addSpacing(8);
-    auto *foot = dxWrap(footerText(), dxTs(fam, 11, kDim));
+    auto *foot = dxWrap(footerText(), dxTs(fam, automation_board_type::kFooterPx, kDim));
     foot->setObjectName(QStringLiteral("dx2_footer"));
     col->addWidget(foot);
     col->addStretch(1);

@@ -17,6 +17,7 @@
 #include "ui/kit/format.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/kpi.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/record_row.h"
@@ -196,41 +197,23 @@ StationFace *stationAvatar(const StationPerson &person, QWidget *parent)
 }
 
 /// One key figure: icon and label small, grey and bold, the value large in its colour.
-class StationKpi final : public QWidget {
-public:
-    StationKpi(const QString &icon, const QString &label, QColor color, const QString &key,
-               QWidget *parent)
-        : QWidget(parent)
-    {
-        setObjectName(key);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(10, 8, 10, 8);
-        column->setSpacing(2);
-        auto *head = new QHBoxLayout;
-        head->setSpacing(KTheme::kSpaceXs);
-        head->addWidget(new KIconView(KIcons::named(icon, kStationSlate), 13, kStationSlate, this));
-        auto *caption = new KKitLabel(label, dadi_station_type::kQueueLabelPx, QFont::Bold,
-                                      kStationSlate, this);
-        caption->setWordWrap(true);
-        head->addWidget(caption, 1);
-        column->addLayout(head);
-        m_value = new KKitLabel(QStringLiteral("–"), dadi_station_type::kQueueValuePx, QFont::Bold,
-                                color, this);
-        m_value->setObjectName(key + QStringLiteral("-value"));
-        column->addWidget(m_value);
-    }
-    [[nodiscard]] QLabel *value() const { return m_value; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        kPaintBox(painter, rect(), Qt::white, kStationTileBorder, 8);
-    }
-
-private:
-    KKitLabel *m_value = nullptr;
-};
+KKpiTile *stationKpi(const QString &icon, const QString &label, QColor color, const QString &key,
+                     QWidget *parent)
+{
+    KKpiHead head;
+    head.key = key;
+    head.icon = icon;
+    head.iconPx = 13;
+    head.ink = kStationSlate;
+    head.label = label;
+    head.labelPx = dadi_station_type::kQueueLabelPx;
+    head.headGap = KTheme::kSpaceXs;
+    head.valuePx = dadi_station_type::kQueueValuePx;
+    head.valueColor = color;
+    head.ground = Qt::white;
+    head.line = kStationTileBorder;
+    return new KKpiTile(head, parent);
+}
 
 /// One of the two tabs: icon, text and count on its badge; the selected one in deep blue over
 /// a 3 px underline.
@@ -794,19 +777,16 @@ QWidget *StationQueueScreen::buildContent()
 
     auto *figures = new QHBoxLayout;
     figures->setSpacing(KTheme::kSpaceS);
-    auto *queue = new StationKpi(QStringLiteral("layers"), m_texts.openQueue(), KRole::kAccent,
-                                 QStringLiteral("station-kpi-queue"), content);
-    auto *progress =
-        new StationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(),
-                       DadiTokens::kRoutine.fg, QStringLiteral("station-kpi-progress"), content);
-    auto *results = new StationKpi(QStringLiteral("checklist"), m_texts.results(), kStationInk,
-                                   QStringLiteral("station-kpi-results"), content);
-    m_queueValue = queue->value();
-    m_progressValue = progress->value();
-    m_resultsValue = results->value();
-    figures->addWidget(queue, 1);
-    figures->addWidget(progress, 1);
-    figures->addWidget(results, 1);
+    m_queueFigure = stationKpi(QStringLiteral("layers"), m_texts.openQueue(), KRole::kAccent,
+                               QStringLiteral("station-kpi-queue"), content);
+    m_progressFigure =
+        stationKpi(QStringLiteral("play_arrow"), m_texts.inProgressShort(), DadiTokens::kRoutine.fg,
+                   QStringLiteral("station-kpi-progress"), content);
+    m_resultsFigure = stationKpi(QStringLiteral("checklist"), m_texts.results(), kStationInk,
+                                 QStringLiteral("station-kpi-results"), content);
+    figures->addWidget(m_queueFigure, 1);
+    figures->addWidget(m_progressFigure, 1);
+    figures->addWidget(m_resultsFigure, 1);
     m_column->addLayout(figures);
     m_column->addWidget(buildSearch());
     m_column->addStretch(1);
@@ -815,9 +795,10 @@ QWidget *StationQueueScreen::buildContent()
 
 void StationQueueScreen::renderFigures()
 {
-    m_queueValue->setText(stationFigure(m_page ? m_page->queueCount : QString()));
-    m_progressValue->setText(stationFigure(m_page ? m_page->inProgressCount : QString()));
-    m_resultsValue->setText(m_page ? QString::number(m_page->tickets.size()) : QStringLiteral("–"));
+    m_queueFigure->setValue(stationFigure(m_page ? m_page->queueCount : QString()));
+    m_progressFigure->setValue(stationFigure(m_page ? m_page->inProgressCount : QString()));
+    m_resultsFigure->setValue(m_page ? QString::number(m_page->tickets.size())
+                                     : QStringLiteral("–"));
     QString title = m_label;
     if (title.isEmpty() && m_page && m_page->hasStation)
         title = m_page->label;

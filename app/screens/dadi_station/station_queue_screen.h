@@ -15,6 +15,7 @@ class DadiApi;
 class HidScanTarget;
 class KAppBar;
 class KAreaRegistry;
+class KKpiTile;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
@@ -86,9 +87,9 @@ private:
     bool m_historyTab = false;
 
     QLabel *m_title = nullptr;
-    QLabel *m_queueValue = nullptr;
-    QLabel *m_progressValue = nullptr;
-    QLabel *m_resultsValue = nullptr;
+    KKpiTile *m_queueFigure = nullptr;
+    KKpiTile *m_progressFigure = nullptr;
+    KKpiTile *m_resultsFigure = nullptr;
     QLineEdit *m_field = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_content;

@@ -177,4 +177,14 @@ inline constexpr qreal kGasFormTitlePx = 13.5;
 /// Style sheets: the font sizes they set, by the widget they style.
 inline constexpr int kGasPillCssPx = 12;
 
+/// Location: a place's mark, and the mark at its small size.
+inline constexpr int kLocationMarkPx = 15;
+inline constexpr int kLocationMarkSmallPx = 11;
+/// Receipts list: a muted person, the references, an item's sub-line and the "of" after its
+/// quantity.
+inline constexpr qreal kReceiptPersonMutedPx = 12.5;
+inline constexpr int kReceiptRefPx = 12;
+inline constexpr int kReceiptItemSubPx = 12;
+inline constexpr int kReceiptQuantityOfPx = 11;
+
 } // namespace field_pages_type

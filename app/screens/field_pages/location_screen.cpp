@@ -80,7 +80,8 @@ protected:
         p.setBrush(ground);
         p.drawRoundedRect(QRectF(rect()), 10, 10);
         QFont f = font();
-        f.setPixelSize(width() > kTile ? 15 : 11);
+        f.setPixelSize(width() > kTile ? field_pages_type::kLocationMarkPx
+                                       : field_pages_type::kLocationMarkSmallPx);
         f.setBold(true);
         p.setFont(f);
         p.setPen(m_filled ? QColor(Qt::white) : m_color);

@@ -439,7 +439,8 @@ private:
     /// A person: avatar circle and name; returns the width used.
     void person(const QRect &r, const QString &name, const QString &photo, int side, bool muted)
     {
-        const QFont f = muted ? font(12.5) : font(field_pages_type::kReceiptPersonPx, QFont::Bold);
+        const QFont f = muted ? font(field_pages_type::kReceiptPersonMutedPx)
+                              : font(field_pages_type::kReceiptPersonPx, QFont::Bold);
         const QColor ink = muted ? KTone::kSlate500 : KTone::kSlate900;
         if (name.isEmpty()) {
             text(r, f, KTone::kSlate400, QStringLiteral("—"), 1, Qt::AlignLeft | Qt::AlignVCenter);
@@ -645,7 +646,7 @@ private:
         const QString &title = m_row.head.title;
         const int titleHeight = textHeight(titleFont, title, headWidth, narrow ? 4 : 2);
         QList<Chunk> refs;
-        const QFont refFont = KMonoFont::ofPixelSize(12);
+        const QFont refFont = KMonoFont::ofPixelSize(field_pages_type::kReceiptRefPx);
         const QStringList shownRefs = m_row.head.refsShown();
         for (int i = 0; i < shownRefs.size(); ++i) {
             const QString t = shownRefs.at(i);
@@ -722,7 +723,7 @@ private:
             subParts.append(m_row.line.ticketCode);
         const QString sub = subParts.join(QStringLiteral(" · "));
         const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
-        const QFont subFont = font(12);
+        const QFont subFont = font(field_pages_type::kReceiptItemSubPx);
         const auto nameBlockHeight = [&](int w) {
             return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
         };
@@ -735,7 +736,7 @@ private:
         const double receivedValue = m_row.line.receivedValue;
         const double pendingValue = m_row.line.pendingValue;
         const QFont qtyFont = font(field_pages_type::kReceiptQuantityPx, QFont::Bold);
-        const QFont ofFont = font(11);
+        const QFont ofFont = font(field_pages_type::kReceiptQuantityOfPx);
         const QString qty = m_row.line.pending + QStringLiteral(" ") + m_row.line.unit;
         const QString of = receivedValue > 0.00001
                                ? receiveFmt(l("purchase_receipts_of_ordered"), m_row.line.ordered)
@@ -933,7 +934,7 @@ private:
         }
         const QString sub = subParts.join(QStringLiteral(" · "));
         const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
-        const QFont subFont = font(12);
+        const QFont subFont = font(field_pages_type::kReceiptItemSubPx);
         const QFont qtyFont = font(field_pages_type::kReceiptDoneQuantityPx, QFont::Bold);
         const QFont atFont = font(field_pages_type::kReceiptMetaPx, QFont::DemiBold);
         const QString qty = m_row.line.qtyValue + QStringLiteral(" ") + m_row.line.unit;

@@ -339,7 +339,8 @@ void MediaStudioScreen::renderTree()
         line->setSpacing(6);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        texts->addWidget(kKitText(title, 13, selected ? QFont::DemiBold : QFont::Normal, kInk));
+        texts->addWidget(kKitText(title, media_studio_type::kMediaStudioTreeTitlePx,
+                                  selected ? QFont::DemiBold : QFont::Normal, kInk));
         const QString &subtitle = model.typeLabel;
         if (!subtitle.isEmpty())
             texts->addWidget(kKitText(subtitle, media_studio_type::kMediaStudioSubtitlePx,

@@ -30,4 +30,7 @@ inline constexpr int kMediaStudioNamePx = 13;
 inline constexpr int kMediaStudioTypeLabelPx = 11;
 inline constexpr int kMediaStudioWaitPx = 13;
 
+/// Tree: an item's title.
+inline constexpr int kMediaStudioTreeTitlePx = 13;
+
 } // namespace media_studio_type

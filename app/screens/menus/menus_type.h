@@ -48,4 +48,7 @@ inline constexpr int kWebMenuViewLabelMediumPx = 14;
 inline constexpr int kWebMenuViewSubPx = 12;
 inline constexpr int kWebMenuViewLabelMediumPx2 = 12;
 
+/// Rail: an item's label.
+inline constexpr qreal kRailItemPx = 13.5;
+
 } // namespace menus_type

@@ -146,7 +146,8 @@ QWidget *KRailNav::itemRow(const KMenuItem &item, bool active, bool hidden, cons
     press->row()->addWidget(new KLucide(icon, 17, iconColor));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *label = new KKitLabel(item.label, 13.5, active ? QFont::Bold : QFont::Medium, labelColor);
+    auto *label = new KKitLabel(item.label, menus_type::kRailItemPx,
+                                active ? QFont::Bold : QFont::Medium, labelColor);
     label->setWordWrap(true);
     texts->addWidget(label);
     if (!subtitle.isEmpty())

@@ -62,4 +62,8 @@ inline constexpr int kMpLinesStmtEditTitlePx = 17;
 inline constexpr int kMpLinesStmtEditPayPx = 13;
 inline constexpr int kMpLinesStmtEditDeductPx = 13;
 
+/// Buttons: the label, and on a compact button (both rounded to a whole pixel).
+inline constexpr qreal kMpBtnPx = 13.5;
+inline constexpr qreal kMpBtnCompactPx = 12.5;
+
 } // namespace mfg_payments_type

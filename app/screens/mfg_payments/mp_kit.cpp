@@ -263,7 +263,8 @@ void MpBtn::setAction(Action action)
 QFont MpBtn::labelFont() const
 {
     QFont f = font();
-    f.setPixelSize(qRound(m_compact ? 12.5 : 13.5));
+    f.setPixelSize(
+        qRound(m_compact ? mfg_payments_type::kMpBtnCompactPx : mfg_payments_type::kMpBtnPx));
     f.setWeight(QFont::Bold);
     return f;
 }

@@ -156,10 +156,11 @@ QWidget *purchaseView(const area::monthly_report::DprPurchase &purchase, const L
         auto *totalRow = new QHBoxLayout(total);
         totalRow->setContentsMargins(0, 6, 0, 6);
         totalRow->setSpacing(8);
-        totalRow->addWidget(
-            kKitText(entry.label, 13, strong ? QFont::ExtraBold : QFont::Medium, kDprInk), 1);
-        KKitLabel *figure =
-            kKitText(entry.text, 13, strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
+        totalRow->addWidget(kKitText(entry.label, monthly_report_type::kDprPurchaseTotalPx,
+                                     strong ? QFont::ExtraBold : QFont::Medium, kDprInk),
+                            1);
+        KKitLabel *figure = kKitText(entry.text, monthly_report_type::kDprPurchaseTotalPx,
+                                     strong ? QFont::ExtraBold : QFont::DemiBold, kDprInk);
         figure->setWordWrap(false);
         totalRow->addWidget(figure);
         list->addWidget(total);

@@ -259,4 +259,7 @@ inline constexpr int kDocsPersonnelViewsBoldPx = 13;
 inline constexpr int kKMrTableEmptyNormalPx = 12;
 inline constexpr qreal kKMrTableLabelNormalPx = 11.5;
 
+/// Purchase dialog: the totals' labels and texts.
+inline constexpr int kDprPurchaseTotalPx = 13;
+
 } // namespace monthly_report_type

@@ -24,13 +24,11 @@ KToneColors paletteOf(const QString &kind)
 
 KToneColors pillOf(const QString &tone, const KToneColors &palette)
 {
-    if (tone == u"draft")
-        return ops::kGyoumuDraft;
-    if (tone == u"review")
-        return kToneOn(palette.fg, palette.bg);
-    if (tone == u"pub" || tone == u"sent")
-        return ops::kGyoumuDone;
-    return ops::kGyoumuOther;
+    const KToneKind kind = tone == u"draft"                    ? KToneKind::Warning
+                           : tone == u"review"                 ? KToneKind::Accent
+                           : tone == u"pub" || tone == u"sent" ? KToneKind::Success
+                                                               : KToneKind::Neutral;
+    return ops::kGyoumuPillTones.with(KToneKind::Accent, kToneOn(palette.fg, palette.bg)).of(kind);
 }
 
 kjson::Object pageQuery(const QString &kind, const QString &search)

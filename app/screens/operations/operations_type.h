@@ -246,4 +246,9 @@ inline constexpr int kTicketsScreenEmptyTextNormalPx = 14;
 inline constexpr int kRenderKpisFigureBlackPx = 24;
 inline constexpr int kRenderKpisNormalPx = 13;
 
+/// Case table: a case's status, its date and a plain cell.
+inline constexpr int kCaseStatusPx = 12;
+inline constexpr int kCaseDatePx = 11;
+inline constexpr int kCasePlainPx = 14;
+
 } // namespace operations_type

@@ -50,7 +50,8 @@ int flowHeight(const OpsTableRow &row, const OpsTableGeometry &g)
 {
     int height = row.hasFlow ? OpsPaint::pillSize(QString()).height() : 0;
     if (!row.status.isEmpty())
-        height += (height ? g.scaled(2) : 0) + QFontMetrics(cellFont(12)).lineSpacing();
+        height += (height ? g.scaled(2) : 0) +
+                  QFontMetrics(cellFont(operations_type::kCaseStatusPx)).lineSpacing();
     return height;
 }
 
@@ -259,8 +260,8 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
             y += size.height() + g.scaled(2);
         }
         if (!row.status.isEmpty())
-            drawLines(p, lines(row.status, cellFont(12), width, 1), cellFont(12), ops::kCaseMuted,
-                      left, y, width);
+            drawLines(p, lines(row.status, cellFont(operations_type::kCaseStatusPx), width, 1),
+                      cellFont(operations_type::kCaseStatusPx), ops::kCaseMuted, left, y, width);
         break;
     }
     case 1: {
@@ -275,7 +276,7 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     case 2: {
         const QFont number =
             cellFont(operations_type::kOpsCaseTableDelegateNumberBoldPx, QFont::Bold);
-        const QFont date = cellFont(11);
+        const QFont date = cellFont(operations_type::kCaseDatePx);
         const int height = QFontMetrics(number).lineSpacing() + QFontMetrics(date).lineSpacing();
         const int y = centred(height);
         drawLines(p, lines(row.number, number, width, 1), number, KTheme::kText, left, y, width);
@@ -293,7 +294,7 @@ void OpsCaseTableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     }
     case 4:
     case 6: {
-        const QFont plain = cellFont(14);
+        const QFont plain = cellFont(operations_type::kCasePlainPx);
         const QStringList shown =
             lines(column == 4 ? row.customer : row.delivered, plain, width, 2);
         drawLines(p, shown, plain, KTheme::kText, left,
@@ -399,7 +400,7 @@ int OpsCaseTable::contentHeight(int row) const
     const int number =
         QFontMetrics(cellFont(operations_type::kContentHeightNumberBoldPx, QFont::Bold))
             .lineSpacing() +
-        QFontMetrics(cellFont(11)).lineSpacing();
+        QFontMetrics(cellFont(operations_type::kCaseDatePx)).lineSpacing();
     return std::max({demand, number, flowHeight(r, g), progressHeight(g), g.scaled(32)});
 }
 

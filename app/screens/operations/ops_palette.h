@@ -145,6 +145,10 @@ inline constexpr KToneColors kGyoumuDraft = kToneOn(kCssColor("#B45309"), kCssCo
 inline constexpr KToneColors kGyoumuDone = kToneOn(kCssColor(KCSS_GREEN_700), kCssColor("#E8F7EE"));
 inline constexpr KToneColors kGyoumuOther =
     kToneOn(kCssColor(KCSS_SLATE_500), kCssColor(KCSS_SLATE_100));
+/// A worklist pill's word: draft amber, published or sent green, in review the kind's own
+/// colours (the map `with` them as its accent), any other word grey.
+inline constexpr KToneMap kGyoumuPillTones{kGyoumuOther, kGyoumuOther, kGyoumuOther,
+                                           kGyoumuDone,  kGyoumuDraft, kGyoumuOther};
 /// The worklist's lines and borders, table heads, grey texts, green of done work, the
 /// progress track and the white on filled buttons.
 inline constexpr QColor kGyoumuLine = kCssColor(KCSS_SLATE_200);

@@ -768,8 +768,12 @@ QWidget *DxSlideView::product()
         auto *lines = new QVBoxLayout(inside);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(6);
-        lines->addWidget(new DxText(label.toUpper(), font(11, 800, 2), m_host->palette.accent));
-        auto *text = new DxText(value, strong ? font(30, 900) : font(16, 600),
+        lines->addWidget(new DxText(label.toUpper(),
+                                    font(presentations_type::kSlideFactLabelPx, 800, 2),
+                                    m_host->palette.accent));
+        auto *text = new DxText(value,
+                                strong ? font(presentations_type::kSlideFactStrongPx, 900)
+                                       : font(presentations_type::kSlideFactValuePx, 600),
                                 strong ? m_host->palette.accent2 : m_host->ink());
         text->setMaxLines(3);
         lines->addWidget(text);
@@ -816,7 +820,8 @@ QWidget *DxSlideView::product()
         }
         if (scan.isEmpty())
             scan = m_host->t(QStringLiteral("scan"));
-        auto *call = new DxText(scan, font(14, 400), m_host->ink());
+        auto *call =
+            new DxText(scan, font(presentations_type::kSlideProductScanPx, 400), m_host->ink());
         call->setMaxLines(3);
         side->addWidget(call);
         side->addStretch(1);
@@ -862,7 +867,8 @@ QWidget *DxSlideView::product()
         mark->setFixedSize(44, 44);
         headerRow->addWidget(mark);
     }
-    auto *name = new DxText(product.name, font(24, 900), m_host->ink());
+    auto *name =
+        new DxText(product.name, font(presentations_type::kSlideProductNamePx, 900), m_host->ink());
     name->setMaxLines(1);
     headerRow->addWidget(name, 1);
 

@@ -1672,7 +1672,8 @@ QWidget *DxSlideView::heading(bool wide)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(0);
-    auto *number = new DxText(dxslide::number(m_index), font(13, 800, 2), palette.accent2);
+    auto *number = new DxText(dxslide::number(m_index),
+                              font(presentations_type::kSlideNumberPx, 800, 2), palette.accent2);
     number->setObjectName(QStringLiteral("dx-number"));
     number->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     line->addWidget(number);
@@ -1684,7 +1685,8 @@ QWidget *DxSlideView::heading(bool wide)
     if (eyebrow.isEmpty())
         eyebrow =
             m_host->deck.eyebrow.value_or(QStringLiteral("VELMAR  /  DIGITAL TRANSFORMATION"));
-    auto *brow = new DxText(eyebrow, font(11, 700, 3), withAlpha(palette.accent, 0.9));
+    auto *brow = new DxText(eyebrow, font(presentations_type::kSlideEyebrowPx, 700, 3),
+                            withAlpha(palette.accent, 0.9));
     brow->setObjectName(QStringLiteral("dx-eyebrow"));
     brow->setMaxLines(1);
     brow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -1847,7 +1849,8 @@ QWidget *DxSlideView::itemsText()
     column->setSpacing(14);
     for (const DxCard &item : m_slide.items) {
         const QString line = text(item.title) + QStringLiteral("  ") + text(item.text);
-        auto *label = new DxText(line, font(15, 400), m_host->muted());
+        auto *label =
+            new DxText(line, font(presentations_type::kSlideItemPx, 400), m_host->muted());
         label->setLineHeight(1.4);
         column->addWidget(label);
     }
@@ -1872,29 +1875,37 @@ QWidget *DxSlideView::cards(const QList<DxCard> &entries, bool metric)
         if (metric) {
             const QString figure =
                 entry.prefix.in(lang) + entry.value.in(lang) + entry.suffix.in(lang);
-            auto *big = new DxText(figure, font(34, 900), palette.accent);
+            auto *big = new DxText(figure, font(presentations_type::kSlideCardFigurePx, 900),
+                                   palette.accent);
             big->setObjectName(QStringLiteral("dx-card-figure"));
             big->setMaxLines(2);
             column->addWidget(big);
             column->addSpacing(7);
-            auto *label = new DxText(entry.label.in(lang), font(14, 400), m_host->muted());
+            auto *label =
+                new DxText(entry.label.in(lang), font(presentations_type::kSlideCardTextPx, 400),
+                           m_host->muted());
             label->setLineHeight(1.35);
             label->setMaxLines(3);
             column->addWidget(label);
             if (entry.sourceLabel.present()) {
                 column->addSpacing(6);
                 auto *small =
-                    new DxText(entry.sourceLabel.in(lang), font(11, 400), m_host->muted());
+                    new DxText(entry.sourceLabel.in(lang),
+                               font(presentations_type::kSlideCardSourcePx, 400), m_host->muted());
                 small->setMaxLines(2);
                 column->addWidget(small);
             }
         } else {
-            auto *title = new DxText(entry.title.in(lang), font(18, 900), m_host->ink());
+            auto *title =
+                new DxText(entry.title.in(lang), font(presentations_type::kSlideCardTitlePx, 900),
+                           m_host->ink());
             title->setObjectName(QStringLiteral("dx-card-title"));
             title->setMaxLines(2);
             column->addWidget(title);
             column->addSpacing(7);
-            auto *body = new DxText(entry.text.in(lang), font(14, 400), m_host->muted());
+            auto *body =
+                new DxText(entry.text.in(lang), font(presentations_type::kSlideCardTextPx, 400),
+                           m_host->muted());
             body->setMaxLines(3);
             column->addWidget(body);
         }
@@ -1910,7 +1921,8 @@ QWidget *DxSlideView::cards(const QList<DxCard> &entries, bool metric)
 
 QWidget *DxSlideView::qrs(const QList<dxslide::Qr> &entries, double max)
 {
-    return new DxQrs(entries, max, false, m_host->ink(), m_host->palette.accent, font(15, 700));
+    return new DxQrs(entries, max, false, m_host->ink(), m_host->palette.accent,
+                     font(presentations_type::kSlideQrLabelPx, 700));
 }
 
 QWidget *DxSlideView::coupon()
@@ -1945,7 +1957,8 @@ QWidget *DxSlideView::coupon()
             lines->addWidget(self->couponBand(*coupon, 18), 0, Qt::AlignHCenter);
             if (const QString scan = coupon->scanText(lang); !scan.isEmpty()) {
                 lines->addSpacing(10);
-                auto *call = new DxText(scan, self->font(16, 400), host->ink());
+                auto *call = new DxText(
+                    scan, self->font(presentations_type::kSlideCouponScanPx, 400), host->ink());
                 call->setObjectName(QStringLiteral("dx-coupon-scan"));
                 call->setAlignment(Qt::AlignHCenter);
                 lines->addWidget(call);
@@ -1968,7 +1981,9 @@ QWidget *DxSlideView::coupon()
                 QWidget *picture = logo.isEmpty() ? new QWidget : new DxImageView(host, logo);
                 picture->setFixedSize(48, 48);
                 tile->addWidget(picture, 0, Qt::AlignHCenter);
-                auto *name = new DxText(products[i].name, self->font(11, 800), prespal::kTile.fg);
+                auto *name = new DxText(products[i].name,
+                                        self->font(presentations_type::kSlideCouponProductPx, 800),
+                                        prespal::kTile.fg);
                 name->setMaxLines(1);
                 name->setAlignment(Qt::AlignHCenter);
                 tile->addWidget(name);
@@ -1982,7 +1997,8 @@ QWidget *DxSlideView::coupon()
         if (coupon) {
             if (const QString terms = coupon->terms.in(lang); !terms.isEmpty()) {
                 lines->addSpacing(12);
-                auto *small = new DxText(terms, self->font(12, 400), host->muted());
+                auto *small = new DxText(
+                    terms, self->font(presentations_type::kSlideCouponTermsPx, 400), host->muted());
                 small->setObjectName(QStringLiteral("dx-coupon-terms"));
                 small->setAlignment(Qt::AlignHCenter);
                 lines->addWidget(small);
@@ -2005,8 +2021,8 @@ QWidget *DxSlideView::contact()
     const QList<dxslide::Qr> codes =
         dxslide::qrList(m_slide, m_host->deck, m_host->lang, m_host->t(QStringLiteral("scan")));
     if (!codes.isEmpty()) {
-        auto *row =
-            new DxQrs(codes, 180, true, m_host->ink(), m_host->palette.accent, font(15, 700));
+        auto *row = new DxQrs(codes, 180, true, m_host->ink(), m_host->palette.accent,
+                              font(presentations_type::kSlideQrLabelPx, 700));
         const int inner = std::max(1, width() - (m_shape && m_shape->wide ? 96 : 40));
         const auto n = double(codes.size());
         const double max = std::clamp((inner * 0.6 - (n - 1) * 22) / n - 20, 96.0, 180.0);
@@ -2020,7 +2036,8 @@ QWidget *DxSlideView::contact()
         auto *lines = new QVBoxLayout(inside);
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(4);
-        lines->addWidget(new DxText(caption, font(13, 600), m_host->muted()));
+        lines->addWidget(new DxText(caption, font(presentations_type::kSlideContactCaptionPx, 600),
+                                    m_host->muted()));
         auto *action = new QToolButton;
         action->setObjectName(name);
         action->setText(label);

@@ -218,4 +218,7 @@ inline constexpr qreal kRvActionDialogOpenDemiBoldPx = 13.5;
 inline constexpr qreal kRvActionDialogNormalPx4 = 12.5;
 inline constexpr int kRvActionDialogDemiBoldPx2 = 13;
 
+/// Items: a figure of the table.
+inline constexpr qreal kRvItemFigurePx = 13.5;
+
 } // namespace receivables_type

@@ -497,8 +497,8 @@ QWidget *ReceivablesScreen::buildItems(const QList<RvItem> &items)
             grid->addWidget(name, r, 0);
             c = 1;
             for (const QString &figure : {item.quantity, item.unitPrice, item.total}) {
-                QLabel *cell =
-                    kKitText(figure, 13.5, c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
+                QLabel *cell = kKitText(figure, receivables_type::kRvItemFigurePx,
+                                        c == 3 ? QFont::Bold : QFont::Normal, rvpal::kInk);
                 cell->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
                 grid->addWidget(cell, r, c++);
             }

@@ -63,8 +63,8 @@ public:
         tileBox->addWidget(new RFa(queue.icon, 13, chosen ? reportspal::kLink : reportspal::kSlate),
                            0, Qt::AlignCenter);
         row->addWidget(tile);
-        auto *label = new KKitLabel(queue.label, 13, chosen ? QFont::ExtraBold : QFont::DemiBold,
-                                    KTheme::kInk);
+        auto *label = new KKitLabel(queue.label, reports_type::kCenterQueuePx,
+                                    chosen ? QFont::ExtraBold : QFont::DemiBold, KTheme::kInk);
         label->setTextFormat(Qt::PlainText);
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

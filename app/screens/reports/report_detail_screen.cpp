@@ -522,7 +522,7 @@ QWidget *ReportDetailScreen::meta(const QString &label, const QString &value, bo
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (mono) {
-        text->setFont(KMonoFont::ofPixelSize(12));
+        text->setFont(KMonoFont::ofPixelSize(reports_type::kDetailMonoPx));
         text->setObjectName(QStringLiteral("report-detail-mono"));
     }
     line->addWidget(text, 1);

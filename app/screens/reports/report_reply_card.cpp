@@ -618,7 +618,7 @@ void ReportReplyCard::rebuild()
             edit->setObjectName(QStringLiteral("rcard-technical-body"));
             edit->setReadOnly(true);
             edit->setPlainText(technical);
-            const QFont mono = KMonoFont::ofPixelSize(KTheme::px(12));
+            const QFont mono = KMonoFont::ofPixelSize(KTheme::px(reports_type::kReplyTechnicalPx));
             edit->setFont(mono);
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             edit->setStyleSheet(

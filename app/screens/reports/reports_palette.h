@@ -124,6 +124,13 @@ inline constexpr KChipStyle kReplyTab =
     return style.withTone(kToneOn(dark ? kMixed(base, Qt::white, 0.4) : base, ground));
 }
 
+/// A request's stage: live and done green, stalled amber, any other grey.
+inline constexpr KToneMap kStageTones{
+    kToneSolid(KRole::kTextSecondary), kToneSolid(KRole::kTextSecondary),
+    kToneSolid(KRole::kTextSecondary), kToneSolid(KRole::kSuccess),
+    kToneSolid(KRole::kWarning),       kToneSolid(KRole::kTextSecondary),
+};
+
 } // namespace reportspal
 
 // The same meanings for style sheets.

@@ -300,4 +300,13 @@ inline constexpr int kComposeChipCssPx = 14;
 inline constexpr int kComposeFieldButtonCssPx = 14;
 inline constexpr int kPanelSearchCssPx = 14;
 
+/// Report centre: a queue's label.
+inline constexpr int kCenterQueuePx = 13;
+/// Report detail: a value in the fixed-width font.
+inline constexpr int kDetailMonoPx = 12;
+/// Reply card: the technical text.
+inline constexpr int kReplyTechnicalPx = 12;
+/// Request steps: a step's label.
+inline constexpr qreal kRequestStepPx = 10.5;
+
 } // namespace reports_type

@@ -171,12 +171,13 @@ QPair<QColor, QColor> requestKindColors(const QString &kind, KBrightness brightn
 
 QColor requestStageColor(const QString &stage, KBrightness brightness)
 {
-    const bool green = stage == u"live" || stage == u"done";
-    const bool amber = stage == u"stalled";
-    const QColor base = green ? KRole::kSuccess : amber ? KRole::kWarning : KRole::kTextSecondary;
+    const KToneKind kind = stage == u"live" || stage == u"done" ? KToneKind::Success
+                           : stage == u"stalled"                ? KToneKind::Warning
+                                                                : KToneKind::Neutral;
+    const QColor base = reportspal::kStageTones.of(kind).fg;
     if (!roadmapDark(brightness))
         return kMixed(base, Qt::black, 0.15);
-    if (!green && !amber)
+    if (kind == KToneKind::Neutral)
         return kWithAlpha(Qt::white, 0.7);
     return kMixed(base, Qt::white, 0.4);
 }
@@ -299,8 +300,8 @@ KRequestStepBar::KRequestStepBar(QList<KRequestStep> steps, When when, KBrightne
                              : step.state == u"done" ? pal.green()
                              : current               ? pal.blue()
                                                      : pal.grey();
-        auto *label = new KKitLabel(step.label, 10.5, current ? QFont::ExtraBold : QFont::DemiBold,
-                                    color, texts);
+        auto *label = new KKitLabel(step.label, reports_type::kRequestStepPx,
+                                    current ? QFont::ExtraBold : QFont::DemiBold, color, texts);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setMaximumHeight(2 * label->fontMetrics().lineSpacing() + 2);

@@ -72,14 +72,18 @@ inline constexpr QColor kTrack = KTone::kSlate200;
 {
     return KTheme::fromCss(css, kOfficial);
 }
-/// The colour of a task's due bucket; `fallback` for buckets other than overdue and today.
-[[nodiscard]] inline QColor bucketColour(const QString &bucket, QColor fallback)
+/// The due buckets' colours: overdue red, today orange, any other bucket muted.
+inline constexpr KToneMap kBucketTones{
+    kToneSolid(kMuted), kToneSolid(kMuted), kToneSolid(kMuted),
+    kToneSolid(kMuted), kToneSolid(kToday), kToneSolid(kDanger),
+};
+/// The colour of a task's due bucket.
+[[nodiscard]] inline QColor bucketColour(const QString &bucket)
 {
-    if (bucket == u"overdue")
-        return kDanger;
-    if (bucket == u"today")
-        return kToday;
-    return fallback;
+    const KToneKind kind = bucket == u"overdue" ? KToneKind::Danger
+                           : bucket == u"today" ? KToneKind::Warning
+                                                : KToneKind::Neutral;
+    return kBucketTones.of(kind).fg;
 }
 /// The sections' accents, one colour each: danger, warning, primary (official blue),
 /// success; any other word slate ("dark" is read before the map).

@@ -180,7 +180,7 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
                       personal ? taskspal::kPersonal : taskspal::kOfficial),
         personal ? taskspal::kPersonal : taskspal::kOfficial};
     const QString &status = task.statusLabel;
-    const QFont small = font(12);
+    const QFont small = font(tasks_type::kTasksRowSmallPx);
     const int statusW =
         status.isEmpty()
             ? 0
@@ -205,7 +205,8 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
     const QString &excerpt = task.excerpt.text(c.original);
     if (!excerpt.isEmpty()) {
         y += 2;
-        text(p, QRect(x, y, inner, 18), excerpt.simplified(), font(12.5), taskspal::kMuted);
+        text(p, QRect(x, y, inner, 18), excerpt.simplified(), font(tasks_type::kTasksRowTextPx),
+             taskspal::kMuted);
         y += 18;
     }
     if (task.cardTranslated()) {
@@ -249,7 +250,7 @@ int card(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, QRect 
         y += 8;
         int px = x;
         if (!due.isEmpty()) {
-            const QColor colour = taskspal::bucketColour(bucket, taskspal::kMuted);
+            const QColor colour = taskspal::bucketColour(bucket);
             icon(p, QRect(px, y + 3, 16, 16), QStringLiteral("schedule"), colour);
             const QFont f = font(tasks_type::kTasksRowsCardDemiBoldPx2, QFont::DemiBold);
             const int w = std::min(textWidth(due, f) + 2, inner / 2);
@@ -314,7 +315,7 @@ void tableRow(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, Q
     }
     text(p, QRect(tx, top, c1.right() - tx, 20), task.title.text(c.original),
          font(tasks_type::kTableRowBoldPx, QFont::Bold), taskspal::kDark);
-    const QFont small = font(12);
+    const QFont small = font(tasks_type::kTasksRowSmallPx);
     const QString id = QStringLiteral("#") + task.idText;
     const int idW = textWidth(id, small) + 2;
     text(p, QRect(c1.left(), top + 21, idW, 18), id, small, taskspal::kMuted);
@@ -340,8 +341,8 @@ void tableRow(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, Q
     } else {
         avatar(p, c.pictures, QRect(c2.left(), r.center().y() - 10, 20, 20), task.assignedPhoto,
                name, c.dpr);
-        text(p, QRect(c2.left() + 26, r.top(), c2.width() - 26, r.height()), name, font(12.5),
-             taskspal::kDark);
+        text(p, QRect(c2.left() + 26, r.top(), c2.width() - 26, r.height()), name,
+             font(tasks_type::kTasksRowTextPx), taskspal::kDark);
     }
     // 3: the due date and its bucket.
     const QRect c3 = cells[2];
@@ -352,11 +353,11 @@ void tableRow(QPainter *p, QRect r, const tasks::TasksRow &task, const Ctx &c, Q
     const int dueTop = marked && !bucketLabel.isEmpty() ? top : r.top();
     const int dueH = marked && !bucketLabel.isEmpty() ? 20 : r.height();
     text(p, QRect(c3.left(), dueTop, c3.width(), dueH), due.isEmpty() ? QStringLiteral("—") : due,
-         font(12.5, overdue ? QFont::Bold : QFont::Normal),
+         font(tasks_type::kTasksRowTextPx, overdue ? QFont::Bold : QFont::Normal),
          due.isEmpty() ? taskspal::kMuted : (overdue ? taskspal::kDanger : taskspal::kDark));
     if (marked && !bucketLabel.isEmpty())
-        chip(p, QPoint(c3.left(), top + 21),
-             {bucketLabel, {}, taskspal::bucketColour(bucket, taskspal::kMuted)}, c3.width());
+        chip(p, QPoint(c3.left(), top + 21), {bucketLabel, {}, taskspal::bucketColour(bucket)},
+             c3.width());
     // 4: priority, 5: status, 6: created.
     const QString &priority = task.priorityLabel;
     if (!priority.isEmpty()) {

@@ -122,4 +122,8 @@ inline constexpr int kTasksFilterButtonCssPx = 14;
 inline constexpr int kTasksNewButtonCssPx = 14;
 inline constexpr int kTasksLoadMoreCssPx = 14;
 
+/// Rows: the small texts (status, meta), the excerpt, the person and the due date.
+inline constexpr int kTasksRowSmallPx = 12;
+inline constexpr qreal kTasksRowTextPx = 12.5;
+
 } // namespace tasks_type

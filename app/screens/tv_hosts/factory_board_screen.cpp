@@ -405,6 +405,23 @@ void FactoryBoardScreen::updateLive()
 
 // ---- the drawing
 
+/// What every part of the board's drawing measures from: the window, its paddings and gaps,
+/// and whether it is narrow (two header rows below 640), compact (little height left).
+struct FactoryBoardScreen::BoardLayout {
+    qreal W = 0;
+    qreal H = 0;
+    bool narrow = false;
+    qreal pad = 0;
+    qreal gap = 0;
+    qreal inner = 0;
+    bool twoRows = false;
+    qreal heroH = 0;
+    qreal legendRow = 0;
+    qreal toolbarH = 0;
+    bool compact = false;
+    qreal kpiTile = 0;
+};
+
 void FactoryBoardScreen::build()
 {
     ++m_builds;
@@ -419,93 +436,102 @@ void FactoryBoardScreen::build()
     scene()->setSceneRect(QRectF(QPointF(), size));
     if (!hasAnswer())
         return;
-    const qreal W = size.width();
-    const qreal H = size.height();
-    const bool narrow = W < 760;
-    const qreal pad = narrow ? 10 : 16;
-    const qreal gap = narrow ? 8 : 10;
-    const qreal inner = W - 2 * pad;
-
+    BoardLayout l;
+    l.W = size.width();
+    l.H = size.height();
+    l.narrow = l.W < 760;
+    l.pad = l.narrow ? 10 : 16;
+    l.gap = l.narrow ? 8 : 10;
+    l.inner = l.W - 2 * l.pad;
     // Header: one row, or two on a narrow window (the clock and the controls below).
-    const bool twoRows = W < 640;
-    const qreal heroH = twoRows ? 2 * kHeroMin - 8 : kHeroMin;
-    qreal y = pad;
-    const QList<FactoryBoardNotice> &notices = m_board.notices;
-    const qreal kpiH = 0; // measured below
-    Q_UNUSED(kpiH);
-    const qreal legendRow = narrow ? 22 : 0;
-    const qreal toolbarH = narrow ? kToolbar + legendRow + 4 : kToolbar;
-    const qreal fixed = pad + heroH + gap + notices.size() * (kNotice + 6) + toolbarH + gap +
-                        kPager + kFooter + pad;
+    l.twoRows = l.W < 640;
+    l.heroH = l.twoRows ? 2 * kHeroMin - 8 : kHeroMin;
+    l.legendRow = l.narrow ? 22 : 0;
+    l.toolbarH = l.narrow ? kToolbar + l.legendRow + 4 : kToolbar;
     // The board is compact when little height is left (and the window is not narrow).
-    const bool compact = H < 780 && W >= 901;
-    const qreal kpiTile = compact ? 58 : 72;
+    l.compact = l.H < 780 && l.W >= 901;
+    l.kpiTile = l.compact ? 58 : 72;
 
-    // ---- hero
-    {
-        V2Box *hero = box(nullptr, QRectF(pad, y, inner, heroH), st::kWhite, 12);
-        scene()->addItem(hero);
-        named(hero, QStringLiteral("fb-hero"));
-        box(hero, QRectF(0, 8, 4, heroH - 16), st::kHeroStrip, 2);
-        qreal x = 14;
-        const qreal row1 = (kHeroMin - kButton) / 2;
-        iconButton(
-            hero, QRectF(x, row1, kButton, kButton), "fa-solid fa-arrow-left",
-            t(QStringLiteral("back")), [this] { leave(); }, QStringLiteral("fb-back"));
-        x += kButton + 10;
-        if (!logoUrl().isEmpty()) {
-            named(new Picture(hero, logo(), QRectF(x, (kHeroMin - 34) / 2, 105, 34)),
-                  QStringLiteral("fb-logo"));
-            x += 105 + 10;
-        }
-        // Right side: clock, language switch, refresh, pause (on the second row when narrow).
-        const qreal langW = 4 * 34 + 4;
-        const qreal clockW = 104;
-        const qreal sideW = clockW + 12 + langW + 10 + 2 * kButton + 8;
-        const qreal rowY = twoRows ? kHeroMin - 8 : 0;
-        qreal sx = twoRows ? std::max<qreal>(14, inner - 14 - sideW) : inner - 14 - sideW;
-        const qreal titleRight = twoRows ? inner - 14 : sx - 12;
-        named(text(hero, t(QStringLiteral("title")), ts(21, 700, st::kInk),
-                   QRectF(x, 0, std::max<qreal>(0, titleRight - x), kHeroMin)),
-              QStringLiteral("fb-title"));
-        m_clock = named(text(hero, clockText(), ts(22, 700, st::kInk, true),
-                             QRectF(sx, rowY + 4, clockW, 28), Qt::AlignHCenter),
-                        QStringLiteral("fb-clock"));
-        text(hero, QStringLiteral("JST"), ts(10, 600, st::kFaint),
-             QRectF(sx, rowY + 31, clockW, 14), Qt::AlignHCenter);
-        sx += clockW + 12;
-        V2Box *langs =
-            box(hero, QRectF(sx, rowY + (kHeroMin - 30) / 2, langW, 30), st::kLangGround, 8);
-        for (int i = 0; i < kLangs.size(); ++i) {
-            const QString code = kLangs[i];
-            const bool on = code == screenLang();
-            V2Box *seg =
-                box(langs, QRectF(2 + i * 34, 2, 34, 26), on ? st::kLangOn : st::kLangGround, 6);
-            text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? st::kWhite : st::kLangOff),
-                 QRectF(0, 0, 34, 26), Qt::AlignHCenter);
-            seg->setOnTap([this, code] {
-                // Numbers and dates change at once; the texts come with the next answer.
-                setScreenLang(code);
-                rebuild();
-            });
-            named(seg, QStringLiteral("fb-lang-") + code);
-        }
-        sx += langW + 10;
-        const qreal by = rowY + row1;
-        iconButton(
-            hero, QRectF(sx, by, kButton, kButton), "fa-solid fa-rotate-right",
-            t(QStringLiteral("refresh")), [this] { refresh(); }, QStringLiteral("fb-refresh"));
-        sx += kButton + 8;
-        iconButton(
-            hero, QRectF(sx, by, kButton, kButton),
-            m_paused ? "fa-solid fa-play" : "fa-solid fa-pause",
-            t(m_paused ? QStringLiteral("resume") : QStringLiteral("pause")),
-            [this] { togglePause(); }, QStringLiteral("fb-pause"))
-            ->setProperty("icon", m_paused ? QStringLiteral("play") : QStringLiteral("pause"));
-        y += heroH + gap;
+    qreal y = l.pad;
+    y = buildHero(l, y);
+    y = buildNotices(l, y);
+    y = buildKeyFigures(l, y);
+    y = buildToolbar(l, y);
+    const int pages = buildGrid(l, y);
+    buildPager(l, pages);
+    buildFooter(l);
+}
+
+qreal FactoryBoardScreen::buildHero(const BoardLayout &l, qreal y)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    V2Box *hero = box(nullptr, QRectF(pad, y, inner, heroH), st::kWhite, 12);
+    scene()->addItem(hero);
+    named(hero, QStringLiteral("fb-hero"));
+    box(hero, QRectF(0, 8, 4, heroH - 16), st::kHeroStrip, 2);
+    qreal x = 14;
+    const qreal row1 = (kHeroMin - kButton) / 2;
+    iconButton(
+        hero, QRectF(x, row1, kButton, kButton), "fa-solid fa-arrow-left",
+        t(QStringLiteral("back")), [this] { leave(); }, QStringLiteral("fb-back"));
+    x += kButton + 10;
+    if (!logoUrl().isEmpty()) {
+        named(new Picture(hero, logo(), QRectF(x, (kHeroMin - 34) / 2, 105, 34)),
+              QStringLiteral("fb-logo"));
+        x += 105 + 10;
     }
+    // Right side: clock, language switch, refresh, pause (on the second row when narrow).
+    const qreal langW = 4 * 34 + 4;
+    const qreal clockW = 104;
+    const qreal sideW = clockW + 12 + langW + 10 + 2 * kButton + 8;
+    const qreal rowY = twoRows ? kHeroMin - 8 : 0;
+    qreal sx = twoRows ? std::max<qreal>(14, inner - 14 - sideW) : inner - 14 - sideW;
+    const qreal titleRight = twoRows ? inner - 14 : sx - 12;
+    named(text(hero, t(QStringLiteral("title")), ts(21, 700, st::kInk),
+               QRectF(x, 0, std::max<qreal>(0, titleRight - x), kHeroMin)),
+          QStringLiteral("fb-title"));
+    m_clock = named(text(hero, clockText(), ts(22, 700, st::kInk, true),
+                         QRectF(sx, rowY + 4, clockW, 28), Qt::AlignHCenter),
+                    QStringLiteral("fb-clock"));
+    text(hero, QStringLiteral("JST"), ts(10, 600, st::kFaint), QRectF(sx, rowY + 31, clockW, 14),
+         Qt::AlignHCenter);
+    sx += clockW + 12;
+    V2Box *langs = box(hero, QRectF(sx, rowY + (kHeroMin - 30) / 2, langW, 30), st::kLangGround, 8);
+    for (int i = 0; i < kLangs.size(); ++i) {
+        const QString code = kLangs[i];
+        const bool on = code == screenLang();
+        V2Box *seg =
+            box(langs, QRectF(2 + i * 34, 2, 34, 26), on ? st::kLangOn : st::kLangGround, 6);
+        text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? st::kWhite : st::kLangOff),
+             QRectF(0, 0, 34, 26), Qt::AlignHCenter);
+        seg->setOnTap([this, code] {
+            // Numbers and dates change at once; the texts come with the next answer.
+            setScreenLang(code);
+            rebuild();
+        });
+        named(seg, QStringLiteral("fb-lang-") + code);
+    }
+    sx += langW + 10;
+    const qreal by = rowY + row1;
+    iconButton(
+        hero, QRectF(sx, by, kButton, kButton), "fa-solid fa-rotate-right",
+        t(QStringLiteral("refresh")), [this] { refresh(); }, QStringLiteral("fb-refresh"));
+    sx += kButton + 8;
+    iconButton(
+        hero, QRectF(sx, by, kButton, kButton), m_paused ? "fa-solid fa-play" : "fa-solid fa-pause",
+        t(m_paused ? QStringLiteral("resume") : QStringLiteral("pause")), [this] { togglePause(); },
+        QStringLiteral("fb-pause"))
+        ->setProperty("icon", m_paused ? QStringLiteral("play") : QStringLiteral("pause"));
+    y += heroH + gap;
+    return y;
+}
 
-    // ---- notices
+qreal FactoryBoardScreen::buildNotices(const BoardLayout &l, qreal y)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    const QList<FactoryBoardNotice> &notices = m_board.notices;
     for (const FactoryBoardNotice &notice : notices) {
         const QString &type = notice.type;
         const bool urgent = type == u"urgent";
@@ -520,80 +546,91 @@ void FactoryBoardScreen::build()
               QStringLiteral("fb-notice-") + type);
         y += kNotice + 6;
     }
+    return y;
+}
 
-    // ---- key figures
-    {
-        const qreal tileW = (inner - 4 * gap) / 5;
-        for (int i = 0; i < kKpis.size(); ++i) {
-            const QString key = kKpis[i];
-            const bool on = key == m_filters.status;
-            V2Box *tile = box(nullptr, QRectF(pad + i * (tileW + gap), y, tileW, kpiTile),
-                              on ? st::kKpiSelected : st::kWhite, 12);
-            scene()->addItem(tile);
-            const qreal tp = compact ? 10 : 14;
-            text(tile, t(key), ts(compact ? 11 : 12, 600, on ? st::kWhite : st::kMuted),
-                 QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
-            named(text(tile, num(double(m_board.kpi.value(key))),
-                       ts(25, 700, on ? st::kWhite : kpiColor(key), true),
-                       QRectF(tp, compact ? 22 : 28, tileW - 2 * tp, 32), Qt::AlignLeft, true),
-                  QStringLiteral("fb-kpi-value-") + key);
-            tile->setOnTap([this, key] { selectStatus(key); });
-            named(tile, QStringLiteral("fb-kpi-") + key);
-        }
-        y += kpiTile + gap;
+qreal FactoryBoardScreen::buildKeyFigures(const BoardLayout &l, qreal y)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    const qreal tileW = (inner - 4 * gap) / 5;
+    for (int i = 0; i < kKpis.size(); ++i) {
+        const QString key = kKpis[i];
+        const bool on = key == m_filters.status;
+        V2Box *tile = box(nullptr, QRectF(pad + i * (tileW + gap), y, tileW, kpiTile),
+                          on ? st::kKpiSelected : st::kWhite, 12);
+        scene()->addItem(tile);
+        const qreal tp = compact ? 10 : 14;
+        text(tile, t(key), ts(compact ? 11 : 12, 600, on ? st::kWhite : st::kMuted),
+             QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
+        named(text(tile, num(double(m_board.kpi.value(key))),
+                   ts(25, 700, on ? st::kWhite : kpiColor(key), true),
+                   QRectF(tp, compact ? 22 : 28, tileW - 2 * tp, 32), Qt::AlignLeft, true),
+              QStringLiteral("fb-kpi-value-") + key);
+        tile->setOnTap([this, key] { selectStatus(key); });
+        named(tile, QStringLiteral("fb-kpi-") + key);
     }
+    y += kpiTile + gap;
+    return y;
+}
 
-    // ---- toolbar
+qreal FactoryBoardScreen::buildToolbar(const BoardLayout &l, qreal y)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    const QList<std::pair<QString, QString>> keys = factory_board::stageKeys(m_board.cards);
+    const bool known = std::any_of(keys.begin(), keys.end(),
+                                   [this](const auto &k) { return k.first == m_filters.stage; });
+    if (m_filters.stage != u"all" && !known)
+        m_filters.stage = QStringLiteral("all");
     {
-        const QList<std::pair<QString, QString>> keys = factory_board::stageKeys(m_board.cards);
-        const bool known = std::any_of(
-            keys.begin(), keys.end(), [this](const auto &k) { return k.first == m_filters.stage; });
-        if (m_filters.stage != u"all" && !known)
-            m_filters.stage = QStringLiteral("all");
-        {
-            const QSignalBlocker block(m_stages);
-            m_stages->clear();
-            m_stages->addItem(t(QStringLiteral("process")), QStringLiteral("all"));
-            for (const auto &[key, label] : keys)
-                m_stages->addItem(label, key);
-            m_stages->setCurrentIndex(std::max(0, m_stages->findData(m_filters.stage)));
-        }
-        const qreal selW = narrow ? std::min<qreal>(210, (inner - 8) / 2) : 210;
-        const qreal searchW = narrow ? inner - 8 - selW : 235;
-        m_stages->setGeometry(QRect(int(pad), int(y), int(selW), int(kToolbar)));
-        m_search->setGeometry(QRect(int(pad + selW + 8), int(y), int(searchW), int(kToolbar)));
-        m_stages->raise();
-        m_search->raise();
-        // The legend at the right end (on its own line when narrow).
-        const QList<std::pair<QString, QString>> legend = {{"done", "done"},
-                                                           {"stage_running", "in_progress"},
-                                                           {"stage_paused", "paused"},
-                                                           {"not_started", "not_started"}};
-        const V2TextStyle ls = ts(11, 500, st::kMuted);
-        qreal lx = narrow ? pad : W - pad;
-        const qreal ly = narrow ? y + kToolbar + 4 : y;
-        const qreal lh = narrow ? legendRow : kToolbar;
-        QList<std::pair<QString, qreal>> widths;
-        qreal total = 0;
-        for (const auto &[key, tone] : legend) {
-            const qreal w = V2Text(t(key), ls).naturalWidth();
-            widths.append({key, w});
-            total += 10 + w + 14;
-        }
-        if (!narrow)
-            lx -= total;
-        auto *legendRoot = new V2Item();
-        scene()->addItem(legendRoot);
-        named(legendRoot, QStringLiteral("fb-legend"));
-        for (int i = 0; i < legend.size(); ++i) {
-            dot(legendRoot, QPointF(lx + 4, ly + lh / 2), 8, st::stageTone(legend[i].second).line);
-            text(legendRoot, t(legend[i].first), ls, QRectF(lx + 10, ly, widths[i].second + 2, lh));
-            lx += 10 + widths[i].second + 14;
-        }
-        y += toolbarH + gap;
+        const QSignalBlocker block(m_stages);
+        m_stages->clear();
+        m_stages->addItem(t(QStringLiteral("process")), QStringLiteral("all"));
+        for (const auto &[key, label] : keys)
+            m_stages->addItem(label, key);
+        m_stages->setCurrentIndex(std::max(0, m_stages->findData(m_filters.stage)));
     }
+    const qreal selW = narrow ? std::min<qreal>(210, (inner - 8) / 2) : 210;
+    const qreal searchW = narrow ? inner - 8 - selW : 235;
+    m_stages->setGeometry(QRect(int(pad), int(y), int(selW), int(kToolbar)));
+    m_search->setGeometry(QRect(int(pad + selW + 8), int(y), int(searchW), int(kToolbar)));
+    m_stages->raise();
+    m_search->raise();
+    // The legend at the right end (on its own line when narrow).
+    const QList<std::pair<QString, QString>> legend = {{"done", "done"},
+                                                       {"stage_running", "in_progress"},
+                                                       {"stage_paused", "paused"},
+                                                       {"not_started", "not_started"}};
+    const V2TextStyle ls = ts(11, 500, st::kMuted);
+    qreal lx = narrow ? pad : W - pad;
+    const qreal ly = narrow ? y + kToolbar + 4 : y;
+    const qreal lh = narrow ? legendRow : kToolbar;
+    QList<std::pair<QString, qreal>> widths;
+    qreal total = 0;
+    for (const auto &[key, tone] : legend) {
+        const qreal w = V2Text(t(key), ls).naturalWidth();
+        widths.append({key, w});
+        total += 10 + w + 14;
+    }
+    if (!narrow)
+        lx -= total;
+    auto *legendRoot = new V2Item();
+    scene()->addItem(legendRoot);
+    named(legendRoot, QStringLiteral("fb-legend"));
+    for (int i = 0; i < legend.size(); ++i) {
+        dot(legendRoot, QPointF(lx + 4, ly + lh / 2), 8, st::stageTone(legend[i].second).line);
+        text(legendRoot, t(legend[i].first), ls, QRectF(lx + 10, ly, widths[i].second + 2, lh));
+        lx += 10 + widths[i].second + 14;
+    }
+    y += toolbarH + gap;
+    return y;
+}
 
-    // ---- grid
+int FactoryBoardScreen::buildGrid(const BoardLayout &l, qreal y)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
     const qreal gridBottom = H - pad - kFooter - kPager - 4;
     const QSizeF space(inner, std::max<qreal>(0, gridBottom - y));
     m_gridSpace = space;
@@ -614,257 +651,259 @@ void FactoryBoardScreen::build()
     const qreal cellW = (space.width() - (m_cols - 1) * kGap) / m_cols;
     const qreal cellH = (space.height() - (m_rows - 1) * kGap) / m_rows;
     for (int i = 0; i < onPage.size(); ++i) {
-        const Card &card = onPage[i];
         const QRectF cell(pad + (i % m_cols) * (cellW + kGap), y + (i / m_cols) * (cellH + kGap),
                           cellW, cellH);
-        V2Box *frame = box(nullptr, cell, st::kWhite, 12, st::kRule, 1);
-        frame->setClip(true);
-        scene()->addItem(frame);
-        named(frame, QStringLiteral("fb-card-%1").arg(card.id));
-        const QColor strip = card.status == u"in_progress" ? st::kStripRunning
-                             : card.status == u"paused"    ? st::kStripPaused
-                                                           : st::kStripOther;
-        box(frame, QRectF(0, 0, cellW, 4), strip);
-        if (card.overdue)
-            named(box(frame, QRectF(0, 0, 4, cellH), st::kStripLate),
-                  QStringLiteral("fb-late-%1").arg(card.id));
-        const qreal cp = compact ? 10 : 12;
-        const qreal cg = compact ? 5 : 9;
-        const qreal cw = cellW - 2 * cp;
-        qreal cy = 4 + cp;
-        // head row: code, status badge, due date
-        const qreal headH = compact ? 22 : 27;
-        {
-            const QString due =
-                card.due.isEmpty() ? t(QStringLiteral("no_due")) : shortDate(card.due);
-            const V2TextStyle dueStyle =
-                ts(12, 600, card.overdue ? st::kDueLate : st::kMuted, true);
-            const qreal dueW = std::min(cw / 3, V2Text(due, dueStyle).naturalWidth() + 2);
-            const QString badgeText =
-                card.status == u"paused" ? t(QStringLiteral("stage_paused")) : t(card.status);
-            const KToneColors &badgeTone = card.status == u"not_started" ? st::kBadgeIdle
-                                           : card.status == u"paused"    ? st::kBadgePaused
-                                                                         : st::kBadge;
-            const V2TextStyle badgeStyle = ts(11, 700, badgeTone.fg);
-            const qreal badgeW =
-                std::min(cw / 3, V2Text(badgeText, badgeStyle).naturalWidth() + 16);
-            const qreal codeW = std::max<qreal>(0, cw - dueW - badgeW - 16);
-            const V2TextStyle codeStyle = ts(compact ? 17 : 19, 700, st::kInk);
-            const qreal codeFit = std::min(codeW, V2Text(card.code, codeStyle).naturalWidth() + 1);
-            V2Box *code = box(frame, QRectF(cp, cy, codeFit, headH), Qt::transparent);
-            text(code, card.code, codeStyle, QRectF(0, 0, codeFit, headH));
-            const qint64 id = card.id;
-            const QString cardCode = card.code;
-            code->setOnTap([this, id, cardCode] { openCard(id, cardCode); });
-            named(code, QStringLiteral("fb-code-%1").arg(card.id));
-            V2Box *badge = box(frame, QRectF(cp + codeW + 8, cy + (headH - 20) / 2, badgeW, 20),
-                               badgeTone.bg, 10);
-            named(
-                text(badge, badgeText, badgeStyle, QRectF(8, 0, badgeW - 16, 20), Qt::AlignHCenter),
-                QStringLiteral("fb-badge-%1").arg(card.id));
-            named(
-                text(frame, due, dueStyle, QRectF(cp + cw - dueW, cy, dueW, headH), Qt::AlignRight),
-                QStringLiteral("fb-due-%1").arg(card.id));
-            cy += headH + cg;
-        }
-        // title · client
-        {
-            const QString line = card.client.isEmpty()
-                                     ? card.title
-                                     : card.title + QStringLiteral(" · ") + card.client;
-            text(frame, line, ts(compact ? 12 : 13, 500, st::kMuted),
-                 QRectF(cp, cy, cw, compact ? 15 : 17));
-            cy += (compact ? 15 : 17) + cg;
-        }
-        // hours
-        {
-            const qreal hh = compact ? 36 : 50;
-            box(frame, QRectF(cp, cy, cw, 1), st::kRule);
-            box(frame, QRectF(cp, cy + hh, cw, 1), st::kRule);
-            const qreal colW = cw / 3;
-            const struct {
-                const char *key;
-                double minutes;
-                QColor color;
-                bool dash;
-            } cols[] = {
-                {"planned", card.planned, st::kPlanned, card.missing && card.planned == 0},
-                {"worked", card.worked, st::kWorked, false},
-                {"remaining", card.remaining, st::kRemaining, card.missing && card.remaining == 0},
-            };
-            for (int c = 0; c < 3; ++c) {
-                const QString key = QString::fromLatin1(cols[c].key);
-                const qreal cx = cp + c * colW;
-                text(frame, t(key), ts(compact ? 9 : 10, 700, cols[c].color),
-                     QRectF(cx + 4, cy + (compact ? 1 : 3), colW - 8, 13));
-                named(text(frame, hours(num(cols[c].minutes / 60), cols[c].dash, compact ? 20 : 23),
-                           ts(compact ? 20 : 23, 700, cols[c].color, true),
-                           QRectF(cx + 4, cy + (compact ? 13 : 16), colW - 8,
-                                  hh - (compact ? 13 : 18)),
-                           Qt::AlignLeft, true),
-                      QStringLiteral("fb-hours-%1-%2").arg(card.id).arg(key));
-            }
-            cy += hh + cg;
-        }
-        // pieces
-        {
-            const qreal ph = 16;
-            const QString count = QString::number(card.completed) + QStringLiteral(" / ") +
-                                  QString::number(card.required) + QLatin1Char(' ');
-            const QList<V2Span> spans = {V2Span{count, st::kInk, 700, {}},
-                                         V2Span{t(QStringLiteral("legend")), {}, {}, {}}};
-            V2Text probe(spans, ts(11, 500, st::kMuted));
-            const qreal countW = std::min(cw / 2, probe.naturalWidth() + 2);
-            named(text(frame, spans, ts(11, 500, st::kMuted), QRectF(cp, cy, countW, ph)),
-                  QStringLiteral("fb-pieces-%1").arg(card.id));
-            qreal barRight = cp + cw;
-            if (card.missing) {
-                const V2TextStyle ms = ts(11, 700, st::kMissingMark);
-                const qreal mw =
-                    std::min(cw / 3, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
-                named(
-                    text(frame, t(QStringLiteral("missing")), ms, QRectF(cp + cw - mw, cy, mw, ph)),
-                    QStringLiteral("fb-missing-%1").arg(card.id));
-                barRight -= mw + 8;
-            }
-            const double share = factory_board::piecesShare(card.completed, card.required);
-            auto *bar = new Shape(frame,
-                                  QRectF(cp + countW + 8, cy + ph / 2 - 3,
-                                         std::max<qreal>(0, barRight - cp - countW - 8), 6),
-                                  [share](QPainter &p, QSizeF s) {
-                                      p.setPen(Qt::NoPen);
-                                      p.setBrush(st::kTrack);
-                                      p.drawRoundedRect(QRectF(QPointF(), s), 3, 3);
-                                      if (share > 0) {
-                                          p.setBrush(st::kPieces);
-                                          p.drawRoundedRect(
-                                              QRectF(0, 0, s.width() * share, s.height()), 3, 3);
-                                      }
-                                  });
-            bar->setProperty("share", share);
-            named(bar, QStringLiteral("fb-bar-%1").arg(card.id));
-            cy += ph + cg;
-        }
-        // chips, then the focus box at the bottom
-        const Stage *current = factory_board::currentStage(card, m_focus, m_filters.stage);
-        ShownCard shown;
-        shown.id = card.id;
-        const qreal focusH = compact ? 31 : 46;
-        const qreal focusY = cellH - cp - focusH;
-        const qreal chipsH = std::max<qreal>(0, focusY - cg - cy);
-        if (card.stages.isEmpty()) {
-            text(frame, t(QStringLiteral("no_plan")), ts(12, 600, st::kNoPlan),
-                 QRectF(cp, cy, cw, chipsH), Qt::AlignHCenter);
-        } else {
-            auto *area = new ChipArea(frame, QRectF(cp, cy, cw, chipsH));
-            const qreal chipH = compact ? 21 : 25;
-            const qreal chipW = (cw - 12) / 4;
-            for (int s = 0; s < card.stages.size(); ++s) {
-                const Stage &stage = card.stages[s];
-                const KToneColors &tone = st::stageTone(stage.status);
-                const bool isCurrent = current == &stage;
-                const auto [line, lineWidth] = chipLine(stage, isCurrent);
-                V2Box *chip =
-                    box(area->content(),
-                        QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH), tone.bg,
-                        6, line, lineWidth);
-                shown.chips.append({stage.key, chip});
-                dot(chip, QPointF(9, chipH / 2), 6, tone.line);
-                text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.fg),
-                     QRectF(16, 0, std::max<qreal>(0, chipW - 20), chipH));
-                const qint64 id = card.id;
-                const QString key = stage.key;
-                chip->setOnTap([this, id, key] { tapChip(id, key); });
-                chip->setProperty("current", isCurrent);
-                named(chip, QStringLiteral("fb-chip-%1-%2").arg(card.id).arg(stage.key));
-            }
-            area->setContentHeight(((card.stages.size() + 3) / 4) * (chipH + 4) - 4);
-        }
-        // focus box
-        {
-            V2Box *focus =
-                box(frame, QRectF(cp, focusY, cw, focusH), st::kFocusGround, 8, st::kFocusLine, 1);
-            styleFocus(focus, current);
-            named(focus, QStringLiteral("fb-focus-%1").arg(card.id));
-            const auto [head, people] = focusLines(*this, current);
-            const qreal lh = (focusH - 6) / 2;
-            shown.focus = focus;
-            shown.head = named(text(focus, head, ts(compact ? 11 : 13, 700, st::kFocusTitle),
-                                    QRectF(10, 3, cw - 20, lh)),
-                               QStringLiteral("fb-focus-head-%1").arg(card.id));
-            shown.people = named(text(focus, people, ts(compact ? 10 : 12, 500, st::kMuted),
-                                      QRectF(10, 3 + lh, cw - 20, lh)),
-                                 QStringLiteral("fb-focus-people-%1").arg(card.id));
-        }
-        m_shown.push_back(std::move(shown));
+        buildCard(l, onPage[i], cell);
     }
+    return pages;
+}
 
-    // ---- pager
+void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const QRectF &cell)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    const qreal cellW = cell.width();
+    const qreal cellH = cell.height();
+    V2Box *frame = box(nullptr, cell, st::kWhite, 12, st::kRule, 1);
+    frame->setClip(true);
+    scene()->addItem(frame);
+    named(frame, QStringLiteral("fb-card-%1").arg(card.id));
+    const QColor strip = card.status == u"in_progress" ? st::kStripRunning
+                         : card.status == u"paused"    ? st::kStripPaused
+                                                       : st::kStripOther;
+    box(frame, QRectF(0, 0, cellW, 4), strip);
+    if (card.overdue)
+        named(box(frame, QRectF(0, 0, 4, cellH), st::kStripLate),
+              QStringLiteral("fb-late-%1").arg(card.id));
+    const qreal cp = compact ? 10 : 12;
+    const qreal cg = compact ? 5 : 9;
+    const qreal cw = cellW - 2 * cp;
+    qreal cy = 4 + cp;
+    // head row: code, status badge, due date
+    const qreal headH = compact ? 22 : 27;
     {
-        const qreal py = H - pad - kFooter - kPager;
-        const bool several = pages >= 2;
-        const qreal bw = 29;
-        const V2TextStyle ps = ts(12, 500, st::kMuted);
-        const QString line = pageText();
-        const qreal lineW = V2Text(line, ts(12, 600, st::kInk, true)).naturalWidth() + 4;
-        const qreal mid = lineW + 2 * bw + 16;
-        const qreal midX = pad + (inner - mid) / 2;
-        m_state = named(text(nullptr, stateText(), ps,
-                             QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager),
-                             Qt::AlignLeft, true),
-                        QStringLiteral("fb-state"));
-        scene()->addItem(m_state);
-        const auto pageButton = [&](qreal x, const char *icon, const QString &tip, int by,
-                                    const QString &name) {
-            auto *button = new V2Box();
-            button->centre = false;
-            button->resize(QSizeF(bw, kPager));
-            button->setPos(x, py);
-            scene()->addItem(button);
-            auto *glyph = new V2Glyph(vaduIcon(QString::fromLatin1(icon)), 18, st::kIcon, button);
-            glyph->setPos((bw - 18) / 2, (kPager - 18) / 2);
-            button->setToolTip(tip);
-            if (several)
-                button->setOnTap([this, by] { turnPage(by); });
-            else
-                button->setOpacity(0.35);
-            button->setEnabled(several);
-            named(button, name);
+        const QString due = card.due.isEmpty() ? t(QStringLiteral("no_due")) : shortDate(card.due);
+        const V2TextStyle dueStyle = ts(12, 600, card.overdue ? st::kDueLate : st::kMuted, true);
+        const qreal dueW = std::min(cw / 3, V2Text(due, dueStyle).naturalWidth() + 2);
+        const QString badgeText =
+            card.status == u"paused" ? t(QStringLiteral("stage_paused")) : t(card.status);
+        const KToneColors &badgeTone = card.status == u"not_started" ? st::kBadgeIdle
+                                       : card.status == u"paused"    ? st::kBadgePaused
+                                                                     : st::kBadge;
+        const V2TextStyle badgeStyle = ts(11, 700, badgeTone.fg);
+        const qreal badgeW = std::min(cw / 3, V2Text(badgeText, badgeStyle).naturalWidth() + 16);
+        const qreal codeW = std::max<qreal>(0, cw - dueW - badgeW - 16);
+        const V2TextStyle codeStyle = ts(compact ? 17 : 19, 700, st::kInk);
+        const qreal codeFit = std::min(codeW, V2Text(card.code, codeStyle).naturalWidth() + 1);
+        V2Box *code = box(frame, QRectF(cp, cy, codeFit, headH), Qt::transparent);
+        text(code, card.code, codeStyle, QRectF(0, 0, codeFit, headH));
+        const qint64 id = card.id;
+        const QString cardCode = card.code;
+        code->setOnTap([this, id, cardCode] { openCard(id, cardCode); });
+        named(code, QStringLiteral("fb-code-%1").arg(card.id));
+        V2Box *badge =
+            box(frame, QRectF(cp + codeW + 8, cy + (headH - 20) / 2, badgeW, 20), badgeTone.bg, 10);
+        named(text(badge, badgeText, badgeStyle, QRectF(8, 0, badgeW - 16, 20), Qt::AlignHCenter),
+              QStringLiteral("fb-badge-%1").arg(card.id));
+        named(text(frame, due, dueStyle, QRectF(cp + cw - dueW, cy, dueW, headH), Qt::AlignRight),
+              QStringLiteral("fb-due-%1").arg(card.id));
+        cy += headH + cg;
+    }
+    // title · client
+    {
+        const QString line =
+            card.client.isEmpty() ? card.title : card.title + QStringLiteral(" · ") + card.client;
+        text(frame, line, ts(compact ? 12 : 13, 500, st::kMuted),
+             QRectF(cp, cy, cw, compact ? 15 : 17));
+        cy += (compact ? 15 : 17) + cg;
+    }
+    // hours
+    {
+        const qreal hh = compact ? 36 : 50;
+        box(frame, QRectF(cp, cy, cw, 1), st::kRule);
+        box(frame, QRectF(cp, cy + hh, cw, 1), st::kRule);
+        const qreal colW = cw / 3;
+        const struct {
+            const char *key;
+            double minutes;
+            QColor color;
+            bool dash;
+        } cols[] = {
+            {"planned", card.planned, st::kPlanned, card.missing && card.planned == 0},
+            {"worked", card.worked, st::kWorked, false},
+            {"remaining", card.remaining, st::kRemaining, card.missing && card.remaining == 0},
         };
-        pageButton(midX, "fa-solid fa-chevron-left", t(QStringLiteral("previous")), -1,
-                   QStringLiteral("fb-prev"));
-        m_pageLine = named(text(nullptr, line, ts(12, 600, st::kInk, true),
-                                QRectF(midX + bw + 8, py, lineW, kPager), Qt::AlignHCenter),
-                           QStringLiteral("fb-page"));
-        scene()->addItem(m_pageLine);
-        pageButton(midX + bw + 8 + lineW + 8, "fa-solid fa-chevron-right",
-                   t(QStringLiteral("next")), 1, QStringLiteral("fb-next"));
-        const qreal ux = midX + mid + 8;
-        auto *updated = text(nullptr,
-                             t(QStringLiteral("updated")) + QLatin1Char(' ') + m_board.updated +
-                                 QStringLiteral(" JST"),
-                             ps, QRectF(ux, py, std::max<qreal>(0, W - pad - ux), kPager),
-                             Qt::AlignRight, true);
-        scene()->addItem(updated);
-        named(updated, QStringLiteral("fb-updated"));
+        for (int c = 0; c < 3; ++c) {
+            const QString key = QString::fromLatin1(cols[c].key);
+            const qreal cx = cp + c * colW;
+            text(frame, t(key), ts(compact ? 9 : 10, 700, cols[c].color),
+                 QRectF(cx + 4, cy + (compact ? 1 : 3), colW - 8, 13));
+            named(text(frame, hours(num(cols[c].minutes / 60), cols[c].dash, compact ? 20 : 23),
+                       ts(compact ? 20 : 23, 700, cols[c].color, true),
+                       QRectF(cx + 4, cy + (compact ? 13 : 16), colW - 8, hh - (compact ? 13 : 18)),
+                       Qt::AlignLeft, true),
+                  QStringLiteral("fb-hours-%1-%2").arg(card.id).arg(key));
+        }
+        cy += hh + cg;
     }
-
-    // ---- footer
+    // pieces
     {
-        const qreal fy = H - pad - kFooter;
-        auto *root = new V2Item();
-        scene()->addItem(root);
-        const QColor dotColor = stale() ? st::kStaleDot : st::kLiveDot;
-        const QColor wordColor = stale() ? st::kStaleText : st::kLiveText;
-        dot(root, QPointF(pad + 4, fy + kFooter / 2), 8, dotColor);
-        const QString word = t(stale() ? QStringLiteral("unavailable") : QStringLiteral("live"));
-        const V2TextStyle ws = ts(12, 700, wordColor);
-        const qreal ww = V2Text(word, ws).naturalWidth() + 2;
-        named(text(root, word, ws, QRectF(pad + 14, fy, ww, kFooter)), QStringLiteral("fb-live"));
-        const qreal mx = pad + 14 + ww + 12;
-        named(new WrapText(root, t(QStringLiteral("method")), vaduFont(10), st::kMuted,
-                           QRectF(mx, fy, std::max<qreal>(0, W - pad - mx), kFooter), 2),
-              QStringLiteral("fb-method"));
+        const qreal ph = 16;
+        const QString count = QString::number(card.completed) + QStringLiteral(" / ") +
+                              QString::number(card.required) + QLatin1Char(' ');
+        const QList<V2Span> spans = {V2Span{count, st::kInk, 700, {}},
+                                     V2Span{t(QStringLiteral("legend")), {}, {}, {}}};
+        V2Text probe(spans, ts(11, 500, st::kMuted));
+        const qreal countW = std::min(cw / 2, probe.naturalWidth() + 2);
+        named(text(frame, spans, ts(11, 500, st::kMuted), QRectF(cp, cy, countW, ph)),
+              QStringLiteral("fb-pieces-%1").arg(card.id));
+        qreal barRight = cp + cw;
+        if (card.missing) {
+            const V2TextStyle ms = ts(11, 700, st::kMissingMark);
+            const qreal mw =
+                std::min(cw / 3, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
+            named(text(frame, t(QStringLiteral("missing")), ms, QRectF(cp + cw - mw, cy, mw, ph)),
+                  QStringLiteral("fb-missing-%1").arg(card.id));
+            barRight -= mw + 8;
+        }
+        const double share = factory_board::piecesShare(card.completed, card.required);
+        auto *bar =
+            new Shape(frame,
+                      QRectF(cp + countW + 8, cy + ph / 2 - 3,
+                             std::max<qreal>(0, barRight - cp - countW - 8), 6),
+                      [share](QPainter &p, QSizeF s) {
+                          p.setPen(Qt::NoPen);
+                          p.setBrush(st::kTrack);
+                          p.drawRoundedRect(QRectF(QPointF(), s), 3, 3);
+                          if (share > 0) {
+                              p.setBrush(st::kPieces);
+                              p.drawRoundedRect(QRectF(0, 0, s.width() * share, s.height()), 3, 3);
+                          }
+                      });
+        bar->setProperty("share", share);
+        named(bar, QStringLiteral("fb-bar-%1").arg(card.id));
+        cy += ph + cg;
     }
-    Q_UNUSED(fixed);
+    // chips, then the focus box at the bottom
+    const Stage *current = factory_board::currentStage(card, m_focus, m_filters.stage);
+    ShownCard shown;
+    shown.id = card.id;
+    const qreal focusH = compact ? 31 : 46;
+    const qreal focusY = cellH - cp - focusH;
+    const qreal chipsH = std::max<qreal>(0, focusY - cg - cy);
+    if (card.stages.isEmpty()) {
+        text(frame, t(QStringLiteral("no_plan")), ts(12, 600, st::kNoPlan),
+             QRectF(cp, cy, cw, chipsH), Qt::AlignHCenter);
+    } else {
+        auto *area = new ChipArea(frame, QRectF(cp, cy, cw, chipsH));
+        const qreal chipH = compact ? 21 : 25;
+        const qreal chipW = (cw - 12) / 4;
+        for (int s = 0; s < card.stages.size(); ++s) {
+            const Stage &stage = card.stages[s];
+            const KToneColors &tone = st::stageTone(stage.status);
+            const bool isCurrent = current == &stage;
+            const auto [line, lineWidth] = chipLine(stage, isCurrent);
+            V2Box *chip = box(area->content(),
+                              QRectF((s % 4) * (chipW + 4), (s / 4) * (chipH + 4), chipW, chipH),
+                              tone.bg, 6, line, lineWidth);
+            shown.chips.append({stage.key, chip});
+            dot(chip, QPointF(9, chipH / 2), 6, tone.line);
+            text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.fg),
+                 QRectF(16, 0, std::max<qreal>(0, chipW - 20), chipH));
+            const qint64 id = card.id;
+            const QString key = stage.key;
+            chip->setOnTap([this, id, key] { tapChip(id, key); });
+            chip->setProperty("current", isCurrent);
+            named(chip, QStringLiteral("fb-chip-%1-%2").arg(card.id).arg(stage.key));
+        }
+        area->setContentHeight(((card.stages.size() + 3) / 4) * (chipH + 4) - 4);
+    }
+    // focus box
+    {
+        V2Box *focus =
+            box(frame, QRectF(cp, focusY, cw, focusH), st::kFocusGround, 8, st::kFocusLine, 1);
+        styleFocus(focus, current);
+        named(focus, QStringLiteral("fb-focus-%1").arg(card.id));
+        const auto [head, people] = focusLines(*this, current);
+        const qreal lh = (focusH - 6) / 2;
+        shown.focus = focus;
+        shown.head = named(text(focus, head, ts(compact ? 11 : 13, 700, st::kFocusTitle),
+                                QRectF(10, 3, cw - 20, lh)),
+                           QStringLiteral("fb-focus-head-%1").arg(card.id));
+        shown.people = named(text(focus, people, ts(compact ? 10 : 12, 500, st::kMuted),
+                                  QRectF(10, 3 + lh, cw - 20, lh)),
+                             QStringLiteral("fb-focus-people-%1").arg(card.id));
+    }
+    m_shown.push_back(std::move(shown));
+}
+
+void FactoryBoardScreen::buildPager(const BoardLayout &l, int pages)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    const qreal py = H - pad - kFooter - kPager;
+    const bool several = pages >= 2;
+    const qreal bw = 29;
+    const V2TextStyle ps = ts(12, 500, st::kMuted);
+    const QString line = pageText();
+    const qreal lineW = V2Text(line, ts(12, 600, st::kInk, true)).naturalWidth() + 4;
+    const qreal mid = lineW + 2 * bw + 16;
+    const qreal midX = pad + (inner - mid) / 2;
+    m_state = named(text(nullptr, stateText(), ps,
+                         QRectF(pad, py, std::max<qreal>(0, midX - pad - 8), kPager), Qt::AlignLeft,
+                         true),
+                    QStringLiteral("fb-state"));
+    scene()->addItem(m_state);
+    const auto pageButton = [&](qreal x, const char *icon, const QString &tip, int by,
+                                const QString &name) {
+        auto *button = new V2Box();
+        button->centre = false;
+        button->resize(QSizeF(bw, kPager));
+        button->setPos(x, py);
+        scene()->addItem(button);
+        auto *glyph = new V2Glyph(vaduIcon(QString::fromLatin1(icon)), 18, st::kIcon, button);
+        glyph->setPos((bw - 18) / 2, (kPager - 18) / 2);
+        button->setToolTip(tip);
+        if (several)
+            button->setOnTap([this, by] { turnPage(by); });
+        else
+            button->setOpacity(0.35);
+        button->setEnabled(several);
+        named(button, name);
+    };
+    pageButton(midX, "fa-solid fa-chevron-left", t(QStringLiteral("previous")), -1,
+               QStringLiteral("fb-prev"));
+    m_pageLine = named(text(nullptr, line, ts(12, 600, st::kInk, true),
+                            QRectF(midX + bw + 8, py, lineW, kPager), Qt::AlignHCenter),
+                       QStringLiteral("fb-page"));
+    scene()->addItem(m_pageLine);
+    pageButton(midX + bw + 8 + lineW + 8, "fa-solid fa-chevron-right", t(QStringLiteral("next")), 1,
+               QStringLiteral("fb-next"));
+    const qreal ux = midX + mid + 8;
+    auto *updated = text(
+        nullptr,
+        t(QStringLiteral("updated")) + QLatin1Char(' ') + m_board.updated + QStringLiteral(" JST"),
+        ps, QRectF(ux, py, std::max<qreal>(0, W - pad - ux), kPager), Qt::AlignRight, true);
+    scene()->addItem(updated);
+    named(updated, QStringLiteral("fb-updated"));
+}
+
+void FactoryBoardScreen::buildFooter(const BoardLayout &l)
+{
+    const auto &[W, H, narrow, pad, gap, inner, twoRows, heroH, legendRow, toolbarH, compact,
+                 kpiTile] = l;
+    const qreal fy = H - pad - kFooter;
+    auto *root = new V2Item();
+    scene()->addItem(root);
+    const QColor dotColor = stale() ? st::kStaleDot : st::kLiveDot;
+    const QColor wordColor = stale() ? st::kStaleText : st::kLiveText;
+    dot(root, QPointF(pad + 4, fy + kFooter / 2), 8, dotColor);
+    const QString word = t(stale() ? QStringLiteral("unavailable") : QStringLiteral("live"));
+    const V2TextStyle ws = ts(12, 700, wordColor);
+    const qreal ww = V2Text(word, ws).naturalWidth() + 2;
+    named(text(root, word, ws, QRectF(pad + 14, fy, ww, kFooter)), QStringLiteral("fb-live"));
+    const qreal mx = pad + 14 + ww + 12;
+    named(new WrapText(root, t(QStringLiteral("method")), vaduFont(10), st::kMuted,
+                       QRectF(mx, fy, std::max<qreal>(0, W - pad - mx), kFooter), 2),
+          QStringLiteral("fb-method"));
 }

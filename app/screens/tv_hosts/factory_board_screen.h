@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 
 #include <vector>
@@ -60,8 +61,19 @@ protected:
 
 private:
     struct ShownCard;
+    struct BoardLayout;
 
     void build() override;
+    // The drawing's steps, top to bottom; each header step returns the top of the next.
+    qreal buildHero(const BoardLayout &l, qreal y);
+    qreal buildNotices(const BoardLayout &l, qreal y);
+    qreal buildKeyFigures(const BoardLayout &l, qreal y);
+    qreal buildToolbar(const BoardLayout &l, qreal y);
+    /// The cards of the page from `y` down to the pager; returns the number of pages.
+    int buildGrid(const BoardLayout &l, qreal y);
+    void buildCard(const BoardLayout &l, const factory_board::Card &card, const QRectF &cell);
+    void buildPager(const BoardLayout &l, int pages);
+    void buildFooter(const BoardLayout &l);
     void updateLive();
     /// Moves the shown cards' highlights in place (chips and focus boxes only); false when
     /// the scene no longer matches the page and needs a rebuild.

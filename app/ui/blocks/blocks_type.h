@@ -14,4 +14,7 @@ inline constexpr int kParityTableLabelPx = 12;
 inline constexpr int kParityTableHeaderPx = 12;
 inline constexpr int kParityTableHeadingPx = 14;
 
+/// Schedule board: a tag.
+inline constexpr int kScheduleTagPx = 11;
+
 } // namespace blocks_type

@@ -1,4 +1,5 @@
 #include "ui/blocks/page_schedule_board.h"
+#include "ui/blocks/blocks_type.h"
 
 #include "core/detach.h"
 #include "ui/blocks/block_chips.h"
@@ -52,7 +53,7 @@ QFont bodyFont()
 QFont tagFont()
 {
     QFont font = KTheme::font(KTheme::Type::Body);
-    font.setPixelSize(KTheme::px(11));
+    font.setPixelSize(KTheme::px(blocks_type::kScheduleTagPx));
     return font;
 }
 

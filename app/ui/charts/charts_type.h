@@ -9,4 +9,7 @@ namespace charts_type {
 /// Font.
 inline constexpr int kFontPx = 10;
 
+/// Series chart: the axes' labels.
+inline constexpr int kSeriesAxisPx = 10;
+
 } // namespace charts_type

@@ -1,5 +1,6 @@
 #include "ui/charts/page_series_chart.h"
 #include "core/json_read.h"
+#include "ui/charts/charts_type.h"
 
 #include "ui/blocks/block_palette.h"
 #include "ui/theme/palette_table.h"
@@ -27,7 +28,7 @@ constexpr int kLabelTextWidth = 56;
 QFont axisFont()
 {
     QFont font = KTheme::font(KTheme::Type::Body);
-    font.setPixelSize(KTheme::px(10));
+    font.setPixelSize(KTheme::px(charts_type::kSeriesAxisPx));
     return font;
 }
 

@@ -1,13 +1,18 @@
 #include "ui/kit/kpi.h"
 
 #include "ui/kit/flow_layout.h"
+#include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_type.h"
+#include "ui/kit/painted_box.h"
 #include "ui/kit/record_row.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +48,29 @@ KKpiTile::KKpiTile(QIcon icon, QString label, QString value, QColor color,
 KKpiTile::KKpiTile(KKpiStack stack, QWidget *parent) : KTappable(parent), m_stack(std::move(stack))
 {
     applyStack();
+}
+
+KKpiTile::KKpiTile(const KKpiHead &head, QWidget *parent) : KTappable(parent), m_head(head)
+{
+    setTappable(false);
+    setObjectName(head.key);
+    setAccessibleName(head.label);
+    // Sized by its views, as a plain widget is (a button's policy would fix its height).
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_value = QStringLiteral("–");
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(head.margins);
+    column->setSpacing(head.spacing);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(head.headGap);
+    top->addWidget(new KIconView(KIcons::named(head.icon, head.ink), head.iconPx, head.ink, this));
+    auto *caption = new KKitLabel(head.label, head.labelPx, head.labelWeight, head.ink, this);
+    caption->setWordWrap(true);
+    top->addWidget(caption, 1);
+    column->addLayout(top);
+    m_valueLabel = new KKitLabel(m_value, head.valuePx, head.valueWeight, head.valueColor, this);
+    m_valueLabel->setObjectName(head.key + QStringLiteral("-value"));
+    column->addWidget(m_valueLabel);
 }
 
 void KKpiTile::setStack(KKpiStack stack)
@@ -83,12 +111,14 @@ QString KKpiTile::lineText(qsizetype index) const
 
 bool KKpiTile::hasHeightForWidth() const
 {
+    if (m_head)
+        return KTappable::hasHeightForWidth();
     return m_stack && m_stack->aspect > 0;
 }
 
 int KKpiTile::heightForWidth(int width) const
 {
-    if (!hasHeightForWidth())
+    if (m_head || !hasHeightForWidth())
         return KTappable::heightForWidth(width);
     return int(std::lround(width / m_stack->aspect));
 }
@@ -96,6 +126,8 @@ int KKpiTile::heightForWidth(int width) const
 void KKpiTile::setValue(const QString &value)
 {
     m_value = value;
+    if (m_valueLabel)
+        m_valueLabel->setText(value);
     update();
 }
 
@@ -114,6 +146,8 @@ KKpiStack KKpiTile::shownStack() const
 
 QSize KKpiTile::sizeHint() const
 {
+    if (m_head)
+        return KTappable::sizeHint();
     if (m_stack && m_stack->now) {
         const KKpiStack stack = shownStack();
         return stack.size;
@@ -129,6 +163,8 @@ QSize KKpiTile::sizeHint() const
 
 QSize KKpiTile::minimumSizeHint() const
 {
+    if (m_head)
+        return KTappable::minimumSizeHint();
     if (m_stack && m_stack->now) {
         const KKpiStack stack = shownStack();
         return {stack.minimum.width(), stack.size.height()};
@@ -365,22 +401,50 @@ void KKpiTile::paintOnBaselines(QPainter &p, const KKpiStack &stack) const
 {
     const QRectF box =
         QRectF(rect()).adjusted(stack.inset, stack.inset, -stack.inset, -stack.inset);
-    p.setPen(QPen(stack.line, 1));
-    p.setBrush(stack.ground);
+    if (stack.underlay) {
+        QPainterPath shape;
+        shape.addRoundedRect(box, stack.radius, stack.radius);
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(box, stack.ground);
+        stack.underlay(p, box);
+        p.restore();
+        p.setPen(QPen(stack.line, 1));
+        p.setBrush(Qt::NoBrush);
+    } else {
+        p.setPen(QPen(stack.line, 1));
+        p.setBrush(stack.ground);
+    }
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), stack.radius, stack.radius);
-    const double inner = std::max(0.0, box.width() - 2 * stack.pad);
+    const double left = box.left() + stack.pad;
+    const double right = stack.padRight < 0 ? stack.pad : stack.padRight;
+    const double inner = std::max(0.0, box.width() - stack.pad - right);
+    const auto cut = [&stack](const QFontMetricsF &metrics, const QString &text, double room) {
+        return stack.cut ? stack.cut(metrics, text, room)
+                         : metrics.elidedText(text, Qt::ElideRight, room);
+    };
     double y = box.top() + stack.padY;
-    double descent = 0;
-    for (qsizetype i = 0; i < stack.lines.size(); ++i) {
-        const KKpiLine &line = stack.lines[i];
+    double step = 0;
+    double end = left;
+    bool first = true;
+    for (const KKpiLine &line : stack.lines) {
         const QFontMetricsF metrics(line.font);
-        y += i == 0 ? metrics.ascent() : descent + metrics.ascent();
         p.setFont(line.font);
         p.setPen(line.color);
-        p.drawText(QPointF(box.left() + stack.pad, y),
-                   stack.cut ? stack.cut(metrics, line.text, inner)
-                             : metrics.elidedText(line.text, Qt::ElideRight, inner));
-        descent = metrics.descent();
+        if (line.beside && !first) {
+            p.drawText(QPointF(end, y), cut(metrics, line.text, std::max(0.0, left + inner - end)));
+            continue;
+        }
+        const QString shown = cut(metrics, line.text, inner);
+        if (line.atBottom) {
+            p.drawText(QPointF(left, box.bottom() - stack.padBottom - metrics.descent()), shown);
+            continue;
+        }
+        y += first ? metrics.ascent() : step + metrics.ascent();
+        p.drawText(QPointF(left, y), shown);
+        end = left + metrics.horizontalAdvance(shown);
+        step = metrics.descent() + line.gapBelow;
+        first = false;
     }
 }
 
@@ -423,6 +487,10 @@ void KKpiTile::paintBesideTrailing(QPainter &p, const KKpiStack &stack, int left
 void KKpiTile::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (m_head) {
+        kPaintBox(p, rect(), m_head->ground, m_head->line, m_head->radius);
+        return;
+    }
     if (m_stack) {
         paintStack(p);
         return;

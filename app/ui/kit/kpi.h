@@ -6,11 +6,14 @@
 #include <QFont>
 #include <QIcon>
 #include <QList>
+#include <QMargins>
 #include <QSizePolicy>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+
+class QLabel;
 
 /// One text line of a stacked key-figure tile: its text in `font` and `color`, `height` pixels
 /// high (0: the font's height), then `gapBelow` pixels to the next line (less than 0: they
@@ -24,7 +27,10 @@
 /// last space among them when there is one (so a word longer than the row is cut where the row
 /// ends), and the last line is cut. A line takes at least `keepLines` lines' height, however few
 /// its text fills. With `figures` the digits stand in cells of one width, so figures line up
-/// and do not jump as they change (the text is not cut).
+/// and do not jump as they change (the text is not cut). On baselines (`KKpiStack::onBaselines`)
+/// a line `beside` the one before follows its cut text on its baseline, cut to what is left of
+/// the row; a line `atBottom` stands with its descent `padBottom` above the card's bottom edge;
+/// `gapBelow` adds to the step to the next line.
 struct KKpiLine {
     QString text;
     QFont font;
@@ -38,6 +44,7 @@ struct KKpiLine {
     bool breakAtSpaces = false;
     int keepLines = 0;
     bool figures = false;
+    bool atBottom = false;
 };
 
 /// The icon badge of a stacked tile: a `size` square `left` pixels in from the card's left
@@ -116,13 +123,47 @@ struct KKpiStack {
     /// card's inner width by `cut` (else with "…"), the card outlined whatever its `radius`.
     bool onBaselines = false;
     int padY = 0;
+    /// On baselines: the room kept right of the lines (less than 0: `pad`) and under a line
+    /// `atBottom`.
+    int padRight = -1;
+    int padBottom = 0;
     std::function<QString(const QFontMetricsF &, const QString &, double)> cut;
+    /// On baselines: what lies under the texts (an accent stripe, a sparkline), painted inside
+    /// the card's rounded shape over its ground, which then fills that shape whole; the line is
+    /// drawn over both.
+    std::function<void(QPainter &, const QRectF &card)> underlay;
     /// The card's line this wide, the card half of it inside the tile's rectangle.
     qreal lineWidth = 1;
     /// For a tile whose layout follows where it stands (its window's width) or a change under
     /// way (a selection fading in): the stack to show now, asked before each paint and each
     /// size answer with the stack as given and the tile. None: the stack as given.
     std::function<KKpiStack(const KKpiStack &given, const QWidget &tile)> now;
+};
+
+/// The headed variant of the key-figure tile: a head of an icon (`icon`, `iconPx` square, in
+/// `ink`) beside its label (kit text of `labelPx` and `labelWeight` in `ink`, wrapping at its
+/// words, `headGap` pixels after the icon) over the figure (kit text of `valuePx` and
+/// `valueWeight` in `valueColor`, "–" until one is set), laid out as kit views `margins` inside
+/// a box of `ground` with a one-pixel `line` rounded by `radius`, `spacing` pixels between
+/// head and figure (the floor station's figures). The tile is named `key`, its figure
+/// "<key>-value".
+struct KKpiHead {
+    QString key;
+    QString icon;
+    int iconPx = 13;
+    QColor ink;
+    QString label;
+    qreal labelPx = 11;
+    QFont::Weight labelWeight = QFont::Bold;
+    int headGap = 4;
+    qreal valuePx = 20;
+    QFont::Weight valueWeight = QFont::Bold;
+    QColor valueColor;
+    QMargins margins{10, 8, 10, 8};
+    int spacing = 2;
+    QColor ground;
+    QColor line;
+    qreal radius = 8;
 };
 
 /// A key-figure tile on the kit's card: a 36×36 icon box in `color`, then the label (one line,
@@ -134,7 +175,8 @@ struct KKpiStack {
 /// spaces over figures in cells of one width, the comparison chart's figures; with a badge and
 /// a figure at the right end, the finance pages' figures; with its lines on their baselines,
 /// the automation board's resolver figures; with a badge and a stack that follows the window's
-/// width and a fading line, goods receiving's figures). Tappable when
+/// width and a fading line, goods receiving's figures); the headed tile of kit views
+/// (`KKpiHead`: the floor station's figures). Tappable when
 /// `tappable`; clicking emits clicked(). Owned by its parent; UI thread.
 class KKpiTile final : public KTappable {
     Q_OBJECT
@@ -144,11 +186,15 @@ public:
              QWidget *parent = nullptr);
     /// The stacked variant; its accessible name is its lines' texts in order.
     explicit KKpiTile(KKpiStack stack, QWidget *parent = nullptr);
+    /// The headed variant; never tappable.
+    explicit KKpiTile(const KKpiHead &head, QWidget *parent = nullptr);
 
     void setValue(const QString &value);
     /// A stripe of the tile's colour `width` pixels wide along the card's left edge (0: none).
     void setStripe(int width);
     [[nodiscard]] const QString &value() const { return m_value; }
+    /// The headed tile's figure (none for the other variants).
+    [[nodiscard]] QLabel *valueLabel() const { return m_valueLabel; }
     /// The text of the stacked tile's line `index` (none past its lines).
     [[nodiscard]] QString lineText(qsizetype index) const;
     /// The stacked tile's layout as given (none for the icon tile).
@@ -182,6 +228,8 @@ private:
     QColor m_valueColor;
     int m_stripe = 0;
     std::optional<KKpiStack> m_stack;
+    std::optional<KKpiHead> m_head;
+    QLabel *m_valueLabel = nullptr;
 };
 
 /// Tiles two per row in equal halves (8-pixel gaps), a row as tall as its tallest tile; an odd

@@ -16,4 +16,8 @@ inline constexpr qreal kRebuildOverlaysPt = 11.5;
 /// Paint tag.
 inline constexpr qreal kPaintTagPt = 12.5;
 
+/// Views: a dimension's figure and the axes' letters.
+inline constexpr int kDimensionPx = 12;
+inline constexpr int kAxesPx = 11;
+
 } // namespace cad3d_type

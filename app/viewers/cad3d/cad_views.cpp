@@ -1,4 +1,5 @@
 #include "viewers/cad3d/cad_views.h"
+#include "viewers/cad3d/cad3d_type.h"
 
 #include "core/cpu_features.h"
 #include "viewers/cad_format.h"
@@ -87,7 +88,7 @@ void dimension(QPainter &painter, QPointF a, QPointF b, const QString &text, boo
     const QPointF tick = vertical ? QPointF(6, 0) : QPointF(0, 6);
     painter.drawLine(a - tick, a + tick);
     painter.drawLine(b - tick, b + tick);
-    const QFont font = labelFont(12, 700);
+    const QFont font = labelFont(cad3d_type::kDimensionPx, 700);
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text);
     const double height = metrics.height();
@@ -525,7 +526,7 @@ void cadPaintAxes(QPainter &painter, QSizeF size, const CadAxes &axes)
     } worldAxes[] = {{{1, 0, 0}, kAxisX, "X"}, {{0, 1, 0}, kAxisY, "Y"}, {{0, 0, 1}, kAxisZ, "Z"}};
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFont font = labelFont(11, 800);
+    const QFont font = labelFont(cad3d_type::kAxesPx, 800);
     const QFontMetricsF metrics(font);
     painter.setFont(font);
     for (const auto &world : worldAxes) {

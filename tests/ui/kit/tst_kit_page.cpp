@@ -2,13 +2,17 @@
 #include "test_support.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chips.h"
+#include "ui/kit/kit_style.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/page_hero.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/record_list.h"
 #include "ui/kit/tab_strip.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -152,6 +156,88 @@ private slots:
                                 tiles[1]->height() - 40);
         QCOMPARE(kCountColor(image, rightOfRow2, Qt::white), 0);
         QVERIFY(kCountColor(image, rightOfRow1, Qt::white) > 100);
+    }
+
+    // The headed tile is its kit views: the label wraps beside its icon, the figure is a label
+    // named after the tile that shows what it is given, and the tile asks for what they need.
+    void headedKpiTileIsItsViews()
+    {
+        KKpiHead head;
+        head.key = QStringLiteral("queue");
+        head.icon = QStringLiteral("layers");
+        head.ink = Qt::darkGray;
+        head.label = QStringLiteral("Open work orders at this station");
+        head.valueColor = Qt::blue;
+        head.ground = Qt::white;
+        head.line = Qt::gray;
+        auto *tile = new KKpiTile(head);
+        Host host(tile);
+        QVERIFY(kShowAt(&host.window, 160, 200));
+        QCOMPARE(tile->objectName(), QStringLiteral("queue"));
+        QCOMPARE(tile->focusPolicy(), Qt::NoFocus);
+        QLabel *figure = tile->valueLabel();
+        QVERIFY(figure);
+        QCOMPARE(figure->objectName(), QStringLiteral("queue-value"));
+        QCOMPARE(figure->text(), QStringLiteral("–"));
+        tile->setValue(QStringLiteral("12"));
+        QCOMPARE(figure->text(), QStringLiteral("12"));
+        QCOMPARE(tile->value(), QStringLiteral("12"));
+        QVERIFY(tile->hasHeightForWidth());
+        QCOMPARE(tile->heightForWidth(160), tile->layout()->totalHeightForWidth(160));
+        QCOMPARE(tile->sizeHint(), tile->layout()->totalSizeHint());
+        // A narrow tile wraps its label, so it grows taller.
+        QVERIFY(tile->heightForWidth(60) > tile->heightForWidth(600));
+        QVERIFY(!KKpiTile(KKpiStack{}).valueLabel());
+    }
+
+    // On baselines a line beside the one before is cut to what that line leaves of the row,
+    // and what lies under the texts is painted inside the card's rounded shape.
+    void baselineTileCutsBesideAndClipsItsUnderlay()
+    {
+        QStringList cuts;
+        QList<double> rooms;
+        KKpiStack stack;
+        stack.onBaselines = true;
+        stack.ground = Qt::white;
+        stack.line = Qt::black;
+        stack.radius = 14;
+        stack.pad = 13;
+        stack.padRight = 12;
+        stack.padY = 10;
+        stack.padBottom = 8;
+        const QFont big = KKitStyle::font(26, QFont::Bold);
+        const QFont small = KKitStyle::font(13, QFont::Normal);
+        KKpiLine label{QStringLiteral("LABEL"), small, Qt::black};
+        label.gapBelow = 2;
+        KKpiLine figure{QStringLiteral("42"), big, Qt::black};
+        KKpiLine of{QStringLiteral(" /64"), small, Qt::black};
+        of.beside = true;
+        KKpiLine sub{QStringLiteral("below"), small, Qt::black};
+        sub.atBottom = true;
+        stack.lines = {label, figure, of, sub};
+        stack.cut = [&](const QFontMetricsF &, const QString &text, double room) {
+            cuts.append(text);
+            rooms.append(room);
+            return text;
+        };
+        stack.underlay = [](QPainter &p, const QRectF &card) { p.fillRect(card, Qt::red); };
+        stack.size = {200, 86};
+        KKpiTile tile(stack);
+        tile.resize(200, 86);
+        QImage image(tile.size(), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        tile.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QCOMPARE(cuts, (QStringList{QStringLiteral("LABEL"), QStringLiteral("42"),
+                                    QStringLiteral(" /64"), QStringLiteral("below")}));
+        const double inner = 200 - 13 - 12;
+        QCOMPARE(rooms[0], inner);
+        QCOMPARE(rooms[1], inner);
+        QCOMPARE(rooms[2], 13 + inner - (13 + QFontMetricsF(big).horizontalAdvance("42")));
+        QCOMPARE(rooms[3], inner);
+        // The underlay fills the card inside its corners, not the corners' outside.
+        QCOMPARE(image.pixelColor(170, 43), QColor(Qt::red));
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.pixelColor(199, 85).alpha(), 0);
     }
 
     void recordListDividers_data()
