@@ -189,37 +189,8 @@ namespace dc = dashboard_common;
 // ---- grid layout
 
 DashboardGridLayout::DashboardGridLayout(QWidget *parent, int gap, PerLine perLine)
-    : QLayout(parent), m_gap(gap), m_perLine(std::move(perLine))
+    : KPlacingLayout(parent), m_gap(gap), m_perLine(std::move(perLine))
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-DashboardGridLayout::~DashboardGridLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void DashboardGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-int DashboardGridLayout::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem *DashboardGridLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *DashboardGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
 }
 
 int DashboardGridLayout::perLine(int width) const
@@ -238,21 +209,10 @@ QSize DashboardGridLayout::minimumSize() const
     return {0, 0};
 }
 
-int DashboardGridLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void DashboardGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int DashboardGridLayout::arrange(const QRect &rect, bool apply) const
+int DashboardGridLayout::place(const QRect &rect, bool apply) const
 {
     QList<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (!item->isEmpty())
             shown.append(item);
     }
