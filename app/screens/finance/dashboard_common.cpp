@@ -7,10 +7,12 @@
 #include "ui/kit/kit_text.h"
 #include "ui/theme/theme.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -697,6 +699,19 @@ DashboardColumns::DashboardColumns(const QList<QWidget *> &children, QWidget *pa
 int DashboardColumns::perLine(int width)
 {
     return width >= dc::kColumnsFrom ? 2 : 1;
+}
+
+bool dashboardChartTip(QWidget *chart, QEvent *event, const std::function<QString(QPoint)> &tipAt)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = tipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), chart);
+    return true;
 }
 
 } // namespace area::finance

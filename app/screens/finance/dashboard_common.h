@@ -200,4 +200,9 @@ public:
     [[nodiscard]] static int perLine(int width);
 };
 
+/// Answers a tool-tip `event` over `chart` with the plain text `tipAt` gives for its position
+/// (hiding the tip where it gives none); false, doing nothing, for any other event.
+[[nodiscard]] bool dashboardChartTip(QWidget *chart, QEvent *event,
+                                     const std::function<QString(QPoint)> &tipAt);
+
 } // namespace area::finance
