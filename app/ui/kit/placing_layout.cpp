@@ -42,3 +42,9 @@ void KPlacingLayout::setGeometry(const QRect &rect)
     QLayout::setGeometry(rect);
     place(rect, true);
 }
+
+void KPlacingWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(width(), true);
+}

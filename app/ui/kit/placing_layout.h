@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QList>
+#include <QWidget>
 
 /// The base of a layout that places its items itself: it keeps them in order (deleting those
 /// still held when it goes), marks itself for placing again when one comes or goes, as Qt's own
@@ -29,4 +30,19 @@ protected:
 
 private:
     QList<QLayoutItem *> m_items;
+};
+
+/// The base of a widget that places its children itself: its height follows its width through
+/// the subclass's `place` (which puts them only when `apply`, otherwise it measures, and answers
+/// the height they take at `width`), and a resize places them again. UI thread.
+class KPlacingWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    virtual int place(int width, bool apply) const = 0;
 };
