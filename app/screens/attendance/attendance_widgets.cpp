@@ -243,43 +243,14 @@ QWidget *attAvatar(const QString &photo, const QString &initials, int side, qrea
 // AttGridLayout --------------------------------------------------------------------------------
 
 AttGridLayout::AttGridLayout(Columns columnsFor, int gap, QWidget *parent)
-    : QLayout(parent), m_columnsFor(std::move(columnsFor)), m_gap(gap)
+    : KPlacingLayout(parent), m_columnsFor(std::move(columnsFor)), m_gap(gap)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-AttGridLayout::~AttGridLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void AttGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *AttGridLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *AttGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
-}
-
-int AttGridLayout::heightForWidth(int width) const
-{
-    return doLayout(QRect(0, 0, width, 0), false);
 }
 
 QSize AttGridLayout::minimumSize() const
 {
     int w = 0;
-    for (QLayoutItem *item : m_items)
+    for (QLayoutItem *item : items())
         w = std::max(w, item->minimumSize().width());
     return {std::min(w, 120), 0};
 }
@@ -287,18 +258,12 @@ QSize AttGridLayout::minimumSize() const
 QSize AttGridLayout::sizeHint() const
 {
     int w = 0;
-    for (QLayoutItem *item : m_items)
+    for (QLayoutItem *item : items())
         w = std::max(w, item->sizeHint().width());
     return {w, heightForWidth(std::max(w, 1))};
 }
 
-void AttGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    doLayout(rect, true);
-}
-
-int AttGridLayout::doLayout(const QRect &rect, bool apply) const
+int AttGridLayout::place(const QRect &rect, bool apply) const
 {
     const int width = std::max(rect.width(), 1);
     const int columns = std::max(1, m_columnsFor(width));
@@ -307,7 +272,7 @@ int AttGridLayout::doLayout(const QRect &rect, bool apply) const
     const int cell = std::max(1, (width - (columns - 1) * m_gap) / columns);
     int y = rect.y();
     QList<QLayoutItem *> visible;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (!item->isEmpty())
             visible.append(item);
     }

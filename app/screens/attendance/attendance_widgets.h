@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/kit/placing_layout.h"
 #include "ui/kit/tappable.h"
 #include "ui/timers/screen_periodic.h"
 
@@ -122,33 +123,24 @@ private:
 /// Items in equal columns with fixed gaps; the number of columns follows the layout's width
 /// through `columnsFor`, so a resize re-flows the items without rebuilding them. A row is as
 /// tall as its tallest item. Owned by its widget; UI thread.
-class AttGridLayout final : public QLayout {
+class AttGridLayout final : public KPlacingLayout {
 public:
     using Columns = std::function<int(int width)>;
     AttGridLayout(Columns columnsFor, int gap, QWidget *parent = nullptr);
-    ~AttGridLayout() override;
 
     /// The columns for the current width.
     [[nodiscard]] int columns() const { return m_columns; }
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int doLayout(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
     Columns m_columnsFor;
     int m_gap;
     mutable int m_columns = 1;
-    QList<QLayoutItem *> m_items;
 };
 
 /// A widget holding `items` in an `AttGridLayout`.

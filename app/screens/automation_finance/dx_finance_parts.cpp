@@ -438,14 +438,8 @@ void DxfBar::paintEvent(QPaintEvent *)
 // --- DxfGridLayout ---
 
 DxfGridLayout::DxfGridLayout(QWidget *parent, int maxCols, double minCellWidth)
-    : QLayout(parent), m_maxCols(maxCols), m_minCell(minCellWidth)
+    : KPlacingLayout(parent), m_maxCols(maxCols), m_minCell(minCellWidth)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-DxfGridLayout::~DxfGridLayout()
-{
-    qDeleteAll(m_items);
 }
 
 int DxfGridLayout::columnsAt(int width) const
@@ -453,24 +447,9 @@ int DxfGridLayout::columnsAt(int width) const
     return dxfGridColumns(width, m_maxCols, m_minCell);
 }
 
-void DxfGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *DxfGridLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *DxfGridLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
 QSize DxfGridLayout::sizeHint() const
 {
-    const int w = int(m_minCell * std::max(1, std::min(m_maxCols, int(m_items.size()))));
+    const int w = int(m_minCell * std::max(1, std::min(m_maxCols, int(items().size()))));
     return {w, heightForWidth(w)};
 }
 
@@ -479,30 +458,19 @@ QSize DxfGridLayout::minimumSize() const
     return {0, 0};
 }
 
-int DxfGridLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void DxfGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int DxfGridLayout::arrange(const QRect &rect, bool apply) const
+int DxfGridLayout::place(const QRect &rect, bool apply) const
 {
     const int columns = columnsAt(rect.width());
     const double cell = dxfGridCellWidth(rect.width(), columns);
     double y = rect.top();
     int rowHeight = 0;
-    for (int i = 0; i < m_items.size(); ++i) {
+    for (int i = 0; i < items().size(); ++i) {
         const int column = i % columns;
         if (column == 0 && i > 0) {
             y += rowHeight + 1;
             rowHeight = 0;
         }
-        QLayoutItem *item = m_items.at(i);
+        QLayoutItem *item = items().at(i);
         const double x = rect.left() + column * (cell + 1);
         const int left = int(std::round(x));
         const int right = int(std::round(x + cell));

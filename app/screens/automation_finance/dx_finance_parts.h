@@ -3,6 +3,7 @@
 #include "screens/automation_finance/automation_finance_palette.h"
 #include "screens/automation_finance/model/dx_finance_page.h"
 #include "ui/kit/kpi.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/chip_style.h"
 
@@ -200,27 +201,18 @@ private:
 
 /// A grid of equal cells: as many columns as cells of `minCellWidth` fit (1 … `maxCols`),
 /// each (width − (columns − 1)) / columns wide, in reading order with 1 px gaps.
-class DxfGridLayout final : public QLayout {
+class DxfGridLayout final : public KPlacingLayout {
 public:
     DxfGridLayout(QWidget *parent, int maxCols, double minCellWidth);
-    ~DxfGridLayout() override;
 
     [[nodiscard]] int columnsAt(int width) const;
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    [[nodiscard]] QLayoutItem *takeAt(int index) override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
-    QList<QLayoutItem *> m_items;
     int m_maxCols;
     double m_minCell;
 };

@@ -22,6 +22,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
@@ -183,26 +184,21 @@ private:
 
 /// A side's status breakdown: the ring and its legend, side by side from 500 px wide, else the
 /// legend below the ring.
-class Breakdown final : public QWidget {
+class Breakdown final : public KPlacingWidget {
 public:
     Breakdown(QWidget *ring, QWidget *legend, QWidget *parent)
-        : QWidget(parent), m_ring(ring), m_legend(legend)
+        : KPlacingWidget(parent), m_ring(ring), m_legend(legend)
     {
         m_ring->setParent(this);
         m_legend->setParent(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {600, heightForWidth(600)}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {180, heightForWidth(180)}; }
     [[nodiscard]] bool sideBySide() const { return width() >= 500; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         if (width >= 500) {
             const int legendWidth = std::max(1, width - 180 - 24);

@@ -20,6 +20,7 @@
 #include "ui/kit/kpi.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/kit/tab_strip.h"
 #include "ui/kit/tappable.h"
 #include "ui/runtime/load_cycle.h"
@@ -108,23 +109,18 @@ KKpiTile *figureCard(const QString &title, const QString &value,
 }
 
 /// The key-figure cards, side by side: 200 wide from a 600-px list, else two to a row.
-class CardGrid final : public QWidget {
+class CardGrid final : public KPlacingWidget {
 public:
-    using QWidget::QWidget;
+    using KPlacingWidget::KPlacingWidget;
     void add(QWidget *card)
     {
         card->setParent(this);
         m_cards.append(card);
     }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {600, heightForWidth(600)}; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         const int w = std::max(1, GenericChartView::cardWidth(width));
         int x = 0;

@@ -391,7 +391,8 @@ void DadiMaterialsTab::openDetail(const DadiTicketMaterial &material)
     kDetach(host->showDialog(content, options), QStringLiteral("showing a material"));
 }
 
-DadiFactsGrid::DadiFactsGrid(const QList<DadiTicketFact> &facts, QWidget *parent) : QWidget(parent)
+DadiFactsGrid::DadiFactsGrid(const QList<DadiTicketFact> &facts, QWidget *parent)
+    : KPlacingWidget(parent)
 {
     setObjectName(QStringLiteral("dadi-material-facts"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -425,21 +426,10 @@ int DadiFactsGrid::place(int width, bool apply) const
     return m_boxes.isEmpty() ? 0 : y - kGap;
 }
 
-int DadiFactsGrid::heightForWidth(int width) const
-{
-    return place(width, false);
-}
-
 QSize DadiFactsGrid::sizeHint() const
 {
     const int width = this->width() > 0 ? this->width() : 480;
     return {width, place(width, false)};
-}
-
-void DadiFactsGrid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place(width(), true);
 }
 
 QWidget *dadiMaterialDetail(const DadiTicketMaterial &material, const DadiTicketLabels &labels,

@@ -4,6 +4,7 @@
 #include "dadi/model/dadi_model.h"
 #include "screens/dadi_ticket/model/gyoumu_page.h"
 #include "screens/dadi_ticket/ticket_step_card.h"
+#include "ui/kit/placing_layout.h"
 
 #include <QList>
 #include <QString>
@@ -70,7 +71,7 @@ private:
 
 /// The facts of the material detail: boxes (label over value) in answer order, two to a line
 /// from 520 logical pixels of width on, else one. Owned by its parent; UI thread.
-class DadiFactsGrid final : public QWidget {
+class DadiFactsGrid final : public KPlacingWidget {
     Q_OBJECT
 public:
     explicit DadiFactsGrid(const QList<DadiTicketFact> &facts, QWidget *parent = nullptr);
@@ -81,15 +82,10 @@ public:
     [[nodiscard]] static int boxWidth(int width);
     [[nodiscard]] QList<QWidget *> boxes() const { return m_boxes; }
 
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    int place(int width, bool apply) const;
+    int place(int width, bool apply) const override;
     QList<QWidget *> m_boxes;
 };
 

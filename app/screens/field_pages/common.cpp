@@ -234,7 +234,8 @@ QWidget *fieldAvatar(const QString &photo, const QString &text, int side, const 
     return image;
 }
 
-QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name, QMargins padding)
+QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name, QMargins padding,
+                       int dividerIndent)
 {
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
@@ -246,7 +247,15 @@ QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name, QMargi
             line->setFrameShape(QFrame::HLine);
             line->setFixedHeight(1);
             line->setProperty("kRole", QStringLiteral("divider"));
-            column->addWidget(line);
+            if (dividerIndent > 0) {
+                auto *holder = new QWidget;
+                auto *pad = new QHBoxLayout(holder);
+                pad->setContentsMargins(dividerIndent, 0, 0, 0);
+                pad->addWidget(line);
+                column->addWidget(holder);
+            } else {
+                column->addWidget(line);
+            }
         }
         column->addWidget(rows.at(i));
     }

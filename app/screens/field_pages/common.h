@@ -71,9 +71,11 @@ inline constexpr int kPageSpacing = 8;
                                    const QColor &color);
 /// The first character of `name`, or "?" for an empty name.
 [[nodiscard]] QString fieldInitial(const QString &name);
-/// The rows in one card named `name`, a thin divider between two.
+/// The rows in one card named `name`, a thin divider between two (starting `dividerIndent`
+/// from the left).
 [[nodiscard]] QWidget *fieldRowsCard(const QList<QWidget *> &rows, const QString &name,
-                                     QMargins padding = QMargins(0, 4, 0, 4));
+                                     QMargins padding = QMargins(0, 4, 0, 4),
+                                     int dividerIndent = 0);
 
 /// A list view of painted rows that shows every row and leaves the scrolling to the page: no
 /// frame, selection or scroll bars, a transparent ground, named `name` for tests and screen

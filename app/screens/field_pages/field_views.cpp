@@ -15,16 +15,20 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <optional>
 
 namespace area::field_pages {
 
-/// The light grey tile of a thumbnail without a picture: `icon` centred at 0.45 of the side.
+/// The rounded tile of a thumbnail in `ground`: light grey with `icon` centred at 0.45 of the
+/// side for a thumbnail without a picture, a plain ground (no icon) while its picture loads.
 class ThumbTile final : public QWidget {
 public:
-    ThumbTile(int size, QString icon, QWidget *parent = nullptr)
-        : QWidget(parent), m_icon(std::move(icon))
+    ThumbTile(int size, QColor ground, std::optional<QString> icon = std::nullopt,
+              QWidget *parent = nullptr)
+        : QWidget(parent), m_ground(ground), m_icon(std::move(icon))
     {
-        setObjectName(QStringLiteral("v18-thumb-tile"));
+        if (m_icon)
+            setObjectName(QStringLiteral("v18-thumb-tile"));
         setFixedSize(size, size);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -36,34 +40,17 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath tile;
         tile.addRoundedRect(QRectF(rect()), V18Thumb::kRadius, V18Thumb::kRadius);
-        p.fillPath(tile, KTone::kPageGrey);
+        p.fillPath(tile, m_ground);
+        if (!m_icon)
+            return;
         const int side = int(std::lround(width() * V18Thumb::kIconShare));
         const QRect box((width() - side) / 2, (height() - side) / 2, side, side);
-        KIcons::named(m_icon, KTone::kSteelGrey).paint(&p, box);
+        KIcons::named(*m_icon, KTone::kSteelGrey).paint(&p, box);
     }
 
 private:
-    QString m_icon;
-};
-
-/// The plain ground of a thumbnail while its picture loads.
-class ThumbGround final : public QWidget {
-public:
-    explicit ThumbGround(int size, QWidget *parent = nullptr) : QWidget(parent)
-    {
-        setFixedSize(size, size);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QPainterPath tile;
-        tile.addRoundedRect(QRectF(rect()), V18Thumb::kRadius, V18Thumb::kRadius);
-        p.fillPath(tile, KTone::kSlate100);
-    }
+    QColor m_ground;
+    std::optional<QString> m_icon;
 };
 
 } // namespace area::field_pages
@@ -203,7 +190,7 @@ V18Thumb::V18Thumb(const QString &url, int size, const QString &icon, KMediaHead
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (url.isEmpty()) {
-        layout->addWidget(new fpv::ThumbTile(size, icon, this));
+        layout->addWidget(new fpv::ThumbTile(size, KTone::kPageGrey, icon, this));
         return;
     }
     KImage::Options options;
@@ -212,8 +199,8 @@ V18Thumb::V18Thumb(const QString &url, int size, const QString &icon, KMediaHead
     options.height = size;
     options.fit = KImage::Fit::Cover;
     options.radius = kRadius;
-    options.placeholder = new fpv::ThumbGround(size);
-    options.fallback = new fpv::ThumbTile(size, icon);
+    options.placeholder = new fpv::ThumbTile(size, KTone::kSlate100);
+    options.fallback = new fpv::ThumbTile(size, KTone::kPageGrey, icon);
     options.resize = true;
     options.headers = std::move(headers);
     m_image = new KImage(std::move(options), this);

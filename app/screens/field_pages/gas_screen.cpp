@@ -103,31 +103,6 @@ QString joined(std::initializer_list<QString> texts)
     return parts.join(QStringLiteral(" · "));
 }
 
-QWidget *rowsCard(const QList<QWidget *> &rows, const QString &name, int indent)
-{
-    auto *inner = new QWidget;
-    auto *column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            auto *line = new QFrame;
-            line->setFrameShape(QFrame::HLine);
-            line->setFixedHeight(1);
-            line->setProperty("kRole", QStringLiteral("divider"));
-            auto *holder = new QWidget;
-            auto *pad = new QHBoxLayout(holder);
-            pad->setContentsMargins(indent, 0, 0, 0);
-            pad->addWidget(line);
-            column->addWidget(holder);
-        }
-        column->addWidget(rows.at(i));
-    }
-    auto *card = new KCard(inner, QMargins(0, 4, 0, 4));
-    card->setObjectName(name);
-    return card;
-}
-
 QLabel *iconLabel(const QString &icon, const QColor &color, int side)
 {
     auto *mark = new QLabel;
@@ -525,7 +500,7 @@ QWidget *GasDetail::history() const
                 KTone::kSlate500, QStringLiteral("gas-history-%1-sub").arg(i)));
         rows.append(line);
     }
-    return gv::rowsCard(rows, QStringLiteral("gas-history-rows"), 0);
+    return fieldRowsCard(rows, QStringLiteral("gas-history-rows"));
 }
 
 QString GasDetail::usedAt() const
@@ -795,7 +770,8 @@ QWidget *GasScreen::list()
         QList<QWidget *> rows;
         for (const GasCylinder &cylinder : shown)
             rows.append(row(cylinder));
-        column->addWidget(gv::rowsCard(rows, QStringLiteral("gas-rows"), 72));
+        column->addWidget(
+            fieldRowsCard(rows, QStringLiteral("gas-rows"), QMargins(0, 4, 0, 4), 72));
     }
     column->addStretch(1);
     return content;

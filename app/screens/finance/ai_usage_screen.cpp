@@ -26,12 +26,10 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -207,15 +205,8 @@ QSize AiDailyBars::sizeHint() const
 
 bool AiDailyBars::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = tipOf(help->pos().x() / kColumn);
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), this);
+    if (dashboardChartTip(this, event, [this](QPoint at) { return tipOf(at.x() / kColumn); }))
         return true;
-    }
     return QWidget::event(event);
 }
 

@@ -7,10 +7,12 @@
 #include "ui/kit/kit_text.h"
 #include "ui/theme/theme.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -189,37 +191,8 @@ namespace dc = dashboard_common;
 // ---- grid layout
 
 DashboardGridLayout::DashboardGridLayout(QWidget *parent, int gap, PerLine perLine)
-    : QLayout(parent), m_gap(gap), m_perLine(std::move(perLine))
+    : KPlacingLayout(parent), m_gap(gap), m_perLine(std::move(perLine))
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-DashboardGridLayout::~DashboardGridLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void DashboardGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-int DashboardGridLayout::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem *DashboardGridLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *DashboardGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
 }
 
 int DashboardGridLayout::perLine(int width) const
@@ -238,21 +211,10 @@ QSize DashboardGridLayout::minimumSize() const
     return {0, 0};
 }
 
-int DashboardGridLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void DashboardGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int DashboardGridLayout::arrange(const QRect &rect, bool apply) const
+int DashboardGridLayout::place(const QRect &rect, bool apply) const
 {
     QList<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (!item->isEmpty())
             shown.append(item);
     }
@@ -737,6 +699,19 @@ DashboardColumns::DashboardColumns(const QList<QWidget *> &children, QWidget *pa
 int DashboardColumns::perLine(int width)
 {
     return width >= dc::kColumnsFrom ? 2 : 1;
+}
+
+bool dashboardChartTip(QWidget *chart, QEvent *event, const std::function<QString(QPoint)> &tipAt)
+{
+    if (event->type() != QEvent::ToolTip)
+        return false;
+    auto *help = static_cast<QHelpEvent *>(event);
+    const QString tip = tipAt(help->pos());
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), chart);
+    return true;
 }
 
 } // namespace area::finance

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/finance/model/dashboard_values.h"
+#include "ui/kit/placing_layout.h"
 
 #include <QColor>
 #include <QIcon>
@@ -41,31 +42,22 @@ struct DashboardBar {
 /// Places its widgets in lines of equal-width cells, `perLine(width)` to a line, `gap` apart in
 /// both directions; a line is as high as its highest cell (heights follow the cell width). The
 /// width it gets decides everything, on every layout pass.
-class DashboardGridLayout final : public QLayout {
+class DashboardGridLayout final : public KPlacingLayout {
 public:
     using PerLine = std::function<int(int width)>;
 
     DashboardGridLayout(QWidget *parent, int gap, PerLine perLine);
-    ~DashboardGridLayout() override;
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override;
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    [[nodiscard]] QLayoutItem *takeAt(int index) override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect &rect) override;
 
     /// Cells to a line at `width` (at least 1).
     [[nodiscard]] int perLine(int width) const;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
-    QList<QLayoutItem *> m_items;
     int m_gap;
     PerLine m_perLine;
 };
@@ -207,5 +199,10 @@ public:
     /// Columns at `width`.
     [[nodiscard]] static int perLine(int width);
 };
+
+/// Answers a tool-tip `event` over `chart` with the plain text `tipAt` gives for its position
+/// (hiding the tip where it gives none); false, doing nothing, for any other event.
+[[nodiscard]] bool dashboardChartTip(QWidget *chart, QEvent *event,
+                                     const std::function<QString(QPoint)> &tipAt);
 
 } // namespace area::finance

@@ -1,15 +1,14 @@
 #include "screens/finance/finance_charts.h"
 
 #include "core/session.h"
+#include "screens/finance/dashboard_common.h"
 #include "screens/finance/finance_style.h"
 #include "screens/finance/model/dashboard_values.h"
 #include "ui/kit/kit_style.h"
 #include "ui/theme/theme.h"
 
-#include <QHelpEvent>
 #include <QPainterPath>
 #include <QRegion>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -208,15 +207,8 @@ QString FinanceTrendChart::toolTipAt(int x) const
 
 bool FinanceTrendChart::event(QEvent *event)
 {
-    if (event->type() == QEvent::ToolTip) {
-        auto *help = static_cast<QHelpEvent *>(event);
-        const QString tip = toolTipAt(help->pos().x());
-        if (tip.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), this);
+    if (dashboardChartTip(this, event, [this](QPoint at) { return toolTipAt(at.x()); }))
         return true;
-    }
     return QWidget::event(event);
 }
 

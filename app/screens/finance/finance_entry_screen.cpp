@@ -20,6 +20,7 @@
 #include "ui/kit/error_pane.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/runtime/back_handler.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/navigator.h"
@@ -180,29 +181,19 @@ private:
 
 /// The fields of a section: two to a line from 660 wide ((W - 18) / 2 each), one below; a full
 /// field (a text area) always takes the whole line; 18 apart.
-class FieldFlow final : public QLayout {
+class FieldFlow final : public KPlacingLayout {
 public:
-    explicit FieldFlow(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~FieldFlow() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
+    explicit FieldFlow(QWidget *parent) : KPlacingLayout(parent) {}
     void addField(QWidget *widget, bool full)
     {
         addWidget(widget);
         m_full.append(full);
     }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
     [[nodiscard]] QLayoutItem *takeAt(int index) override
     {
-        if (index < 0 || index >= m_items.size())
-            return nullptr;
-        if (index < m_full.size())
+        if (index >= 0 && index < count() && index < m_full.size())
             m_full.removeAt(index);
-        return m_items.takeAt(index);
+        return KPlacingLayout::takeAt(index);
     }
     [[nodiscard]] QSize sizeHint() const override
     {
@@ -210,19 +201,9 @@ public:
         return {width, heightForWidth(width)};
     }
     [[nodiscard]] QSize minimumSize() const override { return {0, 0}; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override
-    {
-        return arrange(QRect(0, 0, width, 0), false);
-    }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
 
 private:
-    int arrange(const QRect &rect, bool apply) const
+    int place(const QRect &rect, bool apply) const override
     {
         const int gap = area::finance::FinanceEntryScreen::kFieldGap;
         const int width = rect.width();
@@ -232,8 +213,8 @@ private:
         int x = 0; // 0: the line is empty
         int lineHeight = 0;
         bool any = false;
-        for (int i = 0; i < m_items.size(); ++i) {
-            QLayoutItem *item = m_items.at(i);
+        for (int i = 0; i < items().size(); ++i) {
+            QLayoutItem *item = items().at(i);
             if (item->widget() && item->widget()->isHidden())
                 continue;
             const bool full = !two || m_full.value(i);
@@ -254,7 +235,6 @@ private:
         return any ? y + lineHeight - rect.y() : 0;
     }
 
-    QList<QLayoutItem *> m_items;
     QList<bool> m_full;
 };
 

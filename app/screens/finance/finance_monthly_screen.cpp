@@ -162,39 +162,11 @@ namespace fms = finance_monthly_screen;
 // ---- report layout
 
 FinanceReportLayout::FinanceReportLayout(QWidget *parent, QWidget *side, QWidget *body)
-    : QLayout(parent)
+    : KPlacingLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     addWidget(side);
     addWidget(body);
-}
-
-FinanceReportLayout::~FinanceReportLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void FinanceReportLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-int FinanceReportLayout::count() const
-{
-    return int(m_items.size());
-}
-
-QLayoutItem *FinanceReportLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *FinanceReportLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    return m_items.takeAt(index);
 }
 
 QSize FinanceReportLayout::sizeHint() const
@@ -208,23 +180,12 @@ QSize FinanceReportLayout::minimumSize() const
     return {0, 0};
 }
 
-int FinanceReportLayout::heightForWidth(int width) const
+int FinanceReportLayout::place(const QRect &rect, bool apply) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void FinanceReportLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int FinanceReportLayout::arrange(const QRect &rect, bool apply) const
-{
-    if (m_items.size() < 2)
+    if (items().size() < 2)
         return 0;
-    QLayoutItem *side = m_items.at(0);
-    QLayoutItem *body = m_items.at(1);
+    QLayoutItem *side = items().at(0);
+    QLayoutItem *body = items().at(1);
     const auto heightOf = [](QLayoutItem *item, int width) {
         return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/finance/model/finance_monthly_page.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/runtime/screen.h"
 #include "ui/runtime/screen_frame.h"
 
@@ -19,7 +20,7 @@ namespace area::finance {
 
 /// The report's two parts side by side (the flash card 280 wide at the left, the body filling
 /// the rest, 18 apart) from a width of 1150, else the card above the body, 16 apart.
-class FinanceReportLayout final : public QLayout {
+class FinanceReportLayout final : public KPlacingLayout {
 public:
     static constexpr int kSideBySideFrom = 1150;
     static constexpr int kSideWidth = 280;
@@ -27,25 +28,15 @@ public:
     static constexpr int kStackGap = 16;
 
     FinanceReportLayout(QWidget *parent, QWidget *side, QWidget *body);
-    ~FinanceReportLayout() override;
 
     [[nodiscard]] static bool sideBySide(int width) { return width >= kSideBySideFrom; }
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override;
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    [[nodiscard]] QLayoutItem *takeAt(int index) override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items;
+    int place(const QRect &rect, bool apply) const override;
 };
 
 /// The finance report of one month: the month row with its chevrons, the status line, the

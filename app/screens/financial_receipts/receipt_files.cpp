@@ -5,6 +5,7 @@
 #include "core/api_error.h"
 #include "l10n/s.h"
 #include "screens/financial_receipts/financial_receipts_type.h"
+#include "ui/image/picture_view.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -14,36 +15,9 @@
 #include <QBuffer>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace receipt_files {
-
-/// A decoded picture drawn at the size it is given (the zoom view sizes it).
-class Picture final : public QWidget {
-public:
-    explicit Picture(QImage image) : m_image(std::move(image))
-    {
-        setObjectName(QStringLiteral("rc-image"));
-    }
-    [[nodiscard]] QSize sizeHint() const override { return m_image.size(); }
-    [[nodiscard]] const QImage &image() const { return m_image; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), m_image);
-    }
-
-private:
-    QImage m_image;
-};
-
-} // namespace receipt_files
 
 QByteArray receiptDecodeContent(const QString &content)
 {
@@ -96,7 +70,9 @@ QCoro::Task<void> receiptShowImage(QWidget *from, QByteArray bytes, QString titl
         failed->setAlignment(Qt::AlignCenter);
         column->addWidget(failed, 1);
     } else {
-        auto *zoom = new KZoomImageView(new receipt_files::Picture(std::move(image)), 0.5, 5.0);
+        auto *picture = new KPictureView(std::move(image));
+        picture->setObjectName(QStringLiteral("rc-image"));
+        auto *zoom = new KZoomImageView(picture, 0.5, 5.0);
         zoom->setObjectName(QStringLiteral("rc-image-zoom"));
         column->addWidget(zoom, 1);
     }

@@ -9,6 +9,7 @@
 #include "screens/floor_requests/floor_requests_style.h"
 
 #include "screens/floor_requests/floor_requests_type.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/theme/fa_icons.h"
 
 #include <QFrame>
@@ -30,37 +31,17 @@ namespace call_views {
 
 /// Equal-width cells in rows: a fixed number of columns, or as many as fit `minWidth` cells
 /// `gap` apart. With `stretch` the cells of a row take the height of the tallest.
-class EcaGridLayout final : public QLayout {
+class EcaGridLayout final : public KPlacingLayout {
 public:
     EcaGridLayout(int columns, int minWidth, int gap, bool stretch)
         : m_columns(columns), m_minWidth(minWidth), m_gap(gap), m_stretch(stretch)
     {
-        setContentsMargins(0, 0, 0, 0);
-    }
-    ~EcaGridLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    [[nodiscard]] int count() const override { return static_cast<int>(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
     }
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return arrange(width, {}, false); }
     [[nodiscard]] QSize sizeHint() const override { return minimumSize(); }
     [[nodiscard]] QSize minimumSize() const override
     {
         return QSize(m_minWidth, heightForWidth(m_minWidth));
-    }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect.width(), rect.topLeft(), true);
     }
     [[nodiscard]] int columnsFor(int width) const
     {
@@ -70,22 +51,24 @@ public:
     }
 
 private:
-    int arrange(int width, QPoint origin, bool place) const
+    int place(const QRect &rect, bool apply) const override
     {
+        const int width = rect.width();
+        const QPoint origin = rect.topLeft();
         const int columns = columnsFor(width);
         const int cell = qMax(0, (width - (columns - 1) * m_gap) / columns);
         int y = 0;
-        for (qsizetype row = 0; row < m_items.size(); row += columns) {
+        for (qsizetype row = 0; row < items().size(); row += columns) {
             int height = 0;
-            for (qsizetype i = row; i < qMin(row + columns, m_items.size()); ++i) {
-                QLayoutItem *item = m_items[i];
+            for (qsizetype i = row; i < qMin(row + columns, items().size()); ++i) {
+                QLayoutItem *item = items()[i];
                 const int h = item->hasHeightForWidth() ? item->heightForWidth(cell)
                                                         : item->sizeHint().height();
                 height = qMax(height, h);
             }
-            if (place) {
-                for (qsizetype i = row; i < qMin(row + columns, m_items.size()); ++i) {
-                    QLayoutItem *item = m_items[i];
+            if (apply) {
+                for (qsizetype i = row; i < qMin(row + columns, items().size()); ++i) {
+                    QLayoutItem *item = items()[i];
                     const int h = m_stretch                   ? height
                                   : item->hasHeightForWidth() ? item->heightForWidth(cell)
                                                               : item->sizeHint().height();
@@ -98,7 +81,6 @@ private:
         return qMax(0, y - m_gap);
     }
 
-    QList<QLayoutItem *> m_items;
     int m_columns;
     int m_minWidth;
     int m_gap;

@@ -870,7 +870,7 @@ void KDeskHome::placeShortcuts()
 
 // ---- KDeskDeptGrid
 
-KDeskDeptGrid::KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent) : QWidget(parent)
+KDeskDeptGrid::KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent) : KPlacingWidget(parent)
 {
     setObjectName(QStringLiteral("desk_home_dept_grid"));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -916,11 +916,6 @@ int KDeskDeptGrid::place(int width, bool apply) const
     return std::max(0, y - 10);
 }
 
-int KDeskDeptGrid::heightForWidth(int width) const
-{
-    return place(width, false);
-}
-
 QSize KDeskDeptGrid::sizeHint() const
 {
     return {900, heightForWidth(900)};
@@ -929,12 +924,6 @@ QSize KDeskDeptGrid::sizeHint() const
 QSize KDeskDeptGrid::minimumSizeHint() const
 {
     return {200, 0};
-}
-
-void KDeskDeptGrid::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    place(width(), true);
 }
 
 // ---- KDeskDeptCard

@@ -2,6 +2,7 @@
 
 #include "screens/home/model/desk_home_page.h"
 #include "ui/kit/painted_layout.h"
+#include "ui/kit/placing_layout.h"
 
 #include <QColor>
 #include <QList>
@@ -66,22 +67,17 @@ private:
 
 /// The department cards laid out by the width the grid is given: two columns from 900
 /// pixels, else one; 10-pixel gaps both ways, filled row by row. UI thread.
-class KDeskDeptGrid final : public QWidget {
+class KDeskDeptGrid final : public KPlacingWidget {
     Q_OBJECT
 public:
     explicit KDeskDeptGrid(QList<QWidget *> cards, QWidget *parent = nullptr);
     /// Adds a card after the others (made with the grid as its parent or moved into it).
     void addCard(QWidget *card);
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    int place(int width, bool apply) const;
+    int place(int width, bool apply) const override;
     QList<QWidget *> m_cards;
 };
 

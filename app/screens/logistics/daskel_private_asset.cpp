@@ -8,6 +8,7 @@
 #include "l10n/lang_table.h"
 #include "l10n/s.h"
 #include "screens/logistics/model/endpoints.h"
+#include "ui/image/picture_view.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/panes.h"
 #include "ui/modules/pdf_document.h"
@@ -17,7 +18,6 @@
 #include <QBuffer>
 #include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -28,33 +28,6 @@
 namespace daskel_private_asset {
 
 const QString kTexts = QStringLiteral(":/logistics/daskel_asset.json");
-
-/// The picture, as large as fits its rectangle (the zoom view sizes it) and centred, never
-/// distorted.
-class Picture final : public QWidget {
-public:
-    explicit Picture(const QImage &image) : m_image(image)
-    {
-        setObjectName(QStringLiteral("daskel_asset_picture"));
-    }
-    // The zoom view gives the size: a large picture must not widen the window.
-    [[nodiscard]] QSize sizeHint() const override { return {}; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                           fitted);
-        p.drawImage(target, m_image);
-    }
-
-private:
-    QImage m_image;
-};
 
 } // namespace daskel_private_asset
 
@@ -244,7 +217,9 @@ QCoro::Task<void> DaskelPrivateAssetScreen::load(KLoadTicket ticket)
     m_image = std::move(image);
     // The picture is all the view needs; the encoded bytes go at once.
     m_bytes = QByteArray();
-    auto *zoom = new KZoomImageView(new daskel_private_asset::Picture(m_image), kMinZoom, kMaxZoom);
+    auto *picture = new KPictureView(m_image, KPictureView::Fit::Contain);
+    picture->setObjectName(QStringLiteral("daskel_asset_picture"));
+    auto *zoom = new KZoomImageView(picture, kMinZoom, kMaxZoom);
     zoom->setObjectName(QStringLiteral("daskel_asset_image"));
     zoom->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     m_documentView = zoom;

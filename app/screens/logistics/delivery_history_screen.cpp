@@ -15,6 +15,7 @@
 #include "ui/kit/page_hero.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/kit/sections.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -38,10 +39,10 @@ namespace delivery_history {
 constexpr int kPad = 16;
 
 /// Tiles in columns of equal width ((W − 10 (c − 1)) / c), rows as high as their highest tile.
-class TileGrid final : public QWidget {
+class TileGrid final : public KPlacingWidget {
 public:
     explicit TileGrid(QList<QWidget *> tiles, QWidget *parent = nullptr)
-        : QWidget(parent), m_tiles(std::move(tiles))
+        : KPlacingWidget(parent), m_tiles(std::move(tiles))
     {
         for (QWidget *tile : std::as_const(m_tiles))
             tile->setParent(this);
@@ -49,19 +50,10 @@ public:
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
     }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {600, heightForWidth(600)}; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        place(width(), true);
-    }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         if (m_tiles.isEmpty())
             return 0;

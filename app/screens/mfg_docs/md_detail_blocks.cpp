@@ -305,35 +305,8 @@ QWidget *sealChain(const QList<MdDocumentSeal> &seals)
 // ---- grid
 
 GridLayout::GridLayout(QWidget *parent, int cols, QList<int> wide)
-    : QLayout(parent), m_cols(std::max(1, cols)), m_wide(std::move(wide))
+    : KPlacingLayout(parent), m_cols(std::max(1, cols)), m_wide(std::move(wide))
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-GridLayout::~GridLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void GridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *GridLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *GridLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
-int GridLayout::heightForWidth(int width) const
-{
-    return place(QRect(0, 0, width, 0), false);
 }
 
 QSize GridLayout::minimumSize() const
@@ -344,12 +317,6 @@ QSize GridLayout::minimumSize() const
 QSize GridLayout::sizeHint() const
 {
     return {420, heightForWidth(420)};
-}
-
-void GridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 int GridLayout::place(const QRect &rect, bool apply) const
@@ -368,8 +335,8 @@ int GridLayout::place(const QRect &rect, bool apply) const
         lineHeight = 0;
         any = false;
     };
-    for (int i = 0; i < m_items.size(); ++i) {
-        QLayoutItem *item = m_items[i];
+    for (int i = 0; i < items().size(); ++i) {
+        QLayoutItem *item = items()[i];
         const bool wide = m_wide.contains(i);
         if (wide || col >= c)
             newLine();

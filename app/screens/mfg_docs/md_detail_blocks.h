@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/mfg_docs/model/md_document_page.h"
+#include "ui/kit/placing_layout.h"
 
 #include <QColor>
 #include <QLayout>
@@ -44,24 +45,15 @@ namespace mdblocks {
 
 /// Grid cells: `cols` columns from 420 pixels of width (one below), cells listed in `wide` take
 /// a whole line; 16 between cells, 10 between lines. Its height follows its width.
-class GridLayout final : public QLayout {
+class GridLayout final : public KPlacingLayout {
 public:
     GridLayout(QWidget *parent, int cols, QList<int> wide = {});
-    ~GridLayout() override;
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int place(const QRect &rect, bool apply) const;
-    QList<QLayoutItem *> m_items;
+    int place(const QRect &rect, bool apply) const override;
     int m_cols;
     QList<int> m_wide;
 };

@@ -1074,49 +1074,17 @@ int heightAt(const QLayoutItem *item, int width)
 {
     return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
 }
-
-void deleteItems(QList<QLayoutItem *> &items)
-{
-    for (QLayoutItem *item : std::as_const(items))
-        delete item;
-    items.clear();
-}
 } // namespace
 
 TileLayout::TileLayout(QWidget *parent, Columns columns, int vGap)
-    : QLayout(parent), m_columns(std::move(columns)), m_vGap(vGap)
+    : KPlacingLayout(parent), m_columns(std::move(columns)), m_vGap(vGap)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-TileLayout::~TileLayout()
-{
-    deleteItems(m_items);
 }
 
 int TileLayout::tileWidth(int width) const
 {
     const int n = m_columns ? m_columns(width) : 0;
     return n > 0 ? colW(n, width) : 0;
-}
-
-void TileLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *TileLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *TileLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    invalidate();
-    return m_items.takeAt(index);
 }
 
 void TileLayout::invalidate()
@@ -1142,19 +1110,13 @@ QSize TileLayout::sizeHint() const
 {
     int width = 0;
     int height = 0;
-    for (const QLayoutItem *item : m_items) {
+    for (const QLayoutItem *item : items()) {
         const QSize s = item->sizeHint();
         width += (width > 0 ? 8 : 0) + s.width();
         height = std::max(height, s.height());
     }
     const QMargins m = contentsMargins();
     return {width + m.left() + m.right(), height + m.top() + m.bottom()};
-}
-
-void TileLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 int TileLayout::place(const QRect &rect, bool apply) const
@@ -1165,7 +1127,7 @@ int TileLayout::place(const QRect &rect, bool apply) const
     int y = area.y();
     int rowHeight = 0;
     bool any = false;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (item->isEmpty())
             continue;
         const int w =
@@ -1187,33 +1149,8 @@ int TileLayout::place(const QRect &rect, bool apply) const
 }
 
 BlockLayout::BlockLayout(QWidget *parent, QList<DprBlock> blocks)
-    : QLayout(parent), m_blocks(std::move(blocks))
+    : KPlacingLayout(parent), m_blocks(std::move(blocks))
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-BlockLayout::~BlockLayout()
-{
-    deleteItems(m_items);
-}
-
-void BlockLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *BlockLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *BlockLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    invalidate();
-    return m_items.takeAt(index);
 }
 
 void BlockLayout::invalidate()
@@ -1238,16 +1175,10 @@ QSize BlockLayout::minimumSize() const
 QSize BlockLayout::sizeHint() const
 {
     int width = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         width = std::max(width, item->sizeHint().width());
     const QMargins m = contentsMargins();
     return {width + m.left() + m.right(), heightForWidth(width) + m.top() + m.bottom()};
-}
-
-void BlockLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    place(rect, true);
 }
 
 int BlockLayout::place(const QRect &rect, bool apply) const
@@ -1260,7 +1191,7 @@ int BlockLayout::place(const QRect &rect, bool apply) const
         int x = area.x();
         int rowHeight = -1;
         for (int index : line) {
-            QLayoutItem *item = index < m_items.size() ? m_items[index] : nullptr;
+            QLayoutItem *item = index < items().size() ? items()[index] : nullptr;
             if (!item || item->isEmpty())
                 continue;
             const int h = heightAt(item, cellWidth);

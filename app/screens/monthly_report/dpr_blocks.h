@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "screens/monthly_report/model/dpr_block.h"
+#include "ui/kit/placing_layout.h"
 
 #include <QColor>
 #include <QHash>
@@ -112,31 +113,23 @@ private:
 /// Tiles in rows: `columns(width)` tiles of `colW` to a row at the layout's own width, 8 apart
 /// side by side and `vGap` apart row below row; no columns (0) lets each tile keep its natural
 /// width and wrap. Re-laid on every width, never rebuilt. Owned by its widget; UI thread.
-class TileLayout final : public QLayout {
+class TileLayout final : public KPlacingLayout {
 public:
     using Columns = std::function<int(int width)>;
     TileLayout(QWidget *parent, Columns columns, int vGap = 8);
-    ~TileLayout() override;
 
     /// The width of one tile at a layout width (0: natural widths).
     [[nodiscard]] int tileWidth(int width) const;
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
     void invalidate() override;
 
 private:
-    int place(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
-    QList<QLayoutItem *> m_items;
     Columns m_columns;
     int m_vGap;
     mutable QPair<int, int> m_cached{-1, 0};
@@ -144,27 +137,19 @@ private:
 
 /// The page's blocks, one to a row or two side by side as `layoutRows` says at the layout's own
 /// width, 12 apart. Re-laid on every width, never rebuilt. Owned by its widget; UI thread.
-class BlockLayout final : public QLayout {
+class BlockLayout final : public KPlacingLayout {
 public:
     BlockLayout(QWidget *parent, QList<area::monthly_report::DprBlock> blocks);
-    ~BlockLayout() override;
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
     void invalidate() override;
 
 private:
-    int place(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
-    QList<QLayoutItem *> m_items;
     QList<area::monthly_report::DprBlock> m_blocks;
     mutable QPair<int, int> m_cached{-1, 0};
 };

@@ -14,15 +14,8 @@ int mr::itemHeight(const QLayoutItem *item, int width)
 // ---- grid
 
 KMrGridLayout::KMrGridLayout(QWidget *parent, int hGap, int vGap)
-    : QLayout(parent), m_hGap(hGap), m_vGap(vGap)
+    : KPlacingLayout(parent), m_hGap(hGap), m_vGap(vGap)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-KMrGridLayout::~KMrGridLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
 }
 
 void KMrGridLayout::setFlexes(QList<double> flexes)
@@ -63,31 +56,6 @@ QList<int> KMrGridLayout::cellWidths(int width) const
     return widths;
 }
 
-void KMrGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *KMrGridLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *KMrGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-int KMrGridLayout::heightForWidth(int width) const
-{
-    return doLayout(QRect(0, 0, width, 0), false);
-}
-
 QSize KMrGridLayout::minimumSize() const
 {
     const QMargins m = contentsMargins();
@@ -97,25 +65,19 @@ QSize KMrGridLayout::minimumSize() const
 QSize KMrGridLayout::sizeHint() const
 {
     int width = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         width = std::max(width, item->sizeHint().width());
     const QMargins m = contentsMargins();
     const int w = width + m.left() + m.right();
     return {w, heightForWidth(w)};
 }
 
-void KMrGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    doLayout(rect, true);
-}
-
-int KMrGridLayout::doLayout(const QRect &rect, bool apply) const
+int KMrGridLayout::place(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     const QList<int> widths = cellWidths(area.width());
     QList<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items)
+    for (QLayoutItem *item : items())
         if (!item->isEmpty())
             shown.append(item);
     int y = area.y();
@@ -142,42 +104,15 @@ int KMrGridLayout::doLayout(const QRect &rect, bool apply) const
 // ---- spread
 
 KMrSpreadLayout::KMrSpreadLayout(QWidget *parent, int hGap, int vGap)
-    : QLayout(parent), m_hGap(hGap), m_vGap(vGap)
+    : KPlacingLayout(parent), m_hGap(hGap), m_vGap(vGap)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-KMrSpreadLayout::~KMrSpreadLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
-}
-
-void KMrSpreadLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *KMrSpreadLayout::itemAt(int index) const
-{
-    return m_items.value(index);
-}
-
-QLayoutItem *KMrSpreadLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
 }
 
 bool KMrSpreadLayout::oneLineAt(int width) const
 {
     int natural = 0;
     int shown = 0;
-    for (const QLayoutItem *item : m_items) {
+    for (const QLayoutItem *item : items()) {
         if (item->isEmpty())
             continue;
         natural += item->sizeHint().width();
@@ -189,15 +124,10 @@ bool KMrSpreadLayout::oneLineAt(int width) const
     return natural <= width - m.left() - m.right();
 }
 
-int KMrSpreadLayout::heightForWidth(int width) const
-{
-    return doLayout(QRect(0, 0, width, 0), false);
-}
-
 QSize KMrSpreadLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         size = size.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
     return {m.left() + m.right(), size.height() + m.top() + m.bottom()};
@@ -206,7 +136,7 @@ QSize KMrSpreadLayout::minimumSize() const
 QSize KMrSpreadLayout::sizeHint() const
 {
     int width = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         if (!item->isEmpty())
             width += (width ? m_hGap : 0) + item->sizeHint().width();
     const QMargins m = contentsMargins();
@@ -214,17 +144,11 @@ QSize KMrSpreadLayout::sizeHint() const
     return {w, heightForWidth(w)};
 }
 
-void KMrSpreadLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    doLayout(rect, true);
-}
-
-int KMrSpreadLayout::doLayout(const QRect &rect, bool apply) const
+int KMrSpreadLayout::place(const QRect &rect, bool apply) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
     QList<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items)
+    for (QLayoutItem *item : items())
         if (!item->isEmpty())
             shown.append(item);
     const QMargins m = contentsMargins();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/placing_layout.h"
+
 #include <QLayout>
 #include <QList>
 
@@ -11,12 +13,11 @@
 /// aligned to the top and stretched to their cell's width. The flexes may follow the width the
 /// grid is laid out at (`setFlexes` with a function), so a row of cards or boxes takes as many
 /// columns as the width allows without building anything anew. Owned by its widget; UI thread.
-class KMrGridLayout final : public QLayout {
+class KMrGridLayout final : public KPlacingLayout {
 public:
     using Flexes = std::function<QList<double>(int width)>;
 
     explicit KMrGridLayout(QWidget *parent = nullptr, int hGap = 16, int vGap = 16);
-    ~KMrGridLayout() override;
 
     void setFlexes(QList<double> flexes);
     void setFlexes(Flexes flexes);
@@ -25,21 +26,13 @@ public:
     /// The widths of the cells of a row at `width`.
     [[nodiscard]] QList<int> cellWidths(int width) const;
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int doLayout(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
-    QList<QLayoutItem *> m_items;
     Flexes m_flexes;
     int m_hGap;
     int m_vGap;
@@ -48,29 +41,20 @@ private:
 /// Two items at the two ends of one line when both fit at their natural widths (the second
 /// packed to the right), else the second under the first, both at the left and as wide as the
 /// line. Owned by its widget; UI thread.
-class KMrSpreadLayout final : public QLayout {
+class KMrSpreadLayout final : public KPlacingLayout {
 public:
     explicit KMrSpreadLayout(QWidget *parent = nullptr, int hGap = 12, int vGap = 8);
-    ~KMrSpreadLayout() override;
 
     /// Whether the two items share one line at `width`.
     [[nodiscard]] bool oneLineAt(int width) const;
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int doLayout(const QRect &rect, bool apply) const;
+    int place(const QRect &rect, bool apply) const override;
 
-    QList<QLayoutItem *> m_items;
     int m_hGap;
     int m_vGap;
 };

@@ -10,6 +10,7 @@
 #include "ui/kit/date_picker.h"
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -94,56 +95,35 @@ QString twoDigits(int n)
 }
 
 /// The rows of a group: a full-width field alone, other fields two per row from 600 pixels.
-class FieldsLayout final : public QLayout {
+class FieldsLayout final : public KPlacingLayout {
 public:
-    explicit FieldsLayout(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
-    ~FieldsLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
+    explicit FieldsLayout(QWidget *parent) : KPlacingLayout(parent) {}
     bool singleColumn = false;
 
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-    }
-    QLayoutItem *takeAt(int index) override
-    {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-    }
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return run(width, false); }
-    [[nodiscard]] QSize sizeHint() const override { return QSize(400, run(400, false)); }
+    [[nodiscard]] QSize sizeHint() const override { return QSize(400, heightForWidth(400)); }
     [[nodiscard]] QSize minimumSize() const override { return QSize(0, 0); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        m_origin = rect.topLeft();
-        run(rect.width(), true);
-    }
 
 private:
     static int heightOf(QLayoutItem *item, int width)
     {
         return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     }
-    int run(int width, bool apply) const
+    int place(const QRect &rect, bool apply) const override
     {
+        const int width = rect.width();
+        const QPoint origin = rect.topLeft();
         const bool two = !singleColumn && width >= NativeFormFields::kTwoColumnsFrom;
         const int half = (width - NativeFormFields::kGap) / 2;
         int y = 0;
         bool first = true;
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            QLayoutItem *item = m_items.at(i);
+        for (qsizetype i = 0; i < items().size(); ++i) {
+            QLayoutItem *item = items().at(i);
             const bool full =
                 !two || (item->widget() && item->widget()->property("nativeFull").toBool());
             QLayoutItem *pair = nullptr;
-            if (!full && i + 1 < m_items.size()) {
-                QLayoutItem *next = m_items.at(i + 1);
+            if (!full && i + 1 < items().size()) {
+                QLayoutItem *next = items().at(i + 1);
                 if (!(next->widget() && next->widget()->property("nativeFull").toBool()))
                     pair = next;
             }
@@ -155,9 +135,9 @@ private:
             if (pair)
                 h = std::max(h, heightOf(pair, half));
             if (apply) {
-                item->setGeometry(QRect(m_origin + QPoint(0, y), QSize(w, heightOf(item, w))));
+                item->setGeometry(QRect(origin + QPoint(0, y), QSize(w, heightOf(item, w))));
                 if (pair)
-                    pair->setGeometry(QRect(m_origin + QPoint(half + NativeFormFields::kGap, y),
+                    pair->setGeometry(QRect(origin + QPoint(half + NativeFormFields::kGap, y),
                                             QSize(half, heightOf(pair, half))));
             }
             y += h;
@@ -166,9 +146,6 @@ private:
         }
         return y;
     }
-
-    QList<QLayoutItem *> m_items;
-    QPoint m_origin;
 };
 
 /// Opens the date picker (and the time picker for `withTime`) on a field and reports the

@@ -189,14 +189,7 @@ void CleaningScreen::render()
     const CleaningPage &page = *m_page;
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("cleaning-content"));
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget;
-    column->setMaximumWidth(kMaxWidth);
-    centre->addStretch(1);
-    centre->addWidget(column, 1000);
-    centre->addStretch(1);
-    auto *col = new QVBoxLayout(column);
+    QVBoxLayout *col = orgview::centredColumn(content, kMaxWidth);
     col->setContentsMargins(14, 14, 14, 24);
     col->setSpacing(10);
 

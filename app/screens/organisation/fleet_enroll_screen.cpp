@@ -412,15 +412,7 @@ void FleetEnrollScreen::render()
     }
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("fleet-content"));
-    auto *centre = new QHBoxLayout(content);
-    centre->setContentsMargins(0, 0, 0, 0);
-    auto *column = new QWidget;
-    column->setMaximumWidth(kMaxWidth);
-    // Extra room goes to the column until its widest, then to both sides equally.
-    centre->addStretch(1);
-    centre->addWidget(column, 1000);
-    centre->addStretch(1);
-    auto *col = new QVBoxLayout(column);
+    QVBoxLayout *col = orgview::centredColumn(content, kMaxWidth);
     col->setContentsMargins(14, 14, 14, 24);
     col->setSpacing(KTheme::kSpaceM);
     const QString &sub = m_page->sub;

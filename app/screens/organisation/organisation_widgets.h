@@ -10,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
+#include <QHBoxLayout>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -113,5 +115,19 @@ private:
     int m_height;
     KLoading *m_ring = nullptr;
 };
+
+/// Lays `content` out as one centred column at most `maxWidth` wide: extra room goes to the
+/// column until its widest, then to both sides equally. Answers the column's layout.
+inline QVBoxLayout *centredColumn(QWidget *content, int maxWidth)
+{
+    auto *centre = new QHBoxLayout(content);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QWidget;
+    column->setMaximumWidth(maxWidth);
+    centre->addStretch(1);
+    centre->addWidget(column, 1000);
+    centre->addStretch(1);
+    return new QVBoxLayout(column);
+}
 
 } // namespace orgview

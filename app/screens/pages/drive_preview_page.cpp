@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/pages/pages_type.h"
+#include "ui/image/picture_view.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panes.h"
@@ -11,36 +12,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QPainter>
 #include <QVBoxLayout>
-
-namespace drive_preview_page {
-
-/// A picture painted at whatever size the zooming view gives it.
-class Picture final : public QWidget {
-public:
-    explicit Picture(QImage image) : m_image(std::move(image))
-    {
-        setObjectName(QStringLiteral("drive-preview-picture"));
-    }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return (QSizeF(m_image.size()) / m_image.devicePixelRatio()).toSize();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), m_image);
-    }
-
-private:
-    QImage m_image;
-};
-
-} // namespace drive_preview_page
 
 QImage DrivePreviewPage::decode(const QByteArray &bytes)
 {
@@ -83,8 +55,9 @@ DrivePreviewPage::DrivePreviewPage(QString name, const QByteArray &bytes, QWidge
         column->addWidget(error, 1);
         return;
     }
-    m_view = new KZoomImageView(new drive_preview_page::Picture(std::move(image)), kMinZoom,
-                                kMaxZoom, this);
+    auto *picture = new KPictureView(std::move(image));
+    picture->setObjectName(QStringLiteral("drive-preview-picture"));
+    m_view = new KZoomImageView(picture, kMinZoom, kMaxZoom, this);
     m_view->setObjectName(QStringLiteral("drive-preview-view"));
     column->addWidget(m_view, 1);
 }

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_text.h"
 #include "ui/kit/kpi.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/kit/qr_image.h"
 #include "ui/theme/fa_icons.h"
 #include "ui/theme/icons.h"
@@ -35,7 +36,7 @@ using namespace area::pages;
 
 /// Children in rows that wrap, each as wide as its width rule says for the available width and
 /// as high as it wants at that width; a row is as high as its tallest child.
-class WrapCells final : public QWidget {
+class WrapCells final : public KPlacingWidget {
 public:
     using Rule = std::function<double(const QWidget *self, double width)>;
 
@@ -46,8 +47,6 @@ public:
             child->setParent(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override
     {
         const int w = width() > 0 ? width() : 600;
@@ -55,11 +54,8 @@ public:
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {60, 0}; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         const double w = std::max(1.0, m_rule(this, width));
         const int cw = std::max(1, int(std::floor(w)));

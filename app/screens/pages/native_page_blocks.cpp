@@ -14,6 +14,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -35,7 +36,7 @@ constexpr int kMaxDepth = area::pages::kNativeBlockDepth;
 
 /// Children side by side in cells of `NativePageScreen::gridWidths`, rows wrapping; each row
 /// as high as its tallest child at its cell width.
-class Grid final : public QWidget {
+class Grid final : public KPlacingWidget {
 public:
     Grid(QList<QWidget *> children, kjson::Value weights)
         : m_children(std::move(children)), m_weights(std::move(weights))
@@ -45,8 +46,6 @@ public:
             child->setParent(this);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override
     {
         const int w = width() > 0 ? width() : 800;
@@ -54,11 +53,8 @@ public:
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return {100, 0}; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         const QList<double> widths =
             NativePageScreen::gridWidths(int(m_children.size()), &m_weights, width);

@@ -7,6 +7,7 @@
 #include "screens/presentations/slide_rules.h"
 #include "screens/presentations/slide_tween.h"
 #include "screens/presentations/slide_views.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/theme/icons.h"
 
 #include <QBoxLayout>
@@ -158,18 +159,13 @@ private:
 };
 
 /// Pills wrapped into rows, 8 apart each way.
-class DxPills final : public QWidget {
+class DxPills final : public KPlacingWidget {
 public:
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {200, place(200, false)}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool move) const
+    int place(int width, bool move) const override
     {
         int x = 0;
         int y = 0;

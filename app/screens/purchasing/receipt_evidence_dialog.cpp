@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "screens/purchasing/model/receipt_detail_model.h"
 #include "screens/purchasing/purchasing_type.h"
+#include "ui/image/picture_view.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -37,23 +37,6 @@ QPushButton *button(const QString &shown, const QString &name, const QString &ki
         b->setProperty("kind", kind);
     return b;
 }
-
-/// A picture at its own size, for the zoom view.
-class Picture final : public QWidget {
-public:
-    explicit Picture(QImage image) : m_image(std::move(image)) { setFixedSize(m_image.size()); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), m_image);
-    }
-
-private:
-    QImage m_image;
-};
 
 } // namespace receipt_evidence
 
@@ -266,7 +249,9 @@ ReceiptImagePage::ReceiptImagePage(const QString &name, const QByteArray &bytes,
         return;
     }
     m_picture = true;
-    auto *zoom = new KZoomImageView(new receipt_evidence::Picture(std::move(image)), 0.5, 5.0);
+    auto *picture = new KPictureView(std::move(image));
+    picture->setFixedSize(picture->image().size());
+    auto *zoom = new KZoomImageView(picture, 0.5, 5.0);
     zoom->setObjectName(QStringLiteral("receipt-image-zoom"));
     column->addWidget(zoom, 1);
 }

@@ -35,40 +35,6 @@
 
 #include <cmath>
 
-namespace financescreen {
-
-// One line of text cut with an ellipsis to the width it gets.
-class Elided final : public QWidget {
-public:
-    Elided(QString text, qreal px, QFont::Weight weight, QColor color)
-        : m_text(std::move(text)), m_color(color)
-    {
-        setFont(KKitStyle::font(px, weight));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setAccessibleName(m_text);
-    }
-    [[nodiscard]] const QString &text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
-
-} // namespace financescreen
-
 // ---- key figure
 
 KKpiTile *financeBox(const QString &label, double amount, qint64 count, const QColor &color)
@@ -242,13 +208,13 @@ QWidget *FinanceScreen::upcoming()
         auto *textCol = new QVBoxLayout(texts);
         textCol->setContentsMargins(0, 0, 0, 0);
         textCol->setSpacing(2);
-        auto *counterpart = new financescreen::Elided(
-            item.counterpart, receivables_type::kUpcomingCounterpartDemiBoldPx, QFont::DemiBold,
-            KTheme::kText);
+        auto *counterpart =
+            new RvElidedLine(item.counterpart, receivables_type::kUpcomingCounterpartDemiBoldPx,
+                             QFont::DemiBold, KTheme::kText);
         counterpart->setObjectName(QStringLiteral("finance-counterpart"));
         textCol->addWidget(counterpart);
-        auto *title = new financescreen::Elided(
-            item.title, receivables_type::kUpcomingTitleNormalPx, QFont::Normal, finpal::kGrey);
+        auto *title = new RvElidedLine(item.title, receivables_type::kUpcomingTitleNormalPx,
+                                       QFont::Normal, finpal::kGrey);
         title->setObjectName(QStringLiteral("finance-title"));
         textCol->addWidget(title);
         row->addWidget(texts, 1);

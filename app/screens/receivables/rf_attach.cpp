@@ -80,37 +80,6 @@ private:
     qreal m_pen;
 };
 
-// One line of text cut with an ellipsis at the width it gets.
-class ElidedLabel final : public QWidget {
-public:
-    ElidedLabel(QString text, qreal px, QFont::Weight weight, QColor color)
-        : m_text(std::move(text)), m_color(color)
-    {
-        setFont(KKitStyle::font(px, weight));
-        setAccessibleName(m_text);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    [[nodiscard]] QString text() const { return m_text; }
-    [[nodiscard]] QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
-    }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {20, fontMetrics().height()}; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(m_color);
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_text;
-    QColor m_color;
-};
-
 QToolButton *iconButton(const QString &key, const QString &icon, const QColor &color,
                         const QString &tip, int size)
 {
@@ -134,10 +103,10 @@ QWidget *recordRow(const QString &key, const QString &title, const QString &subt
     row->setSpacing(8);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    texts->addWidget(new ElidedLabel(title, 13, weight, rvpal::kInk));
+    texts->addWidget(new RvElidedLine(title, 13, weight, rvpal::kInk));
     if (!subtitle.isEmpty()) {
-        auto *below = new ElidedLabel(subtitle, receivables_type::kRecordRowBelowNormalPx,
-                                      QFont::Normal, rvpal::kMuted);
+        auto *below = new RvElidedLine(subtitle, receivables_type::kRecordRowBelowNormalPx,
+                                       QFont::Normal, rvpal::kMuted);
         below->setObjectName(QStringLiteral("rf-row-subtitle"));
         texts->addWidget(below);
     }
@@ -428,8 +397,8 @@ QWidget *ReceivableFormScreen::attachBody()
         line->addWidget(type);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto *name = new rfattach::ElidedLabel(
-            draft.name, receivables_type::kAttachBodyNameDemiBoldPx, QFont::DemiBold, rvpal::kInk);
+        auto *name = new RvElidedLine(draft.name, receivables_type::kAttachBodyNameDemiBoldPx,
+                                      QFont::DemiBold, rvpal::kInk);
         name->setObjectName(QStringLiteral("rf-attach-name"));
         texts->addWidget(name);
         const QString status = draft.state == u"uploading" ? t("financial_attach_uploading")

@@ -7,6 +7,7 @@
 #include "screens/receivables/receivables_palette.h"
 #include "screens/receivables/receivables_type.h"
 #include "screens/receivables/rv_parts.h"
+#include "ui/image/picture_view.h"
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/kit_label.h"
@@ -37,30 +38,6 @@ namespace rvdetailparts {
 const char *const kDocumentTypes[] = {"receipt", "nohinsho", "seikyusho", "other"};
 /// The largest picture decoded: 64 megapixels.
 constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
-
-// The picture, scaled to the widget the zoom view sizes.
-class Picture final : public QWidget {
-public:
-    explicit Picture(QImage image) : m_image(std::move(image))
-    {
-        setObjectName(QStringLiteral("receivable-image"));
-    }
-    [[nodiscard]] QSize sizeHint() const override { return m_image.size(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-        const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2),
-                           fitted);
-        p.drawImage(target, m_image);
-    }
-
-private:
-    QImage m_image;
-};
 
 QCoro::Task<std::optional<kjson::Object>> noAnswer()
 {
@@ -339,7 +316,9 @@ RvImagePage::RvImagePage(const QByteArray &bytes, const QString &name, QWidget *
         column->addWidget(error, 1);
         return;
     }
-    m_zoom = new KZoomImageView(new rvdetailparts::Picture(std::move(image)), 0.5, 5.0);
+    auto *picture = new KPictureView(std::move(image), KPictureView::Fit::Contain);
+    picture->setObjectName(QStringLiteral("receivable-image"));
+    m_zoom = new KZoomImageView(picture, 0.5, 5.0);
     m_zoom->setObjectName(QStringLiteral("receivable-image-zoom"));
     column->addWidget(m_zoom, 1);
 }

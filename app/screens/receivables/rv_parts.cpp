@@ -128,6 +128,27 @@ QCoro::Task<std::optional<kjson::Object>> noResult()
 
 // ---- hero
 
+RvElidedLine::RvElidedLine(QString text, qreal px, QFont::Weight weight, QColor color)
+    : m_text(std::move(text)), m_color(color)
+{
+    setFont(KKitStyle::font(px, weight));
+    setAccessibleName(m_text);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+QSize RvElidedLine::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
+}
+
+void RvElidedLine::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(m_color);
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+               fontMetrics().elidedText(m_text, Qt::ElideRight, width()));
+}
+
 RvHero::RvHero(const QString &title, const QString &kana, const QString &subtitle,
                QList<RvHeroButton> buttons, const QString &tileIcon, QWidget *parent)
     : QWidget(parent), m_texts(new QWidget),

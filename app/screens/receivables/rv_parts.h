@@ -67,6 +67,22 @@ struct RvHeroButton {
     std::function<void()> pressed;
 };
 
+/// One line of plain text in the kit's type, cut with an ellipsis at the width it gets (it takes
+/// no width of its own in a layout); the text is its accessible name. Owned by its parent; UI
+/// thread.
+class RvElidedLine final : public QWidget {
+public:
+    RvElidedLine(QString text, qreal px, QFont::Weight weight, QColor color);
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    QColor m_color;
+};
+
 /// The ledger's head: a navy tile with the title, its reading and the subtitle, and a wrap of
 /// buttons (primary ones navy, the others white). From 1100 px of width the texts and the
 /// buttons stand side by side (5 : 6), narrower the buttons go under the texts; up to 640 px

@@ -9,6 +9,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/panel_body.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/kit/tappable.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/mono_font.h"
@@ -211,9 +212,9 @@ private:
 };
 
 // The gallery: tiles in a grid of 2, 3 or 4 columns by its width, 8 apart.
-class Gallery final : public QWidget {
+class Gallery final : public KPlacingWidget {
 public:
-    explicit Gallery(QWidget *parent) : QWidget(parent)
+    explicit Gallery(QWidget *parent) : KPlacingWidget(parent)
     {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -224,15 +225,10 @@ public:
         m_tiles.append(tile);
         tile->setParent(this);
     }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {320, heightForWidth(320)}; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         const int columns = ReportReplyCard::galleryColumns(width);
         const int tile = qMax(1, (width - (columns - 1) * kGalleryGap) / columns);

@@ -13,6 +13,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/panel_body.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/placing_layout.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/runtime/snack_bar.h"
 #include "ui/theme/icons.h"
@@ -32,9 +33,9 @@ namespace {
 constexpr int kFilterGap = 10;
 
 // Labelled drop-downs in 3 columns from 600 pixels, 2 from 400, else 1, 10 apart.
-class FilterGrid final : public QWidget {
+class FilterGrid final : public KPlacingWidget {
 public:
-    explicit FilterGrid(QWidget *parent) : QWidget(parent)
+    explicit FilterGrid(QWidget *parent) : KPlacingWidget(parent)
     {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -46,15 +47,10 @@ public:
         m_cells.append(cell);
     }
     [[nodiscard]] static int columns(int width) { return width >= 600 ? 3 : width >= 400 ? 2 : 1; }
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override { return place(width, false); }
     [[nodiscard]] QSize sizeHint() const override { return {600, heightForWidth(600)}; }
 
-protected:
-    void resizeEvent(QResizeEvent *) override { place(width(), true); }
-
 private:
-    int place(int width, bool apply) const
+    int place(int width, bool apply) const override
     {
         const int n = columns(width);
         const int cellWidth = (width - (n * kFilterGap - kFilterGap)) / n;

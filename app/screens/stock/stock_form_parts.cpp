@@ -26,35 +26,12 @@ int stockFormItemHeight(const QLayoutItem *item, int width)
 
 // ---- grid
 
-StockFormGridLayout::StockFormGridLayout(QWidget *parent) : QLayout(parent)
-{
-    setContentsMargins(0, 0, 0, 0);
-}
-
-StockFormGridLayout::~StockFormGridLayout()
-{
-    qDeleteAll(m_items);
-}
-
-void StockFormGridLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *StockFormGridLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *StockFormGridLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
+StockFormGridLayout::StockFormGridLayout(QWidget *parent) : KPlacingLayout(parent) {}
 
 QSize StockFormGridLayout::sizeHint() const
 {
     int widest = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         widest = std::max(widest, item->sizeHint().width());
     const int width = 2 * widest + kColumnGap;
     return {width, heightForWidth(width)};
@@ -63,28 +40,17 @@ QSize StockFormGridLayout::sizeHint() const
 QSize StockFormGridLayout::minimumSize() const
 {
     int widest = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         widest = std::max(widest, item->minimumSize().width());
     return {widest, 0};
 }
 
-int StockFormGridLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void StockFormGridLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int StockFormGridLayout::arrange(const QRect &rect, bool apply) const
+int StockFormGridLayout::place(const QRect &rect, bool apply) const
 {
     const int columns = columnsFor(rect.width());
     const int cell = std::max(0, (rect.width() - (columns * kColumnGap - kColumnGap)) / columns);
     QList<QLayoutItem *> shown;
-    for (QLayoutItem *item : m_items) {
+    for (QLayoutItem *item : items()) {
         if (!item->isEmpty())
             shown.append(item);
     }
@@ -110,37 +76,17 @@ int StockFormGridLayout::arrange(const QRect &rect, bool apply) const
 // ---- form and side column
 
 StockFormSplitLayout::StockFormSplitLayout(QWidget *form, QWidget *side, QWidget *parent)
-    : QLayout(parent)
+    : KPlacingLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     addWidget(form);
     addWidget(side);
 }
 
-StockFormSplitLayout::~StockFormSplitLayout()
-{
-    qDeleteAll(m_items);
-}
-
-void StockFormSplitLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-}
-
-QLayoutItem *StockFormSplitLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *StockFormSplitLayout::takeAt(int index)
-{
-    return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
-}
-
 QSize StockFormSplitLayout::sizeHint() const
 {
     int width = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         width = std::max(width, item->sizeHint().width());
     return {width, heightForWidth(width)};
 }
@@ -148,28 +94,17 @@ QSize StockFormSplitLayout::sizeHint() const
 QSize StockFormSplitLayout::minimumSize() const
 {
     int width = 0;
-    for (const QLayoutItem *item : m_items)
+    for (const QLayoutItem *item : items())
         width = std::max(width, item->minimumSize().width());
     return {width, 0};
 }
 
-int StockFormSplitLayout::heightForWidth(int width) const
+int StockFormSplitLayout::place(const QRect &rect, bool apply) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void StockFormSplitLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int StockFormSplitLayout::arrange(const QRect &rect, bool apply) const
-{
-    if (m_items.size() != 2)
+    if (items().size() != 2)
         return 0;
-    QLayoutItem *form = m_items.at(0);
-    QLayoutItem *side = m_items.at(1);
+    QLayoutItem *form = items().at(0);
+    QLayoutItem *side = items().at(1);
     if (rect.width() >= kSideFrom) {
         const int formWidth = rect.width() - kSideWidth - kSideGap;
         const int formHeight = stockFormItemHeight(form, formWidth);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/placing_layout.h"
+
 #include <QColor>
 #include <QLayout>
 #include <QList>
@@ -10,38 +12,28 @@
 /// from 600, every child as wide as (width − (columns × 12 − 12)) / columns; 12 pixels between
 /// columns, 4 between lines, a line as high as its highest child. Hidden children take no
 /// cell. Owned by its widget; UI thread.
-class StockFormGridLayout final : public QLayout {
+class StockFormGridLayout final : public KPlacingLayout {
 public:
     static constexpr int kTwoColumnsFrom = 600;
     static constexpr int kColumnGap = 12;
     static constexpr int kLineGap = 4;
 
     explicit StockFormGridLayout(QWidget *parent = nullptr);
-    ~StockFormGridLayout() override;
 
     [[nodiscard]] static int columnsFor(int width) { return width < kTwoColumnsFrom ? 1 : 2; }
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items;
+    int place(const QRect &rect, bool apply) const override;
 };
 
 /// A form column and a side column: from 1100 pixels of width the side column stands at the
 /// right, 300 pixels wide and 14 apart, and the form takes the rest; narrower, the side column
 /// follows below the form after 10 pixels. Owned by its widget; UI thread.
-class StockFormSplitLayout final : public QLayout {
+class StockFormSplitLayout final : public KPlacingLayout {
 public:
     static constexpr int kSideFrom = 1100;
     static constexpr int kSideWidth = 300;
@@ -49,23 +41,14 @@ public:
     static constexpr int kStackGap = 10;
 
     StockFormSplitLayout(QWidget *form, QWidget *side, QWidget *parent);
-    ~StockFormSplitLayout() override;
 
-    void addItem(QLayoutItem *item) override;
-    [[nodiscard]] QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    [[nodiscard]] int count() const override { return int(m_items.size()); }
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    void setGeometry(const QRect &rect) override;
 
 private:
-    int arrange(const QRect &rect, bool apply) const;
-
-    QList<QLayoutItem *> m_items; // the form, then the side column
+    int place(const QRect &rect, bool apply) const override;
+    // the form, then the side column
 };
 
 /// A white section card of the stock forms: a 3-pixel rule in `accent` along its top, a thin
