@@ -1,5 +1,6 @@
 // The production monitor at 1920 × 1080 on its pending, logistics and production boards:
-// - one second of the ticker without a board change should build nothing (counter `builds`),
+// - one second of the ticker without a board change, after ten minutes of it (the clock's
+//   glyphs rendered at every place they stand), should build nothing (counter `builds`),
 //   repaint at most 3 % of the frame's pixels (counter `repaint_pct`: the rail's progress bar,
 //   the footer's status and the clock move) and take at most a twentieth of a full repaint of
 //   the same frame (`monitorFullRepaint`) in the same run;
@@ -101,6 +102,9 @@ struct Monitor {
     std::unique_ptr<ZvrFenloView> view;
 };
 
+/// The ticker's seconds run before `monitorTick` measures.
+constexpr int kWarmSeconds = 600;
+
 void settleScene()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
@@ -118,6 +122,14 @@ BENCHMARK(monitorFullRepaint)->Unit(benchmark::kMillisecond);
 void monitorTick(benchmark::State &state)
 {
     Monitor monitor;
+    // Ten minutes of the ticker first, unmeasured: the header clock's figures stand a fraction
+    // of a pixel apart as the time's width changes, and the font engine renders each glyph the
+    // first time it stands at a new fraction. A wall screen has rendered them all within its
+    // first minutes; the seconds measured are the weeks after.
+    for (int i = 0; i < kWarmSeconds; ++i) {
+        monitor.clock.advance(1s);
+        kPaintPending();
+    }
     // What each second repaints, read from the viewport's paint events: a listener on the
     // scene's `changed` would turn every item's partial update into a whole one, as the scene
     // then reports changes item by item.

@@ -1280,11 +1280,30 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
         painter.drawImage(logical(to), image, from);
         return;
     }
-    for (int y = to.top(); y <= to.bottom(); y += kBand) {
-        const QRect band(to.left(), y, to.width(), std::min(kBand, to.bottom() + 1 - y));
-        // A band the paint does not reach would be clipped away whole.
-        if (!exposed || exposed->intersects(band))
+    // Every row of the piece is the same row stretched: only the rows the paint reaches are
+    // copied (each once, as a band of whole rows), the others would be clipped away.
+    QList<std::pair<int, int>> rows;
+    if (exposed) {
+        const QRegion reached = *exposed & to;
+        for (const QRect &part : reached)
+            rows.append({part.top(), part.bottom()});
+        std::sort(rows.begin(), rows.end());
+        QList<std::pair<int, int>> merged;
+        for (const auto &[top, bottom] : std::as_const(rows)) {
+            if (!merged.isEmpty() && top <= merged.back().second + 1)
+                merged.back().second = std::max(merged.back().second, bottom);
+            else
+                merged.append({top, bottom});
+        }
+        rows = std::move(merged);
+    } else {
+        rows.append({to.top(), to.bottom()});
+    }
+    for (const auto &[top, bottom] : std::as_const(rows)) {
+        for (int y = top; y <= bottom; y += kBand) {
+            const QRect band(to.left(), y, to.width(), std::min(kBand, bottom + 1 - y));
             painter.drawImage(logical(band), image, from);
+        }
     }
 }
 
