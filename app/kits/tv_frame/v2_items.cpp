@@ -1332,8 +1332,9 @@ bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
     for (const auto &[to, from] : pieces)
         drawPiece(painter, ratio, to, patch.image, from);
     const QRect middle(l + k, t + k, midW, midH);
+    // The middle of a translucent box's shadow is as tall as the box: in bands, as its fill.
     if (!covered || !target.contains(middle))
-        painter.fillRect(logical(middle), patch.image.pixelColor(k, k));
+        fillBanded(painter, logical(middle), patch.image.pixelColor(k, k));
     painter.restore();
     return true;
 }
@@ -1468,9 +1469,10 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
             if (x == 1 && y == 1) {
                 // The middle is the fill alone.
                 if (reached && ratio == 1) {
+                    // A whole repaint reaches the whole middle: its parts go in bands too.
                     const QRegion parts = *reached & to;
                     for (const QRect &part : parts)
-                        painter.fillRect(part, fill);
+                        v2_items::fillBanded(painter, QRectF(part), fill);
                 } else {
                     v2_items::fillBanded(painter, logical(to), fill);
                 }
