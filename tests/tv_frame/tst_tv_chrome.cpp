@@ -276,6 +276,56 @@ private Q_SLOTS:
             row.paint(&painter, nullptr, nullptr);
         });
         QVERIFY(rowShown == rowFilled);
+
+        // Glows too small for a shadow's patch (a status bar's, a dot's) paint their widening
+        // layers from kept pictures, each made in bands of device rows: the pixels of the
+        // layers filled straight over the board.
+        struct Glow {
+            QSizeF size;
+            qreal radius;
+            V2Box::Shadow shadow;
+            QPointF at;
+        };
+        const Glow glows[] = {
+            {{7, 44}, 3.5, {QColor(0x22, 0xC5, 0x5E, 82), {0, 0}, 12}, {300.3, 20.7}},
+            {{5, 40}, 2.5, {QColor(0xF5, 0x9E, 0x0B, 82), {0, 0}, 12}, {330.45, 15.15}},
+            {{10, 10}, 5, {QColor(0x25, 0x63, 0xEB, 77), {0, 0}, 10}, {360.55, 60.2}},
+            {{9, 9}, 4.5, {QColor(0x1F, 0xD0, 0x5F, 79), {0, 2}, 8}, {390.1, 80.9}},
+        };
+        const QImage glowsFilled = draw([&](QPainter &painter) {
+            for (const Glow &glow : glows) {
+                painter.save();
+                painter.translate(glow.at);
+                QColor layer = glow.shadow.color;
+                layer.setAlphaF(glow.shadow.color.alphaF() / 6 * 1.6f);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(layer);
+                for (int i = 0; i < 6; ++i) {
+                    const qreal grow = glow.shadow.blur * (i + 1) / 6 / 2;
+                    painter.drawRoundedRect(QRectF(QPointF(), glow.size)
+                                                .translated(glow.shadow.offset)
+                                                .adjusted(-grow, -grow, grow, grow),
+                                            glow.radius + grow, glow.radius + grow);
+                }
+                painter.restore();
+            }
+        });
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage glowsShown = draw([&](QPainter &painter) {
+                for (const Glow &glow : glows) {
+                    V2Box box;
+                    box.fill = Qt::transparent;
+                    box.radius = glow.radius;
+                    box.shadow = glow.shadow;
+                    box.resize(glow.size);
+                    painter.save();
+                    painter.translate(glow.at);
+                    box.paint(&painter, nullptr, nullptr);
+                    painter.restore();
+                }
+            });
+            QVERIFY2(glowsShown == glowsFilled, qPrintable(QString::number(pass)));
+        }
     }
 
     void liveDotRepaintsOnlyWhileItsHaloShows()

@@ -1174,9 +1174,92 @@ namespace v2_items {
 
 constexpr int kShadowLayers = 6;
 
-/// A soft shadow from a few widening, fading layers of the box's rounded shape.
+/// How many cells of device pixels an edge of a rounded rectangle crosses in the device row
+/// from `y` to `y + 1`: `side` is the edge's x, `inward` +1 for the left edge and −1 for the
+/// right, `top` and `bottom` the shape's rows and `rx`, `ry` its corner radii in device pixels.
+int edgeCells(qreal side, qreal inward, qreal top, qreal bottom, qreal rx, qreal ry, int y)
+{
+    const qreal from = std::max<qreal>(y, top);
+    const qreal to = std::min<qreal>(y + 1, bottom);
+    const auto at = [&](qreal t) {
+        // Inside a corner the edge follows its quarter ellipse, else it runs straight down.
+        qreal off = 0;
+        if (t < top + ry)
+            off = top + ry - t;
+        else if (t > bottom - ry)
+            off = t - (bottom - ry);
+        const qreal share = ry > 0 ? std::min<qreal>(1, off / ry) : 0;
+        return side + inward * rx * (1 - std::sqrt(1 - share * share));
+    };
+    qreal low = std::min(at(from), at(to));
+    qreal high = std::max(at(from), at(to));
+    for (const qreal turn : {top + ry, bottom - ry}) {
+        if (turn > from && turn < to) {
+            low = std::min(low, at(turn));
+            high = std::max(high, at(turn));
+        }
+    }
+    return int(std::floor(high) - std::floor(low)) + 1;
+}
+
+/// Fills a rounded rectangle with the painter's brush as one `drawRoundedRect` does, in bands
+/// of whole device rows each clipped apart: Qt's raster engine hands a fill of 96 spans or
+/// more to its thread pool and waits there, and an antialiased shape makes a span for every
+/// partly covered pixel of its edges. Each band holds fewer spans than that (counted from the
+/// cells its edges cross in each row); every pixel is covered as by the one fill, since a clip
+/// only drops the spans outside it.
+void drawRoundedInBands(QPainter &painter, const QRectF &r, qreal radius)
+{
+    constexpr int kMostSpans = 92;
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || !device.isInvertible() || !(radius > 0)) {
+        painter.drawRoundedRect(r, radius, radius);
+        return;
+    }
+    const QRectF mapped = device.mapRect(r);
+    const qreal rx = std::min(radius * std::abs(device.m11()), mapped.width() / 2);
+    const qreal ry = std::min(radius * std::abs(device.m22()), mapped.height() / 2);
+    const int first = int(std::floor(mapped.top()));
+    const int end = int(std::ceil(mapped.bottom()));
+    const int widest = int(std::ceil(mapped.right()) - std::floor(mapped.left())) + 1;
+    QList<int> cuts;
+    int held = 0;
+    for (int y = first; y < end; ++y) {
+        // The cells of both edges and the inside between them; a row through a corner also
+        // keeps a cell a side for the curve's flattening.
+        const bool corner = y < mapped.top() + ry || y + 1 > mapped.bottom() - ry;
+        const int spans = std::min(
+            widest, edgeCells(mapped.left(), 1, mapped.top(), mapped.bottom(), rx, ry, y) +
+                        edgeCells(mapped.right(), -1, mapped.top(), mapped.bottom(), rx, ry, y) +
+                        (corner ? 3 : 1));
+        if (held > 0 && held + spans > kMostSpans) {
+            cuts.append(y);
+            held = 0;
+        }
+        held += spans;
+    }
+    if (cuts.isEmpty()) {
+        painter.drawRoundedRect(r, radius, radius);
+        return;
+    }
+    cuts.append(end);
+    const QTransform back = device.inverted();
+    const qreal left = std::floor(mapped.left()) - 1;
+    const qreal width = std::ceil(mapped.right()) + 1 - left;
+    int from = first;
+    for (const int cut : cuts) {
+        painter.save();
+        painter.setClipRect(back.mapRect(QRectF(left, from, width, cut - from)), Qt::IntersectClip);
+        painter.drawRoundedRect(r, radius, radius);
+        painter.restore();
+        from = cut;
+    }
+}
+
+/// A soft shadow from a few widening, fading layers of the box's rounded shape; with `keep`
+/// each layer comes from a kept picture (not for a patch, painted once anyway).
 void paintShadowLayers(QPainter &painter, const QRectF &box, qreal radius,
-                       const V2Box::Shadow &shadow)
+                       const V2Box::Shadow &shadow, bool keep = true)
 {
     QColor layer = shadow.color;
     layer.setAlphaF(shadow.color.alphaF() / kShadowLayers * 1.6f);
@@ -1185,7 +1268,20 @@ void paintShadowLayers(QPainter &painter, const QRectF &box, qreal radius,
     for (int i = 0; i < kShadowLayers; ++i) {
         const qreal grow = shadow.blur * (i + 1) / kShadowLayers / 2;
         const QRectF r = box.translated(shadow.offset).adjusted(-grow, -grow, grow, grow);
-        painter.drawRoundedRect(r, radius + grow, radius + grow);
+        const qreal corner = radius + grow;
+        // Each layer is one translucent fill: its picture over a clear ground, composed over
+        // the board, gives the fill's own pixels, so one picture serves every box of its look.
+        V2PaintKey look;
+        look.add(QStringLiteral("v2-shadow-layer"));
+        look.add(layer);
+        look.add(corner);
+        const auto fill = [&](QPainter &onto) {
+            onto.setPen(Qt::NoPen);
+            onto.setBrush(layer);
+            drawRoundedInBands(onto, r, corner);
+        };
+        if (!keep || !vaduPaintKept(painter, r, std::move(look), fill))
+            drawRoundedInBands(painter, r, corner);
     }
 }
 
@@ -1223,7 +1319,7 @@ const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
     onto.setRenderHint(QPainter::Antialiasing);
     const QRectF inner(patch.margin, patch.margin, side - 2 * patch.margin,
                        side - 2 * patch.margin);
-    paintShadowLayers(onto, inner, radius, V2Box::Shadow{color, {}, blur});
+    paintShadowLayers(onto, inner, radius, V2Box::Shadow{color, {}, blur}, false);
     onto.end();
     return patches.emplace(key, std::move(patch)).first->second;
 }
@@ -1351,8 +1447,9 @@ bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
     for (const auto &[to, from] : pieces)
         drawPiece(painter, ratio, to, patch.image, from);
     const QRect middle(l + k, t + k, midW, midH);
+    // The middle of a translucent box's shadow is as tall as the box: in bands, as its fill.
     if (!covered || !target.contains(middle))
-        painter.fillRect(logical(middle), patch.image.pixelColor(k, k));
+        fillBanded(painter, logical(middle), patch.image.pixelColor(k, k));
     painter.restore();
     return true;
 }
@@ -1487,9 +1584,10 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
             if (x == 1 && y == 1) {
                 // The middle is the fill alone.
                 if (reached && ratio == 1) {
+                    // A whole repaint reaches the whole middle: its parts go in bands too.
                     const QRegion parts = *reached & to;
                     for (const QRect &part : parts)
-                        painter.fillRect(part, fill);
+                        v2_items::fillBanded(painter, QRectF(part), fill);
                 } else {
                     v2_items::fillBanded(painter, logical(to), fill);
                 }
