@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "kits/tv_overlays/overlay_palette.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/reduced_motion.h"
 
@@ -134,10 +135,7 @@ VudText VudText::make(const QString &text, const QFont &font, qreal width, int m
     QString flat = text;
     flat.replace(QChar::LineSeparator, u' ').replace(u'\n', u' ').replace(u'\r', u' ');
     QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
