@@ -119,6 +119,16 @@ int vudMs(int baseMs)
     return vudMotion() ? KMotion::ms(baseMs) : 0;
 }
 
+double vudLeaveProgress(std::optional<qint64> leftAt, qint64 ms, int baseMs)
+{
+    if (!leftAt)
+        return 0;
+    const int duration = vudMs(baseMs);
+    if (duration <= 0)
+        return 1;
+    return std::clamp(double(ms - *leftAt) / duration, 0.0, 1.0);
+}
+
 // ---- Text
 
 VudText VudText::make(const QString &text, const QFont &font, qreal width, int maxLines,
