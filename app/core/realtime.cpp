@@ -2,6 +2,7 @@
 
 #include "core/detach.h"
 #include "core/http_transport.h"
+#include "core/reply_drop.h"
 #include "core/timers.h"
 #include "core/timing_scale.h"
 
@@ -229,14 +230,7 @@ void VudRealtime::endAttempt(bool refused)
 void VudRealtime::dropReply()
 {
     m_watch->stop();
-    if (!m_reply)
-        return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    kDropReply(m_reply, this);
 }
 
 void VudRealtime::setConnected(bool connected)

@@ -4,6 +4,7 @@
 #include "kits/calendar/calendar_type.h"
 #include "kits/calendar/tokens.h"
 #include "ui/kit/kit_style.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/roles.h"
 
 #include <QFrame>
@@ -92,10 +93,7 @@ WeekShaped shapedWrapped(const QString &text, const QFont &font, qreal width, qr
     if (width <= 0 || text.isEmpty())
         return out;
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     qreal y = 0;
     int lines = 0;
     while (lines < maxLines) {

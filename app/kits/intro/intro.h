@@ -4,6 +4,7 @@
 // settings, progress, style and texts). Nothing else of this folder is seen outside it.
 
 #include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -65,13 +66,8 @@ struct VelmarIntroStyle {
     QColor background = Qt::white;
     QColor ink = KTone::kCharcoal;
     QColor accent = KTone::kBrand;
-    QStringList fontFallback{QStringLiteral("Hiragino Kaku Gothic ProN"),
-                             QStringLiteral("Hiragino Sans"),
-                             QStringLiteral("Yu Gothic UI"),
-                             QStringLiteral("Yu Gothic"),
-                             QStringLiteral("Meiryo"),
-                             QStringLiteral("Noto Sans JP"),
-                             QStringLiteral("Noto Sans CJK JP")};
+    /// The theme's Japanese fallback list.
+    QStringList fontFallback = KTheme::fallbackFor(QStringLiteral("ja"));
     bool dark = false;
 
     /// Size in logical pixels; colour defaults to `ink`, weight to 400, spacing to 0.

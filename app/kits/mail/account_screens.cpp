@@ -459,11 +459,7 @@ void DevicesScreen::rebuild()
         column->addWidget(tile);
     }
     column->addStretch(1);
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    m_frame->showContent(holder);
+    m_frame->showContent(velmail::kitRowHolder(page));
 }
 
 QCoro::Task<void> DevicesScreen::revoke(DeviceSession device)

@@ -294,11 +294,7 @@ void AccountsPage::rebuild()
     column->addWidget(add);
     column->addStretch(1);
 
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    m_frame->showContent(holder);
+    m_frame->showContent(velmail::kitRowHolder(page));
 }
 
 QCoro::Task<void> AccountsPage::switchTo(MailAccount account)

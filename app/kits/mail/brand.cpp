@@ -268,19 +268,7 @@ Tokens Tokens::of(const Brand &brand, bool dark)
     t.accentInk = brand.accentInk;
     t.accent2 = brand.accent2;
     t.dark = dark;
-    const brand_palette::Scheme &scheme = dark ? brand_palette::kDark : brand_palette::kLight;
-    t.ink = scheme.ink;
-    t.muted = scheme.muted;
-    t.line = scheme.line;
-    t.border = scheme.border;
-    t.bg = scheme.bg;
-    t.card = scheme.card;
-    t.soft = scheme.soft;
-    t.tint = scheme.tint;
-    t.tintInk = scheme.tintInk;
-    t.ai = scheme.ai;
-    t.aiBg = scheme.aiBg;
-    t.aiLine = scheme.aiLine;
+    static_cast<brand_palette::Scheme &>(t) = dark ? brand_palette::kDark : brand_palette::kLight;
     return t;
 }
 

@@ -3,6 +3,7 @@
 // The mail kit's look: its brand record, its light and dark colour tokens and its line icons.
 
 #include "core/json.h"
+#include "kits/mail/brand_palette.h"
 
 #include <QColor>
 #include <QIcon>
@@ -40,24 +41,13 @@ struct Brand {
     [[nodiscard]] static QString print(const QColor &color);
 };
 
-/// The kit's colour tokens, light or dark, on a brand.
-struct Tokens {
+/// The kit's colour tokens, light or dark, on a brand: the brand's accents over the scheme's
+/// inks, lines and grounds.
+struct Tokens : brand_palette::Scheme {
     QColor accent;
     QColor accentWeak;
     QColor accentInk;
     QColor accent2;
-    QColor ink;
-    QColor muted;
-    QColor line;
-    QColor border;
-    QColor bg;
-    QColor card;
-    QColor soft;
-    QColor tint;
-    QColor tintInk;
-    QColor ai;
-    QColor aiBg;
-    QColor aiLine;
     bool dark = false;
 
     [[nodiscard]] static Tokens of(const Brand &brand, bool dark);

@@ -139,10 +139,7 @@ EventEditorPage::EventEditorPage(std::optional<CalEntry> entry, QDate day, kjson
     column->setContentsMargins(16, 14, 16, 24);
     column->setSpacing(8);
     buildForm(column, page);
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
+    QWidget *holder = velmail::kitRowHolder(page);
     holder->setAutoFillBackground(true);
     QPalette ground = holder->palette();
     ground.setColor(QPalette::Window, tokens.card);

@@ -1,6 +1,7 @@
 #include "kits/mail/event_stream.h"
 
 #include "core/http_transport.h"
+#include "core/reply_drop.h"
 #include "core/timers.h"
 #include "kits/mail/api.h"
 #include "kits/mail/app_state.h"
@@ -195,14 +196,7 @@ void EventStream::drop()
 {
     if (m_connectTimer)
         m_connectTimer->stop();
-    if (!m_reply)
-        return;
-    QNetworkReply *reply = m_reply;
-    m_reply = nullptr;
-    reply->disconnect(this);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    kDropReply(m_reply, this);
 }
 
 QCoro::Task<std::unique_ptr<EventStream>> Api::stream(EventStream::OnError onError,

@@ -179,13 +179,7 @@ private:
 
 QWidget *divider(QWidget *parent)
 {
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, velmail::currentTokens().line);
-    line->setPalette(palette);
-    return line;
+    return velmail::kitRule(parent, velmail::currentTokens().line);
 }
 
 /// Paints a folder row: indent, colour mark, name, unread badge, count and the "more" mark.
@@ -543,11 +537,7 @@ void FoldersScreen::rebuild()
     column->addStretch(1);
     // On a wide window the list keeps a reading width, centred.
     page->setMaximumWidth(760);
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    m_frame->showContent(holder);
+    m_frame->showContent(velmail::kitRowHolder(page));
 }
 
 QCoro::Task<void> FoldersScreen::actions(int row)

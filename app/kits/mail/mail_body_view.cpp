@@ -276,16 +276,6 @@ bool markForView(html::Node &root)
 /// told from its ground).
 namespace hidden_text {
 
-/// The value of `name` in an element's style, "" without one.
-QString entryIn(const MailHtmlFit::Style &style, QLatin1String name)
-{
-    for (const auto &[key, value] : style) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
-
 /// A length past this far to the left or top is off the page (the usual hiding uses -9999px).
 constexpr double kOffPage = -500.0;
 /// A font this small (in pixels) cannot be read.
@@ -498,7 +488,7 @@ bool hidesAll(const html::Node &element, const MailHtmlFit::Style &style)
     if (element.has(QStringLiteral("hidden")))
         return true;
     const auto value = [&style](const char *name) {
-        return plain(entryIn(style, QLatin1String(name)));
+        return plain(MailHtmlFit::entryOf(style, QString::fromLatin1(name)));
     };
     if (value("display") == u"none")
         return true;
@@ -579,7 +569,7 @@ bool hidesText(const Seen &seen)
 Seen seenIn(const html::Node &element, const MailHtmlFit::Style &style, Seen seen)
 {
     const auto value = [&style](const char *name) {
-        return plain(entryIn(style, QLatin1String(name)));
+        return plain(MailHtmlFit::entryOf(style, QString::fromLatin1(name)));
     };
     const QString visibility = value("visibility");
     if (visibility == u"hidden" || visibility == u"collapse")

@@ -47,15 +47,6 @@ void setEntry(MailHtmlFit::Style &style, const QString &name, const QString &val
     style.append({name, value});
 }
 
-QString entryOf(const MailHtmlFit::Style &style, const QString &name)
-{
-    for (const auto &[key, value] : style) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
-
 bool hasEntry(const MailHtmlFit::Style &style, const QString &name)
 {
     return std::any_of(style.begin(), style.end(), [&](const auto &e) { return e.first == name; });
@@ -118,6 +109,15 @@ MailHtmlFit::Style MailHtmlFit::styleOf(const html::Node &element)
         fit_css::setEntry(style, name, value);
     }
     return style;
+}
+
+QString MailHtmlFit::entryOf(const Style &style, const QString &name)
+{
+    for (const auto &[key, value] : style) {
+        if (key == name)
+            return value;
+    }
+    return {};
 }
 
 bool MailHtmlFit::mediaMatches(const QString &query, double width)
@@ -359,7 +359,8 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
                 if (!decl.important)
                     continue;
                 if (fit_css::hasEntry(inlineStyle, decl.prop) &&
-                    fit_css::entryOf(inlineStyle, decl.prop).contains(QLatin1String("!important")))
+                    MailHtmlFit::entryOf(inlineStyle, decl.prop)
+                        .contains(QLatin1String("!important")))
                     continue;
                 fit_css::setEntry(style, decl.prop, decl.value);
             }
@@ -374,7 +375,7 @@ void MailHtmlFit::inlineCss(html::Node &fragment, double width, html::WorkBudget
     for (html::Node *element : fragment.descendants()) {
         if (!element->has(QStringLiteral("style")))
             continue;
-        QString display = fit_css::entryOf(styleOf(*element), QStringLiteral("display"));
+        QString display = MailHtmlFit::entryOf(styleOf(*element), QStringLiteral("display"));
         display.remove(QStringLiteral("!important"));
         if (display.trimmed().toLower() == u"none")
             element->setAttr(QStringLiteral("data-khide"), QStringLiteral("1"));
@@ -452,7 +453,7 @@ std::optional<double> pxOf(const Node &element, const MailHtmlFit::Style &style,
     if (std::optional<double> value = px(element.attr(name)))
         return value;
     if (fit_css::hasEntry(style, name))
-        return px(fit_css::entryOf(style, name));
+        return px(MailHtmlFit::entryOf(style, name));
     return std::nullopt;
 }
 
@@ -573,7 +574,7 @@ std::optional<double> tableWidth(const Node &table, const MailHtmlFit::Style &st
     if (std::optional<double> w = pxOf(table, style, QStringLiteral("width")))
         return w;
     if (fit_css::hasEntry(style, QStringLiteral("min-width")))
-        return px(fit_css::entryOf(style, QStringLiteral("min-width")));
+        return px(MailHtmlFit::entryOf(style, QStringLiteral("min-width")));
     return std::nullopt;
 }
 
@@ -698,13 +699,13 @@ void rowColorsToCells(const Node &table)
         const MailHtmlFit::Style style = MailHtmlFit::styleOf(*row);
         QString background;
         if (fit_css::hasEntry(style, QStringLiteral("background-color")))
-            background = fit_css::entryOf(style, QStringLiteral("background-color"));
+            background = MailHtmlFit::entryOf(style, QStringLiteral("background-color"));
         else if (fit_css::hasEntry(style, QStringLiteral("background")))
-            background = fit_css::entryOf(style, QStringLiteral("background"));
+            background = MailHtmlFit::entryOf(style, QStringLiteral("background"));
         else
             background = row->attr(QStringLiteral("bgcolor")).trimmed();
         const bool hasColour = fit_css::hasEntry(style, QStringLiteral("color"));
-        const QString colour = fit_css::entryOf(style, QStringLiteral("color"));
+        const QString colour = MailHtmlFit::entryOf(style, QStringLiteral("color"));
         if (background.isEmpty() && !hasColour)
             continue;
         for (Node *cell : cells(*row)) {
@@ -745,7 +746,7 @@ Node *fitTable(Node &table, html::WorkBudget &budget)
     std::optional<double> natural = tableWidth(table, style);
     if (!natural) {
         const QString widthText =
-            !w.isEmpty() ? w : fit_css::entryOf(style, QStringLiteral("width"));
+            !w.isEmpty() ? w : MailHtmlFit::entryOf(style, QStringLiteral("width"));
         qsizetype widest = 0;
         for (const Node *row : rows(table))
             widest = std::max(widest, cells(*row).size());

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] static int specificity(const QString &selector);
     /// An element's inline style, in order (a repeated name keeps its first place).
     [[nodiscard]] static Style styleOf(const html::Node &element);
+    /// The value of `name` in a style, "" without one.
+    [[nodiscard]] static QString entryOf(const Style &style, const QString &name);
 };
 
 } // namespace velmail

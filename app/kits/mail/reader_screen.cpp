@@ -541,13 +541,7 @@ QWidget *ReaderScreen::bar()
         connect(next, &QToolButton::clicked, this, [this] { go(1); });
         row->addWidget(next);
     }
-    auto *rule = new QWidget(bar);
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette rulePalette = rule->palette();
-    rulePalette.setColor(QPalette::Window, tokens.line);
-    rule->setPalette(rulePalette);
-    outer->addWidget(rule);
+    outer->addWidget(velmail::kitRule(bar, tokens.line));
     return bar;
 }
 
@@ -737,13 +731,7 @@ QWidget *ReaderScreen::card(const MailRow &row, QWidget *parent)
         }
         column->addWidget(body);
     }
-    auto *line = new QWidget(card);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, tokens.line);
-    line->setPalette(linePalette);
-    column->addWidget(line);
+    column->addWidget(velmail::kitRule(card, tokens.line));
     return card;
 }
 

@@ -265,13 +265,7 @@ SearchScreen::SearchScreen(QString folder, QWidget *parent)
     trailingRow->addWidget(clearButton);
     row->addWidget(m_trailing);
     m_root->addWidget(bar);
-    auto *divider = new QWidget(this);
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette line = divider->palette();
-    line.setColor(QPalette::Window, tokens.line);
-    divider->setPalette(line);
-    m_root->addWidget(divider);
+    m_root->addWidget(velmail::kitRule(this, tokens.line));
 
     m_debounce = KTimers::make(this);
     m_debounce->setSingleShot(true);
@@ -601,12 +595,7 @@ QWidget *SearchScreen::suggestPanel()
     }
 
     if (!typed.isEmpty()) {
-        auto *divider = new QWidget(page);
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette line = divider->palette();
-        line.setColor(QPalette::Window, tokens.line);
-        divider->setPalette(line);
+        QWidget *divider = velmail::kitRule(page, tokens.line);
         auto *gap = new QWidget(page);
         auto *gapColumn = new QVBoxLayout(gap);
         gapColumn->setContentsMargins(0, 8, 0, 0);

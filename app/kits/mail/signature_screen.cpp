@@ -482,11 +482,7 @@ void SignatureScreen::build()
     refreshMode();
     // On a wide window the column keeps a reading width, centred.
     page->setMaximumWidth(kMaxWidth);
-    auto *holder = new QWidget;
-    auto *centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(page);
-    m_frame->showContent(holder);
+    m_frame->showContent(velmail::kitRowHolder(page));
     m_saveButton->setEnabled(true);
     // The first picture of the text, at once.
     m_previewTimer->stop();

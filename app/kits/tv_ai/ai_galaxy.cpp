@@ -2,7 +2,6 @@
 #include "kits/tv_ai/ai_galaxy.h"
 #include "core/json_read.h"
 
-#include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "core/timers.h"
@@ -27,15 +26,6 @@ namespace ai_galaxy_state {
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kUnborn = 1e9;
 constexpr double kLongAgo = -1000;
-
-QString failureText(const std::exception_ptr &failure)
-{
-    if (const auto *api = kFailureAs<KApiError>(failure))
-        return api->message();
-    if (const auto *other = kFailureAs<std::exception>(failure))
-        return QString::fromUtf8(other->what());
-    return QStringLiteral("unknown failure");
-}
 
 QRgb towardWhite(QRgb color, double share)
 {
@@ -194,7 +184,7 @@ QCoro::Task<void> VuridudGalaxyViewState::bootTask()
         co_return;
     QString failure;
     if (!answer) {
-        failure = ai_galaxy_state::failureText(answer.failure());
+        failure = aiFailureText(answer.failure());
     } else {
         _bootData = std::make_shared<const kjson::Object>(std::move(answer.value()));
         QCoro::Task<std::optional<QString>> building = assembleTask();

@@ -9,6 +9,7 @@
 #include "kits/tv_ai/ai_style.h"
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 
 #include <QKeyEvent>
@@ -64,10 +65,7 @@ double drawWrapped(QPainter &p, const QString &text, const QFont &font, QColor c
         return 0;
     QTextLayout layout(text, font);
     layout.setTextOption(QTextOption(Qt::AlignLeft));
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     double y = 0;
     QList<QPair<QString, double>> lines;
     const QFontMetricsF metrics(font);

@@ -3,7 +3,6 @@
 // picture of the whole graph.
 #include "kits/tv_ai/ai_graph.h"
 
-#include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "core/json_shape.h"
@@ -39,15 +38,6 @@ const AiTexts &texts()
 {
     static const AiTexts table = aiTextsFromFile(QStringLiteral(":/kits/tv/ai/graph_texts.json"));
     return table;
-}
-
-QString failureText(const std::exception_ptr &failure)
-{
-    if (const auto *api = kFailureAs<KApiError>(failure))
-        return api->message();
-    if (const auto *other = kFailureAs<std::exception>(failure))
-        return QString::fromUtf8(other->what());
-    return QStringLiteral("unknown failure");
 }
 
 // The node sprite: a solid white disc with a soft rim.
@@ -219,7 +209,7 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
     if (!ticket || !self)
         co_return;
     if (!bootstrap) {
-        failBoot(ai_graph_data::failureText(bootstrap.failure()));
+        failBoot(aiFailureText(bootstrap.failure()));
         co_return;
     }
     QCoro::Task<kjson::Object> graphCall =
@@ -228,7 +218,7 @@ QCoro::Task<void> VuridudGraphViewState::bootTask()
     if (!ticket || !self)
         co_return;
     if (!graph) {
-        failBoot(ai_graph_data::failureText(graph.failure()));
+        failBoot(aiFailureText(graph.failure()));
         co_return;
     }
     std::optional<ai_graph_data::GraphBootPage> brains;

@@ -2,6 +2,7 @@
 // highlighted note, or the brain of a brain shot), the live feed of the last learning events
 // and the brain legend; their texts.
 #include "kits/tv_ai/ai_graph.h"
+#include "ui/kit/wrapped_layout.h"
 
 #include <QDateTime>
 #include <QPainter>
@@ -54,10 +55,7 @@ double drawTitle(QPainter &p, const QString &text, const QFont &font, QColor col
         return 0;
     const QFontMetricsF metrics(font);
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     QStringList lines;
     for (int n = 0; n < 2; ++n) {
         QTextLine line = layout.createLine();

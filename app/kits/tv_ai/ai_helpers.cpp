@@ -3,6 +3,8 @@
 #include "kits/tv_ai/ai_style.h"
 #include "kits/tv_frame/tv_frame.h"
 
+#include "core/api_error.h"
+#include "core/attempt.h"
 #include "core/timers.h"
 #include "core/wall_clock.h"
 
@@ -139,6 +141,15 @@ AiTexts aiTextsFromFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return aiTextsFromJson(file.readAll());
+}
+
+QString aiFailureText(const std::exception_ptr &failure)
+{
+    if (const auto *api = kFailureAs<KApiError>(failure))
+        return api->message();
+    if (const auto *other = kFailureAs<std::exception>(failure))
+        return QString::fromUtf8(other->what());
+    return QStringLiteral("unknown failure");
 }
 
 const AiTexts &aiKitTexts()

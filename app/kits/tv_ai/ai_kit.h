@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -281,6 +282,10 @@ using AiTrValues = QList<std::pair<QString, QString>>;
 [[nodiscard]] AiTexts aiTextsFromFile(const QString &path);
 /// The kit's own texts (ai_texts.json: live, offline, loading …).
 [[nodiscard]] const AiTexts &aiKitTexts();
+
+/// The message of a failed load for the views' log: the server's message of a `KApiError`,
+/// the text of any other exception, else "unknown failure".
+[[nodiscard]] QString aiFailureText(const std::exception_ptr &failure);
 
 /// The AI views' code of a language: "jp" for "ja", the others as they are.
 [[nodiscard]] inline QString aiLangCode(const QString &lang)

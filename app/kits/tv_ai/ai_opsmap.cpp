@@ -1,6 +1,5 @@
 #include "kits/tv_ai/ai_opsmap.h"
 
-#include "core/api_error.h"
 #include "core/attempt.h"
 #include "core/detach.h"
 #include "core/json_shape.h"
@@ -74,15 +73,6 @@ double glowFalloff(double squared)
 {
     const double r = std::sqrt(std::max(0.0, squared));
     return aiPiecewise(r, {{0, 1}, {0.12, 0.75}, {0.35, 0.22}, {0.7, 0.05}, {1, 0}});
-}
-
-QString failureText(const std::exception_ptr &failure)
-{
-    if (const auto *api = kFailureAs<KApiError>(failure))
-        return api->message();
-    if (const auto *other = kFailureAs<std::exception>(failure))
-        return QString::fromUtf8(other->what());
-    return QStringLiteral("unknown failure");
 }
 
 double distance(const AiOpsNode &a, const AiOpsNode &b)
@@ -175,7 +165,7 @@ QCoro::Task<void> AiOpsMapViewState::loadTask()
         co_return;
     QString failure;
     if (!answer)
-        failure = failureText(answer.failure());
+        failure = aiFailureText(answer.failure());
     else if (!_build(answer.value()))
         failure = QStringLiteral("the map answer holds an item that is not an object");
     if (!failure.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 #include "kits/tv_frame/tv_frame.h"
+#include "ui/kit/wrapped_layout.h"
 
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -446,10 +447,7 @@ QStringList tvb::wrap(const QFont &font, const QString &text, qreal width, int m
         return lines;
     }
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     while (lines.size() < maxLines) {
         QTextLine line = layout.createLine();
         if (!line.isValid())

@@ -4,6 +4,7 @@
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/pieces.h"
+#include "ui/kit/wrapped_layout.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -432,10 +433,7 @@ int nameLines(const QString &text, const QFont &font, qreal width)
     if (advance > width + 1 && wrapsWhenWider(text))
         return 2;
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     int lines = 0;
     QTextLine first = layout.createLine();
     if (first.isValid()) {

@@ -34,15 +34,6 @@ constexpr qreal kCellGap = 8;
 constexpr qreal kLinePad = 6;
 constexpr VaduIcon kHourglass{0xF254};
 
-V2TextStyle mstyle(qreal size, int weight, QColor color)
-{
-    V2TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
-    return style;
-}
-
 } // namespace
 
 VaduPart itemPart(std::function<V2Item *()> make)
@@ -164,8 +155,8 @@ V2Item *who(const OrderPerson &person, bool now, const QString &since)
     if (!since.isEmpty())
         name += u' ' + since;
     auto *label =
-        new V2Text(name, mstyle(kTableText, now ? 800 : 600,
-                                now ? QColor(kModalBlue) : QColor(factory_style::kWhoLabelBlack)));
+        new V2Text(name, v2Style(kTableText, now ? 800 : 600,
+                                 now ? QColor(kModalBlue) : QColor(factory_style::kWhoLabelBlack)));
     label->setObjectName(QStringLiteral("fv2-who-name"));
     label->flex = 1;
     label->loose = true;
@@ -204,7 +195,7 @@ V2Item *tableLine(QList<V2Item *> cells, std::optional<QColor> bg, bool edged = 
 V2Text *cellText(const QString &text, qreal size, int weight, QColor color,
                  Qt::Alignment align = Qt::AlignLeft)
 {
-    auto *item = new V2Text(text, mstyle(size, weight, color));
+    auto *item = new V2Text(text, v2Style(size, weight, color));
     item->setAlignment(align);
     return item;
 }
@@ -212,7 +203,7 @@ V2Text *cellText(const QString &text, qreal size, int weight, QColor color,
 V2Item *numCell(const V2View &view, const ProcessTabLook &look, double minutes)
 {
     Q_UNUSED(view)
-    V2TextStyle style = mstyle(kTableText, 800, QColor(factory_style::kNumCellStyleBlack));
+    V2TextStyle style = v2Style(kTableText, 800, QColor(factory_style::kNumCellStyleBlack));
     style.tabular = look.tabularHours;
     auto *item = new V2Text(look.hours(minutes, kTableText), style);
     item->setAlignment(Qt::AlignRight);
@@ -372,8 +363,8 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
             {view.t(QStringLiteral("owner")), itemPart([owner = order.owner] {
                  auto *strip = new V2Strip;
                  strip->add(new V2Wrap(new VaduAvatar(&owner.face, kFaceSide)));
-                 strip->add(new V2Text(owner.name, mstyle(kFactText, 800,
-                                                          QColor(factory_style::kCardFactsBlack))),
+                 strip->add(new V2Text(owner.name, v2Style(kFactText, 800,
+                                                           QColor(factory_style::kCardFactsBlack))),
                             6);
                  return strip;
              })});
@@ -411,9 +402,9 @@ VaduPart cardFacts(const V2View &view, const ProcessTabLook &look, VaduModalKit 
     else
         hoursLine.append(look.hours(remaining, kFactText));
     facts.append({view.t(QStringLiteral("c_hours")), itemPart([hoursLine] {
-                      auto *item =
-                          new V2Text(hoursLine, mstyle(kFactText, 800,
-                                                       QColor(factory_style::kCardFactsItemBlack)));
+                      auto *item = new V2Text(
+                          hoursLine,
+                          v2Style(kFactText, 800, QColor(factory_style::kCardFactsItemBlack)));
                       item->setObjectName(QStringLiteral("fv2-fact-hours"));
                       return item;
                   })});

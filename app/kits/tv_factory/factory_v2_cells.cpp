@@ -41,15 +41,6 @@ constexpr qreal kBadgeRadius = 8;
 constexpr qreal kPrioRing = 3;
 constexpr qreal kNarrowWidth = 1400;
 
-V2TextStyle cellStyle(qreal size, int weight, QColor color)
-{
-    V2TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
-    return style;
-}
-
 V2Span span(QString text, std::optional<QColor> color = {}, std::optional<int> weight = {},
             std::optional<qreal> size = {})
 {
@@ -255,7 +246,7 @@ V2Item *exec(const VaduMetrics &m, qint64 number, bool red, qreal side, bool pri
     badge->prio = prio;
     badge->minSize = {side, side};
     badge->setChild(new V2Text(QString::number(number),
-                               cellStyle(VaduMetrics::clamp(11, m.vw(0.74), 15), 800, Qt::white)));
+                               v2Style(VaduMetrics::clamp(11, m.vw(0.74), 15), 800, Qt::white)));
     badge->fit();
     badge->resize({side, side});
     return badge;
@@ -286,10 +277,10 @@ V2Item *prog(const FactoryV2View &view, const VaduMetrics &m,
     column->add(new V2Text(QList<V2Span>{span(QString::number(done)),
                                          span(QStringLiteral("/") + QString::number(required),
                                               QColor(kCellSlate), {}, m.fs() * 0.8)},
-                           cellStyle(m.fs(), 900, QColor(kCellNavy))));
+                           v2Style(m.fs(), 900, QColor(kCellNavy))));
     if (m.w > kNarrowWidth)
         column->add(new V2Text(view.t(QStringLiteral("progress")),
-                               cellStyle(m.fsXs(), 400, QColor(kCellSlate))));
+                               v2Style(m.fsXs(), 400, QColor(kCellSlate))));
     const double share = required < 1 ? 0.0 : double(done) / double(required);
     column->add(new ProgressBar(share), 3);
     return column;
@@ -318,7 +309,7 @@ V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m,
     auto *column = new V2Column;
     column->setObjectName(QStringLiteral("fv2-hours"));
     column->alignment = Qt::AlignRight;
-    const V2TextStyle first = cellStyle(m.fs(), 900, QColor(kCellNavy));
+    const V2TextStyle first = v2Style(m.fs(), 900, QColor(kCellNavy));
     const double worked = order.workedMinutes;
     const qint64 people = order.runningPeople;
     V2Text *line = nullptr;
@@ -346,7 +337,7 @@ V2Item *hoursCell(const FactoryV2View &view, const VaduMetrics &m,
         left.append(span(QStringLiteral("—")));
     else
         left.append(hours(view, remaining, m.fsXs()));
-    auto *second = new V2Text(left, cellStyle(m.fsXs(), 800, QColor(kCellAmber)));
+    auto *second = new V2Text(left, v2Style(m.fsXs(), 800, QColor(kCellAmber)));
     second->setShrink(true);
     second->setAlignment(Qt::AlignRight);
     column->add(second);
@@ -428,7 +419,7 @@ V2Item *faces(const VaduMetrics &m, const QList<factory_common::OrderPerson> &pe
         disc->radius = s / 2;
         disc->minSize = {s, s};
         disc->setChild(new V2Text(QStringLiteral("+") + QString::number(hidden),
-                                  cellStyle(m.fsXs() * 0.85, 900, Qt::white)));
+                                  v2Style(m.fsXs() * 0.85, 900, Qt::white)));
         disc->fit();
         disc->resize({s, s});
         disc->setPos(kMaxFaces * (s - kFaceOverlap), 0);
@@ -485,7 +476,7 @@ V2Item *clockChip(const FactoryV2View &view, VaduIcon icon, QColor color, qint64
     auto *strip = new V2Strip;
     strip->setObjectName(QStringLiteral("fv2-clock"));
     strip->add(new V2Glyph(icon, size * 0.9, color));
-    const V2TextStyle style = cellStyle(size, 800, color);
+    const V2TextStyle style = v2Style(size, 800, color);
     V2Item *label = nullptr;
     if (startMs < 1) {
         label = new V2Text(fallback.isEmpty() ? QStringLiteral("—") : fallback, style);
@@ -569,7 +560,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m,
     auto *head = new V2Strip;
     head->add(factory_common::stageGlyphItem(factory_common::stageGlyph(stage.icon), m.fsS() * 0.95,
                                              icon));
-    auto *label = new V2Text(stage.label, cellStyle(m.fsS(), 900, QColor(kCellInk)));
+    auto *label = new V2Text(stage.label, v2Style(m.fsS(), 900, QColor(kCellInk)));
     label->flex = 1;
     head->add(label, narrow ? 3 : 5);
     if (problem) {
@@ -602,7 +593,7 @@ V2Item *procCard(const FactoryV2View &view, const VaduMetrics &m,
     people->add(chip, 5);
     people->resize({0, m.av() * 0.66});
 
-    const V2TextStyle hoursStyle = cellStyle(m.fsXs(), 800, QColor(kCellSlateDark));
+    const V2TextStyle hoursStyle = v2Style(m.fsXs(), 800, QColor(kCellSlateDark));
     const double worked = stage.workedMinutes;
     V2Item *hoursLine = nullptr;
     if (running) {

@@ -3,6 +3,7 @@
 // person and by department, and the person modal that gathers all of them.
 #include "core/json_read.h"
 #include "kits/tv_factory/faces_view.h"
+#include "kits/tv_factory/factory_process_tab.h"
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
@@ -44,16 +45,6 @@ constexpr QRgb kRequestBorder = 0xFFFCD34D;
 constexpr char32_t kBell = 0xF0F3;
 constexpr char32_t kBroom = 0xF51A;
 
-V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular)
-{
-    V2TextStyle out;
-    out.size = size;
-    out.weight = weight;
-    out.color = color;
-    out.tabular = tabular;
-    return out;
-}
-
 /// The red fade of a line that needs attention: pale red at the left to white at 40 %.
 V2Box::Gradient redFade()
 {
@@ -85,7 +76,7 @@ VaduPart factText(const QString &text, std::optional<QColor> color, bool wrap)
                                            Qt::AlignLeft, parent);
             return item->height();
         }
-        auto *item = new V2Text(text, textOf(14.7, weight, ink), parent);
+        auto *item = new V2Text(text, v2Style(14.7, weight, ink), parent);
         item->setObjectName(QStringLiteral("ops-fact"));
         item->resize({std::min(item->naturalWidth(), box.width()), item->size().height()});
         return item->size().height();
@@ -122,8 +113,8 @@ VaduPart dayChips(const QList<ops_v2::OvertimeDay> &days, QColor fill, QColor bo
         for (const ops_v2::OvertimeDay &day : days) {
             const bool holiday = day.holiday;
             auto *column = new V2Column;
-            column->add(new V2Text(day.date, textOf(11.2, 800, QColor(kSlate))));
-            column->add(new V2Text(day.label, textOf(13, 800, QColor(kInk), true)));
+            column->add(new V2Text(day.date, v2Style(11.2, 800, QColor(kSlate))));
+            column->add(new V2Text(day.label, v2Style(13, 800, QColor(kInk), true)));
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-day-chip"));
             chip->fill = holiday ? QColor(kHolidayFill) : fill;
@@ -240,7 +231,7 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
                     QString steps = stepsN;
                     steps.replace(QStringLiteral("{n}"), QString::number(entry.remainingCount));
                     auto *line = new V2Text(entry.statusLabel + QStringLiteral(" · ") + steps,
-                                            textOf(m.fsXs(), 700, QColor(kSlate)));
+                                            v2Style(m.fsXs(), 700, QColor(kSlate)));
                     line->setObjectName(QStringLiteral("ops-factory-steps"));
                     stageCell->add(line, 2);
                     stageCell->flex = 75;
@@ -260,15 +251,6 @@ V2Item *OpsV2View::factory(const VaduMetrics &m)
 }
 
 namespace ops_parts {
-
-QCoro::Task<kjson::Value> loadOrder(TvV2Source *source, qint64 id, QString lang)
-{
-    QCoro::Task<std::optional<kjson::Object>> call = source->detail(id, std::move(lang));
-    std::optional<kjson::Object> answer = co_await std::move(call);
-    if (!answer)
-        co_return kjson::Value(nullptr);
-    co_return kjson::Value(std::move(*answer));
-}
 
 /// The first entry of a list whose `id` is `id`.
 template <typename T>
@@ -299,7 +281,7 @@ void OpsV2View::openOrder(qint64 id)
     TvV2Source *from = source();
     const QString language = lang();
     VaduV2Ticket ticket;
-    ticket.load = [from, id, language] { return loadOrder(from, id, language); };
+    ticket.load = [from, id, language] { return factory_common::loadDetail(from, id, language); };
     ticket.head = [board, service, word](const kjson::Object *answer,
                                          const kjson::Value &) -> std::optional<VaduV2Head> {
         VaduV2Head head;
@@ -354,7 +336,7 @@ void OpsV2View::openOrder(qint64 id)
                     auto *row = new V2Strip(parent);
                     row->setObjectName(QStringLiteral("ops-order-stage"));
                     row->add(v2Tag(step.isEmpty() ? QStringLiteral("—") : step, tone, 12.5));
-                    row->add(new V2Text(label, textOf(14.7, 800, QColor(kInk))), 6);
+                    row->add(new V2Text(label, v2Style(14.7, 800, QColor(kInk))), 6);
                     row->resize({std::min(box.width(), row->size().width()), row->size().height()});
                     return row->size().height();
                 },
@@ -415,7 +397,7 @@ V2Item *OpsV2View::dept(const VaduMetrics &m, const ops_v2::CleaningRow &row)
     const QString &origin = row.origin;
     const QColor colour = vaduHex(row.departmentColor, QColor(kTeal));
     auto *text =
-        new V2Text(origin.isEmpty() ? row.department : origin, textOf(m.fsXs(), 900, Qt::white));
+        new V2Text(origin.isEmpty() ? row.department : origin, v2Style(m.fsXs(), 900, Qt::white));
     text->flex = 1;
     auto *tag = new V2Box;
     tag->setObjectName(QStringLiteral("ops-dept"));
@@ -488,7 +470,7 @@ VaduPart OpsV2View::peopleChips(VaduModalKit &, const QList<ops_v2::Face> &parti
             auto *row = new V2Strip;
             row->add(
                 new V2Wrap(new VaduAvatar(VaduPerson(person.name, person.photo, {}), 30, options)));
-            row->add(new V2Text(person.name, textOf(13.5, 700, QColor(kInk))), 6);
+            row->add(new V2Text(person.name, v2Style(13.5, 700, QColor(kInk))), 6);
             auto *chip = new V2Box;
             chip->setObjectName(QStringLiteral("ops-person-chip"));
             chip->fill = QColor(kChipFill);
@@ -546,7 +528,7 @@ V2Item *OpsV2View::tile(const VaduMetrics &m, const ops_v2::Presence &person, co
     const bool absent = kind == u"absent";
     auto *sub = new V2Strip;
     sub->setObjectName(QStringLiteral("ops-tile-sub"));
-    const V2TextStyle subStyle = textOf(m.fsS(), 600, QColor(kSlate));
+    const V2TextStyle subStyle = v2Style(m.fsS(), 600, QColor(kSlate));
     if (kind == u"in") {
         sub->add(new V2Glyph(VaduIcon{0xF2F6}, m.fsS(), QColor(kSlate)));
         sub->add(new V2Text(QStringLiteral(" ") + person.in, subStyle));
@@ -630,7 +612,7 @@ V2Item *OpsV2View::people(const VaduMetrics &m)
                     strip->add(new V2Glyph(VaduIcon{group.glyph}, present ? 0.6 * m.fsS() : m.fsS(),
                                            QColor::fromRgba(group.colour)));
                     auto *label =
-                        new V2Text(text, textOf(m.fsS(), 900, QColor::fromRgba(group.colour)));
+                        new V2Text(text, v2Style(m.fsS(), 900, QColor::fromRgba(group.colour)));
                     label->flex = 1;
                     strip->add(label, 7);
                     strip->add(v2Count(m, QString::number(count)), 7);
@@ -703,7 +685,7 @@ V2Item *OpsV2View::timeTask(const VaduMetrics &m)
                     auto *text = new V2Text(
                         QList<V2Span>{V2Span{QString::number(row.daysCount) + u' ', {}, {}, {}},
                                       V2Span{pending, {}, 800, m.fsXs()}},
-                        textOf(m.fs(), 900, QColor(kPillText)));
+                        v2Style(m.fs(), 900, QColor(kPillText)));
                     auto *pill = new V2Box;
                     pill->setObjectName(QStringLiteral("ops-time-task-pill"));
                     pill->fill = QColor(kPill);
@@ -742,7 +724,7 @@ V2Item *OpsV2View::zangyoBar(const VaduMetrics &m, const ops_v2::Percent &pct, Q
     fill->setObjectName(QStringLiteral("ops-zangyo-fill"));
     fill->fill = colour;
     fill->resize({width * share, height});
-    auto *label = new V2Text(pct.text + u'%', textOf(m.fsXs(), 900, QColor(kBarText), true), bar);
+    auto *label = new V2Text(pct.text + u'%', v2Style(m.fsXs(), 900, QColor(kBarText), true), bar);
     label->setObjectName(QStringLiteral("ops-zangyo-pct"));
     label->setPos((width - label->size().width()) / 2, (height - label->size().height()) / 2);
     return bar;
@@ -755,7 +737,7 @@ V2Item *OpsV2View::zangyo(const VaduMetrics &m)
     const QString limit = m_ops.overtime.limitLabel;
     auto *cap = new V2Text(m_ops.overtime.monthLabel + QStringLiteral(" · ") +
                                t(QStringLiteral("zangyo_month_cap")) + u' ' + limit,
-                           textOf(m.fsXs(), 800, QColor(kSlate)));
+                           v2Style(m.fsXs(), 800, QColor(kSlate)));
     cap->setObjectName(QStringLiteral("ops-zangyo-cap"));
     cap->flex = 1;
     QList<V2Item *> head{v2Gap(8), cap};
@@ -845,7 +827,7 @@ V2Item *OpsV2View::tasks(const VaduMetrics &m, bool byPeople)
                            : late && value > 0 ? QColor(Qt::white)
                            : today             ? QColor(kTodayText)
                                                : QColor(kNavy);
-        auto *text = new V2Text(QString::number(value), textOf(m.fs(), 900, ink, true));
+        auto *text = new V2Text(QString::number(value), v2Style(m.fs(), 900, ink, true));
         text->setObjectName(QStringLiteral("ops-num"));
         V2Item *shown = text;
         if (late && value > 0) {
@@ -980,7 +962,7 @@ void OpsV2View::openPerson(const QString &name)
                     parts.append(kit.facts({VaduFact{
                         c("h_absent"),
                         [reason, pending, chip](QGraphicsItem *parent, QSizeF box) -> qreal {
-                            auto *text = new V2Text(reason, textOf(14.7, 800, QColor(kInk)));
+                            auto *text = new V2Text(reason, v2Style(14.7, 800, QColor(kInk)));
                             text->setObjectName(QStringLiteral("ops-absent-reason"));
                             text->resize({std::min(text->naturalWidth(), box.width()),
                                           text->size().height()});

@@ -15,7 +15,6 @@ using ops_parts::descBox;
 using ops_parts::factText;
 using ops_parts::redFade;
 using ops_parts::sized;
-using ops_parts::textOf;
 
 constexpr QRgb kLate = 0xFFDC2626;
 constexpr QRgb kOnTrack = 0xFF22C55E;
@@ -133,7 +132,7 @@ V2Item *OpsV2View::calendar(const VaduMetrics &m)
                     QList<V2Item *> items{sized(day, VaduMetrics::clamp(64, m.vw(5), 96))};
                     auto *sub = new V2Strip;
                     sub->setObjectName(QStringLiteral("ops-event-sub"));
-                    const V2TextStyle subStyle = textOf(m.fsS(), 600, QColor(kMutedText));
+                    const V2TextStyle subStyle = v2Style(m.fsS(), 600, QColor(kMutedText));
                     const QString &location = row.location;
                     const QString &owner = row.owner;
                     if (!location.isEmpty()) {
@@ -449,7 +448,7 @@ void OpsV2View::openAgent(int index)
                         strip->add(new V2Wrap(new VaduAvatar(&face, 26)));
                         strip->add(
                             new V2Text(requester,
-                                       textOf(14.7, 800, QColor(factory_style::kOpenAgentBlack))),
+                                       v2Style(14.7, 800, QColor(factory_style::kOpenAgentBlack))),
                             6);
                         return strip;
                     }),
@@ -483,11 +482,11 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
                                       QColor colour) {
             auto *row = new V2Strip;
             row->setObjectName(QStringLiteral("ops-finance-bar"));
-            auto *name = new V2Text(label, textOf(m.fsXs(), 800, QColor(kMutedText)));
+            auto *name = new V2Text(label, v2Style(m.fsXs(), 800, QColor(kMutedText)));
             name->resize({VaduMetrics::clamp(60, m.vw(5), 96), name->size().height()});
             row->add(name);
             row->add(new FlowTrack(value / scale, colour), 8);
-            row->add(new V2Text(text, textOf(m.fsXs(), 800, QColor(kNavyText), true)), 8);
+            row->add(new V2Text(text, v2Style(m.fsXs(), 800, QColor(kNavyText), true)), 8);
             row->resize({inner, row->size().height()});
             return row;
         };
@@ -509,7 +508,7 @@ V2Item *OpsV2View::finance(const VaduMetrics &m, qreal width)
     }
     auto money = [m](const QString &amount, QColor colour, bool neg, bool net) -> V2Item * {
         auto *text =
-            new V2Text(amount, textOf(m.fsS(), 900, neg ? QColor(Qt::white) : colour, true));
+            new V2Text(amount, v2Style(m.fsS(), 900, neg ? QColor(Qt::white) : colour, true));
         text->setObjectName(QStringLiteral("ops-amount"));
         text->setAlignment(Qt::AlignRight);
         V2Item *shown = text;
@@ -598,7 +597,7 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
     const QString callsWord = t(QStringLiteral("ai_calls"));
     const QString tokensWord = t(QStringLiteral("ai_tokens"));
     auto money = [m](const QString &value, const QString &caption, bool net) -> V2Item * {
-        V2TextStyle top = textOf(
+        V2TextStyle top = v2Style(
             m.fsS(), 900, net ? QColor(kNavyText) : QColor(factory_style::kAiTopBlack), true);
         top.lineHeight = 1.1;
         auto *column = new V2Column;
@@ -606,7 +605,7 @@ V2Item *OpsV2View::ai(const VaduMetrics &m, qreal width)
         column->stretch = false;
         column->alignment = Qt::AlignRight;
         column->add(new V2Text(value, top));
-        column->add(new V2Text(caption, textOf(m.fsXs(), 700, QColor(kMutedText))));
+        column->add(new V2Text(caption, v2Style(m.fsXs(), 700, QColor(kMutedText))));
         return column;
     };
     return blk(

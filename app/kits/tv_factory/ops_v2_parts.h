@@ -9,7 +9,6 @@
 /// The small parts the operations boards' panels and modals share (ops_v2_board0.cpp).
 namespace ops_parts {
 
-[[nodiscard]] V2TextStyle textOf(qreal size, int weight, QColor color, bool tabular = false);
 /// The map entries of a list value; any other kind of value reads as none.
 [[nodiscard]] QList<kjson::Object> list(const kjson::Object &row, std::string_view key);
 /// The red fade of a line that needs attention: pale red at the left to white at 40 %.

@@ -17,6 +17,7 @@
 #include <QGraphicsObject>
 #include <QGraphicsView>
 #include <QGraphicsWidget>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
@@ -95,6 +96,11 @@ bool vaduV2Relang(QWidget *view, const QString &lang);
 /// of the sample uploads when empty), "modal" the detail modal of kind `file`, anything else the
 /// kit's check page.
 [[nodiscard]] QWidget *vaduKitCheckPage(const QString &view, const QString &file);
+
+/// `base` with the rows of the "texts" map of the kit texts file at `path` over it: one list
+/// per key, its columns pt, jp, en, tl. `base` alone when the file is missing or unreadable.
+[[nodiscard]] QHash<QString, QStringList> vaduReadCopy(const QString &path,
+                                                       QHash<QString, QStringList> base = {});
 
 /// The television kit's colours, photo links, font and icons. Free functions for the UI thread;
 /// only the kit base URL is state.

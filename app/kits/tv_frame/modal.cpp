@@ -261,28 +261,30 @@ int VaduModal::bump()
 {
     const qint64 ms = std::max<qint64>(1000, m_config.idleMs);
     const int seconds = int(std::lround(double(ms) / 1000.0));
-    if (seconds != m_idle) {
-        m_idle = seconds;
-        if (m_idleText)
-            m_idleText->setText(m_config.fmt
-                                    ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
-                                    : t(QStringLiteral("m_idle"))
-                                          .replace(QStringLiteral("{n}"), QString::number(m_idle)));
-        Q_EMIT idleChanged(m_idle);
-    }
+    if (seconds != m_idle)
+        setIdle(seconds);
     return m_idle;
+}
+
+QString VaduModal::idleText() const
+{
+    return m_config.fmt ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
+                        : t(QStringLiteral("m_idle"))
+                              .replace(QStringLiteral("{n}"), QString::number(m_idle));
+}
+
+void VaduModal::setIdle(int seconds)
+{
+    m_idle = seconds;
+    if (m_idleText)
+        m_idleText->setText(idleText());
+    Q_EMIT idleChanged(m_idle);
 }
 
 void VaduModal::tick()
 {
     if (m_idle > 1) {
-        --m_idle;
-        if (m_idleText)
-            m_idleText->setText(m_config.fmt
-                                    ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
-                                    : t(QStringLiteral("m_idle"))
-                                          .replace(QStringLiteral("{n}"), QString::number(m_idle)));
-        Q_EMIT idleChanged(m_idle);
+        setIdle(m_idle - 1);
         return;
     }
     // Asked again each second until the host removes the modal.

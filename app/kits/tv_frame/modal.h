@@ -283,6 +283,10 @@ protected:
 private:
     void start();
     void tick();
+    /// The idle countdown's text for `m_idle` seconds.
+    [[nodiscard]] QString idleText() const;
+    /// Counts the idle time down to `seconds`: the countdown's text, then `idleChanged`.
+    void setIdle(int seconds);
     void build();
     void scrollBy(double rows);
     [[nodiscard]] bool current(const VaduModalRequest::Ptr &request) const;

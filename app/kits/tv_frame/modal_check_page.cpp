@@ -10,7 +10,6 @@
 #include "kits/tv_frame/tv_frame_style.h"
 #include "ui/kit/panes.h"
 
-#include <QFile>
 #include <QGraphicsWidget>
 #include <QHash>
 #include <QTimer>
@@ -24,19 +23,7 @@ using ModalCopyTable = QHash<QString, QStringList>;
 
 const ModalCopyTable &modalCopyTable()
 {
-    static const ModalCopyTable table = [] {
-        ModalCopyTable out;
-        QFile file(QStringLiteral(":/kits/tv/modal_texts.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const std::optional<kjson::Value> root = kjson::parse(file.readAll());
-        const kjson::Object *texts = root ? kjson::obj(kjson::at(*root, "texts")) : nullptr;
-        if (!texts)
-            return out;
-        for (const auto &row : *texts)
-            out.insert(kjson::qstr(row.key()), kjson::strings(&row.value()));
-        return out;
-    }();
+    static const ModalCopyTable table = vaduReadCopy(QStringLiteral(":/kits/tv/modal_texts.json"));
     return table;
 }
 

@@ -208,12 +208,8 @@ qreal VaduModal::buildFoot(QGraphicsItem *card, qreal width, qreal top)
         foot);
     close->setObjectName(QStringLiteral("vadu-modal-close"));
     close->setPos(width - 20 - close->rect().width(), (height - 44) / 2);
-    const QString idle =
-        m_config.fmt
-            ? m_config.fmt(QStringLiteral("m_idle"), m_idle)
-            : t(QStringLiteral("m_idle")).replace(QStringLiteral("{n}"), QString::number(m_idle));
     m_idleText =
-        new VaduModalText(idle, vaduFont(12.8, 600), kLayoutGrey,
+        new VaduModalText(idleText(), vaduFont(12.8, 600), kLayoutGrey,
                           std::max<qreal>(40, close->pos().x() - 40), 1, Qt::AlignLeft, foot);
     m_idleText->setPos(20, (height - m_idleText->height()) / 2);
     return height;

@@ -3,6 +3,7 @@
 #include "brisel_build_config.h"
 #include "kits/tv_frame/tv_frame_style.h"
 
+#include <QFile>
 #include <QSizeF>
 #include <QUrl>
 
@@ -17,6 +18,21 @@ QString &baseUrlStore()
 }
 
 } // namespace
+
+QHash<QString, QStringList> vaduReadCopy(const QString &path, QHash<QString, QStringList> base)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return base;
+    const std::optional<kjson::Value> root = kjson::parse(file.readAll());
+    if (!root)
+        return base;
+    if (const kjson::Object *texts = kjson::obj(kjson::at(*root, "texts"))) {
+        for (const auto &row : *texts)
+            base.insert(kjson::qstr(row.key()), kjson::strings(&row.value()));
+    }
+    return base;
+}
 
 QColor vaduHex(const QString &text, const QColor &fallback)
 {

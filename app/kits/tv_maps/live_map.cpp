@@ -8,7 +8,6 @@
 #include "core/timers.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QKeyEvent>
@@ -55,20 +54,8 @@ const QStringList &LiveMapView::tabKeys()
 
 const QHash<QString, QStringList> &LiveMapView::mapCopy()
 {
-    static const QHash<QString, QStringList> copy = [] {
-        QHash<QString, QStringList> out;
-        QFile file(QStringLiteral(":/kits/tv/live_map_texts.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const std::optional<kjson::Value> root = kjson::parse(file.readAll());
-        if (!root)
-            return out;
-        if (const kjson::Object *texts = kjson::obj(kjson::at(*root, "texts"))) {
-            for (const auto &row : *texts)
-                out.insert(kjson::qstr(row.key()), kjson::strings(&row.value()));
-        }
-        return out;
-    }();
+    static const QHash<QString, QStringList> copy =
+        vaduReadCopy(QStringLiteral(":/kits/tv/live_map_texts.json"));
     return copy;
 }
 

@@ -110,36 +110,6 @@ QColor stripeOf(const zvr_fenlo::ZvrShift &row, int day,
     return Qt::transparent;
 }
 
-/// An element drawn at `scale` of its size, for cells that shrink their content to fit.
-V2Item *fitted(V2Item *child, qreal width)
-{
-    const QSizeF natural = child->size();
-    const qreal scale =
-        natural.width() > width && natural.width() > 0 ? width / natural.width() : 1;
-    auto *holder = new V2Item;
-    child->setParentItem(holder);
-    child->setScale(scale);
-    holder->resize({natural.width() * scale, natural.height() * scale});
-    return holder;
-}
-
-V2Line rowLine(const VaduMetrics &m, qreal height, std::function<void()> action,
-               std::function<V2Item *(bool selected)> content)
-{
-    V2Line line;
-    line.height = height;
-    line.cells = {action};
-    line.builder = [content](std::optional<int> cell, QSizeF size,
-                             QGraphicsItem *owner) -> QGraphicsItem * {
-        V2Item *item = content(cell == 0);
-        item->setParentItem(owner);
-        item->resize(size);
-        return item;
-    };
-    Q_UNUSED(m)
-    return line;
-}
-
 } // namespace zvr_fenlo_board
 
 namespace zfb = zvr_fenlo_board;
@@ -174,6 +144,35 @@ VaduPart ZvrFenloView::factText(const QString &text, std::optional<QColor> color
         value->resize({std::min(box.width(), value->naturalWidth()), value->size().height()});
         return value->size().height();
     };
+}
+
+V2Item *ZvrFenloView::fitted(V2Item *child, qreal width)
+{
+    const QSizeF natural = child->size();
+    const qreal scale =
+        natural.width() > width && natural.width() > 0 ? width / natural.width() : 1;
+    auto *holder = new V2Item;
+    child->setParentItem(holder);
+    child->setScale(scale);
+    holder->resize({natural.width() * scale, natural.height() * scale});
+    return holder;
+}
+
+V2Line ZvrFenloView::rowLine(qreal height, std::function<void()> action,
+                             std::function<V2Item *(bool selected)> content)
+{
+    V2Line out;
+    out.height = height;
+    if (action)
+        out.cells = {action};
+    out.builder = [content](std::optional<int> cell, QSizeF size,
+                            QGraphicsItem *owner) -> QGraphicsItem * {
+        V2Item *item = content(cell == 0);
+        item->setParentItem(owner);
+        item->resize(size);
+        return item;
+    };
+    return out;
 }
 
 std::pair<QString, QString> ZvrFenloView::conf(const zvr_fenlo::ZvrShift &row, int day) const
@@ -363,7 +362,7 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const zvr_fenlo::ZvrShift &
         const auto [label, tone] = conf(row, day);
         stateCell->add(pill(m, label, tone));
     }
-    cells << zfb::sized(zfb::fitted(stateCell, stateW), stateW);
+    cells << zfb::sized(fitted(stateCell, stateW), stateW);
 
     if (live) {
         const qreal labelSize = VaduMetrics::clamp(8, m.vw(0.5), 10);
@@ -395,7 +394,7 @@ V2Item *ZvrFenloView::shiftRow(const VaduMetrics &m, const zvr_fenlo::ZvrShift &
         chips->add(chip(live->applications, t(QStringLiteral("applications")), true), 4);
         auto *results = new V2Strip;
         results->add(v2Gap(0));
-        V2Item *fit = zfb::fitted(chips, resultW);
+        V2Item *fit = fitted(chips, resultW);
         auto *spacer = v2Gap(0);
         spacer->flex = 1;
         results->add(spacer);
@@ -551,8 +550,8 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
                     std::optional<zvr_fenlo::ZvrLive> record;
                     if (i == 0 && id >= 1 && live.contains(id))
                         record = live.value(id);
-                    out << zfb::rowLine(
-                        m, 0.95 * m.row(), [this, row, i, label] { openShift(row, i, label); },
+                    out << rowLine(
+                        0.95 * m.row(), [this, row, i, label] { openShift(row, i, label); },
                         [this, m, row, i, record, timeW, stateW, resultW](bool selected) {
                             return shiftRow(m, row, i, record, selected, timeW, stateW, resultW);
                         });
@@ -570,8 +569,8 @@ V2Item *ZvrFenloView::zvrBoard(const VaduMetrics &m, QSizeF size, qreal gap)
             QList<V2Line> out;
             for (int i = 0; i < todo.size(); ++i) {
                 const zvr_fenlo::ZvrTodo item = todo[i];
-                out << zfb::rowLine(
-                    m, m.row(), [this, i] { openTodo(i); },
+                out << rowLine(
+                    m.row(), [this, i] { openTodo(i); },
                     [this, m, item, i](bool selected) { return todoRow(m, item, i, selected); });
             }
             return out;

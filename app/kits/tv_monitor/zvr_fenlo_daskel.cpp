@@ -43,19 +43,6 @@ QString toneOf(const QString &state)
     return QStringLiteral("slate");
 }
 
-/// An element drawn smaller when it is wider than `width`.
-V2Item *fitted(V2Item *child, qreal width)
-{
-    const QSizeF natural = child->size();
-    const qreal scale =
-        natural.width() > width && natural.width() > 0 ? width / natural.width() : 1;
-    auto *holder = new V2Item;
-    child->setParentItem(holder);
-    child->setScale(scale);
-    holder->resize({natural.width() * scale, natural.height() * scale});
-    return holder;
-}
-
 /// A thin bar filled to `share` (0..1).
 class Bar final : public V2Item {
 public:
@@ -151,23 +138,6 @@ private:
     QString m_today;
     zvr_fenlo::ChartLayout m_layout;
 };
-
-V2Line line(qreal height, std::function<void()> action,
-            std::function<V2Item *(bool selected)> content)
-{
-    V2Line out;
-    out.height = height;
-    if (action)
-        out.cells = {action};
-    out.builder = [content](std::optional<int> cell, QSizeF size,
-                            QGraphicsItem *owner) -> QGraphicsItem * {
-        V2Item *item = content(cell == 0);
-        item->setParentItem(owner);
-        item->resize(size);
-        return item;
-    };
-    return out;
-}
 
 } // namespace zvr_fenlo_daskel
 
@@ -281,7 +251,7 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op,
     auto *periodLine = new V2Text(periodText.isEmpty() ? QStringLiteral("—") : periodText,
                                   v2Style(m.fs(), 900, QColor(zfd::kInk), true));
     periodLine->setObjectName(QStringLiteral("zft-dk-period-text"));
-    period->add(zfd::fitted(periodLine, periodW));
+    period->add(fitted(periodLine, periodW));
     if (const QString pos = op.lastPos; !pos.isEmpty()) {
         auto *posLine = new V2Text(pos, v2Style(m.fsXs(), 700, QColor(zfd::kSlate)));
         posLine->resize({std::min(posLine->naturalWidth(), periodW), posLine->size().height()});
@@ -320,7 +290,7 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op,
         figures->add(skip, 8);
     }
     auto *progress = new V2Column;
-    progress->add(zfd::fitted(figures, progressW));
+    progress->add(fitted(figures, progressW));
     auto *bar = new zfd::Bar(percent / 100.0);
     bar->resize({progressW, 6});
     progress->add(bar, 3);
@@ -345,12 +315,12 @@ V2Item *ZvrFenloView::dkRow(const VaduMetrics &m, const zvr_fenlo::DaskelOp &op,
         tag->setObjectName(QStringLiteral("zft-dk-receipts"));
         drivers->add(tag, 6);
     }
-    cells << zfd::sized(zfd::fitted(drivers, driversW), driversW, false);
+    cells << zfd::sized(fitted(drivers, driversW), driversW, false);
 
     const QString state = op.state;
     V2Item *statePill = pill(m, op.stateLabel, zfd::toneOf(state));
     statePill->setObjectName(QStringLiteral("zft-dk-state"));
-    cells << zfd::sized(zfd::fitted(statePill, stateW), stateW);
+    cells << zfd::sized(fitted(statePill, stateW), stateW);
 
     V2Row::Config config;
     config.child = v2Cells(cells);
@@ -611,7 +581,7 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
             QList<V2Line> out;
             for (int i = 0; i < ops.size(); ++i) {
                 const zvr_fenlo::DaskelOp op = ops[i];
-                out << zfd::line(
+                out << rowLine(
                     m.row(), [this, i] { openDkOp(i); },
                     [this, m, op, i, widths](bool selected) {
                         return dkRow(m, op, i, selected, widths);
@@ -630,8 +600,8 @@ V2Item *ZvrFenloView::dkBoard(const VaduMetrics &m, QSizeF size, qreal gap)
         [this, m, drivers](qreal) {
             QList<V2Line> out;
             for (const zvr_fenlo::DaskelDriver &driver : drivers)
-                out << zfd::line(m.row(), {},
-                                 [this, m, driver](bool) { return dkDriver(m, driver); });
+                out << rowLine(m.row(), {},
+                               [this, m, driver](bool) { return dkDriver(m, driver); });
             return out;
         },
         t(QStringLiteral("dk_h_drivers")), QColor(zfd::kNavy), std::move(driverOptions));

@@ -152,14 +152,6 @@ private:
     std::function<void()> m_onTap;
 };
 
-V2Text *oneLine(const QString &text, V2TextStyle look, const char *name = nullptr)
-{
-    auto *item = new V2Text(text, look);
-    if (name)
-        item->setObjectName(QLatin1String(name));
-    return item;
-}
-
 } // namespace zvr_fenlo_pending
 
 namespace zfp = zvr_fenlo_pending;
@@ -507,7 +499,7 @@ V2Item *ZvrFenloView::urgentCard(const VaduMetrics &m, const zvr_fenlo::PendingP
         nameSpans, v2Style(VaduMetrics::clamp(16, m.vw(1.15), 22.4), 900, QColor(zfp::kInk)));
     name->setObjectName(QStringLiteral("zft-card-name"));
     who->add(name);
-    who->add(zfp::oneLine(person.company, v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
+    who->add(new V2Text(person.company, v2Style(m.fsS(), 600, QColor(zfp::kSlate))));
     who->flex = 1;
     head->add(who, 10);
     const qreal side = VaduMetrics::clamp(30, m.vw(2.2), 42);

@@ -5,7 +5,6 @@
 #include "kits/tv_maps/tv_maps.h"
 #include "kits/tv_monitor/tv_monitor.h"
 
-#include <QFile>
 #include <QGraphicsScene>
 #include <QPainterPath>
 #include <QRegion>
@@ -323,20 +322,8 @@ bool ZvrFenloView::remoteKey(VaduKey key)
 
 const QHash<QString, QStringList> &ZvrFenloView::fallbackCopy() const
 {
-    static const QHash<QString, QStringList> copy = [] {
-        QHash<QString, QStringList> out = builtInCopy();
-        QFile file(QStringLiteral(":/kits/tv/zvr_fenlo_texts.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return out;
-        const std::optional<kjson::Value> root = kjson::parse(file.readAll());
-        if (!root)
-            return out;
-        if (const kjson::Object *texts = kjson::obj(kjson::at(*root, "texts"))) {
-            for (const auto &row : *texts)
-                out.insert(kjson::qstr(row.key()), kjson::strings(&row.value()));
-        }
-        return out;
-    }();
+    static const QHash<QString, QStringList> copy =
+        vaduReadCopy(QStringLiteral(":/kits/tv/zvr_fenlo_texts.json"), builtInCopy());
     return copy;
 }
 

@@ -190,6 +190,13 @@ public:
     [[nodiscard]] QString st(const QString &state) const;
     /// A fact's value: size 17, heavy, tabular figures, ink unless `color` is given.
     [[nodiscard]] static VaduPart factText(const QString &text, std::optional<QColor> color = {});
+    /// `child` drawn smaller, in a holder of its drawn size, when it is wider than `width`;
+    /// for cells that shrink their content to fit.
+    [[nodiscard]] static V2Item *fitted(V2Item *child, qreal width);
+    /// A board line of `height` built by `content` (told whether the cursor is on it); its one
+    /// cell does `action`, and a line without an action has no cell.
+    [[nodiscard]] static V2Line rowLine(qreal height, std::function<void()> action,
+                                        std::function<V2Item *(bool selected)> content);
     /// The label and tone of a shift without a live record on day `day`.
     [[nodiscard]] std::pair<QString, QString> conf(const zvr_fenlo::ZvrShift &row, int day) const;
     /// The first shift row of the listed days whose id is `id` (1 or more); none otherwise.

@@ -49,17 +49,6 @@ QString count(qint64 n)
     return QString::number(n);
 }
 
-AiOfficeTabs fourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
-                      AiOfficeBlocks details)
-{
-    AiOfficeTabs tabs;
-    tabs.push_back({QStringLiteral("summary"), std::move(summary)});
-    tabs.push_back({QStringLiteral("now"), std::move(now)});
-    tabs.push_back({QStringLiteral("today"), std::move(today)});
-    tabs.push_back({QStringLiteral("details"), std::move(details)});
-    return tabs;
-}
-
 /// The room of the tile under the actor's feet, or none.
 const ORoom *footRoom(const AiOfficeDetailInput &in, const OActor &actor)
 {
@@ -166,7 +155,8 @@ AiOfficeTabs taskTabs(const AiOfficeDetailInput &in, const OActor &actor, const 
                               {{QStringLiteral("m"), count(qint64(std::round(*median / 60.0)))}})));
     details.append(ctlBlock(in, data));
 
-    return fourTabs(std::move(summary), std::move(now), {detailTasksChart(in)}, std::move(details));
+    return detailFourTabs(std::move(summary), std::move(now), {detailTasksChart(in)},
+                          std::move(details));
 }
 
 } // namespace
@@ -250,7 +240,7 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
         return taskTabs(in, *actor, *OV3Layer::v3of(*actor));
     case Who::Build: {
         std::map<QString, qint64> totals = in.layer->buildTotals();
-        return fourTabs(
+        return detailFourTabs(
             {statusLine(in, *actor),
              AiOfficeModalBuild::_kpis({{count(totals[QStringLiteral("u")]) + QLatin1Char('/') +
                                              count(totals[QStringLiteral("t")]),
@@ -274,7 +264,7 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
             details.append(detailLine(visit));
         }
         details.append(detailDim(in.text(QStringLiteral("ov3_recep_src"))));
-        return fourTabs(
+        return detailFourTabs(
             {statusLine(in, *actor),
              AiOfficeModalBuild::_kpis(
                  {{count(reception.totalWaiting), in.text(QStringLiteral("ov3_k_waiting"))},
@@ -295,8 +285,8 @@ AiOfficeTabs detailActorTabs(const AiOfficeDetailInput &in, const std::shared_pt
                                            hourRow(detailAgentEvHours(in, actor->id))}},
                                          QString())
                               : in.hours({}, QString());
-    return fourTabs(std::move(summary), detailActorInfo(in, *actor), {std::move(chart)},
-                    {detailDim(in.text(QStringLiteral("real_data")))});
+    return detailFourTabs(std::move(summary), detailActorInfo(in, *actor), {std::move(chart)},
+                          {detailDim(in.text(QStringLiteral("real_data")))});
 }
 
 } // namespace ai_office

@@ -9,6 +9,7 @@
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_world_model.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 
 #include <QFontMetricsF>
@@ -55,10 +56,7 @@ QStringList wrapped(const QString &text, const QFont &font, double width, int li
     if (text.isEmpty() || width <= 0)
         return out;
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     int consumed = 0;
     while (true) {
         QTextLine line = layout.createLine();

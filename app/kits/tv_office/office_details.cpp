@@ -19,6 +19,17 @@ AiOfficeBlock detailDim(const QString &text)
     return AiOfficeModalBuild::_line(text, std::nullopt, true);
 }
 
+AiOfficeTabs detailFourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
+                            AiOfficeBlocks details)
+{
+    AiOfficeTabs tabs;
+    tabs.push_back({QStringLiteral("summary"), std::move(summary)});
+    tabs.push_back({QStringLiteral("now"), std::move(now)});
+    tabs.push_back({QStringLiteral("today"), std::move(today)});
+    tabs.push_back({QStringLiteral("details"), std::move(details)});
+    return tabs;
+}
+
 kjson::Value hourRow(const QList<int> &counts)
 {
     kjson::Array row;

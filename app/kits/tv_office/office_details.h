@@ -30,6 +30,9 @@ namespace ai_office {
 [[nodiscard]] AiOfficeBlock detailLine(const QString &text,
                                        std::optional<QRgb> colour = std::nullopt);
 [[nodiscard]] AiOfficeBlock detailDim(const QString &text);
+/// The four tabs of a subject, in order: summary, now, today, details.
+[[nodiscard]] AiOfficeTabs detailFourTabs(AiOfficeBlocks summary, AiOfficeBlocks now,
+                                          AiOfficeBlocks today, AiOfficeBlocks details);
 /// An hour chart's counts as the chart's row value (a list of whole numbers).
 [[nodiscard]] kjson::Value hourRow(const QList<int> &counts);
 

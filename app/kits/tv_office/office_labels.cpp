@@ -32,11 +32,7 @@ bool splitsWords(char32_t c)
 
 AiTextStyle bold(double size, QRgb colour = 0xFFFFFFFF, int weight = 700)
 {
-    AiTextStyle style;
-    style.size = size;
-    style.color = QColor::fromRgba(colour);
-    style.weight = weight;
-    return style;
+    return AiTextStyle{size, QColor::fromRgba(colour), weight};
 }
 
 QString twoDecimals(double value)

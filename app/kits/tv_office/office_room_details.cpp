@@ -360,17 +360,6 @@ std::optional<AiOfficeBlocks> detailServerInfo(const AiOfficeDetailInput &in)
 
 namespace {
 
-AiOfficeTabs fourTabs(AiOfficeBlocks summary, AiOfficeBlocks now, AiOfficeBlocks today,
-                      AiOfficeBlocks details)
-{
-    AiOfficeTabs tabs;
-    tabs.push_back({QStringLiteral("summary"), std::move(summary)});
-    tabs.push_back({QStringLiteral("now"), std::move(now)});
-    tabs.push_back({QStringLiteral("today"), std::move(today)});
-    tabs.push_back({QStringLiteral("details"), std::move(details)});
-    return tabs;
-}
-
 QString suffixOf(const AiOfficeDetailInput &in, const ORoom &room)
 {
     return in.layer ? in.layer->roomSuffix(room) : QString();
@@ -391,8 +380,9 @@ AiOfficeTabs detailServerTabs(const AiOfficeDetailInput &in, const ORoom &room)
          {total("qb"), in.text(QStringLiteral("ov3_k_queue"))},
          {total("m"), in.text(QStringLiteral("ov3_k_machines"))}}));
     std::optional<AiOfficeBlocks> info = detailServerInfo(in);
-    return fourTabs(std::move(summary), info ? std::move(*info) : roomInfo(in, room),
-                    {detailBuildsChart(in)}, {detailDim(in.text(QStringLiteral("ov3_b_src")))});
+    return detailFourTabs(std::move(summary), info ? std::move(*info) : roomInfo(in, room),
+                          {detailBuildsChart(in)},
+                          {detailDim(in.text(QStringLiteral("ov3_b_src")))});
 }
 
 AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
@@ -403,9 +393,9 @@ AiOfficeTabs detailLobbyTabs(const AiOfficeDetailInput &in)
     summary.append(AiOfficeModalBuild::_kpis(
         {{count(reception.totalWaiting), in.text(QStringLiteral("ov3_k_waiting"))},
          {count(reception.totalServing), in.text(QStringLiteral("ov3_k_serving"))}}));
-    return fourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
-                    {detailDim(in.text(QStringLiteral("roomnote_lobby"))),
-                     detailDim(in.text(QStringLiteral("ov3_recep_src")))});
+    return detailFourTabs(std::move(summary), detailRecepList(in), {detailRecepChart(in)},
+                          {detailDim(in.text(QStringLiteral("roomnote_lobby"))),
+                           detailDim(in.text(QStringLiteral("ov3_recep_src")))});
 }
 
 AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
@@ -433,8 +423,8 @@ AiOfficeTabs detailHubTabs(const AiOfficeDetailInput &in, const ORoom &room)
     if (const std::optional<QString> note = roomNote(in, QStringLiteral("hub")))
         details.append(detailDim(*note));
     details.append(detailDim(in.text(QStringLiteral("ov3_note_actions"))));
-    return fourTabs(std::move(summary), detailTaskList(in, false), std::move(today),
-                    std::move(details));
+    return detailFourTabs(std::move(summary), detailTaskList(in, false), std::move(today),
+                          std::move(details));
 }
 
 // --- Product, client-lobby, project and game rooms --------------------------------------------
@@ -621,7 +611,7 @@ AiOfficeTabs detailPresenceTabs(const AiOfficeDetailInput &in, const ORoom &room
         summary.append(std::move(block));
     AiOfficeBlocks details = summary;
     const QString today = orMark(entry.today, QStringLiteral("—"));
-    return fourTabs(
+    return detailFourTabs(
         std::move(summary), std::move(users),
         {detailLine(in.text(QStringLiteral("ov3_p_today")) + QStringLiteral(": ") + today),
          detailDim(in.text(QStringLiteral("ov3_p_legend")))},

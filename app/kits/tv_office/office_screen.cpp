@@ -58,11 +58,7 @@ QColor faded(QRgb colour, double opacity)
 
 AiTextStyle styleOf(double size, QRgb colour, int weight = 400)
 {
-    AiTextStyle style;
-    style.size = size;
-    style.color = QColor::fromRgba(colour);
-    style.weight = weight;
-    return style;
+    return AiTextStyle{size, QColor::fromRgba(colour), weight};
 }
 
 /// A label of the view's cache; drawn when `painter` is given.

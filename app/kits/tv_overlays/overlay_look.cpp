@@ -3,6 +3,7 @@
 #include "core/config.h"
 #include "core/detach.h"
 #include "kits/tv_overlays/overlay_palette.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/reduced_motion.h"
 
@@ -118,6 +119,16 @@ int vudMs(int baseMs)
     return vudMotion() ? KMotion::ms(baseMs) : 0;
 }
 
+double vudLeaveProgress(std::optional<qint64> leftAt, qint64 ms, int baseMs)
+{
+    if (!leftAt)
+        return 0;
+    const int duration = vudMs(baseMs);
+    if (duration <= 0)
+        return 1;
+    return std::clamp(double(ms - *leftAt) / duration, 0.0, 1.0);
+}
+
 // ---- Text
 
 VudText VudText::make(const QString &text, const QFont &font, qreal width, int maxLines,
@@ -134,10 +145,7 @@ VudText VudText::make(const QString &text, const QFont &font, qreal width, int m
     QString flat = text;
     flat.replace(QChar::LineSeparator, u' ').replace(u'\n', u' ').replace(u'\r', u' ');
     QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())

@@ -144,3 +144,6 @@ void vudPaintDashedTop(QPainter &painter, const QRectF &box, const QColor &color
 [[nodiscard]] bool vudMotion();
 /// A base duration through `KMotion`.
 [[nodiscard]] int vudMs(int baseMs);
+/// How far a card that left at `leftAt` has gone at card time `ms`, linear from 0 to 1 over
+/// `vudMs(baseMs)`: 0 while it has not left, 1 at once when motion is off.
+[[nodiscard]] double vudLeaveProgress(std::optional<qint64> leftAt, qint64 ms, int baseMs);

@@ -23,16 +23,6 @@ constexpr int kLeaveMs = 250;
 constexpr qreal kPillPadX = 8;
 constexpr qreal kPillGap = 6;
 
-double leaveProgress(std::optional<qint64> leftAt, qint64 ms)
-{
-    if (!leftAt)
-        return 0;
-    const int duration = vudMs(kLeaveMs);
-    if (duration <= 0)
-        return 1;
-    return std::clamp(double(ms - *leftAt) / duration, 0.0, 1.0);
-}
-
 /// A pill: icon and label in white on `ground`.
 void paintPill(QPainter &painter, const QRectF &box, const QColor &ground,
                std::optional<VaduIcon> icon, qreal iconSize, const VudText &label)
@@ -143,7 +133,7 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
     using namespace vud_process;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const double leave = leaveProgress(m_leftAt, ms);
+    const double leave = vudLeaveProgress(m_leftAt, ms, kLeaveMs);
     if (leave > 0) {
         painter.setOpacity(painter.opacity() * (1 - leave));
         painter.translate(0.03 * m_size.width() * leave, 0);
@@ -221,7 +211,7 @@ void VudProcessBadge::paint(QPainter &painter, qint64 ms) const
 QList<QRectF> VudProcessBadge::motionRects(qint64 ms) const
 {
     const QRectF whole = QRectF(QPointF(0, 0), m_size).adjusted(-2, -2, m_size.width() * 0.04, 18);
-    if (m_leftAt && vud_process::leaveProgress(m_leftAt, ms) < 1)
+    if (m_leftAt && vudLeaveProgress(m_leftAt, ms, vud_process::kLeaveMs) < 1)
         return {whole};
     if (!m_leftAt && VudEnter{vud_process::kEnterMs}.running(ms))
         return {whole};

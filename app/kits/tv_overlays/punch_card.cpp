@@ -39,17 +39,6 @@ void paintPill(QPainter &painter, const QRectF &box, const VudText &label, const
                box.width(), Qt::AlignHCenter);
 }
 
-/// The leave motion of a badge: slide by `share` of its width (negative: left) and fade.
-double leaveProgress(std::optional<qint64> leftAt, qint64 ms)
-{
-    if (!leftAt)
-        return 0;
-    const int duration = vudMs(kLeaveMs);
-    if (duration <= 0)
-        return 1;
-    return std::clamp(double(ms - *leftAt) / duration, 0.0, 1.0);
-}
-
 } // namespace vud_punch
 
 VudPhoto *VudCard::photo(const QString &url, KMediaHeaders headers, int decodeWidth)
@@ -272,7 +261,7 @@ void VudPunchBadge::paint(QPainter &painter, qint64 ms) const
     using namespace vud_punch;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const double leave = leaveProgress(m_leftAt, ms);
+    const double leave = vudLeaveProgress(m_leftAt, ms, kLeaveMs);
     if (leave > 0) {
         painter.setOpacity(painter.opacity() * (1 - leave));
         painter.translate(-0.04 * m_size.width() * leave, 0);
@@ -314,7 +303,7 @@ void VudPunchBadge::paint(QPainter &painter, qint64 ms) const
 QList<QRectF> VudPunchBadge::motionRects(qint64 ms) const
 {
     const QRectF whole = QRectF(QPointF(0, 0), m_size).adjusted(-m_size.width() * 0.05, -2, 2, 18);
-    if (m_leftAt && vud_punch::leaveProgress(m_leftAt, ms) < 1)
+    if (m_leftAt && vudLeaveProgress(m_leftAt, ms, vud_punch::kLeaveMs) < 1)
         return {whole};
     if (!m_leftAt && VudEnter{vud_punch::kBadgeEnterMs}.running(ms))
         return {whole};

@@ -10,7 +10,6 @@
 #include "kits/tv_people/tv_people.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace people_v2_view {
 
@@ -79,22 +78,6 @@ constexpr NavRow kNav[] = {
     {"", "sv_list", "", "sv_people", "", ""},
     {"", "sv_people", "sv_list", "", "", ""},
 };
-
-QHash<QString, QStringList> readTexts()
-{
-    QHash<QString, QStringList> out = V2View::builtInCopy();
-    QFile file(QStringLiteral(":/kits/tv/people_texts.json"));
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    const std::optional<kjson::Value> root = kjson::parse(file.readAll());
-    if (!root)
-        return out;
-    if (const kjson::Object *texts = kjson::obj(kjson::at(*root, "texts"))) {
-        for (const auto &row : *texts)
-            out.insert(kjson::qstr(row.key()), kjson::strings(&row.value()));
-    }
-    return out;
-}
 
 V2Text *text(const QString &line, V2TextStyle style, const char *name = nullptr)
 {
@@ -174,7 +157,8 @@ QString PeopleV2View::navOf(const QString &kind, const QString &block, VaduKey k
 
 const QHash<QString, QStringList> &PeopleV2View::peopleCopy()
 {
-    static const QHash<QString, QStringList> copy = pvv::readTexts();
+    static const QHash<QString, QStringList> copy =
+        vaduReadCopy(QStringLiteral(":/kits/tv/people_texts.json"), V2View::builtInCopy());
     return copy;
 }
 

@@ -4,6 +4,7 @@
 #include "kits/wiki/wiki_style.h"
 #include "kits/wiki/wiki_type.h"
 #include "ui/kit/painted_box.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 
 #include <QPainter>
@@ -45,10 +46,7 @@ QStringList wrap(const QString &text, const QFont &font, int width, int maxLines
     if (text.isEmpty() || width <= 0)
         return lines;
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     int consumed = 0;
     while (lines.size() < maxLines) {
         QTextLine line = layout.createLine();

@@ -5,6 +5,7 @@
 #include "ui/blocks/block_chips.h"
 #include "ui/blocks/block_palette.h"
 #include "ui/kit/record_row.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
@@ -242,10 +243,7 @@ double KScheduleBlock::measure(const QString &text, const QFont &font, int maxLi
                                double maxWidth)
 {
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     double height = 0;
     for (int lines = 0; lines < maxLines; ++lines) {
         QTextLine line = layout.createLine();
