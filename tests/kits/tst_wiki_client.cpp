@@ -310,10 +310,14 @@ private Q_SLOTS:
         WikiImage zoom(url, &wiki, WikiImage::Fit::Contain, Qt::AlignCenter);
         zoom.setDecodeBox(QSize(20000, 20000));
         QCOMPARE(page.state(), WikiImage::State::Pending);
-        QVERIFY(kWaitFor([&] {
-            return page.state() != WikiImage::State::Pending &&
-                   zoom.state() != WikiImage::State::Pending;
-        }));
+        // Two decodes of the whole 5600 × 5600 picture take 2–3 s on a quiet debug build and
+        // several times that on a busy machine: the wait ends as soon as both are done.
+        QVERIFY(kWaitFor(
+            [&] {
+                return page.state() != WikiImage::State::Pending &&
+                       zoom.state() != WikiImage::State::Pending;
+            },
+            60000));
         QCOMPARE(page.state(), WikiImage::State::File);
         const int side = int(std::ceil(520 * std::max(1.0, page.devicePixelRatioF())));
         QCOMPARE(page.picture().size(), QSize(side, side));
