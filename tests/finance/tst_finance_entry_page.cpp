@@ -501,8 +501,15 @@ private slots:
     {
         QFETCH(QString, json);
         QFETCH(qint64, id);
-        const kjson::Value value = *kjson::parse(json.toUtf8());
-        QCOMPARE(fin::financeWholeId(&value), id);
+        fin::FinanceReviewBatch batch;
+        kjson::Object group = obj(R"({"key":"K","card_id":null})");
+        group["record_id"] = *kjson::parse(json.toUtf8());
+        batch.groups.append(group);
+        batch.items.append(obj(R"({"id":1,"groupKey":"K"})"));
+        const kjson::Array payload = fin::financeBatchPayload(batch);
+        QCOMPARE(payload.size(), size_t(1));
+        QCOMPARE(kjson::integer(payload.at(0).as_object(), "record_id", -1), id);
+        QCOMPARE(kjson::integer(payload.at(0).as_object(), "card_id", -1), qint64(0));
     }
 
     void payloadAndEdits()

@@ -148,6 +148,37 @@ FinanceFolders readFolders(const kjson::Object &folders)
     return out;
 }
 
+/// A whole id: a number truncated, a decimal text parsed and truncated; beyond the integer
+/// range, not finite or not a number: 0.
+qint64 financeWholeId(const kjson::Value *value)
+{
+    constexpr double kLimit = 9.2e18; // inside the 64-bit range on both sides
+    if (!value || value->is_null() || value->is_bool())
+        return 0;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64()) {
+        const quint64 v = value->get_uint64();
+        return v > quint64(std::numeric_limits<qint64>::max()) ? 0 : qint64(v);
+    }
+    double number = 0;
+    if (value->is_double()) {
+        number = value->get_double();
+    } else {
+        const QString text = kjson::textOrJson(value).trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        number = text.toDouble(&ok);
+        if (!ok)
+            return 0;
+    }
+    if (!std::isfinite(number) || std::fabs(number) >= kLimit)
+        return 0;
+    return qint64(std::trunc(number));
+}
+
 } // namespace
 
 FinanceEntryPage FinanceEntryPage::fromJson(const kjson::Object &answer)
@@ -634,35 +665,6 @@ FinanceReviewBatch financeReviewBatch(const kjson::Object &server)
         batch.active = id ? *id : kjson::Value(nullptr);
     }
     return batch;
-}
-
-qint64 financeWholeId(const kjson::Value *value)
-{
-    constexpr double kLimit = 9.2e18; // inside the 64-bit range on both sides
-    if (!value || value->is_null() || value->is_bool())
-        return 0;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64()) {
-        const quint64 v = value->get_uint64();
-        return v > quint64(std::numeric_limits<qint64>::max()) ? 0 : qint64(v);
-    }
-    double number = 0;
-    if (value->is_double()) {
-        number = value->get_double();
-    } else {
-        const QString text = kjson::textOrJson(value).trimmed();
-        bool ok = false;
-        const qint64 whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        number = text.toDouble(&ok);
-        if (!ok)
-            return 0;
-    }
-    if (!std::isfinite(number) || std::fabs(number) >= kLimit)
-        return 0;
-    return qint64(std::trunc(number));
 }
 
 kjson::Array financeBatchPayload(const FinanceReviewBatch &batch)

@@ -192,11 +192,9 @@ struct FinanceCompositionLine {
                                                const QString &key);
 /// A review batch from a server batch. Throws `FinanceEntryReadError` for an unreadable item.
 [[nodiscard]] FinanceReviewBatch financeReviewBatch(const kjson::Object &server);
-/// A whole id: a number truncated, a decimal text parsed and truncated; beyond the integer
-/// range, not finite or not a number: 0.
-[[nodiscard]] qint64 financeWholeId(const kjson::Value *value);
 /// The commit's groups: every group some item names, with whole "record_id" and "card_id" and
-/// its items ("id", "data") last.
+/// its items ("id", "data") last. A whole id is a number truncated or a decimal text parsed and
+/// truncated; beyond the integer range, not finite or not a number it is 0.
 [[nodiscard]] kjson::Array financeBatchPayload(const FinanceReviewBatch &batch);
 /// `financeBatchPayload` as compact JSON text.
 [[nodiscard]] QString financeBatchPayloadJson(const FinanceReviewBatch &batch);
