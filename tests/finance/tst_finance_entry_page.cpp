@@ -562,12 +562,12 @@ private slots:
         QCOMPARE(at(batch.items[0], "revision"), QStringLiteral("3"));
         QCOMPARE(kjson::str(batch.items[0], "crop_url"), QStringLiteral("c2"));
         QCOMPARE(kjson::str(batch.items[0], "thumb_url"), QStringLiteral("t"));
-        QCOMPARE(at(batch.server, "revision"), QStringLiteral("4"));
+        QCOMPARE(batch.revision, QStringLiteral("4"));
         fin::financeApplyImageAction(batch, 0,
                                      obj(R"({"data":{"b":2},"revision":5,"thumb_url":"t2"})"));
         QCOMPARE(at(batch.items[0], "data"), QStringLiteral(R"({"b":2})"));
         QCOMPARE(at(batch.items[0], "revision"), QStringLiteral("4"));
-        QCOMPARE(at(batch.server, "revision"), QStringLiteral("5"));
+        QCOMPARE(batch.revision, QStringLiteral("5"));
         QCOMPARE(kjson::str(batch.items[0], "thumb_url"), QStringLiteral("t2"));
     }
 

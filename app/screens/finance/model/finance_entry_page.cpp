@@ -71,11 +71,6 @@ namespace fep = finance_entry_page;
 
 // ---- the page
 
-QString FinanceReviewBatch::token() const
-{
-    return kjson::textOrJson(server, "token");
-}
-
 int FinanceReviewBatch::shownItem() const
 {
     if (items.isEmpty())
@@ -647,7 +642,12 @@ kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batch
 FinanceReviewBatch financeReviewBatch(const kjson::Object &server)
 {
     FinanceReviewBatch batch;
-    batch.server = server;
+    batch.fromServer = !server.empty();
+    batch.tokenText = kjson::textOrJson(server, "token");
+    batch.revision = kjson::textOrJson(server, "revision");
+    batch.duplicateBatchId = kjson::real(kjson::at(server, "duplicate_batch_id"));
+    batch.originalUrl = kjson::textOrJson(server, "original_url");
+    batch.originalMime = kjson::textOrJson(server, "original_mime");
     batch.name = kjson::textOrJson(server, "original_name");
     batch.status = QStringLiteral("review");
     for (kjson::Object item : fep::maps(server, "items")) {
@@ -756,7 +756,7 @@ void financeApplyImageAction(FinanceReviewBatch &batch, int index, const kjson::
     else
         item["revision"] = next;
     if (const kjson::Value *revision = kjson::at(answer, "revision"))
-        batch.server["revision"] = *revision;
+        batch.revision = kjson::textOrJson(revision);
     for (const char *key : {"crop_url", "thumb_url"}) {
         if (const kjson::Value *address = kjson::at(answer, key))
             item[key] = *address;
