@@ -1143,9 +1143,8 @@ void KDeskWebMenu::rebuild()
             auto *subColumn = new QVBoxLayout(sub);
             subColumn->setContentsMargins(0, 2, 0, 2);
             subColumn->setSpacing(1);
-            const kjson::Value *groupsValue = kjson::at(section, "groups");
-            const bool folds = KWebMenu::foldsGroups(groupsValue);
-            const QList<kjson::Object> groups = kjson::objects(groupsValue);
+            const QList<kjson::Object> groups = kjson::objects(section, "groups");
+            const bool folds = KWebMenu::foldsGroups(groups);
             for (int g = 0; g < groups.size(); ++g) {
                 const QString label = kjson::str(kjson::at(groups[g], "label"));
                 const QList<kjson::Object> items = kjson::objects(kjson::at(groups[g], "items"));

@@ -190,8 +190,10 @@ private Q_SLOTS:
         QCOMPARE(page.client, qint64(5));
         QCOMPARE(page.tabInvoices, QStringLiteral("0"));
         QCOMPARE(page.tabFurikomi, 0.0);
+        QCOMPARE(page.tabFurikomiText, QStringLiteral("x"));
         QCOMPARE(page.tabCosts, QString());
         QCOMPARE(page.delinquent, 3.0);
+        QCOMPARE(page.delinquentText, QStringLiteral("3"));
         QVERIFY(!page.canEdit); // only the JSON true
         QCOMPARE(page.clients.size(), 2);
         QCOMPARE(page.clients.at(0).value, qint64(12));

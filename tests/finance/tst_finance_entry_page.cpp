@@ -501,8 +501,15 @@ private slots:
     {
         QFETCH(QString, json);
         QFETCH(qint64, id);
-        const kjson::Value value = *kjson::parse(json.toUtf8());
-        QCOMPARE(fin::financeWholeId(&value), id);
+        fin::FinanceReviewBatch batch;
+        kjson::Object group = obj(R"({"key":"K","card_id":null})");
+        group["record_id"] = *kjson::parse(json.toUtf8());
+        batch.groups.append(group);
+        batch.items.append(obj(R"({"id":1,"groupKey":"K"})"));
+        const kjson::Array payload = fin::financeBatchPayload(batch);
+        QCOMPARE(payload.size(), size_t(1));
+        QCOMPARE(kjson::integer(payload.at(0).as_object(), "record_id", -1), id);
+        QCOMPARE(kjson::integer(payload.at(0).as_object(), "card_id", -1), qint64(0));
     }
 
     void payloadAndEdits()
@@ -555,12 +562,12 @@ private slots:
         QCOMPARE(at(batch.items[0], "revision"), QStringLiteral("3"));
         QCOMPARE(kjson::str(batch.items[0], "crop_url"), QStringLiteral("c2"));
         QCOMPARE(kjson::str(batch.items[0], "thumb_url"), QStringLiteral("t"));
-        QCOMPARE(at(batch.server, "revision"), QStringLiteral("4"));
+        QCOMPARE(batch.revision, QStringLiteral("4"));
         fin::financeApplyImageAction(batch, 0,
                                      obj(R"({"data":{"b":2},"revision":5,"thumb_url":"t2"})"));
         QCOMPARE(at(batch.items[0], "data"), QStringLiteral(R"({"b":2})"));
         QCOMPARE(at(batch.items[0], "revision"), QStringLiteral("4"));
-        QCOMPARE(at(batch.server, "revision"), QStringLiteral("5"));
+        QCOMPARE(batch.revision, QStringLiteral("5"));
         QCOMPARE(kjson::str(batch.items[0], "thumb_url"), QStringLiteral("t2"));
     }
 

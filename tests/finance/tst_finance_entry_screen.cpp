@@ -680,7 +680,7 @@ private slots:
         QCOMPARE(kjson::integer(batch->items.first(), "revision"), 2);
         QCOMPARE(kjson::str(batch->items.first(), "crop_url"),
                  QStringLiteral("/c?f=crop&id=31&r=5"));
-        QCOMPARE(kjson::integer(batch->server, "revision"), 5);
+        QCOMPARE(batch->revision, QStringLiteral("5"));
         QCOMPARE(kjson::str(batch->items.first(), "issuer_name"), QString());
         QCOMPARE(kjson::str(kjson::object(batch->items.first(), "data"), "issuer_name"),
                  QStringLiteral("Acme"));

@@ -148,8 +148,8 @@ private Q_SLOTS:
         QCOMPARE(menu.allItems().at(1).group, QString("Ferramentas"));
         for (const KWebMenu::Record &r : menu.allItems())
             QVERIFY(!kIsRetiredMonthlyPl(r.item));
-        QVERIFY(KWebMenu::foldsGroups(kjson::at(central, "groups")));
-        QVERIFY(!KWebMenu::foldsGroups(kjson::at(menu.sections().at(2), "groups")));
+        QVERIFY(KWebMenu::foldsGroups(kjson::objects(central, "groups")));
+        QVERIFY(!KWebMenu::foldsGroups(kjson::objects(menu.sections().at(2), "groups")));
     }
 
     // The search text is the label, section and group lower-cased as one text, within Latin-1

@@ -93,10 +93,9 @@ private Q_SLOTS:
         for (const char *text : {"abc", "", "inf", "NaN", "1e400", "12a"})
             QCOMPARE(guided_form::analysisHours(QString::fromLatin1(text)), 0.0);
         const kjson::Object analysis = object(R"({"scope":["a",2,"c"],"summary":"x","h":12.0})");
-        QCOMPARE(guided_form::analysisInputText(kjson::at(analysis, "scope")),
-                 QStringLiteral("a\n2\nc"));
-        QCOMPARE(guided_form::analysisInputText(kjson::at(analysis, "h")), QStringLiteral("12.0"));
-        QCOMPARE(guided_form::analysisInputText(kjson::at(analysis, "none")), QString());
+        QCOMPARE(guided_form::analysisInputText(analysis, "scope"), QStringLiteral("a\n2\nc"));
+        QCOMPARE(guided_form::analysisInputText(analysis, "h"), QStringLiteral("12.0"));
+        QCOMPARE(guided_form::analysisInputText(analysis, "none"), QString());
     }
 
     void contactLineAndOptions()

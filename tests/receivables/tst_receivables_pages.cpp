@@ -383,13 +383,16 @@ private slots:
 
     void financeCountsAndAmounts()
     {
-        const kjson::Value fraction(4.9), text("5"), flag(true), big(1e300);
-        QCOMPARE(FinancePage::countOf(&fraction), 4);
-        QCOMPARE(FinancePage::countOf(&text), 0);
-        QCOMPARE(FinancePage::countOf(&flag), 0);
-        QCOMPARE(FinancePage::countOf(nullptr), 0);
-        QVERIFY(FinancePage::countOf(&big) > 0);
-        QCOMPARE(FinancePage::amountOf(&text), 0.0);
+        const auto overdue = [](const char *figure) {
+            return FinancePage::fromJson(answerOf(QByteArray("{'overdue':") + figure + '}'))
+                .overdue;
+        };
+        QCOMPARE(overdue("{'count':4.9}").count, 4);
+        QCOMPARE(overdue("{'count':'5'}").count, 0);
+        QCOMPARE(overdue("{'count':true}").count, 0);
+        QCOMPARE(overdue("{}").count, 0);
+        QVERIFY(overdue("{'count':1e300}").count > 0);
+        QCOMPARE(overdue("{'amount':'5'}").amount, 0.0);
     }
 
     void bulkOcrReadsTheAnswer_data()

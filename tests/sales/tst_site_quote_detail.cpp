@@ -160,7 +160,12 @@ private Q_SLOTS:
         const kjson::Value *at = value ? &*value : nullptr;
         QCOMPARE(sitequote::duration(kjson::number(at).value_or(0)), minutes);
         QCOMPARE(sitequote::number(kjson::number(at)), number);
-        QCOMPARE(sitequote::size(at), size);
+        kjson::Object file;
+        if (value)
+            file["size"] = *value;
+        kjson::Object answer;
+        answer["attachments"] = kjson::Array{file};
+        QCOMPARE(SiteQuotePage::fromJson(answer).attachments.value(0).size, size);
     }
 
     void theWholeRequest()

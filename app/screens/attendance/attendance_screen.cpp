@@ -398,9 +398,9 @@ QCoro::Task<void> AttendanceScreen::openAction(kjson::Object action)
     co_await silentLoad(true);
 }
 
-QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
+QCoro::Task<void> AttendanceScreen::openShortcut(ClockShortcut item)
 {
-    const QString key = kjson::str(item, "key");
+    const QString key = item.key;
     QPointer<AttendanceScreen> guard(this);
     if (key == QLatin1String("month")) {
         co_await kPushScreen(MonthSheetArgs{attendanceOrEmpty()});
@@ -418,7 +418,7 @@ QCoro::Task<void> AttendanceScreen::openShortcut(kjson::Object item)
         prefill["kind"] = "absence";
         prefill["attendance_type"] = kjson::jstr(key);
     } else {
-        co_await openDestination(kjson::str(item, "web_url"));
+        co_await openDestination(item.webUrl);
         co_return;
     }
     co_await openNewAttendanceRequest(std::move(prefill));
@@ -962,7 +962,7 @@ QWidget *AttendanceScreen::shortcuts()
                                         10));
         auto *tap = new AttTap(box);
         tap->setObjectName(QStringLiteral("att-shortcut-") + item.key);
-        const kjson::Object copy = item.item;
+        const ClockShortcut copy = item;
         connect(tap, &QAbstractButton::clicked, this, [this, copy] {
             kDetach(openShortcut(copy), QStringLiteral("following a shortcut"));
         });

@@ -65,7 +65,7 @@ public:
     /// Follows a screen action of an alert or a request row.
     QCoro::Task<void> openAction(kjson::Object action);
     /// Follows a shortcut tile.
-    QCoro::Task<void> openShortcut(kjson::Object item);
+    QCoro::Task<void> openShortcut(ClockShortcut item);
     /// Loads both pages without the loading view.
     QCoro::Task<void> silentLoad(bool refreshGeo);
     /// Takes one location reading.

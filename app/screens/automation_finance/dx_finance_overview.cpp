@@ -149,9 +149,8 @@ QWidget *DxFinanceScreen::overview(int w)
     barsColumn->addWidget(barOut);
     barsColumn->addStretch(1);
 
-    const QString delinquent = m_page->delinquent > 0
-                                   ? kjson::str(kjson::at(m_page->raw, "delinquent"))
-                                   : QStringLiteral("0");
+    const QString delinquent =
+        m_page->delinquent > 0 ? m_page->delinquentText : QStringLiteral("0");
     auto tile = [this](const char *key, const char *icon, const QString &label,
                        const QString &value, const QColor &color, const QString &sub,
                        std::function<void()> onTap) {

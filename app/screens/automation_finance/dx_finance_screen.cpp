@@ -229,9 +229,9 @@ QWidget *DxFinanceScreen::head()
     heading->setObjectName(QStringLiteral("dxf-title"));
     titleRow->addWidget(heading, 0);
     if (m_page->delinquent > 0) {
-        auto *pill = dxfPillLabel(kjson::str(kjson::at(m_page->raw, "delinquent")) +
-                                      QLatin1Char(' ') + t("dx_fin_delinquent_short"),
-                                  QStringLiteral("bad"));
+        auto *pill =
+            dxfPillLabel(m_page->delinquentText + QLatin1Char(' ') + t("dx_fin_delinquent_short"),
+                         QStringLiteral("bad"));
         pill->setObjectName(QStringLiteral("dxf-delinquent"));
         titleRow->addWidget(pill, 0, Qt::AlignVCenter);
     }
@@ -291,10 +291,7 @@ QWidget *DxFinanceScreen::tabStrip()
         const char *icon;
         QString badge;
     };
-    const QString furikomi =
-        m_page->tabFurikomi > 0
-            ? kjson::str(kjson::at(kjson::object(kjson::at(m_page->raw, "tabs")), "furikomi"))
-            : QString();
+    const QString furikomi = m_page->tabFurikomi > 0 ? m_page->tabFurikomiText : QString();
     const Tab tabs[] = {
         {"overview", "dx_fin_overview", "pie_chart_outline", {}},
         {"invoices", "dx_fin_customer_invoices", "receipt_long", m_page->tabInvoices},

@@ -389,10 +389,10 @@ void FinanceEntryScreen::applyPage(FinanceEntryPage page, bool forQueue)
         const QString token = server.token();
         if (m_dismissed.contains(token))
             continue;
-        const bool listed = std::any_of(
-            m_batches.cbegin(), m_batches.cend(), [&token](const FinanceBatchRef &batch) {
-                return !batch->server.empty() && batch->token() == token;
-            });
+        const bool listed = std::any_of(m_batches.cbegin(), m_batches.cend(),
+                                        [&token](const FinanceBatchRef &batch) {
+                                            return batch->fromServer && batch->token() == token;
+                                        });
         if (!listed)
             m_batches.append(std::make_shared<FinanceReviewBatch>(server));
     }
@@ -1535,8 +1535,8 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(KTheme::kSpaceM);
 
-    const bool duplicate = kjson::real(kjson::at(item, "duplicate_document_id")) > 0 ||
-                           kjson::real(kjson::at(batch->server, "duplicate_batch_id")) > 0;
+    const bool duplicate =
+        kjson::real(kjson::at(item, "duplicate_document_id")) > 0 || batch->duplicateBatchId > 0;
     const bool quality = kjson::isTrue(kjson::at(data, "needs_review"));
     const bool likely = kjson::real(kjson::at(item, "suggested_record_id")) > 0;
     if (duplicate || quality || likely) {
@@ -1634,9 +1634,8 @@ QWidget *FinanceEntryScreen::buildReview(const FinanceBatchRef &batch, int itemI
         kDetach(preview(cropAddress, false), QStringLiteral("finance preview"));
     });
     flow->addWidget(viewCrop);
-    const kjson::Value *original = kjson::at(batch->server, "original_url");
-    const kjson::Value originalAddress = original ? *original : kjson::Value(nullptr);
-    const bool pdf = kjson::textOrJson(batch->server, "original_mime") == u"application/pdf";
+    const kjson::Value originalAddress = kjson::jstr(batch->originalUrl);
+    const bool pdf = batch->originalMime == u"application/pdf";
     QPushButton *viewOriginal = fes::flatButton(t("view_original"), QStringLiteral("description"),
                                                 QStringLiteral("finance-review-original"));
     connect(viewOriginal, &QPushButton::clicked, this, [this, originalAddress, pdf] {
@@ -1765,7 +1764,7 @@ QCoro::Task<void> FinanceEntryScreen::commitStep(FinanceBatchRef batch)
     QPointer<FinanceEntryScreen> guard(this);
     kjson::Object body;
     body["batch_token"] = kjson::jstr(batch->token());
-    body["revision"] = kjson::jstr(kjson::textOrJson(batch->server, "revision"));
+    body["revision"] = kjson::jstr(batch->revision);
     body["groups_json"] = kjson::jstr(financeBatchPayloadJson(*batch));
     QCoro::Task<kjson::Object> request = post(QStringLiteral("ocr_commit"), std::move(body));
     co_await std::move(request);
@@ -1798,7 +1797,7 @@ QCoro::Task<void> FinanceEntryScreen::imageStep(FinanceBatchRef batch, QString i
         }
     }
     body["batch_token"] = kjson::jstr(batch->token());
-    body["revision"] = kjson::jstr(kjson::textOrJson(batch->server, "revision"));
+    body["revision"] = kjson::jstr(batch->revision);
     QCoro::Task<kjson::Object> request = post(std::move(action), std::move(body));
     const kjson::Object answer = co_await std::move(request);
     if (!guard)

@@ -314,7 +314,7 @@ void GuidedFormScreen::setFieldOptions(const QString &name, const kjson::Array &
     m_sections = std::move(sections);
     m_sectionFields = std::move(fields);
     const std::string key = name.toStdString();
-    if (!guided_form::offersValue(options, guided_form::textForm(kjson::at(m_answers, key))))
+    if (!guided_form::offersValue(options, guided_form::answerText(m_answers, key)))
         m_answers[key] = "";
     m_section = guided_form::followSection(before, m_section, visibleIndexes());
     render();

@@ -260,7 +260,7 @@ QWidget *GuidedFormScreen::reviewAnalysis()
             label(key, name), office_workflows_type::kReviewAnalysisCaptionMediumPx, QFont::Medium);
         caption->setObjectName(QStringLiteral("guided-analysis-caption"));
         lines->addWidget(caption);
-        const QString start = guided_form::analysisInputText(kjson::at(m_analysis, key));
+        const QString start = guided_form::analysisInputText(m_analysis, key);
         const std::string field(key);
         if (name.startsWith(u"hours_")) {
             auto *input = new QLineEdit(start);

@@ -1,5 +1,6 @@
 #include "screens/attendance/model/clock_page.h"
 
+#include "core/json_fields.h"
 #include "core/json_read.h"
 
 #include <cmath>
@@ -39,6 +40,15 @@ ClockTile tileOf(const kjson::Object &tile)
 }
 
 } // namespace
+
+ClockShortcut ClockShortcut::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&ClockShortcut::key, "key"), kfield::text(&ClockShortcut::label, "label"),
+        kfield::text(&ClockShortcut::sub, "sub"), kfield::text(&ClockShortcut::icon, "icon"),
+        kfield::text(&ClockShortcut::webUrl, "web_url")};
+    return kfield::read<ClockShortcut>(item, kFields);
+}
 
 ClockPage ClockPage::fromJson(const kjson::Object &answer)
 {
@@ -109,9 +119,7 @@ ClockPage ClockPage::fromJson(const kjson::Object &answer)
 
     const kjson::Object shortcuts = kjson::object(answer, "shortcuts");
     page.shortcutsSection = sectionOf(shortcuts);
-    for (const kjson::Object &item : kjson::objects(shortcuts, "items"))
-        page.shortcuts.append({kjson::str(item, "key"), kjson::str(item, "label"),
-                               kjson::str(item, "sub"), kjson::str(item, "icon"), item});
+    page.shortcuts = kfield::listOf<ClockShortcut>(kjson::at(shortcuts, "items"));
 
     page.dialogs = kjson::textMap(kjson::at(answer, "dialogs"));
     return page;

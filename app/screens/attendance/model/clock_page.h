@@ -114,21 +114,24 @@ struct ClockPanel {
     QStringList warnings;
 };
 
-/// One shortcut tile: its texts and the item as sent (what a tap follows).
+/// One shortcut tile: its texts, and the page a tap opens on the web when its `key` names no
+/// screen of the program (`web_url`).
 struct ClockShortcut {
     QString key;
     QString label;
     QString sub;
     QString icon;
-    kjson::Object item;
+    QString webUrl;
+
+    [[nodiscard]] static ClockShortcut fromJson(const kjson::Object &item);
 };
 
 /// The punch clock's own page (`clock.php`). No answer fails the load: a missing block or one
 /// of another kind reads as empty, and list entries that are not maps are skipped. Texts read
 /// as `kjson::str` does; flags (`can_approve`, a tile's `enabled`) only as the literal true;
 /// `server_epoch` and `tz_offset_seconds` as JSON numbers cut to whole numbers (0 beyond 64
-/// bits). The screen actions of alerts, request rows and shortcuts stay as sent: they are what
-/// the screen follows, not what it draws. Value type.
+/// bits). The screen actions of alerts and request rows stay as sent, free-form: they are what
+/// the screen follows (and a new request's starting values), not what it draws. Value type.
 struct ClockPage {
     bool canApprove = false;
     ClockHero hero;

@@ -429,11 +429,13 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     const kjson::Object tabs = mapOf(answer, "tabs");
     page.tabInvoices = kjson::str(tabs, "invoices");
     page.tabFurikomi = kjson::real(kjson::at(tabs, "furikomi"));
+    page.tabFurikomiText = kjson::str(tabs, "furikomi");
     page.tabCosts = kjson::str(tabs, "costs");
     const kjson::Object head = mapOf(answer, "head_links");
     page.reports = DxfLink::fromJson(kjson::at(head, "reports"));
     page.correspondence = DxfLink::fromJson(kjson::at(head, "correspondence"));
     page.delinquent = kjson::real(kjson::at(answer, "delinquent"));
+    page.delinquentText = kjson::str(answer, "delinquent");
     const kjson::Object web = mapOf(answer, "web");
     page.webInvoices = kjson::str(web, "invoices");
     page.webCosts = kjson::str(web, "costs");
@@ -447,7 +449,6 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     page.overview = DxfOverview::fromJson(mapOf(answer, "overview"));
     page.proofs.append(kfield::listOf<DxfProof>(kjson::at(answer, "furikomi")));
     page.costs = DxfCosts::fromJson(mapOf(answer, "costs"));
-    page.raw = answer;
     return page;
 }
 

@@ -348,16 +348,19 @@ struct DxFinanceView {
 /// tolerant: a missing or mistyped map reads as empty, a list as empty (entries that are not
 /// maps skipped), a text as empty, a number that does not read as 0, a flag as false unless it
 /// is the JSON true. `client` is the whole number the answer was computed for (0: none).
-/// `tabs.furikomi` and `delinquent` read as numbers. Any other key stays in `raw`.
+/// `tabs.furikomi` and `delinquent` read as numbers, and each also as its text (`kjson::str`: a
+/// number as the server wrote it), which the badges show.
 struct DxFinancePage {
     QHash<QString, QString> labels;
     qint64 client = 0;
     QString tabInvoices;
     double tabFurikomi = 0;
+    QString tabFurikomiText;
     QString tabCosts;
     DxfLink reports;
     DxfLink correspondence;
     double delinquent = 0;
+    QString delinquentText;
     QString webInvoices;
     QString webCosts;
     QString webFurikomi;
@@ -368,7 +371,6 @@ struct DxFinancePage {
     DxfOverview overview;
     QList<DxfProof> proofs;
     DxfCosts costs;
-    kjson::Object raw;
 
     /// The page's text of `key`; empty when the labels have none.
     [[nodiscard]] QString label(const char *key) const;

@@ -37,7 +37,7 @@ struct AssetDetail {
     QString quantity;
     QString location;
     QString notes;
-    /// `map_zone_id` read with `v18i`: the zone the asset is kept in, 0 for none.
+    /// `map_zone_id` read with `kjson::integerOrHex`: the zone the asset is kept in, 0 for none.
     qint64 mapZoneId = 0;
     AssetStatus status;
 };
@@ -52,10 +52,10 @@ struct AssetUse {
 
 /// The answer of asset_page.php: the list (with its search's `not_found`) or one asset (`mode`
 /// "asset"). Texts as they come (`str`: a number as its digits, "" for none); ids and `total`
-/// read with `v18i`; `can_edit` only for the JSON literal true. An `assets`, `photos` or `usage`
-/// that is neither a list nor null fails the load (`KShapeError`); their entries that are not
-/// maps are skipped, and an `asset` or `status` that is no map reads as an empty one. Value
-/// type.
+/// read with `kjson::integerOrHex`; `can_edit` only for the JSON literal true. An `assets`,
+/// `photos` or `usage` that is neither a list nor null fails the load (`KShapeError`); their
+/// entries that are not maps are skipped, and an `asset` or `status` that is no map reads as an
+/// empty one. Value type.
 struct AssetPage {
     QString mode;
     QString title;

@@ -25,8 +25,8 @@ struct DailyReportPerson {
     qint64 doneTotal = 0;
 };
 
-/// The counters of one business area: every member read as a whole number (`v18i`) and as an
-/// amount (a finite number, a numeric text too; else 0).
+/// The counters of one business area: every member read as a whole number (`kjson::integerOrHex`)
+/// and as an amount (a finite number, a numeric text too; else 0).
 struct DailyReportArea {
     QHash<QString, qint64> counts;
     QHash<QString, double> amounts;
@@ -36,10 +36,10 @@ struct DailyReportArea {
 };
 
 /// The answer of daily_report_page.php: one working day. Texts as they come (`str`: a number as
-/// its digits, "" for none), counts read with `v18i` (a number truncated, else the text as an
-/// integer, else 0). A `people` that is neither a list nor null fails the load (`KShapeError`),
-/// its entries that are not maps are skipped; `labels`, `kpis`, `areas` or an area that is no
-/// map reads as an empty one. Value type.
+/// its digits, "" for none), counts read with `kjson::integerOrHex` (a number truncated, else the
+/// text as an integer, else 0). A `people` that is neither a list nor null fails the load
+/// (`KShapeError`), its entries that are not maps are skipped; `labels`, `kpis`, `areas` or an area
+/// that is no map reads as an empty one. Value type.
 struct DailyReportPage {
     QString title;
     QString date;
@@ -48,7 +48,7 @@ struct DailyReportPage {
     QString next;
     /// The body's texts: a key without a text reads as the key itself.
     kjson::Labels labels;
-    /// `kpis`, every member read with `v18i`.
+    /// `kpis`, every member read with `kjson::integerOrHex`.
     QHash<QString, qint64> kpis;
     QList<DailyReportPerson> people;
     /// `areas` by key.

@@ -46,7 +46,7 @@ struct FtOption {
 /// One row of the page's tables and charts: a step (of `steps`, `chart_steps` and
 /// `top_delayed`) or a group (of `groups`), read once. Texts as `kjson::str` ("" when absent),
 /// the minutes and percentages as tolerant reals (`kjson::real`, 0 otherwise), the counts as
-/// tolerant integers (`v18i`). Value type.
+/// tolerant integers (`kjson::integerOrHex`). Value type.
 struct FtRow {
     QString key;
     QString label;
@@ -89,11 +89,11 @@ struct FtTrend {
 /// arrives. No answer fails the load: a member of another kind reads as empty. Texts read as
 /// `kjson::str` (a number as its digits); `labels` is the page's texts map, read whole (a key
 /// whose text is blank falls back like a missing one, `label`); the key figures' counts read
-/// as tolerant integers (`v18i`) and their percentages as tolerant reals (`kjson::real`). The
-/// period chips are the keys "today", "week", "month" and "quarter" present in `periods`, in
-/// that order (a null one shows a chip without text). The filter options of steps keep their
-/// `value` text; those of workers and machines read `value` as a whole number. The rows of
-/// steps, the chart's steps, the groups and the most delayed steps are maps of lists (other
+/// as tolerant integers (`kjson::integerOrHex`) and their percentages as tolerant reals
+/// (`kjson::real`). The period chips are the keys "today", "week", "month" and "quarter" present in
+/// `periods`, in that order (a null one shows a chip without text). The filter options of steps
+/// keep their `value` text; those of workers and machines read `value` as a whole number. The rows
+/// of steps, the chart's steps, the groups and the most delayed steps are maps of lists (other
 /// entries left out), read into the rows the charts, rank tables and sheets draw; `trend` into
 /// the trend chart's series. Value type.
 struct FabricationTimePage {

@@ -145,7 +145,7 @@ struct ShippingRow {
 [[nodiscard]] QString shippingPhone(const QString &contact);
 
 /// The queue's counters (`counts`: `pending`, `accepted`, `overdue` as tolerant integers,
-/// `v18i`; a `counts` that is no map reads as zeros). Nothing fails. Value type.
+/// `kjson::integerOrHex`; a `counts` that is no map reads as zeros). Nothing fails. Value type.
 struct ShippingCounts {
     qint64 pending = 0;
     qint64 accepted = 0;

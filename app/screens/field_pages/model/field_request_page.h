@@ -35,7 +35,8 @@ struct FieldRequestReason {
 };
 
 /// A record a request may be linked to, as the link search answers it (`items`): its kind and
-/// id as posted (`linked_kind`, `linked_id` read with `v18i`), its text and its chip's text.
+/// id as posted (`linked_kind`, `linked_id` read with `kjson::integerOrHex`), its text and its
+/// chip's text.
 struct FieldRequestLink {
     QString kind;
     qint64 id = 0;
@@ -56,7 +57,7 @@ struct FieldRequestPerson {
     QString in;
     QString out;
     QString overtimeLabel;
-    /// `overtime_minutes` read with `v18i`.
+    /// `overtime_minutes` read with `kjson::integerOrHex`.
     qint64 overtimeMinutes = 0;
     bool needsOut = false;
     bool hasAbsence = false;

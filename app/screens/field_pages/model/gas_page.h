@@ -57,8 +57,9 @@ struct GasUse {
 
 /// The answer of gas_page.php: the list (`mode` "list") or one cylinder's page (`mode`
 /// "detail"). Texts as they come (`str`: a number as its digits, "" for none); ids and counts
-/// read with `v18i` (a number truncated, else the text as an integer, else 0). A `cylinders`,
-/// `statuses`, `places`, `staff` or `history` that is neither a list nor null fails the load
+/// read with `kjson::integerOrHex` (a number truncated, else the text as an integer, else 0). A
+/// `cylinders`, `statuses`, `places`, `staff` or `history` that is neither a list nor null fails
+/// the load
 /// (`KShapeError`); their entries that are not maps are skipped, and a `cylinder`, `status`,
 /// `stats` or `labels` that is no map reads as an empty one. Value type.
 struct GasPage {

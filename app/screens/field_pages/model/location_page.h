@@ -14,7 +14,7 @@ namespace area::field_pages {
 /// One zone of a place's plan (`drawing.shapes`), read once: `x`, `y`, `w` and `h` only as
 /// finite JSON numbers (none for anything else: the plan leaves such a zone out), `current`
 /// only for the flag true, the fill its `color` (six hexadecimal digits with or without "#",
-/// else light slate), the label as `v18s`. Value type.
+/// else light slate), the label as `kjson::str`. Value type.
 struct LocationPlanZone {
     std::optional<double> x;
     std::optional<double> y;
@@ -82,8 +82,8 @@ struct LocationPlace {
 };
 
 /// The answer of location_page.php: the catalogue, one zone (`mode` "zone") or one place
-/// (`mode` "place"). Texts as they come (`str`), ids and plan sizes read with `v18i` (a number
-/// truncated, else the text as an integer, else 0). A `floors`, `zones`, `photos`,
+/// (`mode` "place"). Texts as they come (`str`), ids and plan sizes read with `kjson::integerOrHex`
+/// (a number truncated, else the text as an integer, else 0). A `floors`, `zones`, `photos`,
 /// `place_photos`, `stock`, `documents`, `assets` or `drawing.shapes` that is neither a list nor
 /// null fails the load (`KShapeError`); their entries that are not maps are skipped, and a
 /// `zone`, `place`, `drawing` or `labels` that is no map reads as an empty one. The plan's

@@ -18,7 +18,7 @@ constexpr double kPendingMargin = 0.00001;
 constexpr int kDrawingMinLength = 5;
 constexpr double kMsPerSecond = 1000.0;
 
-/// The texts of a list's elements (`v18s` each); anything but a list gives none.
+/// The texts of a list's elements (`kjson::str` each); anything but a list gives none.
 QStringList textsOf(const kjson::Value *value)
 {
     QStringList out;

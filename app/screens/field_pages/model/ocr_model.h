@@ -48,10 +48,10 @@ struct OcrCandidate {
     bool canReceive = false;
 };
 
-/// The server's answer to a reading or a search again. Reading rules: `read` through `v18m`
-/// (anything else is an empty map), `ms` and `best` through `v18i`, `matches` through
-/// `kjson::shapeList`, so a `matches` that is neither a list nor null makes the answer unreadable
-/// (throws `KShapeError`); a match's id through `v18i`.
+/// The server's answer to a reading or a search again. Reading rules: `read` through
+/// `kjson::object` (anything else is an empty map), `ms` and `best` through `kjson::integerOrHex`,
+/// `matches` through `kjson::shapeList`, so a `matches` that is neither a list nor null makes the
+/// answer unreadable (throws `KShapeError`); a match's id through `kjson::integerOrHex`.
 struct OcrAnswer {
     kjson::Object read;
     qint64 ms = 0;
@@ -85,10 +85,10 @@ struct OcrAnswer {
 /// `qty` (the suggestion for "receive", else null) and `hits`.
 [[nodiscard]] kjson::Object ocrResult(const QString &action, const OcrCandidate &chosen,
                                       const OcrAnswer &answer);
-/// What the receiving page takes from the reader's result: the chosen part (`id`, `v18i`), the
-/// parts to mark (`hits`, each entry through `v18i`, none when it is no list), whether to receive
-/// it (`action` "receive" exactly) and the quantity to offer (`qty` as a finite JSON number, else
-/// none). Nothing here fails. Value type.
+/// What the receiving page takes from the reader's result: the chosen part (`id`,
+/// `kjson::integerOrHex`), the parts to mark (`hits`, each entry through `kjson::integerOrHex`,
+/// none when it is no list), whether to receive it (`action` "receive" exactly) and the quantity to
+/// offer (`qty` as a finite JSON number, else none). Nothing here fails. Value type.
 struct OcrChoice {
     qint64 id = 0;
     QList<qint64> hits;

@@ -24,9 +24,10 @@ struct ReceiptStats {
 
 /// What the receiving list draws of an expected order: its card's head, and the order's fields
 /// its item rows show. Read from one order of the answer's `orders` (its `items` are not read):
-/// texts as `kjson::str` (a number as its digits), the counts as tolerant integers (`v18i`);
-/// `refs` takes every entry as its text, `suppliers` only its text entries, and a `refs`,
-/// `suppliers` or `receivable` that is no list reads as none. Nothing here fails. Value type.
+/// texts as `kjson::str` (a number as its digits), the counts as tolerant integers
+/// (`kjson::integerOrHex`); `refs` takes every entry as its text, `suppliers` only its text
+/// entries, and a `refs`, `suppliers` or `receivable` that is no list reads as none. Nothing here
+/// fails. Value type.
 struct ReceiptOrderHead {
     /// "ticket", "supplier", or another kind.
     QString kind;
@@ -54,8 +55,8 @@ struct ReceiptOrderHead {
 /// What the receiving list draws of one expected item or one received row. Texts as
 /// `kjson::str` (a number as its digits, "" for a missing one), the received and pending values
 /// only as finite JSON numbers (`kjson::number`; anything else 0), `days_late` and `id`
-/// as tolerant integers (`v18i`), `late` and `can_receive` only as the value true. Nothing here
-/// fails. Value type.
+/// as tolerant integers (`kjson::integerOrHex`), `late` and `can_receive` only as the value true.
+/// Nothing here fails. Value type.
 struct ReceiptLine {
     qint64 id = 0;
     QString name;
@@ -109,9 +110,9 @@ struct ReceiptDates {
 /// `orders`, the `items` of each order and `received` must be lists when present, else
 /// `fromJson` throws `KShapeError` (a failed load); other members of another kind read as
 /// empty. Texts read as `kjson::str` (a number as its digits), counts and the polling period as
-/// tolerant integers (`v18i`), `can_open_queue` and `can_edit` only as the value true. The
-/// orders (each with its items) and the received rows stay the records the list's rows, its
-/// filter and the receive dialog draw; `labels` is the page's texts map, handed whole to the
+/// tolerant integers (`kjson::integerOrHex`), `can_open_queue` and `can_edit` only as the value
+/// true. The orders (each with its items) and the received rows stay the records the list's rows,
+/// its filter and the receive dialog draw; `labels` is the page's texts map, handed whole to the
 /// list and the receive flows, and `dates` the days the date filter compares with. Value type.
 struct ReceiptsPage {
     QString title;

@@ -41,14 +41,15 @@ struct DestValue {
     bool operator==(const DestValue &other) const = default;
 };
 
-/// A zone a destination form offers: its id (a tolerant integer, `v18i`) and its label.
+/// A zone a destination form offers: its id (a tolerant integer, `kjson::integerOrHex`) and its
+/// label.
 struct DestZone {
     qint64 id = 0;
     QString label;
 };
 
-/// A stock item a destination form can link to: its id (`v18i`), name and location ("" for
-/// none).
+/// A stock item a destination form can link to: its id (`kjson::integerOrHex`), name and location
+/// ("" for none).
 struct DestStockItem {
     qint64 id = 0;
     QString name;

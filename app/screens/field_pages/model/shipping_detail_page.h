@@ -32,10 +32,10 @@ struct ShippingStep {
 
 /// One delivery as its detail shows it (`selected` of the shipping answer; the body of
 /// "ShippingDetail"). Texts as they come (`str`: a number as its digits, "" for none); `id`
-/// read with `v18i`, the `can_*` flags only for the JSON literal true. A `selected`, `status`,
-/// `priority` or `labels` that is no map reads as an empty one; `parts` or `history` that is
-/// neither a list nor null throws `KShapeError` (the page's answer is refused for that
-/// before, `ShippingPage`); their entries that are not maps are skipped. Value type.
+/// read with `kjson::integerOrHex`, the `can_*` flags only for the JSON literal true. A `selected`,
+/// `status`, `priority` or `labels` that is no map reads as an empty one; `parts` or `history` that
+/// is neither a list nor null throws `KShapeError` (the page's answer is refused for that before,
+/// `ShippingPage`); their entries that are not maps are skipped. Value type.
 struct ShippingDetailPage {
     /// Whether `selected` holds anything: an empty one shows "Nothing here" alone.
     bool hasSelected = false;

@@ -61,7 +61,7 @@ struct ZangyoPerson {
     QString early;
     QString holiday;
     QString absenceDays;
-    /// `absence_count` read with `v18i`.
+    /// `absence_count` read with `kjson::integerOrHex`.
     qint64 absenceCount = 0;
     /// `pct` as shown (`zgPct`) and `bar_pct` as the bar's fill (`zgFill`).
     QString pctText;
@@ -76,10 +76,10 @@ struct ZangyoPerson {
 };
 
 /// The answer of zangyo_page.php: the month's overtime per person. Texts as they come (`str`:
-/// a number as its digits, "" for none), counts read with `v18i`. A `people` that is neither a
-/// list nor null fails the load (`KShapeError`), its entries that are not maps are skipped;
-/// `stats` or `labels` that is no map reads as an empty one; a person's list that is no list
-/// leaves only that person's sheet shut. Value type.
+/// a number as its digits, "" for none), counts read with `kjson::integerOrHex`. A `people` that is
+/// neither a list nor null fails the load (`KShapeError`), its entries that are not maps are
+/// skipped; `stats` or `labels` that is no map reads as an empty one; a person's list that is no
+/// list leaves only that person's sheet shut. Value type.
 struct ZangyoPage {
     QString title;
     QString month;

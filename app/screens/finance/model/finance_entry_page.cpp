@@ -71,11 +71,6 @@ namespace fep = finance_entry_page;
 
 // ---- the page
 
-QString FinanceReviewBatch::token() const
-{
-    return kjson::textOrJson(server, "token");
-}
-
 int FinanceReviewBatch::shownItem() const
 {
     if (items.isEmpty())
@@ -146,6 +141,37 @@ FinanceFolders readFolders(const kjson::Object &folders)
         out.categories.append(std::move(read));
     }
     return out;
+}
+
+/// A whole id: a number truncated, a decimal text parsed and truncated; beyond the integer
+/// range, not finite or not a number: 0.
+qint64 financeWholeId(const kjson::Value *value)
+{
+    constexpr double kLimit = 9.2e18; // inside the 64-bit range on both sides
+    if (!value || value->is_null() || value->is_bool())
+        return 0;
+    if (value->is_int64())
+        return value->get_int64();
+    if (value->is_uint64()) {
+        const quint64 v = value->get_uint64();
+        return v > quint64(std::numeric_limits<qint64>::max()) ? 0 : qint64(v);
+    }
+    double number = 0;
+    if (value->is_double()) {
+        number = value->get_double();
+    } else {
+        const QString text = kjson::textOrJson(value).trimmed();
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return whole;
+        number = text.toDouble(&ok);
+        if (!ok)
+            return 0;
+    }
+    if (!std::isfinite(number) || std::fabs(number) >= kLimit)
+        return 0;
+    return qint64(std::trunc(number));
 }
 
 } // namespace
@@ -616,7 +642,12 @@ kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batch
 FinanceReviewBatch financeReviewBatch(const kjson::Object &server)
 {
     FinanceReviewBatch batch;
-    batch.server = server;
+    batch.fromServer = !server.empty();
+    batch.tokenText = kjson::textOrJson(server, "token");
+    batch.revision = kjson::textOrJson(server, "revision");
+    batch.duplicateBatchId = kjson::real(kjson::at(server, "duplicate_batch_id"));
+    batch.originalUrl = kjson::textOrJson(server, "original_url");
+    batch.originalMime = kjson::textOrJson(server, "original_mime");
     batch.name = kjson::textOrJson(server, "original_name");
     batch.status = QStringLiteral("review");
     for (kjson::Object item : fep::maps(server, "items")) {
@@ -634,35 +665,6 @@ FinanceReviewBatch financeReviewBatch(const kjson::Object &server)
         batch.active = id ? *id : kjson::Value(nullptr);
     }
     return batch;
-}
-
-qint64 financeWholeId(const kjson::Value *value)
-{
-    constexpr double kLimit = 9.2e18; // inside the 64-bit range on both sides
-    if (!value || value->is_null() || value->is_bool())
-        return 0;
-    if (value->is_int64())
-        return value->get_int64();
-    if (value->is_uint64()) {
-        const quint64 v = value->get_uint64();
-        return v > quint64(std::numeric_limits<qint64>::max()) ? 0 : qint64(v);
-    }
-    double number = 0;
-    if (value->is_double()) {
-        number = value->get_double();
-    } else {
-        const QString text = kjson::textOrJson(value).trimmed();
-        bool ok = false;
-        const qint64 whole = text.toLongLong(&ok);
-        if (ok)
-            return whole;
-        number = text.toDouble(&ok);
-        if (!ok)
-            return 0;
-    }
-    if (!std::isfinite(number) || std::fabs(number) >= kLimit)
-        return 0;
-    return qint64(std::trunc(number));
 }
 
 kjson::Array financeBatchPayload(const FinanceReviewBatch &batch)
@@ -754,7 +756,7 @@ void financeApplyImageAction(FinanceReviewBatch &batch, int index, const kjson::
     else
         item["revision"] = next;
     if (const kjson::Value *revision = kjson::at(answer, "revision"))
-        batch.server["revision"] = *revision;
+        batch.revision = kjson::textOrJson(revision);
     for (const char *key : {"crop_url", "thumb_url"}) {
         if (const kjson::Value *address = kjson::at(answer, key))
             item[key] = *address;

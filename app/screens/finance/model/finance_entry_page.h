@@ -30,18 +30,26 @@ public:
 
 /// One review batch: a file being read, or a batch the server read, with its documents (items)
 /// and the dossiers (groups) they go to. Shared by every view of the batch (`FinanceBatchRef`),
-/// so an edit made in one form shows in all of them.
+/// so an edit made in one form shows in all of them. What the server batch says of itself is
+/// read once, its texts by `kjson::textOrJson` ("" for a member it lacks and for a file's batch)
+/// and `duplicate_batch_id` by `kjson::real`; the documents and dossiers stay the server's
+/// records, which the forms edit and the commit sends back.
 struct FinanceReviewBatch {
     QString file;   ///< local path; empty for a batch loaded from the server
     QString name;   ///< the file's name, after reading the server's "original_name"
     QString status; ///< "pending", "review" or "saved"
     QList<kjson::Object> items;
     QList<kjson::Object> groups;
-    kjson::Object server; ///< the server batch as received
-    kjson::Value active;  ///< the shown item's id (null: none)
+    kjson::Value active;     ///< the shown item's id (null: none)
+    bool fromServer = false; ///< the server batch had any member
+    QString tokenText;       ///< `token`
+    QString revision;        ///< `revision`, sent back with a commit or an image action
+    double duplicateBatchId = 0;
+    QString originalUrl;  ///< `original_url`: the read file's address
+    QString originalMime; ///< `original_mime`
 
-    /// `kjson::textOrJson` of the server batch's "token".
-    [[nodiscard]] QString token() const;
+    /// The server batch's `token`.
+    [[nodiscard]] const QString &token() const { return tokenText; }
     /// The index of the shown item: the one whose id is `active`, else the first; -1 without
     /// items.
     [[nodiscard]] int shownItem() const;
@@ -192,11 +200,9 @@ struct FinanceCompositionLine {
                                                const QString &key);
 /// A review batch from a server batch. Throws `FinanceEntryReadError` for an unreadable item.
 [[nodiscard]] FinanceReviewBatch financeReviewBatch(const kjson::Object &server);
-/// A whole id: a number truncated, a decimal text parsed and truncated; beyond the integer
-/// range, not finite or not a number: 0.
-[[nodiscard]] qint64 financeWholeId(const kjson::Value *value);
 /// The commit's groups: every group some item names, with whole "record_id" and "card_id" and
-/// its items ("id", "data") last.
+/// its items ("id", "data") last. A whole id is a number truncated or a decimal text parsed and
+/// truncated; beyond the integer range, not finite or not a number it is 0.
 [[nodiscard]] kjson::Array financeBatchPayload(const FinanceReviewBatch &batch);
 /// `financeBatchPayload` as compact JSON text.
 [[nodiscard]] QString financeBatchPayloadJson(const FinanceReviewBatch &batch);

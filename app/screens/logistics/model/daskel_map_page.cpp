@@ -9,6 +9,18 @@ namespace area::logistics {
 
 namespace {
 
+/// A JSON integer (never a double or a text), as the map's ids are.
+std::optional<qint64> daskelInteger(const kjson::Value *value)
+{
+    if (!value)
+        return std::nullopt;
+    if (value->is_int64())
+        return value->as_int64();
+    if (value->is_uint64() && value->as_uint64() <= quint64(std::numeric_limits<qint64>::max()))
+        return qint64(value->as_uint64());
+    return std::nullopt;
+}
+
 /// The operation's id of an answer: protocol, `fixture_only` and an integer id of at least 1.
 std::optional<qint64> operationOf(const kjson::Object &answer)
 {
@@ -58,17 +70,6 @@ QList<DaskelMapPoint> readList(const kjson::Object &answer, std::string_view lis
 }
 
 } // namespace
-
-std::optional<qint64> daskelInteger(const kjson::Value *value)
-{
-    if (!value)
-        return std::nullopt;
-    if (value->is_int64())
-        return value->as_int64();
-    if (value->is_uint64() && value->as_uint64() <= quint64(std::numeric_limits<qint64>::max()))
-        return qint64(value->as_uint64());
-    return std::nullopt;
-}
 
 QList<DaskelMapPoint> DaskelMapPage::points(bool withDrivers, bool withStops) const
 {

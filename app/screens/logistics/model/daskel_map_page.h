@@ -45,7 +45,4 @@ struct DaskelMapPage {
     [[nodiscard]] static DaskelMapPage fromJson(const kjson::Object &answer);
 };
 
-/// A JSON integer (never a double or a text), as the map's ids are.
-[[nodiscard]] std::optional<qint64> daskelInteger(const kjson::Value *value);
-
 } // namespace area::logistics

@@ -45,19 +45,14 @@ kjson::Object ReportsPanelQuery::toJson() const
     return query;
 }
 
-QString ReportsCard::route() const
+ReportsDestination ReportsDestination::fromJson(const kjson::Object &destination)
 {
-    return kjson::str(destination, "route");
-}
-
-qint64 ReportsCard::destinationId() const
-{
-    return kjson::integer(destination, "id");
-}
-
-kjson::Object ReportsCard::destinationArgs() const
-{
-    return kjson::object(destination, "args");
+    static constexpr auto kFields = std::tuple{kfield::text(&ReportsDestination::route, "route"),
+                                               kfield::integer(&ReportsDestination::id, "id"),
+                                               kfield::map(&ReportsDestination::args, "args")};
+    ReportsDestination out = kfield::read<ReportsDestination>(destination, kFields);
+    out.given = !destination.empty();
+    return out;
 }
 
 bool ReportsCard::opensNative() const
@@ -127,14 +122,15 @@ ReportsPanelPage ReportsPanelPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &month : kjson::objects(answer, "months"))
         page.months.append({kjson::str(month, "key"), kjson::str(month, "label")});
     for (const kjson::Object &row : kjson::objects(answer, "cards")) {
-        static constexpr auto kReportsCardFields = std::tuple{
-            kfield::text(&ReportsCard::title, "title"), kfield::text(&ReportsCard::value, "value"),
-            kfield::text(&ReportsCard::hint, "hint"),
-            kfield::maybeReal(&ReportsCard::deltaPercent, "delta_percent").numberOnly(),
-            kfield::text(&ReportsCard::webUrl, "web_url")};
+        static constexpr auto kReportsCardFields =
+            std::tuple{kfield::text(&ReportsCard::title, "title"),
+                       kfield::text(&ReportsCard::value, "value"),
+                       kfield::text(&ReportsCard::hint, "hint"),
+                       kfield::maybeReal(&ReportsCard::deltaPercent, "delta_percent").numberOnly(),
+                       kfield::record(&ReportsCard::destination, "native_destination"),
+                       kfield::text(&ReportsCard::webUrl, "web_url")};
         ReportsCard card = kfield::read<ReportsCard>(row, kReportsCardFields);
         card.tone = toneOf(kjson::str(row, "tone"));
-        card.destination = kjson::object(row, "native_destination");
         page.cards.append(std::move(card));
     }
     for (const kjson::Object &row : kjson::objects(answer, "series"))

@@ -30,6 +30,18 @@ struct ReportsPanelQuery {
 /// The direction a card's change shows in: its colour and arrow.
 enum class ReportsTone { Up, Down, Flat };
 
+/// Where a figure card leads natively (its `native_destination` map): the `route` as text, the
+/// `id` (`kjson::integer`) and the route's `args`, a free-form map handed to the route as sent (a
+/// value that is no map is empty). `given` is whether the map has any entry. Value type.
+struct ReportsDestination {
+    QString route;
+    qint64 id = 0;
+    kjson::Object args;
+    bool given = false;
+
+    [[nodiscard]] static ReportsDestination fromJson(const kjson::Object &destination);
+};
+
 /// One figure card.
 struct ReportsCard {
     QString title;
@@ -40,18 +52,18 @@ struct ReportsCard {
     /// "up" and "down"; anything else is flat.
     ReportsTone tone = ReportsTone::Flat;
     /// Where the card leads natively (`native_destination`; a value that is no map is empty).
-    kjson::Object destination;
+    ReportsDestination destination;
     QString webUrl;
 
-    /// The destination's `route` as text.
-    [[nodiscard]] QString route() const;
-    /// The destination's `id` (`v19i`).
-    [[nodiscard]] qint64 destinationId() const;
-    /// The destination's `args` (a value that is no map is empty).
-    [[nodiscard]] kjson::Object destinationArgs() const;
+    /// The destination's `route`.
+    [[nodiscard]] QString route() const { return destination.route; }
+    /// The destination's `id`.
+    [[nodiscard]] qint64 destinationId() const { return destination.id; }
+    /// The destination's `args`.
+    [[nodiscard]] kjson::Object destinationArgs() const { return destination.args; }
     /// Whether the card names a native destination (a map with any entry): the chevron,
     /// else the external-link mark.
-    [[nodiscard]] bool hasDestination() const { return !destination.empty(); }
+    [[nodiscard]] bool hasDestination() const { return destination.given; }
     /// Whether the card opens a native screen ("native_page", "delivery_history") instead of
     /// its web page.
     [[nodiscard]] bool opensNative() const;

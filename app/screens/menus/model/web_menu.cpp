@@ -684,17 +684,12 @@ void KWebMenu::setNativeLink(NativeLink check)
     m_nativeLink = std::move(check);
 }
 
-bool KWebMenu::foldsGroups(const kjson::Value *groups)
+bool KWebMenu::foldsGroups(const QList<kjson::Object> &groups)
 {
-    const kjson::Array *list = kjson::arr(groups);
-    if (!list)
-        return false;
     int items = 0;
     int labelled = 0;
-    for (const kjson::Value &group : *list) {
-        if (!group.is_object())
-            continue;
-        if (!kjson::str(kjson::at(group, "label")).isEmpty())
+    for (const kjson::Object &group : groups) {
+        if (!kjson::str(group, "label").isEmpty())
             ++labelled;
         if (const kjson::Array *entries = kjson::arr(kjson::at(group, "items"))) {
             for (const kjson::Value &entry : *entries)

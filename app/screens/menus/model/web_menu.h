@@ -121,8 +121,9 @@ public:
     /// web-link handlers).
     using NativeLink = std::function<bool(const QString &url)>;
     void setNativeLink(NativeLink check);
-    /// 9 or more items and at least 2 labelled groups: the views fold the groups.
-    [[nodiscard]] static bool foldsGroups(const kjson::Value *groups);
+    /// Whether a section's groups (the maps of its `groups` list) hold 9 or more items (the maps
+    /// of their `items` lists) and at least 2 of them a label: the views fold the groups.
+    [[nodiscard]] static bool foldsGroups(const QList<kjson::Object> &groups);
     /// Path without "/system/", ".php", "/index" and a trailing "/", sorted decoded query and
     /// fragment: "/reports/list?a=1&b=2#". Host and scheme take no part; "" for no URI.
     [[nodiscard]] static QString dedupeKey(const QString &link);

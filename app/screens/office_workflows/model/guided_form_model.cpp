@@ -9,6 +9,31 @@
 
 namespace guided_form {
 
+namespace {
+
+/// The plain text form of a value as `when` compares it: "null" for none, "true", "3", "[a, b]"
+/// for a list, "{k: v}" for a map.
+QString textForm(const kjson::Value *value)
+{
+    if (!value || value->is_null())
+        return QStringLiteral("null");
+    if (const kjson::Array *list = value->if_array()) {
+        QStringList parts;
+        for (const kjson::Value &item : *list)
+            parts << textForm(&item);
+        return QStringLiteral("[") + parts.join(QStringLiteral(", ")) + QStringLiteral("]");
+    }
+    if (const kjson::Object *map = value->if_object()) {
+        QStringList parts;
+        for (const auto &entry : *map)
+            parts << kjson::qstr(entry.key()) + QStringLiteral(": ") + textForm(&entry.value());
+        return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
+    }
+    return kjson::str(value);
+}
+
+} // namespace
+
 ProtocolKey protocolKeyOf(const QString &form)
 {
     struct Row {
@@ -72,29 +97,15 @@ void seedAnswers(kjson::Object &answers, const kjson::Object &model)
     }
 }
 
-QString textForm(const kjson::Value *value)
+QString answerText(const kjson::Object &answers, std::string_view key)
 {
-    if (!value || value->is_null())
-        return QStringLiteral("null");
-    if (const kjson::Array *list = value->if_array()) {
-        QStringList parts;
-        for (const kjson::Value &item : *list)
-            parts << textForm(&item);
-        return QStringLiteral("[") + parts.join(QStringLiteral(", ")) + QStringLiteral("]");
-    }
-    if (const kjson::Object *map = value->if_object()) {
-        QStringList parts;
-        for (const auto &entry : *map)
-            parts << kjson::qstr(entry.key()) + QStringLiteral(": ") + textForm(&entry.value());
-        return QStringLiteral("{") + parts.join(QStringLiteral(", ")) + QStringLiteral("}");
-    }
-    return kjson::str(value);
+    return textForm(kjson::at(answers, key));
 }
 
 bool isVisible(const kjson::Object &map, const kjson::Object &answers)
 {
     for (const auto &entry : kjson::object(kjson::at(map, "when")))
-        if (textForm(kjson::at(answers, std::string_view(entry.key()))) != textForm(&entry.value()))
+        if (answerText(answers, std::string_view(entry.key())) != textForm(&entry.value()))
             return false;
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <string_view>
+
 /// The widget-free rules of the server-described guided form: the protocol marker some forms
 /// add to their load, the answers seeded from the fields, the visibility of sections and fields
 /// (`when`), where the shown section goes when answers change, and the bodies of the discovery
@@ -32,9 +34,9 @@ struct ProtocolKey {
 /// `upload` is false get none. Existing answers stay.
 void seedAnswers(kjson::Object &answers, const kjson::Object &model);
 
-/// The plain text form of an answer as `when` compares it: "null" for none, "true", "3",
-/// "[a, b]" for a list.
-[[nodiscard]] QString textForm(const kjson::Value *value);
+/// The plain text form of the answer under `key` as `when` compares it: "null" for none,
+/// "true", "3", "[a, b]" for a list, "{k: v}" for a map.
+[[nodiscard]] QString answerText(const kjson::Object &answers, std::string_view key);
 /// Whether a section or field map's `when` holds for `answers` (an empty one always does).
 [[nodiscard]] bool isVisible(const kjson::Object &map, const kjson::Object &answers);
 /// The positions (in the model's list) of the visible sections.

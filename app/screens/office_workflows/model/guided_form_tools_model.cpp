@@ -90,8 +90,9 @@ double analysisHours(const QString &text)
     return std::isfinite(value) ? value : 0;
 }
 
-QString analysisInputText(const kjson::Value *value)
+QString analysisInputText(const kjson::Object &analysis, std::string_view key)
 {
+    const kjson::Value *value = kjson::at(analysis, key);
     if (value && value->is_array()) {
         QStringList lines;
         for (const kjson::Value &item : value->get_array())

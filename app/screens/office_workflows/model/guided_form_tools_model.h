@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <string_view>
+
 /// The widget-free rules of the guided form's review analysis, completed view and section
 /// tools: the cost estimate (computed from the decimals of the texts, halves away from zero),
 /// the analysis inputs' readings, the share panel's contact line, the lookups' option lists
@@ -30,8 +32,9 @@ namespace guided_form {
 /// An hours input's text as stored: the decimal number it reads as, 0 when it does not read or
 /// is not finite.
 [[nodiscard]] double analysisHours(const QString &text);
-/// An analysis entry as its input starts: a list's elements one per line, else the text form.
-[[nodiscard]] QString analysisInputText(const kjson::Value *value);
+/// The analysis entry under `key` as its input starts: a list's elements one per line, else the
+/// text form.
+[[nodiscard]] QString analysisInputText(const kjson::Object &analysis, std::string_view key);
 
 /// The share panel's contact line: `company`, `email` and `phone`, the empty ones left out,
 /// joined with " · ".

@@ -50,15 +50,6 @@ QString repeatLabel(const QString &lang)
     return QStringLiteral("Request again");
 }
 
-std::optional<qint64> wholeNumber(const kjson::Value *value)
-{
-    if (value == nullptr || value->is_null())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 number = kjson::str(value).toLongLong(&ok);
-    return ok ? std::optional<qint64>(number) : std::nullopt;
-}
-
 bool Filters::narrowed() const
 {
     return !stage.isEmpty() || !from.isEmpty() || !to.isEmpty() || caseId != 0 || person > 0 ||

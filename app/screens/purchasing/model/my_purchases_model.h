@@ -25,9 +25,6 @@ namespace mypurchases {
 /// The repeat action: Portuguese for "pt", Japanese for "jp" or "ja", else English.
 [[nodiscard]] QString repeatLabel(const QString &lang);
 
-/// The whole number of a value (its text parsed as an integer), nothing when it is none.
-[[nodiscard]] std::optional<qint64> wholeNumber(const kjson::Value *value);
-
 /// What the list asks for.
 struct Filters {
     QString tab = QStringLiteral("mine");

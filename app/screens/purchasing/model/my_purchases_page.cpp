@@ -7,12 +7,21 @@
 
 namespace my_purchases_page {
 
+/// The whole number of a value (its text parsed as an integer), nothing when it is none.
+std::optional<qint64> wholeNumber(const kjson::Value *value)
+{
+    if (value == nullptr || value->is_null())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 number = kjson::str(value).toLongLong(&ok);
+    return ok ? std::optional<qint64>(number) : std::nullopt;
+}
+
 QList<MyPurchaseChoice> choicesOf(const kjson::Object &answer, std::string_view key)
 {
     QList<MyPurchaseChoice> out;
     for (const kjson::Object &record : purchasing::records(answer, key))
-        out.append(
-            {kjson::str(record, "label"), mypurchases::wholeNumber(kjson::at(record, "id"))});
+        out.append({kjson::str(record, "label"), wholeNumber(kjson::at(record, "id"))});
     return out;
 }
 
@@ -31,10 +40,10 @@ MyPurchaseItem MyPurchaseItem::fromJson(const kjson::Object &record)
                    kfield::text(&MyPurchaseItem::stageLabel, "stage_label"),
                    kfield::text(&MyPurchaseItem::stageColor, "stage_color"),
                    kfield::text(&MyPurchaseItem::receivedAt, "received_at"),
-                   kfield::text(&MyPurchaseItem::expectedAt, "expected_at")};
+                   kfield::text(&MyPurchaseItem::expectedAt, "expected_at"),
+                   kfield::rule(&MyPurchaseItem::id, "id", my_purchases_page::wholeNumber)};
     MyPurchaseItem item = kfield::read<MyPurchaseItem>(record, kFields);
     const kjson::Value *id = kjson::at(record, "id");
-    item.id = mypurchases::wholeNumber(id);
     item.idText = id ? kjson::str(id) : QString();
     return item;
 }
@@ -54,11 +63,11 @@ MyPurchasesPage MyPurchasesPage::fromJson(const kjson::Object &answer)
     page.people = my_purchases_page::choicesOf(answer, "people");
     for (const kjson::Object &record : purchasing::records(answer, "stages"))
         page.stages.append({kjson::str(record, "key"), kjson::str(record, "label"),
-                            mypurchases::wholeNumber(kjson::at(record, "count"))});
+                            my_purchases_page::wholeNumber(kjson::at(record, "count"))});
     const kjson::Object pagination = kjson::object(answer, "pagination");
     page.pageText = kjson::str(pagination, "page");
     page.pagesText = kjson::str(pagination, "pages");
-    page.pages = mypurchases::wholeNumber(kjson::at(pagination, "pages"));
+    page.pages = my_purchases_page::wholeNumber(kjson::at(pagination, "pages"));
     page.hasMore = kjson::isTrue(kjson::at(pagination, "has_more"));
     for (const kjson::Object &record : purchasing::records(answer, "items"))
         page.items.append(MyPurchaseItem::fromJson(record));

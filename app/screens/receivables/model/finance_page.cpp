@@ -1,21 +1,16 @@
 #include "screens/receivables/model/finance_page.h"
 
+#include "core/json_fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace finance_page {
+namespace {
 
-FinanceFigure figureOf(const kjson::Object &answer, std::string_view key)
-{
-    const kjson::Object figure = kjson::object(kjson::at(answer, key));
-    return {FinancePage::amountOf(kjson::at(figure, "amount")),
-            FinancePage::countOf(kjson::at(figure, "count"))};
-}
-
-} // namespace finance_page
-
-qint64 FinancePage::countOf(const kjson::Value *value)
+/// A count of the answer: a number cut to its integer part (held within ±9·10¹⁸, so a huge count
+/// stays positive); anything else 0.
+qint64 countOf(const kjson::Value *value)
 {
     if (!value)
         return 0;
@@ -32,7 +27,8 @@ qint64 FinancePage::countOf(const kjson::Value *value)
     return 0;
 }
 
-double FinancePage::amountOf(const kjson::Value *value)
+/// An amount of the answer: a number as it is; anything else 0.
+double amountOf(const kjson::Value *value)
 {
     if (!value)
         return 0;
@@ -45,16 +41,34 @@ double FinancePage::amountOf(const kjson::Value *value)
     return 0;
 }
 
+} // namespace
+
+FinanceFigure FinanceFigure::fromJson(const kjson::Object &figure)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&FinanceFigure::amount, "amount", amountOf),
+                   kfield::rule(&FinanceFigure::count, "count", countOf)};
+    return kfield::read<FinanceFigure>(figure, kFields);
+}
+
+FinanceUpcoming FinanceUpcoming::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FinanceUpcoming::dueDate, "due_date"),
+                   kfield::text(&FinanceUpcoming::counterpart, "counterpart"),
+                   kfield::text(&FinanceUpcoming::title, "title"),
+                   kfield::rule(&FinanceUpcoming::amount, "amount", amountOf)};
+    return kfield::read<FinanceUpcoming>(item, kFields);
+}
+
 FinancePage FinancePage::fromJson(const kjson::Object &answer)
 {
-    FinancePage page;
-    page.overdue = finance_page::figureOf(answer, "overdue");
-    page.next7 = finance_page::figureOf(answer, "next_7");
-    page.next30 = finance_page::figureOf(answer, "next_30");
-    page.approvalsPending = countOf(kjson::at(answer, "purchase_approvals_pending"));
-    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "upcoming")))
-        page.upcoming.append({kjson::str(item, "due_date"), kjson::str(item, "counterpart"),
-                              kjson::str(item, "title"), amountOf(kjson::at(item, "amount"))});
-    page.webUrl = kjson::str(answer, "web_url");
-    return page;
+    static constexpr auto kFields = std::tuple{
+        kfield::record(&FinancePage::overdue, "overdue"),
+        kfield::record(&FinancePage::next7, "next_7"),
+        kfield::record(&FinancePage::next30, "next_30"),
+        kfield::rule(&FinancePage::approvalsPending, "purchase_approvals_pending", countOf),
+        kfield::records(&FinancePage::upcoming, "upcoming"),
+        kfield::text(&FinancePage::webUrl, "web_url")};
+    return kfield::read<FinancePage>(answer, kFields);
 }

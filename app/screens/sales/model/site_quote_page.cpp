@@ -26,7 +26,13 @@ QString duration(double minutes)
            QString::number(rest) + QStringLiteral("min");
 }
 
-QString size(const kjson::Value *value)
+} // namespace sitequote
+
+namespace {
+
+/// An attachment's bytes (a number or a text of digits; else 0) as kilobytes with one decimal:
+/// "2.0 KB".
+QString attachmentSize(const kjson::Value *value)
 {
     double bytes = kjson::number(value).value_or(0);
     if (value && value->is_string()) {
@@ -37,7 +43,7 @@ QString size(const kjson::Value *value)
     return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
 }
 
-} // namespace sitequote
+} // namespace
 
 qint64 SiteQuotePage::partsTotal() const
 {
@@ -104,8 +110,7 @@ SiteQuotePage SiteQuotePage::fromJson(const kjson::Object &answer)
             kjson::number(preview, "grand_total").value_or(0)};
     for (const kjson::Object &file : kjson::objects(answer, "attachments"))
         page.attachments.append({kjson::str(file, "name"), kjson::str(file, "mime"),
-                                 sitequote::size(kjson::at(file, "size")),
-                                 kjson::str(file, "url")});
+                                 attachmentSize(kjson::at(file, "size")), kjson::str(file, "url")});
     page.texts = kjson::Labels::fromJson(kjson::at(answer, "t"));
     return page;
 }

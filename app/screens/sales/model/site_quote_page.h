@@ -16,8 +16,6 @@ namespace sitequote {
 [[nodiscard]] QString number(const std::optional<double> &value);
 /// Service minutes as "2h 5min" ("59min" under an hour); 0 or less: "—".
 [[nodiscard]] QString duration(double minutes);
-/// Bytes (a number or a text of digits; else 0) as kilobytes with one decimal: "2.0 KB".
-[[nodiscard]] QString size(const kjson::Value *value);
 } // namespace sitequote
 
 /// The request itself (the page's `quote` map).
@@ -75,7 +73,8 @@ struct SiteQuotePreview {
     double grandTotal = 0;
 };
 
-/// One attachment: its name, type, size as shown and web address.
+/// One attachment: its name, type, size as shown (its bytes, a number or a text of digits, else
+/// 0, as kilobytes with one decimal: "2.0 KB") and web address.
 struct SiteQuoteFile {
     QString name;
     QString mime;
