@@ -325,6 +325,33 @@ private Q_SLOTS:
         QCOMPARE(kChip.withMinWidth(200).minimumSize().width(), 200);
     }
 
+    void aFractionalElideCutsByTheExactAdvance()
+    {
+        // A room as wide as the text's rounded advance but under its exact one: the plain style
+        // shows the text whole, the fractional one cuts it as Qt's eliding does.
+        const KChipStyle plain = kChip.withFont(12.5, QFont::Bold).withPadding({8, 0, 8, 0});
+        const QList<KChipStyle> looks{plain, plain.withLetterSpacing(0.3)};
+        for (const KChipStyle &look : looks) {
+            const KChipStyle fractional = look.withFractionalElide();
+            const QFont font = look.font();
+            for (int n = 1; n <= 40; ++n) {
+                const QString text = QStringLiteral("ab").repeated(n);
+                const int rounded = QFontMetrics(font).horizontalAdvance(text);
+                if (QFontMetricsF(font).horizontalAdvance(text) <= rounded)
+                    continue;
+                const int width = rounded + 16;
+                QCOMPARE(look.shownText(text, width), text);
+                QCOMPARE(fractional.shownText(text, width),
+                         QFontMetrics(font).elidedText(text, Qt::ElideRight, rounded));
+                QVERIFY(fractional.shownText(text, width) != text);
+                // With a pixel to spare both show it whole.
+                QCOMPARE(fractional.shownText(text, width + 1), text);
+                return;
+            }
+        }
+        QSKIP("no text here measures a fraction over its rounded advance");
+    }
+
     void aRoundedUpStyleMeasuresInFractionsRoundedUp()
     {
         // Sizes from the fractional advance and line height, each rounded up; the text is

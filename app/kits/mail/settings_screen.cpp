@@ -23,6 +23,7 @@
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/overlay_host.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/text_scale.h"
 
 #include <QEnterEvent>
@@ -635,18 +636,13 @@ SettingsScreen::SettingsScreen(QString initialTab, QWidget *parent)
     : KitScreen(parent), m_initialTab(std::move(initialTab)), m_ctl(new SettingsCtl(this))
 {
     setObjectName(QStringLiteral("velmail-settings"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    KAppBar *bar = kPageBar(this, QStringLiteral("velmail-settings"));
-    bar->setTitle(L::app().t(QStringLiteral("set_title")));
-    outer->addWidget(bar);
-    m_body = new QWidget(this);
+    // The hub scrolls its own tabs: the body holds the loading view and then the hub.
+    KScreenFrameOptions options;
+    options.scroll = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("velmail-settings"), options);
+    frame.bar->setTitle(L::app().t(QStringLiteral("set_title")));
+    m_body = frame.bodyHost;
     m_body->setObjectName(QStringLiteral("velmail-settings-body"));
-    auto *stack = new QStackedLayout(m_body);
-    stack->addWidget(new KLoading);
-    outer->addWidget(m_body, 1);
-    setFailurePaneArea(m_body);
 }
 
 SettingsScreen::~SettingsScreen() = default;

@@ -11,6 +11,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/painted_box.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -78,49 +79,58 @@ QWidget *iconLine(const QString &icon, const QColor &iconColour, int iconSize, Q
     return row;
 }
 
-/// A fully rounded label painted in two colours.
+/// A fully rounded label in two colours, `px` bold, 10 pixels at the sides and 4 above and
+/// below its line, with an optional icon (`px` square, 4 before the text) drawn as a picture in
+/// its own colour. The text's room is the chip's whole height, so a taller fallback font's
+/// letters are not cut at the padding. Fixed at its text's size.
 class CardPillLabel final : public QWidget {
 public:
+    static constexpr int kPadX = 10;
+    static constexpr int kPadY = 4;
+    static constexpr int kIconGap = 4;
+
     CardPillLabel(QString text, QColor fg, QColor bg, qreal px, QString icon, QColor iconColour,
                   QWidget *parent)
-        : QWidget(parent), m_text(std::move(text)), m_fg(fg), m_bg(bg), m_px(px),
-          m_icon(std::move(icon)), m_iconColour(iconColour)
+        : QWidget(parent), m_text(std::move(text)), m_icon(std::move(icon)),
+          m_iconColour(iconColour)
     {
+        m_style = kChip.withFont(px, QFont::Bold)
+                      .withTone({fg, bg, bg})
+                      .withPadding({kPadX, 0, kPadX, 0})
+                      .withSlack(0)
+                      .withTextAtStart();
+        if (!m_icon.isEmpty())
+            m_style = m_style.withIcon(int(px), kIconGap);
         setAccessibleName(m_text);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     }
     [[nodiscard]] QSize sizeHint() const override
     {
-        const QFontMetrics metrics(KKitStyle::font(m_px, QFont::Bold));
-        const int icon = m_icon.isEmpty() ? 0 : int(m_px) + 4;
-        return {metrics.horizontalAdvance(m_text) + icon + 20, metrics.height() + 8};
+        const QSize chip = m_style.sizeFor(m_text);
+        return {chip.width(), QFontMetrics(m_style.font()).height() + 2 * kPadY};
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        kFillBox(painter, rect(), m_bg, height() / 2.0);
-        int x = 10;
-        if (!m_icon.isEmpty()) {
-            const int side = int(m_px);
-            painter.drawPixmap(QRect(x, (height() - side) / 2, side, side),
-                               KIcons::pixmap(m_icon, side, m_iconColour, devicePixelRatioF()));
-            x += side + 4;
+        if (m_icon.isEmpty()) {
+            kPaintChip(painter, rect(), m_style, m_text);
+            return;
         }
-        painter.setPen(m_fg);
-        painter.setFont(KKitStyle::font(m_px, QFont::Bold));
-        painter.drawText(QRect(x, 0, width() - x - 10, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_text);
+        kPaintChip(painter, rect(), m_style, m_text,
+                   [this](QPainter &p, const QRectF &box, const QColor &) {
+                       p.drawPixmap(box.toRect(),
+                                    KIcons::pixmap(m_icon, int(box.width()), m_iconColour,
+                                                   devicePixelRatioF()));
+                   });
     }
 
 private:
     QString m_text;
-    QColor m_fg;
-    QColor m_bg;
-    qreal m_px;
     QString m_icon;
     QColor m_iconColour;
+    KChipStyle m_style;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "screens/logistics/logistics_palette.h"
 #include "screens/logistics/model/endpoints.h"
 #include "ui/kit/panes.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/theme.h"
 
 #include <QGuiApplication>
@@ -34,14 +35,14 @@ DaskelMapScreen::DaskelMapScreen(qint64 operationId, QWidget *parent)
       m_workspaceHost(KWorkspaceStore::instance().current().host())
 {
     setObjectName(QStringLiteral("DaskelMapScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("daskel-map"));
-    outer->addWidget(m_bar);
-    auto *body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    outer->addWidget(body, 1);
+    // The map is the body's own page, beside the loading view and the message.
+    KScreenFrameOptions options;
+    options.scroll = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("daskel-map"), options);
+    m_bar = frame.bar;
+    m_stack = frame.body;
+    m_ring = frame.loading;
+    m_ring->setObjectName(QStringLiteral("daskel_map_loading"));
 
     m_messagePage = new QWidget;
     auto *messageColumn = new QVBoxLayout(m_messagePage);
@@ -62,10 +63,6 @@ DaskelMapScreen::DaskelMapScreen(qint64 operationId, QWidget *parent)
     messageColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     messageColumn->addStretch(1);
     m_stack->addWidget(m_messagePage);
-
-    m_ring = new KLoading;
-    m_ring->setObjectName(QStringLiteral("daskel_map_loading"));
-    m_stack->addWidget(m_ring);
 
     m_mapPage = new QWidget;
     auto *mapColumn = new QVBoxLayout(m_mapPage);

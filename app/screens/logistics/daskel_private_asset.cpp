@@ -12,6 +12,7 @@
 #include "ui/image/zoom_image_view.h"
 #include "ui/kit/panes.h"
 #include "ui/modules/pdf_document.h"
+#include "ui/runtime/screen_frame.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
 
@@ -39,17 +40,14 @@ DaskelPrivateAssetScreen::DaskelPrivateAssetScreen(QString kind, qint64 id, QStr
       m_workspaceHost(KWorkspaceStore::instance().current().host())
 {
     setObjectName(QStringLiteral("DaskelPrivateAssetScreen"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    m_bar = kPageBar(this, QStringLiteral("daskel-asset"));
-    outer->addWidget(m_bar);
-    auto *body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    outer->addWidget(body, 1);
-    m_loading = new KLoading;
+    // The document's view is the body's own page, beside the loading view and the message.
+    KScreenFrameOptions options;
+    options.scroll = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("daskel-asset"), options);
+    m_bar = frame.bar;
+    m_stack = frame.body;
+    m_loading = frame.loading;
     m_loading->setObjectName(QStringLiteral("daskel_asset_loading"));
-    m_stack->addWidget(m_loading);
     m_messagePage = new QWidget;
     auto *column = new QVBoxLayout(m_messagePage);
     column->setContentsMargins(KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL, KTheme::kSpaceL);

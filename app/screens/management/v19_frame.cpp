@@ -13,6 +13,7 @@
 #include "ui/kit/panes.h"
 #include "ui/kit/record_list.h"
 #include "ui/runtime/snack_bar.h"
+#include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -37,6 +38,17 @@ constexpr int kStampPadY = 4;
 constexpr int kStampIconGap = 5;
 constexpr double kStampFill = 0.09;
 constexpr double kStampLine = 0.35;
+/// A stamp: the icon and the text at the start, a 1-pixel line half a pixel inside, corners of
+/// `V19StampChip::kRadius`; the text may reach into the padding, and is cut by its exact advance
+/// (the chip is measured a pixel wider than it).
+constexpr KChipStyle kStampLook = kChip.withFont(kStampFontPx, QFont::Bold)
+                                      .withPadding({kStampPadX, kStampPadY, kStampPadX, kStampPadY})
+                                      .withIcon(V19StampChip::kIconSide, kStampIconGap)
+                                      .withBorder(V19StampChip::kRadius)
+                                      .withInset()
+                                      .withTextAtStart()
+                                      .withTextOverPadding()
+                                      .withFractionalElide();
 
 constexpr qreal kFieldLabelPx = 12.5;
 constexpr qreal kFieldValuePx = 13.5;
@@ -263,25 +275,13 @@ void V19StampChip::changeEvent(QEvent *event)
 void V19StampChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QColor tone = color();
     QColor fill = tone;
     fill.setAlphaF(v19_frame::kStampFill);
     QColor line = tone;
     line.setAlphaF(v19_frame::kStampLine);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(line, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(box, kRadius, kRadius);
-    const int iconY = (height() - kIconSide) / 2;
-    KIcons::named(iconName(), tone)
-        .paint(&p, QRect(v19_frame::kStampPadX, iconY, kIconSide, kIconSide));
-    const int textX = v19_frame::kStampPadX + kIconSide + v19_frame::kStampIconGap;
-    const QRect textBox(textX, 0, std::max(0, width() - textX - v19_frame::kStampPadX), height());
-    p.setFont(chipFont());
-    p.setPen(tone);
-    p.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(chipFont()).elidedText(m_step.text(), Qt::ElideRight, textBox.width()));
+    kPaintChip(p, rect(), v19_frame::kStampLook.withTone({tone, fill, line}), m_step.text(),
+               KIcons::named(iconName(), tone));
 }
 
 V19StampChain *V19StampChain::make(const QList<V19Step> &steps, QWidget *parent)

@@ -224,19 +224,20 @@ private:
     std::function<void()> m_onPress;
 };
 
-/// A fully rounded status pill: a 6-pixel dot and up to two lines of text.
+/// A fully rounded status pill: a 6-pixel dot and up to two lines of text. The chip painter
+/// draws the ground and the dot; the text is a label beside the dot's room, so that it wraps.
 class Pill final : public QWidget {
 public:
+    static constexpr int kPadX = 10;
+    static constexpr int kPadY = 4;
+    static constexpr int kDot = 6;
+    static constexpr int kDotGap = 6;
+
     Pill(const QString &text, KToneColors colours, QWidget *parent = nullptr)
         : QWidget(parent), m_colours(colours)
     {
         auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(10, 4, 10, 4);
-        layout->setSpacing(6);
-        auto *dot = new QWidget;
-        dot->setFixedSize(6, 6);
-        m_dot = dot;
-        layout->addWidget(dot, 0, Qt::AlignVCenter);
+        layout->setContentsMargins(kPadX + kDot + kDotGap, kPadY, kPadX, kPadY);
         m_label = label(text, operations_type::kPillLabelDemiBoldPx, QFont::DemiBold, colours.fg);
         m_label->setMaximumHeight(QFontMetrics(m_label->font()).lineSpacing() * 2 + 2);
         layout->addWidget(m_label, 1);
@@ -249,18 +250,14 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(m_colours.bg);
-        const QRectF box(rect());
-        p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-        p.setBrush(m_colours.fg);
-        p.drawEllipse(QRectF(m_dot->geometry()));
+        const KChipStyle ground = kChip.withTone(m_colours)
+                                      .withPadding({kPadX, kPadY, kPadX, kPadY})
+                                      .withDot(m_colours.fg, kDot, kDotGap);
+        kPaintChip(p, rect(), ground, QString());
     }
 
 private:
     KToneColors m_colours;
-    QWidget *m_dot;
     KKitLabel *m_label;
 };
 

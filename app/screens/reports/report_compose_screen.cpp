@@ -20,7 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,9 +93,11 @@ ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QStrin
     });
     m_input->setFixedHeight(m_input->fontMetrics().lineSpacing() + kComposeInputChrome);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    // The bar is the page's own: its arrow steps back through the form before it leaves.
+    KScreenFrameOptions options;
+    options.bar = false;
+    options.scroll = false;
+    const KScreenFrame frame = kScreenFrame(this, QStringLiteral("report-compose"), options);
     m_bar = new KAppBar(QString(), this);
     m_bar->setObjectName(QStringLiteral("report-compose-app-bar"));
     m_back = new QToolButton(m_bar);
@@ -111,18 +113,15 @@ ReportComposeScreen::ReportComposeScreen(QList<RPickedFile> initialFiles, QStrin
             navigator->back();
     });
     m_bar->addLeading(m_back);
-    outer->addWidget(m_bar);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_bar);
 
-    m_stack = new QStackedWidget(this);
-    m_loading = new KLoading(m_stack);
-    m_stack->addWidget(m_loading);
-    m_body = new QWidget(m_stack);
+    m_stack = frame.body;
+    m_loading = frame.loading;
+    m_body = new QWidget(frame.bodyHost);
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     m_bodyLayout->setSpacing(0);
     m_stack->addWidget(m_body);
-    outer->addWidget(m_stack, 1);
-    setFailurePaneArea(m_stack);
     updateBar();
 }
 

@@ -22,7 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
+class QStackedLayout;
 class QToolButton;
 class QVBoxLayout;
 
@@ -197,7 +197,7 @@ private:
 
     KAppBar *m_bar = nullptr;
     QToolButton *m_back = nullptr;
-    QStackedWidget *m_stack = nullptr;
+    QStackedLayout *m_stack = nullptr;
     KLoading *m_loading = nullptr;
     QWidget *m_body = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;

@@ -123,7 +123,7 @@ QString KChipStyle::shownText(const QString &text, int width, const QString &lea
     const QFont f = font();
     // A chip measured to its text's rounded advance shows all of it (the eliding measures
     // fractions of a pixel and would cut it).
-    if (KKitStyle::advance(f, text) <= room)
+    if (!elidesByFraction && KKitStyle::advance(f, text) <= room)
         return text;
     return QFontMetrics(f).elidedText(text, elide, std::max(0, room));
 }

@@ -343,6 +343,14 @@ struct KChipStyle {
     {
         return with(&KChipStyle::leastWidth, width);
     }
+    /// The text cut as soon as its advance in fractions of a pixel passes its room (a chip
+    /// measured with room to spare, squeezed a pixel under its measure, shows the ellipsis);
+    /// false: a text whose rounded advance fits shows whole.
+    bool elidesByFraction = false;
+    [[nodiscard]] constexpr KChipStyle withFractionalElide() const
+    {
+        return with(&KChipStyle::elidesByFraction, true);
+    }
 
     /// The text broken at its words as Qt's word wrap breaks it, on as many lines as it takes
     /// (none cut): the block of lines in the middle of the chip's height, the icon in the middle
