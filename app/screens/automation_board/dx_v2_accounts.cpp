@@ -8,6 +8,7 @@
 #include "screens/automation_board/dx_v2_paint.h"
 #include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/kit/wrapped_layout.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -431,10 +432,7 @@ double DxPoolsBlock::layout(int width, QPainter *p) const
         // Laid out as text: nothing a server sends is read as markup.
         QTextLayout layout(text, base.font);
         layout.setFormats(formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
+        kBeginWrappedLayout(layout);
         double h = 0;
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             l.setLineWidth(std::max(1, width));

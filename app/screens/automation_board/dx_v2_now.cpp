@@ -5,6 +5,7 @@
 #include "screens/automation_board/dx_v2_drawer.h"
 #include "screens/automation_board/dx_v2_flow.h"
 #include "screens/automation_board/dx_v2_screen.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/chip_style.h"
 #include "ui/theme/icons.h"
 
@@ -133,10 +134,7 @@ QStringList twoLines(const QString &text, const QFont &font, double width, doubl
     if (kept.size() >= kKeptLines)
         kept.clear();
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     QStringList out;
     while (out.size() < 2) {
         QTextLine line = layout.createLine();

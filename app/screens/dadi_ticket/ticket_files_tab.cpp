@@ -8,6 +8,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/painted_box.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/palette_table.h"
@@ -89,10 +90,7 @@ private:
             return lines;
         const QFont f = KKitStyle::font(dadi_ticket_type::kShownPx, QFont::Bold);
         QTextLayout layout(m_text, f);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
+        kBeginWrappedLayout(layout);
         while (true) {
             QTextLine line = layout.createLine();
             if (!line.isValid())

@@ -6,6 +6,7 @@
 #include "ui/kit/kit_style.h"
 #include "ui/kit/painted_box.h"
 #include "ui/kit/shaped_line.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 
 #include <QApplication>
@@ -216,10 +217,7 @@ QStringList KHomeText::breakLines(const QString &source, const QFont &font, int 
     QString text = source;
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())

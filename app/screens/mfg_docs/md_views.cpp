@@ -7,6 +7,7 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
@@ -49,10 +50,7 @@ QStringList wrapTwo(const QString &text, const QFont &font, qreal width)
     if (fm.horizontalAdvance(text) <= width)
         return {text};
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     QTextLine first = layout.createLine();
     first.setLineWidth(std::max<qreal>(width, 1));
     const int cut = std::max(1, first.textLength());

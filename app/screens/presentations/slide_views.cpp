@@ -16,6 +16,7 @@
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/qr_image.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/motion.h"
 #include "ui/theme/text_scale.h"
@@ -740,10 +741,7 @@ QList<std::pair<QString, double>> DxText::layoutLines(double width) const
     const QStringList paragraphs = m_text.split(QLatin1Char('\n'));
     for (const QString &paragraph : paragraphs) {
         QTextLayout layout(paragraph, font());
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
+        kBeginWrappedLayout(layout);
         for (;;) {
             QTextLine line = layout.createLine();
             if (!line.isValid())

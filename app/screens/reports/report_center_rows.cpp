@@ -9,6 +9,7 @@
 #include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/record_row.h"
+#include "ui/kit/wrapped_layout.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
@@ -45,10 +46,7 @@ int textHeight(const QString &text, const QFont &font, int width, int maxLines)
     if (text.isEmpty() || width <= 0)
         return metrics.height();
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     int lines = 0;
     while (lines < maxLines) {
         QTextLine line = layout.createLine();
@@ -72,10 +70,7 @@ void drawLines(QPainter &p, const QRect &rect, const QString &text, const QFont 
         return;
     }
     QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    kBeginWrappedLayout(layout);
     QList<std::pair<int, int>> spans;
     while (true) {
         QTextLine line = layout.createLine();
