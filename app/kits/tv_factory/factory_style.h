@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QRgb>
+#include <QtGlobal>
 
-// Fixed colours of the factory, sales-and-design and operations views.
+// Fixed colours and font sizes of the factory, sales-and-design and operations views.
 // A TV design frame keeps its own look whatever the application theme. Grouped by what they
 // paint; a name says the thing and the nearest colour name (and its opacity in percent).
 namespace factory_style {
@@ -189,5 +190,9 @@ inline constexpr QRgb kRowContentSteelBlue = 0xFF0E7490;
 
 /// Sales design view.
 inline constexpr QRgb kSalesDesignViewDarkSlateBlue = 0xFF10264C;
+
+/// Font sizes in logical pixels: the operations board's fact texts and its description box.
+inline constexpr qreal kOpsFactTextPx = 14.7;
+inline constexpr qreal kOpsDescriptionPx = 14.7;
 
 } // namespace factory_style

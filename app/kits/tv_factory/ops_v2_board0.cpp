@@ -72,8 +72,8 @@ VaduPart factText(const QString &text, std::optional<QColor> color, bool wrap)
         const int weight = color ? 900 : 800;
         const QColor ink = color.value_or(QColor(kInk));
         if (wrap) {
-            auto *item = new VaduModalText(text, vaduFont(14.7, weight), ink, box.width(), 6,
-                                           Qt::AlignLeft, parent);
+            auto *item = new VaduModalText(text, vaduFont(factory_style::kOpsFactTextPx, weight),
+                                           ink, box.width(), 6, Qt::AlignLeft, parent);
             return item->height();
         }
         auto *item = new V2Text(text, v2Style(14.7, weight, ink), parent);
@@ -143,9 +143,9 @@ VaduPart descBox(const QString &text)
         frame->border = QColor(kRing);
         frame->borderWidth = 1;
         frame->radius = 10;
-        auto *item = new VaduModalText(text, vaduFont(14.7, 600), QColor(kInk),
-                                       std::max<qreal>(0, box.width() - 2 * kPad), 1000,
-                                       Qt::AlignLeft, frame);
+        auto *item = new VaduModalText(text, vaduFont(factory_style::kOpsDescriptionPx, 600),
+                                       QColor(kInk), std::max<qreal>(0, box.width() - 2 * kPad),
+                                       1000, Qt::AlignLeft, frame);
         item->setPos(kPad, kPad);
         frame->minSize = {box.width(), item->height() + 2 * kPad};
         frame->fit();

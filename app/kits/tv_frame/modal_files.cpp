@@ -6,6 +6,7 @@
 #include "kits/tv_frame/modal_items.h"
 #include "kits/tv_frame/model_view.h"
 #include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/tv_frame_type.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -304,7 +305,7 @@ void VaduModal::buildViewer(QGraphicsItem *parent, QRectF box)
     strip->setObjectName(QStringLiteral("vadu-modal-strip"));
     const int selected = std::clamp(m_index, 0, int(files.size()) - 1);
     qreal x = 10;
-    const QFont font = vaduFont(13, 800);
+    const QFont font = vaduFont(tv_frame_type::kFileTabPx, 800);
     for (int i = 0; i < files.size(); ++i) {
         const vadu_modal::File &file = files[i];
         const bool on = i == selected;
@@ -444,7 +445,7 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
     }
     const int pages = pagesOf(index);
     if (pages > 1) {
-        const QFont font = vaduFont(13, 800);
+        const QFont font = vaduFont(tv_frame_type::kFilePagerPx, 800);
         const QFont tabular = font;
         const QString label =
             QString::number(m_page) + QStringLiteral(" / ") + QString::number(pages);
@@ -482,7 +483,7 @@ void VaduModal::buildFileView(QGraphicsItem *parent, QRectF box)
     }
     if (content) {
         const QString hint = t(QStringLiteral("m_zoom_hint"));
-        const QFont font = vaduFont(12, 600);
+        const QFont font = vaduFont(tv_frame_type::kFileZoomHintPx, 600);
         const qreal width = std::min(size.width() - 24, VaduModalText::widthOf(hint, font) + 20);
         auto *box_ = new VaduModalBox(
             QRectF(0, 0, width, 28),

@@ -4,6 +4,7 @@
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/modal_items.h"
 #include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/tv_frame_type.h"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ VaduModalBox *layoutButton(const QString &label, std::optional<VaduIcon> icon, Q
                            QColor border, qreal height, std::function<void()> onTap,
                            QGraphicsItem *parent)
 {
-    const QFont font = vaduFont(13.5, 800);
+    const QFont font = vaduFont(tv_frame_type::kLayoutButtonPx, 800);
     const qreal iconSide = icon ? 16 : 0;
     const qreal textWidth = VaduModalText::widthOf(label, font) + 2;
     const qreal width = 16 + (icon ? iconSide + 8 : 0) + textWidth + 16;
@@ -110,7 +111,7 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
     const qreal padX = 20;
     const qreal padY = 16;
     const QFont kickerFont = [] {
-        QFont font = vaduFont(11.5, 800);
+        QFont font = vaduFont(tv_frame_type::kModalKickerPx, 800);
         font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
         return font;
     }();
@@ -179,9 +180,9 @@ qreal VaduModal::buildHead(QGraphicsItem *card, qreal width)
         y += titleSize * 1.3;
     }
     if (!lines.isEmpty()) {
-        auto *sub = new VaduModalText(lines.join(QStringLiteral(" · ")), vaduFont(14.4, 500),
-                                      QColor(tv_frame_style::kBuildHeadSubLavender), textWidth, 1,
-                                      Qt::AlignLeft, band);
+        auto *sub = new VaduModalText(
+            lines.join(QStringLiteral(" · ")), vaduFont(tv_frame_type::kModalHeadSubPx, 500),
+            QColor(tv_frame_style::kBuildHeadSubLavender), textWidth, 1, Qt::AlignLeft, band);
         sub->setPos(x, y);
     }
     return height;
@@ -209,7 +210,7 @@ qreal VaduModal::buildFoot(QGraphicsItem *card, qreal width, qreal top)
     close->setObjectName(QStringLiteral("vadu-modal-close"));
     close->setPos(width - 20 - close->rect().width(), (height - 44) / 2);
     m_idleText =
-        new VaduModalText(idleText(), vaduFont(12.8, 600), kLayoutGrey,
+        new VaduModalText(idleText(), vaduFont(tv_frame_type::kModalIdlePx, 600), kLayoutGrey,
                           std::max<qreal>(40, close->pos().x() - 40), 1, Qt::AlignLeft, foot);
     m_idleText->setPos(20, (height - m_idleText->height()) / 2);
     return height;
@@ -226,8 +227,9 @@ void VaduModal::buildBody(QGraphicsItem *body, QRectF box)
             new VaduModalSpinner(28, QColor(tv_frame_style::kBuildBodySpinnerDarkSlateBlue), body);
         const qreal top = (size.height() > 0 ? room : height) / 2 - 30;
         spinner->setPos(size.width() / 2 - 14, top);
-        auto *label = new VaduModalText(t(QStringLiteral("m_loading")), vaduFont(15, 700),
-                                        kLayoutGrey, size.width() - 40, 1, Qt::AlignHCenter, body);
+        auto *label = new VaduModalText(t(QStringLiteral("m_loading")),
+                                        vaduFont(tv_frame_type::kModalLoadingPx, 700), kLayoutGrey,
+                                        size.width() - 40, 1, Qt::AlignHCenter, body);
         label->setPos(20, top + 40);
         m_bodyUsed = height;
         return;
@@ -288,11 +290,11 @@ qreal VaduModal::buildTabStrip(QGraphicsItem *parent, qreal width,
     qreal x = 12;
     for (int i = 0; i < tabs.size(); ++i) {
         const bool on = i == selected;
-        const QFont font = vaduFont(13.5, on ? 900 : 700);
+        const QFont font = vaduFont(tv_frame_type::kModalTabPx, on ? 900 : 700);
         const QString label = tabs[i].first;
         const qreal labelWidth = VaduModalText::widthOf(label, font) + 2;
         const QString badge = tabs[i].second ? QString::number(*tabs[i].second) : QString();
-        const QFont badgeFont = vaduFont(11, 800);
+        const QFont badgeFont = vaduFont(tv_frame_type::kModalTabBadgePx, 800);
         const qreal badgeWidth =
             badge.isEmpty() ? 0 : VaduModalText::widthOf(badge, badgeFont) + 14;
         const qreal tabWidth = 14 + labelWidth + (badge.isEmpty() ? 0 : 6 + badgeWidth) + 14;

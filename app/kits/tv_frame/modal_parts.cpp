@@ -7,6 +7,7 @@
 #include "kits/tv_frame/modal.h"
 #include "kits/tv_frame/modal_items.h"
 #include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/tv_frame_type.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -172,8 +173,8 @@ VaduChipLook vaduMaterialState(const vadu_modal::Material &row,
 VaduPart VaduModal::txt(QString text, bool wrap)
 {
     return [text, wrap](QGraphicsItem *parent, QSizeF box) -> qreal {
-        auto *item = new VaduModalText(text, vaduFont(14.7, 800), kPartInk, box.width(),
-                                       wrap ? 4 : 1, Qt::AlignLeft, parent);
+        auto *item = new VaduModalText(text, vaduFont(tv_frame_type::kPartTextPx, 800), kPartInk,
+                                       box.width(), wrap ? 4 : 1, Qt::AlignLeft, parent);
         return item->height();
     };
 }
@@ -295,8 +296,8 @@ VaduPart VaduModal::center(std::optional<VaduIcon> icon, QString text, QColor co
             glyph->setData(0, int(icon->codepoint));
             y += 60;
         }
-        auto *line = new VaduModalText(text, vaduFont(15, 700), color, box.width() - 40, 6,
-                                       Qt::AlignHCenter, pane);
+        auto *line = new VaduModalText(text, vaduFont(tv_frame_type::kCenterTextPx, 700), color,
+                                       box.width() - 40, 6, Qt::AlignHCenter, pane);
         line->setPos(20, y);
         pane->setData(0, text);
         return height;
@@ -336,7 +337,7 @@ VaduPart VaduModal::stageRow(const vadu_modal::Stage &stage)
             }
             return parts.join(QStringLiteral(" · "));
         }();
-        const QFont tailFont = vaduFont(12.5, 600);
+        const QFont tailFont = vaduFont(tv_frame_type::kStageTailPx, 600);
         const qreal tailWidth =
             std::min(box.width() * 0.4, VaduModalText::widthOf(tail, tailFont) + 2);
         auto *right =
@@ -344,15 +345,16 @@ VaduPart VaduModal::stageRow(const vadu_modal::Stage &stage)
         right->setPos(box.width() - 12 - tailWidth, (height - right->height()) / 2);
         const qreal room = box.width() - 40 - tailWidth - 20;
         const QString &label = stage.label;
-        const QFont labelFont = vaduFont(14, 800);
+        const QFont labelFont = vaduFont(tv_frame_type::kStageLabelPx, 800);
         const qreal labelWidth = std::min(room, VaduModalText::widthOf(label, labelFont) + 2);
         auto *name =
             new VaduModalText(label, labelFont, kPartInk, labelWidth, 1, Qt::AlignLeft, row);
         name->setPos(36, (height - name->height()) / 2);
         const QString &person = stage.person;
         if (!person.isEmpty() && room - labelWidth > 30) {
-            auto *who = new VaduModalText(QStringLiteral("  ") + person, vaduFont(12.5, 500),
-                                          kPartGrey, room - labelWidth, 1, Qt::AlignLeft, row);
+            auto *who = new VaduModalText(QStringLiteral("  ") + person,
+                                          vaduFont(tv_frame_type::kStagePersonPx, 500), kPartGrey,
+                                          room - labelWidth, 1, Qt::AlignLeft, row);
             who->setPos(36 + labelWidth, (height - who->height()) / 2);
         }
         return height;
@@ -400,8 +402,8 @@ VaduPart VaduModal::historyList(const QList<vadu_modal::HistoryEntry> &list)
             auto *avatar = new VaduAvatar(entry.person, 26, parent);
             avatar->setPos(atWidth + 4, 0);
             const qreal x = atWidth + 4 + 26 + 10;
-            auto *what = new VaduModalText(entry.what, vaduFont(13.5, 800), kPartInk,
-                                           box.width() - x, 2, Qt::AlignLeft, parent);
+            auto *what = new VaduModalText(entry.what, vaduFont(tv_frame_type::kHistoryWhatPx, 800),
+                                           kPartInk, box.width() - x, 2, Qt::AlignLeft, parent);
             what->setPos(x, 2);
             QStringList tail;
             for (const QString &piece : {entry.value, entry.personName, entry.via}) {
@@ -410,9 +412,9 @@ VaduPart VaduModal::historyList(const QList<vadu_modal::HistoryEntry> &list)
             }
             qreal height = std::max<qreal>(26, 2 + what->height());
             if (!tail.isEmpty()) {
-                auto *more =
-                    new VaduModalText(tail.join(QStringLiteral(" · ")), vaduFont(12, 500),
-                                      kPartGrey, box.width() - x, 1, Qt::AlignLeft, parent);
+                auto *more = new VaduModalText(
+                    tail.join(QStringLiteral(" · ")), vaduFont(tv_frame_type::kHistoryTailPx, 500),
+                    kPartGrey, box.width() - x, 1, Qt::AlignLeft, parent);
                 more->setPos(x, 2 + what->height());
                 height = std::max(height, 2 + what->height() + more->height());
             }
@@ -469,14 +471,14 @@ VaduPart VaduModal::bomList(const QList<vadu_modal::Material> &list)
                 image->setPos(c.photo, 0);
             }
             const QString &nameText = material.name;
-            auto *name = new VaduModalText(nameText, vaduFont(13.8, 800), kPartInk, c.itemW, 2,
-                                           Qt::AlignLeft, parent);
+            auto *name = new VaduModalText(nameText, vaduFont(tv_frame_type::kBomNamePx, 800),
+                                           kPartInk, c.itemW, 2, Qt::AlignLeft, parent);
             name->setPos(c.item, 0);
             qreal height = name->height();
             const QString &look = material.look;
             if (!look.isEmpty() && look != nameText) {
-                auto *line = new VaduModalText(look, vaduFont(12, 500), kPartGrey, c.itemW, 1,
-                                               Qt::AlignLeft, parent);
+                auto *line = new VaduModalText(look, vaduFont(tv_frame_type::kBomLookPx, 500),
+                                               kPartGrey, c.itemW, 1, Qt::AlignLeft, parent);
                 line->setPos(c.item, height);
                 height += line->height();
             }
@@ -493,8 +495,9 @@ VaduPart VaduModal::bomList(const QList<vadu_modal::Material> &list)
             auto *eta = new VaduModalBox(QRectF(), Qt::transparent, 0, parent);
             eta->setPos(c.eta, 2);
             vaduEta(material.eta, material.etaLate, 11.8)(eta, QSizeF(78, 0));
-            auto *supplier = new VaduModalText(material.supplier, vaduFont(12, 500), kPartGrey,
-                                               c.supplierW, 2, Qt::AlignLeft, parent);
+            auto *supplier =
+                new VaduModalText(material.supplier, vaduFont(tv_frame_type::kBomSupplierPx, 500),
+                                  kPartGrey, c.supplierW, 2, Qt::AlignLeft, parent);
             supplier->setPos(c.supplier, 2);
             height = std::max({height, photos ? 34.0 : 0.0, supplier->height() + 2});
             auto *rule = new VaduModalBox(QRectF(0, 0, box.width(), 1),
@@ -675,20 +678,22 @@ VaduPart VaduModal::clientBody(const vadu_modal::Client &client)
             chipHolder->setPos(14, 14);
             kindChip(chipHolder, QSizeF(110, 0));
             const QString &due = item.due;
-            const QFont dueFont = vaduFont(13, 700);
+            const QFont dueFont = vaduFont(tv_frame_type::kClientItemDuePx, 700);
             const qreal dueWidth =
                 std::min(box.width() * 0.3, VaduModalText::widthOf(due, dueFont) + 2);
             auto *dueText =
                 new VaduModalText(due, dueFont, kPartGrey, dueWidth, 1, Qt::AlignRight, card);
             dueText->setPos(box.width() - 14 - dueWidth, 16);
             const qreal x = 14 + 110;
-            auto *title = new VaduModalText(
-                item.code + QStringLiteral(" · ") + item.title, vaduFont(14.5, 800), kPartInk,
-                box.width() - x - dueWidth - 28, 1, Qt::AlignLeft, card);
+            auto *title =
+                new VaduModalText(item.code + QStringLiteral(" · ") + item.title,
+                                  vaduFont(tv_frame_type::kClientItemTitlePx, 800), kPartInk,
+                                  box.width() - x - dueWidth - 28, 1, Qt::AlignLeft, card);
             title->setPos(x, 14);
             if (!status.isEmpty()) {
-                auto *line = new VaduModalText(status, vaduFont(12.5, 500), kPartGrey,
-                                               box.width() - x - 14, 1, Qt::AlignLeft, card);
+                auto *line =
+                    new VaduModalText(status, vaduFont(tv_frame_type::kClientItemStatusPx, 500),
+                                      kPartGrey, box.width() - x - 14, 1, Qt::AlignLeft, card);
                 line->setPos(x, 14 + title->height() + 2);
             }
             return height;
@@ -710,7 +715,7 @@ VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
     const QStringList names = event.participantNames;
     parts << [people, names](QGraphicsItem *parent, QSizeF box) -> qreal {
         qreal x = 0, y = 0;
-        const QFont font = vaduFont(13.5, 700);
+        const QFont font = vaduFont(tv_frame_type::kEventParticipantPx, 700);
         for (qsizetype i = 0; i < people.size(); ++i) {
             const VaduPerson &person = people[i];
             const QString &name = names[i];
@@ -741,9 +746,10 @@ VaduPart VaduModal::eventBody(const vadu_modal::Event &event)
             auto *panel =
                 new VaduModalBox(QRectF(0, 0, box.width(), 10),
                                  QColor(tv_frame_style::kEventBodyPanelWhiteSmoke), 10, parent);
-            auto *text = new VaduModalText(description, vaduFont(14, 500),
-                                           QColor(tv_frame_style::kEventBodyTextDarkSlateGray),
-                                           box.width() - 28, 12, Qt::AlignLeft, panel);
+            auto *text =
+                new VaduModalText(description, vaduFont(tv_frame_type::kEventDescriptionPx, 500),
+                                  QColor(tv_frame_style::kEventBodyTextDarkSlateGray),
+                                  box.width() - 28, 12, Qt::AlignLeft, panel);
             text->setPos(14, 12);
             panel->setRect(QRectF(0, 0, box.width(), text->height() + 24));
             return text->height() + 24;

@@ -4,6 +4,7 @@
 #include "core/timers.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
+#include "kits/tv_frame/tv_frame_type.h"
 
 #include <QCursor>
 #include <QFile>
@@ -154,7 +155,7 @@ public:
     {
         setAcceptedMouseButtons(Qt::LeftButton);
         setCursor(Qt::PointingHandCursor);
-        const QFontMetricsF metrics(vaduFont(15, 700));
+        const QFontMetricsF metrics(vaduFont(tv_frame_type::kModelActionPx, 700));
         m_width = metrics.horizontalAdvance(m_action.text) + 20 + 8 + 2 * 18;
     }
 
@@ -168,7 +169,7 @@ public:
         painter->drawRoundedRect(boundingRect(), 10, 10);
         m_action.icon.paint(*painter, QRectF(18, 12, 20, 20), 18, Qt::white);
         painter->setPen(Qt::white);
-        painter->setFont(vaduFont(15, 700));
+        painter->setFont(vaduFont(tv_frame_type::kModelActionPx, 700));
         painter->drawText(QRectF(18 + 20 + 8, 0, m_width, 44), Qt::AlignVCenter | Qt::AlignLeft,
                           m_action.text);
     }
@@ -490,7 +491,7 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 #else
         const QString hint = vadu3dText(QStringLiteral("hint"), m_config.lang);
 #endif
-        const QFont font = vaduFont(13, 600);
+        const QFont font = vaduFont(tv_frame_type::kModelHintPx, 600);
         const QFontMetricsF metrics(font);
         const qreal width =
             std::min(metrics.horizontalAdvance(hint) + 16 + 6 + 24, box.width() - 2 * kModelEdge);
@@ -510,7 +511,7 @@ void Vadu3dView::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWid
 
     const QString text = noticeText();
     const qreal textWidth = std::min(box.width() - 40, 520.0);
-    const QFont font = vaduFont(16, 700);
+    const QFont font = vaduFont(tv_frame_type::kModelNoticePx, 700);
     const QRectF textBox(box.width() / 2 - textWidth / 2, box.height() / 2 + 8, textWidth, 52);
     const QRectF iconBox(box.width() / 2 - 28, box.height() / 2 - 56, 56, 56);
     if (now == State::Loading) {

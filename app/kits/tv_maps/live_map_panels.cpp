@@ -6,6 +6,7 @@
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
 #include "kits/tv_maps/maps_style.h"
+#include "kits/tv_maps/tv_maps_type.h"
 
 #include <QPainter>
 
@@ -91,7 +92,7 @@ VaduPart note(const QString &text, std::optional<VaduIcon> icon = {})
             x += side + 8;
         }
         auto *line =
-            new VaduModalText(text, vaduFont(13, 600), lm_ink::kNote.fg,
+            new VaduModalText(text, vaduFont(tv_maps_type::kNotePx, 600), lm_ink::kNote.fg,
                               std::max<qreal>(10, box.width() - x - 12), 3, Qt::AlignLeft, frame);
         line->setPos(x, 11);
         const qreal height = std::max(side, line->height()) + 22;
@@ -190,8 +191,9 @@ VaduPart factGrid(const VaduModalKit &kit, QList<VaduFact> facts, int cols)
             cell->setData(0, fact.label);
             cell->setBorder(lm_ink::kHairline, 1);
             cell->setPos(x, y);
-            auto *label = new VaduModalText(fact.label.toUpper(), vaduFont(10.9, 800),
-                                            lm_ink::kGrey, width - 20, 1, Qt::AlignLeft, cell);
+            auto *label =
+                new VaduModalText(fact.label.toUpper(), vaduFont(tv_maps_type::kFactLabelPx, 800),
+                                  lm_ink::kGrey, width - 20, 1, Qt::AlignLeft, cell);
             label->setPos(10, 9);
             auto *value = new VaduModalBox(QRectF(), Qt::transparent, 0, cell);
             value->setPos(10, 12 + label->height());
@@ -337,11 +339,11 @@ VaduPart stopRow(const LiveMapView &view, const live_map::Stop &stop, bool highl
                            (h - windowText->size().height()) / 2);
         const qreal left = 6 + 22 + 8;
         const qreal middle = std::max<qreal>(10, box.width() - endW - windowW - 28 - left);
-        auto *areaText = new VaduModalText(area, vaduFont(13, 800), lm_ink::kText, middle, 1,
-                                           Qt::AlignLeft, row);
+        auto *areaText = new VaduModalText(area, vaduFont(tv_maps_type::kStopAreaPx, 800),
+                                           lm_ink::kText, middle, 1, Qt::AlignLeft, row);
         areaText->setPos(left, 5);
-        auto *subText = new VaduModalText(orDash(sub), vaduFont(11.5, 600), lm_ink::kGrey, middle,
-                                          1, Qt::AlignLeft, row);
+        auto *subText = new VaduModalText(orDash(sub), vaduFont(tv_maps_type::kStopSubPx, 600),
+                                          lm_ink::kGrey, middle, 1, Qt::AlignLeft, row);
         subText->setPos(left, 5 + areaText->height() + 1);
         return h;
     };
@@ -355,8 +357,8 @@ VaduPart routeBox(const QString &title, const QString &line)
         frame->setObjectName(u"lm-route"_s);
         frame->setData(0, title);
         const qreal inner = box.width() - 28;
-        const QFont titleFont = vaduFont(15, 900);
-        const QFont lineFont = vaduFont(12.5, 700);
+        const QFont titleFont = vaduFont(tv_maps_type::kRouteTitlePx, 900);
+        const QFont lineFont = vaduFont(tv_maps_type::kRouteLinePx, 700);
         auto *head =
             new VaduModalText(title, titleFont, lm_ink::kText, inner, 2, Qt::AlignLeft, frame);
         head->setPos(16, 10);
@@ -802,10 +804,11 @@ void LiveMapView::openCompany(const QString &key)
                 }
                 const qreal left = 10 + face->size().width() + 10;
                 const qreal width = std::max<qreal>(10, right - left);
-                auto *name = new VaduModalText(driver->name, vaduFont(13.5, 800), lm_ink::kText,
-                                               width, 1, Qt::AlignLeft, line);
+                auto *name =
+                    new VaduModalText(driver->name, vaduFont(tv_maps_type::kDriverNamePx, 800),
+                                      lm_ink::kText, width, 1, Qt::AlignLeft, line);
                 name->setPos(left, 8);
-                auto *sub = new VaduModalText(word, vaduFont(12, 700),
+                auto *sub = new VaduModalText(word, vaduFont(tv_maps_type::kDriverStatusPx, 700),
                                               LmPalette::lightSet().st(status, driver->duty.state),
                                               width, 1, Qt::AlignLeft, line);
                 sub->setPos(left, 8 + name->height() + 1);

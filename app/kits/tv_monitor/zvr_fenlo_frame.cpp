@@ -107,8 +107,9 @@ VaduPart ZvrFenloView::modalBody(QString text, QString mark)
 {
     return [text = std::move(text), mark = std::move(mark)](QGraphicsItem *parent,
                                                             QSizeF box) -> qreal {
-        auto *body = new VaduModalText(text, vaduFont(15, 400), QColor(zvr_fenlo_style::kModalInk),
-                                       box.width(), 40, Qt::AlignLeft, parent);
+        auto *body = new VaduModalText(text, vaduFont(zvr_fenlo_style::kModalBodyPx, 400),
+                                       QColor(zvr_fenlo_style::kModalInk), box.width(), 40,
+                                       Qt::AlignLeft, parent);
         body->setData(0, mark);
         return body->height();
     };

@@ -2,8 +2,8 @@
 
 #include <QRgb>
 
-// Fixed colours of the production monitor's cards (a TV design frame: the monitor keeps its own
-// look whatever the application theme).
+// Fixed colours and font sizes of the production monitor's cards (a TV design frame: the monitor
+// keeps its own look whatever the application theme).
 namespace zvr_fenlo_style {
 
 /// A shift timeline's box: cyan while the step has a time, slate-white while it has none.
@@ -22,5 +22,8 @@ inline constexpr QRgb kPendingPlain = 0xFFF8FAFC;
 
 /// A detail modal's body text.
 inline constexpr QRgb kModalInk = 0xFF14213A;
+
+/// A detail modal's body text size, in logical pixels.
+inline constexpr int kModalBodyPx = 15;
 
 } // namespace zvr_fenlo_style

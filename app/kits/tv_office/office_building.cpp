@@ -2,6 +2,7 @@
 #include "kits/tv_office/office_building.h"
 
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_office/tv_office_type.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -130,7 +131,7 @@ void paintV3Hours(QPainter &painter, QSizeF size, const QList<AiOfficeHoursRow> 
     const AiOfficeHoursLayout layout = v3HoursLayout(rows, nowHour, size.width());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    const QFont base = vaduFont(11, 600);
+    const QFont base = vaduFont(tv_office_type::kHoursRowPx, 600);
     painter.setFont(base);
     const QFontMetricsF metrics(base);
     for (int j = 0; j < rows.size(); ++j) {
@@ -171,7 +172,7 @@ void paintV3Hours(QPainter &painter, QSizeF size, const QList<AiOfficeHoursRow> 
     const double bottom = kRowHeight * double(rows.size());
     for (double o = 0; o < bottom; o += 6)
         painter.drawLine(QPointF(layout.nowX, o), QPointF(layout.nowX, o + 3));
-    const QFont tickFont = vaduFont(10, 400);
+    const QFont tickFont = vaduFont(tv_office_type::kHoursTickPx, 400);
     painter.setFont(tickFont);
     const QFontMetricsF tickMetrics(tickFont);
     painter.setPen(argb(kHoursTick));

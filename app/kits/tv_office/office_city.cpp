@@ -123,7 +123,7 @@ AiOfficeAgentChat::AiOfficeAgentChat(AiScreenSource *source, QString lang, kjson
     const QString &title = m_subject.title;
     m_title = plainLabel(title.isEmpty() ? text(QStringLiteral("conversation")) : title, this,
                          0xFFFFFFFF, 16);
-    m_title->setFont(vaduFont(16, 800));
+    m_title->setFont(vaduFont(tv_office_type::kCityChatTitlePx, 800));
     m_title->setObjectName(QStringLiteral("office-chat-title"));
     header->addWidget(m_title, 1);
     const QString closeName = m_copy.value(QStringLiteral("close"));

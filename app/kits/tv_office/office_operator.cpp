@@ -117,7 +117,7 @@ QWidget *logDialog(const OTr &tr, const QString &task, const QStringList &lines)
     log->setObjectName(QStringLiteral("office-ctl-log-text"));
     log->setReadOnly(true);
     log->setPlainText(text);
-    log->setFont(vaduFont(11, 400));
+    log->setFont(vaduFont(tv_office_type::kOperatorLogPx, 400));
     log->setFixedWidth(520);
     log->setMinimumHeight(220);
     log->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

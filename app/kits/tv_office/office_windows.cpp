@@ -256,7 +256,7 @@ AiOfficeHoursView::AiOfficeHoursView(const AiOfficeBlock &block, QWidget *parent
         toggle->setCheckable(true);
         toggle->setAutoRaise(true);
         toggle->setCursor(Qt::PointingHandCursor);
-        toggle->setFont(vaduFont(12));
+        toggle->setFont(vaduFont(tv_office_type::kHoursTogglePx));
         toggle->setStyleSheet(
             QStringLiteral("QToolButton { color: %1; border: none;"
                            " background: transparent; padding: 2px 0; }")
@@ -635,7 +635,7 @@ void AiOfficeModalBody::showTabs(const AiOfficeTabs &tabs)
         button->setCheckable(true);
         button->setAutoExclusive(false);
         button->setCursor(Qt::PointingHandCursor);
-        button->setFont(vaduFont(13, 700));
+        button->setFont(vaduFont(tv_office_type::kWindowTabPx, 700));
         connect(button, &QPushButton::clicked, this, [this, id] {
             setTab(id);
             // A click on the open tab leaves it open.

@@ -33,7 +33,7 @@ constexpr qint64 kTick = 100;
 
 QFont labelFont()
 {
-    QFont font = vudFont(12, 800);
+    QFont font = vudFont(vud_type::kCallLabelPx, 800);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
     return font;
 }
@@ -189,7 +189,7 @@ void VudCallCard::layout(const QSizeF &screen)
     QFont titleFont = vudFont(m_compact ? 20 : 24, 800);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     m_timeTextBlock = VudText::make(m_time, vudFont(m_compact ? 18 : 20, 700), inner / 4, 1);
-    m_badgeText = VudText::make(m_badge, vudFont(13, 800), inner / 4, 1);
+    m_badgeText = VudText::make(m_badge, vudFont(vud_type::kCallBadgePx, 800), inner / 4, 1);
     const qreal bell = m_compact ? 26 : 30;
     m_titleText =
         VudText::make(m_title, titleFont,
@@ -205,7 +205,8 @@ void VudCallCard::layout(const QSizeF &screen)
     m_toLabel = label(to, side);
     m_targetName =
         VudText::make(e("target_name"), vudFont(vudVw(w, 22, 2.4, 30), 800), side, 2, 1.15);
-    m_departmentText = VudText::make(m_department, vudFont(16, 600), side, 1);
+    m_departmentText =
+        VudText::make(m_department, vudFont(vud_type::kCallDepartmentPx, 600), side, 1);
     const qreal targetText = m_toLabel.height() + m_targetName.height() + m_departmentText.height();
     m_targetHeight = std::max(m_targetAvatar, targetText) + 2 * rowPad;
     y += m_targetHeight + 1;
@@ -217,34 +218,40 @@ void VudCallCard::layout(const QSizeF &screen)
     m_columnWidth = std::max<qreal>(1, inner - photoWidth - kColumnGap);
     m_locationLabel = label(t("location"), m_columnWidth - 22);
     const QString placeName = e("source_name").isEmpty() ? e("source_label") : e("source_name");
-    m_placeName = VudText::make(placeName, vudFont(30, 900), m_columnWidth, 3, 1.15);
-    m_placeLine = VudText::make(e("source_place"), vudFont(16), m_columnWidth, 2);
+    m_placeName =
+        VudText::make(placeName, vudFont(vud_type::kCallPlaceNamePx, 900), m_columnWidth, 3, 1.15);
+    m_placeLine =
+        VudText::make(e("source_place"), vudFont(vud_type::kCallPlaceLinePx), m_columnWidth, 2);
     const QString reason = t("reason_label").isEmpty() ? t("note") : t("reason_label");
     m_reasonLabel = label(e("message").isEmpty() ? QString() : reason, m_columnWidth);
-    m_message = VudText::make(e("message"), vudFont(17, 700), m_columnWidth - 2 * 14 - 20 - 10, 3);
+    m_message = VudText::make(e("message"), vudFont(vud_type::kCallMessagePx, 700),
+                              m_columnWidth - 2 * 14 - 20 - 10, 3);
     m_messageBoxHeight = m_message.isEmpty() ? 0 : std::max<qreal>(20, m_message.height()) + 2 * 12;
     qreal column = m_locationLabel.lineHeight + 6 + m_placeName.height();
     if (!m_placeLine.isEmpty())
         column += 4 + m_placeLine.height();
     if (!m_message.isEmpty())
         column += 12 + m_reasonLabel.height() + 6 + m_messageBoxHeight;
-    m_codeText = VudText::make(e("source_code"), vudFont(18, 800), photoWidth - 24, 1);
+    m_codeText =
+        VudText::make(e("source_code"), vudFont(vud_type::kCallCodePx, 800), photoWidth - 24, 1);
     m_bodyHeight = std::max(m_photoBox.height(), column);
     y = m_bodyTop + m_bodyHeight + rowPad;
     // Requester row.
     m_requesterTop = y;
     m_requestedBy = label(t("requested_by"), inner);
     m_requesterName =
-        VudText::make(e("requester_name"), vudFont(16, 700), inner - kRequesterAvatar - 12, 1);
+        VudText::make(e("requester_name"), vudFont(vud_type::kCallRequesterNamePx, 700),
+                      inner - kRequesterAvatar - 12, 1);
     m_requesterDept =
-        VudText::make(e("requester_department"), vudFont(13), inner - kRequesterAvatar - 12, 1);
+        VudText::make(e("requester_department"), vudFont(vud_type::kCallRequesterDepartmentPx),
+                      inner - kRequesterAvatar - 12, 1);
     m_requesterHeight =
         rowPad + m_requestedBy.height() + 6 +
         std::max(kRequesterAvatar, m_requesterName.height() + m_requesterDept.height()) + rowPad;
     y += m_requesterHeight;
     // Foot.
     m_footTop = y;
-    m_caption = VudText::make(m_state->caption, vudFont(12, 700), inner, 1);
+    m_caption = VudText::make(m_state->caption, vudFont(vud_type::kCallCaptionPx, 700), inner, 1);
     y += m_caption.height() + 6 + kProgressHeight + m_pad;
     m_contentHeight = std::ceil(y);
     const qreal limit = maxHeight();

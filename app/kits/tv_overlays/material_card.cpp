@@ -87,8 +87,8 @@ void VudMaterialCard::layout(const QSizeF &screen)
     const qreal inner = width - kStrip - 2 * m_pad;
     m_iconSize = vudVw(w, 16, 1.4, 22);
     const QFont titleFont = vudFont(vudVw(w, 14, 1.25, 19), 800);
-    m_timeText = VudText::make(m_time, vudFont(13), inner / 3, 1);
-    m_pillText = VudText::make(m_pill, vudFont(11, 700), inner / 3, 1);
+    m_timeText = VudText::make(m_time, vudFont(vud_type::kMaterialTimePx), inner / 3, 1);
+    m_pillText = VudText::make(m_pill, vudFont(vud_type::kMaterialPillPx, 700), inner / 3, 1);
     const qreal pillWidth = m_pill.isEmpty() ? 0 : m_pillText.width + 16;
     m_titleText = VudText::make(m_title, titleFont,
                                 inner - m_iconSize - 10 - pillWidth - m_timeText.width - 10, 1);
@@ -129,17 +129,20 @@ void VudMaterialCard::layout(const QSizeF &screen)
     if (!m_requester.isEmpty()) {
         y += m_gap + 1 + m_gap;
         const qreal side = inner - m_avatar - 10;
-        m_requesterLabelText = VudText::make(m_requesterLabel, vudFont(11), side, 1);
-        m_requesterText = VudText::make(m_requester, vudFont(15, 700), side, 1);
+        m_requesterLabelText =
+            VudText::make(m_requesterLabel, vudFont(vud_type::kMaterialRequesterLabelPx), side, 1);
+        m_requesterText =
+            VudText::make(m_requester, vudFont(vud_type::kMaterialRequesterPx, 700), side, 1);
         y += std::max(m_avatar, m_requesterLabelText.height() + m_requesterText.height());
     }
     m_recentLines.clear();
     m_tops << y + m_gap; // recent
     if (!m_recent.isEmpty()) {
         y += m_gap + 1 + m_gap;
-        m_recentTitleText = VudText::make(m_recentTitle, vudFont(11, 700), inner, 1);
+        m_recentTitleText =
+            VudText::make(m_recentTitle, vudFont(vud_type::kMaterialRecentTitlePx, 700), inner, 1);
         y += m_recentTitleText.height() + 4;
-        const QFont lineFont = vudFont(12);
+        const QFont lineFont = vudFont(vud_type::kMaterialRecentLinePx);
         for (const TvOverlayMaterial &entry : std::as_const(m_recent)) {
             const QString prefix = entry.time + QStringLiteral("  ");
             QString rest = entry.item;

@@ -47,6 +47,33 @@ struct VudTone {
 /// The kit font (Inter, then the Japanese fallbacks) at a pixel size and weight.
 [[nodiscard]] QFont vudFont(qreal pixelSize, int weight = 400);
 
+/// Font sizes of the overlay cards in logical pixels, named by the text they set.
+namespace vud_type {
+/// The help call: a field's label, the badge, the place's name and line, the message, the
+/// place's code, the department, the requester's name and department, the foot's caption.
+inline constexpr int kCallLabelPx = 12;
+inline constexpr int kCallBadgePx = 13;
+inline constexpr int kCallPlaceNamePx = 30;
+inline constexpr int kCallPlaceLinePx = 16;
+inline constexpr int kCallMessagePx = 17;
+inline constexpr int kCallCodePx = 18;
+inline constexpr int kCallDepartmentPx = 16;
+inline constexpr int kCallRequesterNamePx = 16;
+inline constexpr int kCallRequesterDepartmentPx = 13;
+inline constexpr int kCallCaptionPx = 12;
+/// The material card: the time, the pill, the requester's label and name, the recent list's
+/// title and lines.
+inline constexpr int kMaterialTimePx = 13;
+inline constexpr int kMaterialPillPx = 11;
+inline constexpr int kMaterialRequesterLabelPx = 11;
+inline constexpr int kMaterialRequesterPx = 15;
+inline constexpr int kMaterialRecentTitlePx = 11;
+inline constexpr int kMaterialRecentLinePx = 12;
+/// The punch corner card: the name and the message.
+inline constexpr int kPunchCornerNamePx = 12;
+inline constexpr int kPunchCornerMessagePx = 14;
+} // namespace vud_type
+
 /// A block of plain text broken into at most `maxLines` lines of `width` (through
 /// `QTextLayout`), the last one cut with "…" when the text goes on. Value type.
 struct VudText {

@@ -322,8 +322,9 @@ void VudPunchCorner::layout(const QSizeF &screen)
     m_screen = screen;
     const qreal maxWidth = std::min(screen.width() * 0.7, vud_punch::kCornerMaxWidth);
     const qreal inner = maxWidth - 3 - 2 * 14;
-    m_name = VudText::make(m_nameSource, vudFont(12), inner, 1);
-    m_message = VudText::make(m_messageSource, vudFont(14, 700), inner, 2);
+    m_name = VudText::make(m_nameSource, vudFont(vud_type::kPunchCornerNamePx), inner, 1);
+    m_message =
+        VudText::make(m_messageSource, vudFont(vud_type::kPunchCornerMessagePx, 700), inner, 2);
     const qreal content = std::max(m_name.width, m_message.width);
     m_size = QSizeF(std::min(maxWidth, 3 + 2 * 14 + content + 1),
                     std::ceil(m_name.height() + m_message.height() + 2 * 10));

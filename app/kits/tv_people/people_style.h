@@ -3,9 +3,10 @@
 #include "ui/theme/chip_style.h"
 
 #include <QRgb>
+#include <QtGlobal>
 
-// Fixed colours of the people boards (a TV design frame: the boards keep their own look
-// whatever the application theme). The staff multi-board's themed palette is people_palette.h.
+// Fixed colours and font sizes of the people boards (a TV design frame: the boards keep their own
+// look whatever the application theme). The staff multi-board's themed palette is people_palette.h.
 namespace people_style {
 
 /// A person's zone pill (`StaffZonePill`): a full pill with a 1-pixel border half a pixel
@@ -61,5 +62,15 @@ inline constexpr QRgb kServiceOther = 0xFF94A3B8;
 /// The mural's fade mask: opaque at the centre, clear at the edge.
 inline constexpr QRgb kMaskOpaque = 0xFF000000;
 inline constexpr QRgb kMaskClear = 0x00000000;
+
+/// Font sizes in logical pixels: the staff map's tile credit, its empty pill, a pin's label and a
+/// cluster's count; the staff sheets' values, notes and zone rule.
+inline constexpr int kMapCreditPx = 10;
+inline constexpr int kMapEmptyPillPx = 13;
+inline constexpr int kPinLabelPx = 11;
+inline constexpr int kClusterCountPx = 14;
+inline constexpr qreal kSheetValuePx = 14.7;
+inline constexpr qreal kSheetNotePx = 12.5;
+inline constexpr qreal kSheetZoneRulePx = 12.5;
 
 } // namespace people_style

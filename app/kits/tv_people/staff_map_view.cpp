@@ -339,16 +339,17 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
         attribution = kPaleTileCredit();
     QColor veil(Qt::white);
     veil.setAlphaF(0.7);
-    auto *credit = new Label(attribution, vaduFont(10), kMuted, veil, Qt::transparent, 0,
-                             QMarginsF(4, 1, 4, 1));
+    auto *credit = new Label(attribution, vaduFont(people_style::kMapCreditPx), kMuted, veil,
+                             Qt::transparent, 0, QMarginsF(4, 1, 4, 1));
     credit->setParentItem(frame);
     credit->setPos(size.width() - credit->size().width(), size.height() - credit->size().height());
 
     if (m_entries.isEmpty() && !input.emptyText.isEmpty()) {
         QColor fill(Qt::white);
         fill.setAlphaF(0.95);
-        auto *pill = new Label(input.emptyText, vaduFont(13, 800), kEmptyInk, fill, kBorder, 999,
-                               QMarginsF(14, 8, 16, 8), kLocationOff, 18);
+        auto *pill =
+            new Label(input.emptyText, vaduFont(people_style::kMapEmptyPillPx, 800), kEmptyInk,
+                      fill, kBorder, 999, QMarginsF(14, 8, 16, 8), kLocationOff, 18);
         pill->setParentItem(frame);
         pill->setPos((size.width() - pill->size().width()) / 2, 16);
     }
@@ -403,7 +404,7 @@ void StaffPin::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     painter->drawEllipse(centre, 24, 24);
 
     // The label pill.
-    const QFont font = vaduFont(11, 900);
+    const QFont font = vaduFont(people_style::kPinLabelPx, 900);
     const QFontMetricsF metrics(font);
     const qreal iconSide = 10;
     qreal content = 0;
@@ -485,7 +486,7 @@ void StaffClusterBadge::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     const qreal disc = s * 0.66;
     painter->setBrush(Qt::white);
     painter->drawEllipse(QPointF(32, 32), disc / 2, disc / 2);
-    const QFont font = vaduFont(14, 900);
+    const QFont font = vaduFont(people_style::kClusterCountPx, 900);
     const QFontMetricsF metrics(font);
     const QString count = QString::number(m_badge.count);
     const qreal textHeight = 14;

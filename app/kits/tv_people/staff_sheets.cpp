@@ -26,8 +26,8 @@ VaduPart value(QString text, QColor color, int lines)
     if (text.isEmpty())
         text = QStringLiteral("—");
     return [text, color, lines](QGraphicsItem *parent, QSizeF box) -> qreal {
-        auto *item = new VaduModalText(text, vaduFont(14.7, 800), color, box.width(), lines,
-                                       Qt::AlignLeft, parent);
+        auto *item = new VaduModalText(text, vaduFont(people_style::kSheetValuePx, 800), color,
+                                       box.width(), lines, Qt::AlignLeft, parent);
         return item->height();
     };
 }
@@ -39,7 +39,7 @@ VaduPart note(QString text, char32_t icon)
         const qreal side = 13;
         auto *glyph = new V2Glyph(VaduIcon{icon}, side, kMuted, parent);
         glyph->setPos(0, 12 + 2);
-        auto *line = new VaduModalText(text, vaduFont(12.5, 600), kMuted,
+        auto *line = new VaduModalText(text, vaduFont(people_style::kSheetNotePx, 600), kMuted,
                                        std::max<qreal>(10, box.width() - side - 8), 3,
                                        Qt::AlignLeft, parent);
         line->setPos(side + 8, 12);
@@ -94,8 +94,8 @@ VaduPart zoneFact(const StaffBoard &board, const VaduMetrics &m, staff_map::Staf
         qreal y = 0;
         qreal rowHeight = pill->size().height();
         const auto place = [&](const QString &text, QColor color, int weight) {
-            auto *item = new VaduModalText(text, vaduFont(14.7, weight), color, box.width(), 1,
-                                           Qt::AlignLeft, parent);
+            auto *item = new VaduModalText(text, vaduFont(people_style::kSheetValuePx, weight),
+                                           color, box.width(), 1, Qt::AlignLeft, parent);
             const qreal width = item->usedWidth();
             if (x > 0 && x + width > box.width()) {
                 x = 0;
@@ -111,7 +111,7 @@ VaduPart zoneFact(const StaffBoard &board, const VaduMetrics &m, staff_map::Staf
             place(*distance, staff_sheets::staff_sheets_parts::kMuted, 700);
         qreal height = y + rowHeight;
         if (const std::optional<QString> rule = staff_sheets::zoneRule(item, board.payload(), ts)) {
-            auto *line = new VaduModalText(*rule, vaduFont(12.5, 600),
+            auto *line = new VaduModalText(*rule, vaduFont(people_style::kSheetZoneRulePx, 600),
                                            staff_sheets::staff_sheets_parts::kMuted, box.width(), 2,
                                            Qt::AlignLeft, parent);
             line->setPos(0, height + 4);
