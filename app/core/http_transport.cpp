@@ -63,6 +63,13 @@ private:
 
 } // namespace http_transport
 
+namespace {
+
+/// How much of a capped answer the network layer may hold before this side has taken it.
+constexpr qint64 kCappedReadAhead = 1LL << 20;
+
+} // namespace
+
 QByteArray KHttpResponse::header(QByteArrayView name) const
 {
     for (const auto &[key, value] : headers) {
@@ -253,6 +260,22 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
             abortLater();
         }
     };
+    // A capped answer is taken into this frame as it arrives, the network layer holding at most
+    // `kCappedReadAhead` of it: left to itself that layer reads the socket as fast as the peer
+    // sends, so on a busy UI thread it would hold many times the cap before the abort is run.
+    QByteArray capped;
+    const bool takenAsItArrives = request.maxBodyBytes >= 0;
+    if (takenAsItArrives) {
+        reply->setReadBufferSize(kCappedReadAhead);
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            if (tooLarge) {
+                reply->skip(reply->bytesAvailable());
+                return;
+            }
+            capped.append(reply->readAll());
+            tooMuch(capped.size());
+        });
+    }
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         headTimer.stop();
         if (request.idleTimeout.count() > 0)
@@ -312,7 +335,7 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     response.status = status.toInt();
     for (const auto &pair : reply->rawHeaderPairs())
         response.headers.append({pair.first, pair.second});
-    response.body = reply->readAll();
+    response.body = takenAsItArrives ? capped + reply->readAll() : reply->readAll();
     if (request.maxBodyBytes >= 0 && response.body.size() > request.maxBodyBytes) {
         response.failure = KHttpResponse::Failure::TooLarge;
         response.errorText = QStringLiteral("answer too large");

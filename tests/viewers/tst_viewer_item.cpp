@@ -386,8 +386,10 @@ private Q_SLOTS:
         const qint64 taken = rawEndless ? raw.written() : other.written();
         raw.stop();
         other.stop();
-        // Uncut, all 400 MiB would have been read and held first.
-        QVERIFY2(taken < (qint64(400) << 20), qPrintable(QString::number(taken)));
+        // Uncut, all 400 MiB would have been read and held first; and the network layer takes
+        // little more than the cap from the server before the cut, however late the UI thread
+        // gets to it (it used to take 40-60 MiB here on a busy machine).
+        QVERIFY2(taken <= kCap + 8 * KEndlessBody::kChunk, qPrintable(QString::number(taken)));
         QVERIFY2(meter.peakGrowthMiB() < KHostileMeter::peakBoundMiB(64),
                  qPrintable(QString::number(meter.peakGrowthMiB())));
     }
