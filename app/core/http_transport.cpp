@@ -4,6 +4,7 @@
 #include "core/logging.h"
 
 #include <QBuffer>
+#include <QByteArrayList>
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -263,7 +264,10 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     // A capped answer is taken into this frame as it arrives, the network layer holding at most
     // `kCappedReadAhead` of it: left to itself that layer reads the socket as fast as the peer
     // sends, so on a busy UI thread it would hold many times the cap before the abort is run.
-    QByteArray capped;
+    // Kept as the pieces that came, joined once at the end: one array grown by appending would
+    // reallocate past the cap on its way up.
+    QByteArrayList capped;
+    qint64 cappedSize = 0;
     const bool takenAsItArrives = request.maxBodyBytes >= 0;
     if (takenAsItArrives) {
         reply->setReadBufferSize(kCappedReadAhead);
@@ -273,7 +277,8 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
                 return;
             }
             capped.append(reply->readAll());
-            tooMuch(capped.size());
+            cappedSize += capped.constLast().size();
+            tooMuch(cappedSize);
         });
     }
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
@@ -335,7 +340,13 @@ QCoro::Task<KHttpResponse> KHttpTransport::send(KHttpRequest request)
     response.status = status.toInt();
     for (const auto &pair : reply->rawHeaderPairs())
         response.headers.append({pair.first, pair.second});
-    response.body = takenAsItArrives ? capped + reply->readAll() : reply->readAll();
+    if (takenAsItArrives) {
+        capped.append(reply->readAll());
+        response.body = capped.join();
+        capped.clear();
+    } else {
+        response.body = reply->readAll();
+    }
     if (request.maxBodyBytes >= 0 && response.body.size() > request.maxBodyBytes) {
         response.failure = KHttpResponse::Failure::TooLarge;
         response.errorText = QStringLiteral("answer too large");
