@@ -417,8 +417,9 @@ private Q_SLOTS:
         KMotion::setFactor(6);
         const auto animationsOff = qScopeGuard([] { KMotion::setFactor(0); });
         auto panel = kTrack(m_host->showSidePanel(marked(300, 200)));
-        QTest::qWait(40);
-        QVERIFY(m_host->surfaceAt(1)->geometry().left() > 520); // still moving
+        const int outside = m_host->surfaceAt(1)->geometry().left();
+        QVERIFY(kWaitFor([&] { return m_host->surfaceAt(1)->geometry().left() < outside; }));
+        QVERIFY(m_host->surfaceAt(1)->geometry().left() > 520); // on its way, not there yet
         const QColor midway = m_window->grab().toImage().pixelColor(inDialog);
         QVERIFY2(midway.red() > midway.green() + 40, qPrintable(midway.name()));
         QVERIFY(midway.lightness() <= underOne.lightness());
