@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QToolTip>
 
+#include <algorithm>
 #include <memory>
 
 using namespace area::automation_board;
@@ -226,21 +227,20 @@ private slots:
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("wall");
         QTest::addColumn<bool>("compact");
-        QTest::addColumn<int>("columns");
-        // The compact wall of a 1600 window with the sidebar: one row of eight would cut.
-        QTest::newRow("1600 window") << 1290 << true << true << 4;
-        QTest::newRow("1920 window") << 1860 << true << false << 8;
-        QTest::newRow("1100 window") << 1040 << false << false << 4;
-        // At a phone's width the day's figures ("23 today") do not fit two a row: one a row
-        // keeps them whole, and the sparkline keeps clear of the sub-line.
-        QTest::newRow("420 window") << 390 << false << false << 1;
+        // The compact wall of a 1600 window with the sidebar (one row of eight would cut), the
+        // full wall, a small window, and a phone's width, where the day's figures ("23 today")
+        // may not fit two a row: how many a row keep their words whole depends on the machine's
+        // fonts, so the test asks for the most that do.
+        QTest::newRow("1600 window") << 1290 << true << true;
+        QTest::newRow("1920 window") << 1860 << true << false;
+        QTest::newRow("1100 window") << 1040 << false << false;
+        QTest::newRow("420 window") << 390 << false << false;
     }
     void tilesHoldTheirWordsWhole()
     {
         QFETCH(int, width);
         QFETCH(bool, wall);
         QFETCH(bool, compact);
-        QFETCH(int, columns);
         const DxText t(
             QStringLiteral("en"),
             object(
@@ -271,7 +271,18 @@ private slots:
         strip.show();
         QVERIFY(QTest::qWaitForWindowExposed(&strip));
         QCOMPARE(strip.height(), strip.heightForWidth(width));
-        QCOMPARE(strip.columns(), columns);
+        // As many a row as the width gives, halved only while a tile's words would be cut.
+        const auto whole = [&](int cols) {
+            const double cell = double(width - (cols - 1) * DxKpiStrip::kGap) / cols;
+            return std::all_of(
+                strip.looks().begin(), strip.looks().end(),
+                [cell](const DxKpiLook &look) { return look.wholeWidth() <= int(cell); });
+        };
+        const int most = dxKpiColumns(width, wall);
+        const int columns = strip.columns();
+        QVERIFY(columns >= 1 && columns <= most);
+        QVERIFY(columns == 1 || whole(columns));
+        QVERIFY(columns == most || !whole(columns * 2));
         for (qsizetype i = 0; i < strip.tiles().size(); ++i) {
             const KKpiTile *tile = strip.tiles()[i];
             const DxKpiLook &look = strip.looks()[i];
