@@ -85,10 +85,11 @@ tones() {
 fonts() {
     # A number given as a font size: to a font maker (…Font(, font(, fontOf(, KKitStyle::font(,
     # ofPixelSize), to setPixelSize/setPointSize (also as either side of "?:"), as KKitLabel's
-    # or kKitText's size, to a text style maker (ts, dxTs, dxMono), KTheme::px(<number>) for a font, or "font-size:<n>px" in a style
-    # sheet. The theme's scale steps and HTML written for mail and a browser page are not
-    # widgets' fonts.
-    git grep -nP '\b(?:\w*Font|font|fontOf|ofPixelSize|KKitStyle::font)\(\s*(?:qRound\()?\d+(?:\.\d+)?\s*[,)]|set(?:PixelSize|PointSizeF?)\((?:[^;]*\?\s*)?(?:qRound\()?\d|new KKitLabel\([^;]*?,\s*\d+(?:\.\d+)?\s*,\s*(?:QFont|\w+\s*\?)|kKitText\((?:[^,;()]|\([^()]*\))+,\s*\d+(?:\.\d+)?\s*,|(?:setPixelSize|font-size:%1px)[^;]*KTheme::px\(\d|KTheme::px\(\d+\)\)\s*;|font-size:\s*\d+px|\b(?:ts|dxTs|dxMono)\((?:[^,()]+,\s*)?\d+(?:\.\d+)?\s*,' -- app \
+    # or kKitText's size, to a text style maker (ts's first argument, also either side of "?:";
+    # dxTs's and dxMono's after their optional family list), KTheme::px(<number>) for a font, or
+    # "font-size:<n>px" in a style sheet. The theme's scale steps and HTML written for mail and a
+    # browser page are not widgets' fonts.
+    git grep -nP '\b(?:\w*Font|font|fontOf|ofPixelSize|KKitStyle::font)\(\s*(?:qRound\()?\d+(?:\.\d+)?\s*[,)]|set(?:PixelSize|PointSizeF?)\((?:[^;]*\?\s*)?(?:qRound\()?\d|new KKitLabel\([^;]*?,\s*\d+(?:\.\d+)?\s*,\s*(?:QFont|\w+\s*\?)|kKitText\((?:[^,;()]|\([^()]*\))+,\s*\d+(?:\.\d+)?\s*,|(?:setPixelSize|font-size:%1px)[^;]*KTheme::px\(\d|KTheme::px\(\d+\)\)\s*;|font-size:\s*\d+px|\b(?:dxTs|dxMono)\((?:[^,()]+,\s*)?\d+(?:\.\d+)?\s*,|\bts\(\s*(?:[\w.]+\s*\?\s*)?\d+(?:\.\d+)?\s*[,:]' -- app \
         ':!app/ui/theme' ':!app/kits/mail/signature_screen.cpp' ':!app/kits/mail/kit_palette.h' \
         ':!app/desktop/desktop_sso_loopback.cpp' |
         grep -vP '\b(?:barFont|weightFont)\(\s*[1-9]00\b|\bfontOf\(\d\)' || true
