@@ -9,6 +9,7 @@
 #include "nav/route_open.h"
 #include "screens/tv_hosts/dashboard_style.h"
 #include "screens/tv_hosts/model/endpoints.h"
+#include "screens/tv_hosts/tv_hosts_type.h"
 #include "screens/tv_hosts/wall_items.h"
 
 #include <QComboBox>
@@ -26,6 +27,7 @@
 namespace factory_board_screen {
 
 namespace st = dashboard_style;
+namespace ty = tv_hosts_type;
 using namespace wall_items;
 using factory_board::Card;
 using factory_board::Stage;
@@ -159,14 +161,14 @@ FactoryBoardScreen::FactoryBoardScreen(QWidget *parent)
     setPalette(palette);
 
     m_stages->setObjectName(QStringLiteral("fb-stage"));
-    m_stages->setFont(vaduFont(13));
+    m_stages->setFont(vaduFont(ty::kFactoryToolbarFieldPx));
     // The shared field padding is for forms; the toolbar's row is 32 high.
     m_stages->setStyleSheet(QStringLiteral("QComboBox { padding: 2px 10px; border-radius: 8px; }"));
     m_stages->hide();
     connect(m_stages, &QComboBox::activated, this,
             [this](int index) { selectStage(m_stages->itemData(index).toString()); });
     m_search->setObjectName(QStringLiteral("fb-search"));
-    m_search->setFont(vaduFont(13));
+    m_search->setFont(vaduFont(ty::kFactoryToolbarFieldPx));
     m_search->setStyleSheet(QStringLiteral("QLineEdit { padding: 2px 10px; border-radius: 8px; }"));
     m_search->setClearButtonEnabled(true);
     m_search->hide();
@@ -488,14 +490,14 @@ qreal FactoryBoardScreen::buildHero(const BoardLayout &l, qreal y)
     const qreal rowY = twoRows ? kHeroMin - 8 : 0;
     qreal sx = twoRows ? std::max<qreal>(14, inner - 14 - sideW) : inner - 14 - sideW;
     const qreal titleRight = twoRows ? inner - 14 : sx - 12;
-    named(text(hero, t(QStringLiteral("title")), ts(21, 700, st::kInk),
+    named(text(hero, t(QStringLiteral("title")), ts(ty::kFactoryTitlePx, 700, st::kInk),
                QRectF(x, 0, std::max<qreal>(0, titleRight - x), kHeroMin)),
           QStringLiteral("fb-title"));
-    m_clock = named(text(hero, clockText(), ts(22, 700, st::kInk, true),
+    m_clock = named(text(hero, clockText(), ts(ty::kFactoryClockPx, 700, st::kInk, true),
                          QRectF(sx, rowY + 4, clockW, 28), Qt::AlignHCenter),
                     QStringLiteral("fb-clock"));
-    text(hero, QStringLiteral("JST"), ts(10, 600, st::kFaint), QRectF(sx, rowY + 31, clockW, 14),
-         Qt::AlignHCenter);
+    text(hero, QStringLiteral("JST"), ts(ty::kFactoryClockZonePx, 600, st::kFaint),
+         QRectF(sx, rowY + 31, clockW, 14), Qt::AlignHCenter);
     sx += clockW + 12;
     V2Box *langs = box(hero, QRectF(sx, rowY + (kHeroMin - 30) / 2, langW, 30), st::kLangGround, 8);
     for (int i = 0; i < kLangs.size(); ++i) {
@@ -503,7 +505,8 @@ qreal FactoryBoardScreen::buildHero(const BoardLayout &l, qreal y)
         const bool on = code == screenLang();
         V2Box *seg =
             box(langs, QRectF(2 + i * 34, 2, 34, 26), on ? st::kLangOn : st::kLangGround, 6);
-        text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? st::kWhite : st::kLangOff),
+        text(seg, code.toUpper(),
+             ts(ty::kFactoryLangPx, on ? 700 : 500, on ? st::kWhite : st::kLangOff),
              QRectF(0, 0, 34, 26), Qt::AlignHCenter);
         seg->setOnTap([this, code] {
             // Numbers and dates change at once; the texts come with the next answer.
@@ -542,7 +545,7 @@ qreal FactoryBoardScreen::buildNotices(const BoardLayout &l, qreal y)
         named(text(line,
                    {V2Span{t(type), {}, 700, {}},
                     V2Span{QStringLiteral("  ") + notice.message, {}, 400, {}}},
-                   ts(13, 400, ink), QRectF(12, 0, inner - 24, kNotice)),
+                   ts(ty::kFactoryNoticePx, 400, ink), QRectF(12, 0, inner - 24, kNotice)),
               QStringLiteral("fb-notice-") + type);
         y += kNotice + 6;
     }
@@ -561,10 +564,11 @@ qreal FactoryBoardScreen::buildKeyFigures(const BoardLayout &l, qreal y)
                           on ? st::kKpiSelected : st::kWhite, 12);
         scene()->addItem(tile);
         const qreal tp = compact ? 10 : 14;
-        text(tile, t(key), ts(compact ? 11 : 12, 600, on ? st::kWhite : st::kMuted),
+        text(tile, t(key),
+             ts(ty::kFactoryKpiLabelPx.pick(compact), 600, on ? st::kWhite : st::kMuted),
              QRectF(tp, compact ? 6 : 9, tileW - 2 * tp, 16), Qt::AlignLeft, true);
         named(text(tile, num(double(m_board.kpi.value(key))),
-                   ts(25, 700, on ? st::kWhite : kpiColor(key), true),
+                   ts(ty::kFactoryKpiValuePx, 700, on ? st::kWhite : kpiColor(key), true),
                    QRectF(tp, compact ? 22 : 28, tileW - 2 * tp, 32), Qt::AlignLeft, true),
               QStringLiteral("fb-kpi-value-") + key);
         tile->setOnTap([this, key] { selectStatus(key); });
@@ -602,7 +606,7 @@ qreal FactoryBoardScreen::buildToolbar(const BoardLayout &l, qreal y)
                                                        {"stage_running", "in_progress"},
                                                        {"stage_paused", "paused"},
                                                        {"not_started", "not_started"}};
-    const V2TextStyle ls = ts(11, 500, st::kMuted);
+    const V2TextStyle ls = ts(ty::kFactoryLegendPx, 500, st::kMuted);
     qreal lx = narrow ? pad : W - pad;
     const qreal ly = narrow ? y + kToolbar + 4 : y;
     const qreal lh = narrow ? legendRow : kToolbar;
@@ -643,8 +647,9 @@ int FactoryBoardScreen::buildGrid(const BoardLayout &l, qreal y)
     m_page = factory_board::wrapPage(m_page, pages);
     const QList<Card> onPage = factory_board::pageOf(shown, int(m_page), perPage);
     if (onPage.isEmpty()) {
-        auto *empty = text(nullptr, t(QStringLiteral("empty")), ts(18, 600, st::kFaint),
-                           QRectF(pad, y, inner, space.height()), Qt::AlignHCenter);
+        auto *empty =
+            text(nullptr, t(QStringLiteral("empty")), ts(ty::kFactoryEmptyPx, 600, st::kFaint),
+                 QRectF(pad, y, inner, space.height()), Qt::AlignHCenter);
         scene()->addItem(empty);
         named(empty, QStringLiteral("fb-empty"));
     }
@@ -683,17 +688,18 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
     const qreal headH = compact ? 22 : 27;
     {
         const QString due = card.due.isEmpty() ? t(QStringLiteral("no_due")) : shortDate(card.due);
-        const V2TextStyle dueStyle = ts(12, 600, card.overdue ? st::kDueLate : st::kMuted, true);
+        const V2TextStyle dueStyle =
+            ts(ty::kFactoryCardDuePx, 600, card.overdue ? st::kDueLate : st::kMuted, true);
         const qreal dueW = std::min(cw / 3, V2Text(due, dueStyle).naturalWidth() + 2);
         const QString badgeText =
             card.status == u"paused" ? t(QStringLiteral("stage_paused")) : t(card.status);
         const KToneColors &badgeTone = card.status == u"not_started" ? st::kBadgeIdle
                                        : card.status == u"paused"    ? st::kBadgePaused
                                                                      : st::kBadge;
-        const V2TextStyle badgeStyle = ts(11, 700, badgeTone.fg);
+        const V2TextStyle badgeStyle = ts(ty::kFactoryCardBadgePx, 700, badgeTone.fg);
         const qreal badgeW = std::min(cw / 3, V2Text(badgeText, badgeStyle).naturalWidth() + 16);
         const qreal codeW = std::max<qreal>(0, cw - dueW - badgeW - 16);
-        const V2TextStyle codeStyle = ts(compact ? 17 : 19, 700, st::kInk);
+        const V2TextStyle codeStyle = ts(ty::kFactoryCardCodePx.pick(compact), 700, st::kInk);
         const qreal codeFit = std::min(codeW, V2Text(card.code, codeStyle).naturalWidth() + 1);
         V2Box *code = box(frame, QRectF(cp, cy, codeFit, headH), Qt::transparent);
         text(code, card.code, codeStyle, QRectF(0, 0, codeFit, headH));
@@ -713,7 +719,7 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
     {
         const QString line =
             card.client.isEmpty() ? card.title : card.title + QStringLiteral(" · ") + card.client;
-        text(frame, line, ts(compact ? 12 : 13, 500, st::kMuted),
+        text(frame, line, ts(ty::kFactoryCardTitlePx.pick(compact), 500, st::kMuted),
              QRectF(cp, cy, cw, compact ? 15 : 17));
         cy += (compact ? 15 : 17) + cg;
     }
@@ -736,10 +742,12 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
         for (int c = 0; c < 3; ++c) {
             const QString key = QString::fromLatin1(cols[c].key);
             const qreal cx = cp + c * colW;
-            text(frame, t(key), ts(compact ? 9 : 10, 700, cols[c].color),
+            text(frame, t(key), ts(ty::kFactoryHoursLabelPx.pick(compact), 700, cols[c].color),
                  QRectF(cx + 4, cy + (compact ? 1 : 3), colW - 8, 13));
-            named(text(frame, hours(num(cols[c].minutes / 60), cols[c].dash, compact ? 20 : 23),
-                       ts(compact ? 20 : 23, 700, cols[c].color, true),
+            named(text(frame,
+                       hours(num(cols[c].minutes / 60), cols[c].dash,
+                             ty::kFactoryHoursPx.pick(compact)),
+                       ts(ty::kFactoryHoursPx.pick(compact), 700, cols[c].color, true),
                        QRectF(cx + 4, cy + (compact ? 13 : 16), colW - 8, hh - (compact ? 13 : 18)),
                        Qt::AlignLeft, true),
                   QStringLiteral("fb-hours-%1-%2").arg(card.id).arg(key));
@@ -753,13 +761,14 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
                               QString::number(card.required) + QLatin1Char(' ');
         const QList<V2Span> spans = {V2Span{count, st::kInk, 700, {}},
                                      V2Span{t(QStringLiteral("legend")), {}, {}, {}}};
-        V2Text probe(spans, ts(11, 500, st::kMuted));
+        V2Text probe(spans, ts(ty::kFactoryPiecesPx, 500, st::kMuted));
         const qreal countW = std::min(cw / 2, probe.naturalWidth() + 2);
-        named(text(frame, spans, ts(11, 500, st::kMuted), QRectF(cp, cy, countW, ph)),
+        named(text(frame, spans, ts(ty::kFactoryPiecesPx, 500, st::kMuted),
+                   QRectF(cp, cy, countW, ph)),
               QStringLiteral("fb-pieces-%1").arg(card.id));
         qreal barRight = cp + cw;
         if (card.missing) {
-            const V2TextStyle ms = ts(11, 700, st::kMissingMark);
+            const V2TextStyle ms = ts(ty::kFactoryMissingPx, 700, st::kMissingMark);
             const qreal mw =
                 std::min(cw / 3, V2Text(t(QStringLiteral("missing")), ms).naturalWidth() + 2);
             named(text(frame, t(QStringLiteral("missing")), ms, QRectF(cp + cw - mw, cy, mw, ph)),
@@ -792,7 +801,7 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
     const qreal focusY = cellH - cp - focusH;
     const qreal chipsH = std::max<qreal>(0, focusY - cg - cy);
     if (card.stages.isEmpty()) {
-        text(frame, t(QStringLiteral("no_plan")), ts(12, 600, st::kNoPlan),
+        text(frame, t(QStringLiteral("no_plan")), ts(ty::kFactoryNoPlanPx, 600, st::kNoPlan),
              QRectF(cp, cy, cw, chipsH), Qt::AlignHCenter);
     } else {
         auto *area = new ChipArea(frame, QRectF(cp, cy, cw, chipsH));
@@ -808,7 +817,7 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
                               tone.bg, 6, line, lineWidth);
             shown.chips.append({stage.key, chip});
             dot(chip, QPointF(9, chipH / 2), 6, tone.line);
-            text(chip, stage.label, ts(compact ? 9 : 10, 600, tone.fg),
+            text(chip, stage.label, ts(ty::kFactoryChipPx.pick(compact), 600, tone.fg),
                  QRectF(16, 0, std::max<qreal>(0, chipW - 20), chipH));
             const qint64 id = card.id;
             const QString key = stage.key;
@@ -827,12 +836,14 @@ void FactoryBoardScreen::buildCard(const BoardLayout &l, const Card &card, const
         const auto [head, people] = focusLines(*this, current);
         const qreal lh = (focusH - 6) / 2;
         shown.focus = focus;
-        shown.head = named(text(focus, head, ts(compact ? 11 : 13, 700, st::kFocusTitle),
-                                QRectF(10, 3, cw - 20, lh)),
-                           QStringLiteral("fb-focus-head-%1").arg(card.id));
-        shown.people = named(text(focus, people, ts(compact ? 10 : 12, 500, st::kMuted),
-                                  QRectF(10, 3 + lh, cw - 20, lh)),
-                             QStringLiteral("fb-focus-people-%1").arg(card.id));
+        shown.head =
+            named(text(focus, head, ts(ty::kFactoryFocusHeadPx.pick(compact), 700, st::kFocusTitle),
+                       QRectF(10, 3, cw - 20, lh)),
+                  QStringLiteral("fb-focus-head-%1").arg(card.id));
+        shown.people =
+            named(text(focus, people, ts(ty::kFactoryFocusPeoplePx.pick(compact), 500, st::kMuted),
+                       QRectF(10, 3 + lh, cw - 20, lh)),
+                  QStringLiteral("fb-focus-people-%1").arg(card.id));
     }
     m_shown.push_back(std::move(shown));
 }
@@ -844,9 +855,10 @@ void FactoryBoardScreen::buildPager(const BoardLayout &l, int pages)
     const qreal py = H - pad - kFooter - kPager;
     const bool several = pages >= 2;
     const qreal bw = 29;
-    const V2TextStyle ps = ts(12, 500, st::kMuted);
+    const V2TextStyle ps = ts(ty::kFactoryPagerPx, 500, st::kMuted);
     const QString line = pageText();
-    const qreal lineW = V2Text(line, ts(12, 600, st::kInk, true)).naturalWidth() + 4;
+    const qreal lineW =
+        V2Text(line, ts(ty::kFactoryPageLinePx, 600, st::kInk, true)).naturalWidth() + 4;
     const qreal mid = lineW + 2 * bw + 16;
     const qreal midX = pad + (inner - mid) / 2;
     m_state = named(text(nullptr, stateText(), ps,
@@ -873,7 +885,7 @@ void FactoryBoardScreen::buildPager(const BoardLayout &l, int pages)
     };
     pageButton(midX, "fa-solid fa-chevron-left", t(QStringLiteral("previous")), -1,
                QStringLiteral("fb-prev"));
-    m_pageLine = named(text(nullptr, line, ts(12, 600, st::kInk, true),
+    m_pageLine = named(text(nullptr, line, ts(ty::kFactoryPageLinePx, 600, st::kInk, true),
                             QRectF(midX + bw + 8, py, lineW, kPager), Qt::AlignHCenter),
                        QStringLiteral("fb-page"));
     scene()->addItem(m_pageLine);
@@ -899,11 +911,11 @@ void FactoryBoardScreen::buildFooter(const BoardLayout &l)
     const QColor wordColor = stale() ? st::kStaleText : st::kLiveText;
     dot(root, QPointF(pad + 4, fy + kFooter / 2), 8, dotColor);
     const QString word = t(stale() ? QStringLiteral("unavailable") : QStringLiteral("live"));
-    const V2TextStyle ws = ts(12, 700, wordColor);
+    const V2TextStyle ws = ts(ty::kFactoryLivePx, 700, wordColor);
     const qreal ww = V2Text(word, ws).naturalWidth() + 2;
     named(text(root, word, ws, QRectF(pad + 14, fy, ww, kFooter)), QStringLiteral("fb-live"));
     const qreal mx = pad + 14 + ww + 12;
-    named(new WrapText(root, t(QStringLiteral("method")), vaduFont(10), st::kMuted,
-                       QRectF(mx, fy, std::max<qreal>(0, W - pad - mx), kFooter), 2),
+    named(new WrapText(root, t(QStringLiteral("method")), vaduFont(ty::kFactoryMethodPx),
+                       st::kMuted, QRectF(mx, fy, std::max<qreal>(0, W - pad - mx), kFooter), 2),
           QStringLiteral("fb-method"));
 }

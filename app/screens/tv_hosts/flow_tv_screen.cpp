@@ -5,6 +5,7 @@
 #include "core/wall_clock.h"
 #include "screens/tv_hosts/dashboard_style.h"
 #include "screens/tv_hosts/model/endpoints.h"
+#include "screens/tv_hosts/tv_hosts_type.h"
 #include "screens/tv_hosts/wall_items.h"
 #include "ui/theme/fa_icons.h"
 #include "ui/theme/mix_white.h"
@@ -28,6 +29,7 @@
 #include <typeinfo>
 
 namespace st = dashboard_style;
+namespace ty = tv_hosts_type;
 using namespace wall_items;
 
 // ---- readers and shares
@@ -451,7 +453,7 @@ public:
     {
         if (label.isEmpty())
             return nullptr;
-        const V2TextStyle style = ts(11, 800, colour);
+        const V2TextStyle style = ts(ty::kFlowStatusPx, 800, colour);
         const qreal natural = V2Text(label, style).naturalWidth() + 18;
         const qreal w = std::min(natural, rect.width());
         const qreal h = std::min<qreal>(22, rect.height());
@@ -466,7 +468,7 @@ public:
     void empty(QGraphicsItem *parent, QSizeF size, const char *icon, const QString &name) const
     {
         const QString label = t("no_data");
-        const V2TextStyle style = ts(13, 600, st::kFlowMuted);
+        const V2TextStyle style = ts(ty::kFlowEmptyPx, 600, st::kFlowMuted);
         const qreal tw = std::min(V2Text(label, style).naturalWidth() + 2, size.width() - 40);
         const qreal x = (size.width() - tw - 26) / 2;
         new FaGlyph(parent, QRectF(x, size.height() / 2 - 10, 20, 20),
@@ -485,14 +487,15 @@ public:
         box(bar, QRectF(12, 11, 3, 14), accent, 1.5);
         qreal right = rect.width() - 12;
         if (!badge.isEmpty()) {
-            const V2TextStyle style = ts(11, 700, st::kFlowMuted);
+            const V2TextStyle style = ts(ty::kFlowPanelBadgePx, 700, st::kFlowMuted);
             const QString upper = badge.toUpper();
             const qreal bw = std::min(V2Text(upper, style).naturalWidth() + 2, rect.width() * 0.45);
             named(text(bar, upper, style, QRectF(right - bw, 0, bw, 36), Qt::AlignRight),
                   QStringLiteral("flow-badge-") + role);
             right -= bw + 10;
         }
-        named(text(bar, title, ts(14, 700, st::kFlowInk), QRectF(22, 0, right - 22, 36)),
+        named(text(bar, title, ts(ty::kFlowPanelTitlePx, 700, st::kFlowInk),
+                   QRectF(22, 0, right - 22, 36)),
               QStringLiteral("flow-title-") + role);
         return group(frame, QRectF(0, 36, rect.width(), std::max<qreal>(0, rect.height() - 36)));
     }
@@ -516,7 +519,7 @@ public:
         }
     }
 
-    static V2TextStyle barValueStyle() { return ts(13, 700, st::kFlowInk, true); }
+    static V2TextStyle barValueStyle() { return ts(ty::kFlowBarValuePx, 700, st::kFlowInk, true); }
     /// The width of a side bar's value in a bar `width` across.
     static qreal barValueWidth(const QString &value, qreal width)
     {
@@ -572,7 +575,9 @@ public:
         if (i > 0)
             rule(row, QRectF(12, 0, size.width() - 24, 1));
         const qreal mid = h / 2;
-        shows(text(row, pos2(i), ts(13, 800, colour, true), QRectF(12, mid - 10, 26, 20)), kTone);
+        shows(text(row, pos2(i), ts(ty::kFlowBarPositionPx, 800, colour, true),
+                   QRectF(12, mid - 10, 26, 20)),
+              kTone);
         const QString value = entry.value;
         const V2TextStyle valueStyle = barValueStyle();
         const qreal vw = barValueWidth(value, size.width());
@@ -584,14 +589,17 @@ public:
         const QString name = QStringLiteral("flow-meter-side-%1").arg(i);
         const double progress = entry.progress;
         if (h >= 46) {
-            shows(text(row, entry.title, ts(13, 700, st::kFlowInk), QRectF(x, mid - 20, w, 17)),
+            shows(text(row, entry.title, ts(ty::kFlowRecordTitlePx, 700, st::kFlowInk),
+                       QRectF(x, mid - 20, w, 17)),
                   kTitle);
-            shows(text(row, entry.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid - 3, w, 14)),
+            shows(text(row, entry.meta, ts(ty::kFlowRecordMetaPx, 500, st::kFlowMuted),
+                       QRectF(x, mid - 3, w, 14)),
                   kMeta);
             shows(meter(row, QRectF(x, mid + 13, w, 5), progress, colour, name), kProgress | kTone);
         } else {
             // A short bar keeps its title and meter; its note goes.
-            shows(text(row, entry.title, ts(12, 700, st::kFlowInk), QRectF(x, mid - 11, w, 15)),
+            shows(text(row, entry.title, ts(ty::kFlowShortBarTitlePx, 700, st::kFlowInk),
+                       QRectF(x, mid - 11, w, 15)),
                   kTitle);
             shows(meter(row, QRectF(x, mid + 6, w, 4), progress, colour, name), kProgress | kTone);
         }
@@ -633,27 +641,30 @@ public:
             rule(line, QRectF(pad, 0, size.width() - 2 * pad, 1));
         const qreal mid = h / 2;
         qreal x = pad;
-        shows(named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code, 12, accent),
+        shows(named(new CodeText(line, QRectF(x, mid - 9, codeW, 18), row.code,
+                                 ty::kFlowRecordCodePx, accent),
                     QStringLiteral("flow-code-%1").arg(i)),
               kCode);
         x += codeW + gap;
         const bool twoLines = h >= 34;
-        shows(text(line, row.title, ts(13, 700, st::kFlowInk),
+        shows(text(line, row.title, ts(ty::kFlowRecordTitlePx, 700, st::kFlowInk),
                    QRectF(x, twoLines ? mid - 17 : mid - 9, titleW, 17)),
               kTitle);
         if (twoLines)
-            shows(text(line, row.meta, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, titleW, 14)),
+            shows(text(line, row.meta, ts(ty::kFlowRecordMetaPx, 500, st::kFlowMuted),
+                       QRectF(x, mid + 1, titleW, 14)),
                   kMeta);
         x += titleW + gap;
         shows(status(line, QRectF(x, mid - 11, statusW - 6, 22), row.status, colour,
                      QStringLiteral("flow-status-%1").arg(i)),
               kStatus | kTone);
         x += statusW + gap;
-        shows(text(line, row.value, ts(13, 700, st::kFlowInk, true),
+        shows(text(line, row.value, ts(ty::kFlowRecordValuePx, 700, st::kFlowInk, true),
                    QRectF(x, twoLines ? mid - 17 : mid - 9, valueW, 17)),
               kValue);
         if (twoLines)
-            shows(text(line, row.unit, ts(11, 500, st::kFlowMuted), QRectF(x, mid + 1, valueW, 14)),
+            shows(text(line, row.unit, ts(ty::kFlowRecordUnitPx, 500, st::kFlowMuted),
+                       QRectF(x, mid + 1, valueW, 14)),
                   kUnit);
         x += valueW + gap;
         shows(meter(line, QRectF(x, mid - 3, meterW, 6), row.progress, colour,
@@ -689,16 +700,19 @@ public:
             box(c, QRectF(0, 0, r.width(), 3), colour);
             const qreal w = r.width() - 24;
             const qreal statusW = std::min<qreal>(120, w * 0.45);
-            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), row.code, 12, colour);
+            new CodeText(c, QRectF(12, 11, w - statusW - 6, 18), row.code, ty::kFlowRecordCodePx,
+                         colour);
             status(c, QRectF(12 + w - statusW, 9, statusW, 22), row.status, colour);
-            text(c, row.title, ts(13, 700, st::kFlowInk), QRectF(12, 33, w, 17));
-            text(c, row.meta, ts(11, 500, st::kFlowMuted), QRectF(12, 51, w, 14));
-            const V2TextStyle big = ts(20, 800, colour, true);
+            text(c, row.title, ts(ty::kFlowRecordTitlePx, 700, st::kFlowInk),
+                 QRectF(12, 33, w, 17));
+            text(c, row.meta, ts(ty::kFlowRecordMetaPx, 500, st::kFlowMuted),
+                 QRectF(12, 51, w, 14));
+            const V2TextStyle big = ts(ty::kFlowPortfolioValuePx, 800, colour, true);
             const QString value = row.value;
             const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
             named(text(c, value, big, QRectF(12, r.height() - 36, vw, 26)),
                   QStringLiteral("flow-card-value-%1").arg(i));
-            text(c, row.unit, ts(11, 500, st::kFlowMuted),
+            text(c, row.unit, ts(ty::kFlowRecordUnitPx, 500, st::kFlowMuted),
                  QRectF(12 + vw + 5, r.height() - 29, std::max<qreal>(0, w - vw - 5), 16));
         });
     }
@@ -720,18 +734,21 @@ public:
             box(c, QRectF(0, 0, 4, r.height()), colour);
             const qreal w = r.width() - 26;
             const qreal statusW = std::min<qreal>(110, w * 0.45);
-            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), row.code, 12, colour);
+            new CodeText(c, QRectF(14, 9, w - statusW - 6, 18), row.code, ty::kFlowRecordCodePx,
+                         colour);
             status(c, QRectF(14 + w - statusW, 7, statusW, 22), row.status, colour);
-            text(c, row.title, ts(13, 700, st::kFlowInk), QRectF(14, 31, w, 17));
-            text(c, row.meta, ts(11, 500, st::kFlowMuted), QRectF(14, 49, w, 14));
+            text(c, row.title, ts(ty::kFlowRecordTitlePx, 700, st::kFlowInk),
+                 QRectF(14, 31, w, 17));
+            text(c, row.meta, ts(ty::kFlowRecordMetaPx, 500, st::kFlowMuted),
+                 QRectF(14, 49, w, 14));
             const QString value = row.value;
             if (value.isEmpty())
                 return;
-            const V2TextStyle big = ts(18, 800, colour, true);
+            const V2TextStyle big = ts(ty::kFlowRouteValuePx, 800, colour, true);
             const qreal vw = std::min(V2Text(value, big).naturalWidth() + 2, w * 0.7);
             named(text(c, value, big, QRectF(14, 68, vw, 24)),
                   QStringLiteral("flow-route-value-%1").arg(i));
-            text(c, row.unit, ts(11, 500, st::kFlowMuted),
+            text(c, row.unit, ts(ty::kFlowRecordUnitPx, 500, st::kFlowMuted),
                  QRectF(14 + vw + 5, 73, std::max<qreal>(0, w - vw - 5), 16));
             meter(c, QRectF(14, 97, w, 5), row.progress, colour,
                   QStringLiteral("flow-meter-route-%1").arg(i));
@@ -748,19 +765,20 @@ public:
         c->setClip(true);
         box(c, QRectF(0, 0, 4, h), colour);
         const qreal iw = w - 16 - 26;
-        const V2TextStyle statusStyle = ts(10, 800, colour);
+        const V2TextStyle statusStyle = ts(ty::kFlowTaskStatusPx, 800, colour);
         const QString state = task.status;
         const qreal sw = std::min(V2Text(state, statusStyle).naturalWidth() + 2, iw * 0.5);
-        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), task.code, 11, colour);
+        new CodeText(c, QRectF(14, 8, iw - sw - 6, 16), task.code, ty::kFlowTaskCodePx, colour);
         text(c, state, statusStyle, QRectF(14 + iw - sw, 8, sw, 16), Qt::AlignRight);
-        QFont titleFont = vaduFont(13, 700);
+        QFont titleFont = vaduFont(ty::kFlowRecordTitlePx, 700);
         new WrapText(c, task.title, titleFont, st::kFlowInk, QRectF(14, 27, iw, 34), 2);
-        text(c, task.meta, ts(11, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
+        text(c, task.meta, ts(ty::kFlowRecordMetaPx, 500, st::kFlowMuted), QRectF(14, 63, iw, 14));
         rule(c, QRectF(14, 82, iw, 1));
-        const V2TextStyle unitStyle = ts(11, 500, st::kFlowMuted);
+        const V2TextStyle unitStyle = ts(ty::kFlowRecordUnitPx, 500, st::kFlowMuted);
         const QString unit = task.unit;
         const qreal uw = std::min(V2Text(unit, unitStyle).naturalWidth() + 2, iw * 0.4);
-        text(c, task.value, ts(13, 700, st::kFlowInk, true), QRectF(14, 87, iw - uw - 6, 18));
+        text(c, task.value, ts(ty::kFlowRecordValuePx, 700, st::kFlowInk, true),
+             QRectF(14, 87, iw - uw - 6, 18));
         text(c, unit, unitStyle, QRectF(14 + iw - uw, 87, uw, 18), Qt::AlignRight);
         return h + 8;
     }
@@ -776,15 +794,16 @@ public:
         V2Box *head = box(lane, QRectF(0, 0, rect.width(), 39), st::kWhite);
         box(head, QRectF(0, 36, rect.width(), 3), colour);
         const qreal cw = 26;
-        named(text(head, title, ts(14, 700, st::kFlowInk),
+        named(text(head, title, ts(ty::kFlowLaneTitlePx, 700, st::kFlowInk),
                    QRectF(12, 0, rect.width() - 24 - cw - 8, 36)),
               QStringLiteral("flow-lane-title-") + key);
         V2Box *count = box(head, QRectF(rect.width() - 12 - cw, 5, cw, cw), colour, cw / 2);
-        named(text(count, QString::number(tasks.size()), ts(12, 800, st::kWhite, true),
-                   QRectF(0, 0, cw, cw), Qt::AlignHCenter),
+        named(text(count, QString::number(tasks.size()),
+                   ts(ty::kFlowLaneCountPx, 800, st::kWhite, true), QRectF(0, 0, cw, cw),
+                   Qt::AlignHCenter),
               QStringLiteral("flow-lane-count-") + key);
         if (tasks.isEmpty()) {
-            named(text(lane, QStringLiteral("—"), ts(18, 700, st::kFlowFaint),
+            named(text(lane, QStringLiteral("—"), ts(ty::kFlowLaneEmptyPx, 700, st::kFlowFaint),
                        QRectF(0, 39, rect.width(), rect.height() - 39), Qt::AlignHCenter),
                   QStringLiteral("flow-lane-empty-") + key);
             return;
@@ -828,12 +847,13 @@ public:
         auto *gauge = new flow_tv::GaugePainter(
             frame, QRectF((rect.width() - side) / 2, y, side, side), share, accent, previous);
         named(gauge, QStringLiteral("flow-gauge"));
-        const qreal figureSize = std::clamp<qreal>(side * 0.19, 16, 36);
+        const qreal figureSize =
+            std::clamp<qreal>(side * 0.19, ty::kFlowGaugeFigureMinPx, ty::kFlowGaugeFigureMaxPx);
         named(text(gauge, flow_tv::gaugeFigure(page.kpis), ts(figureSize, 800, accent),
                    QRectF(22, side / 2 - figureSize * 0.95, side - 44, figureSize * 1.3),
                    Qt::AlignHCenter, true),
               QStringLiteral("flow-gauge-figure"));
-        text(gauge, t("coverage"), ts(11, 700, st::kFlowMuted),
+        text(gauge, t("coverage"), ts(ty::kFlowGaugeLabelPx, 700, st::kFlowMuted),
              QRectF(24, side / 2 + figureSize * 0.4, side - 48, 15), Qt::AlignHCenter);
         y += side + space;
         if (legend.isEmpty())
@@ -848,8 +868,10 @@ public:
             cell->setClip(true);
             named(box(cell, QRectF(0, 0, cw, 3), colour),
                   QStringLiteral("flow-legend-tone-%1").arg(i));
-            text(cell, legend[i].label, ts(11, 600, st::kFlowMuted), QRectF(8, 8, cw - 16, 15));
-            text(cell, legend[i].value, ts(15, 800, colour, true), QRectF(8, 25, cw - 16, 19));
+            text(cell, legend[i].label, ts(ty::kFlowLegendLabelPx, 600, st::kFlowMuted),
+                 QRectF(8, 8, cw - 16, 15));
+            text(cell, legend[i].value, ts(ty::kFlowLegendValuePx, 800, colour, true),
+                 QRectF(8, 25, cw - 16, 19));
         }
     }
 
@@ -877,18 +899,18 @@ public:
             const qreal x = 12 + (i % n) * w;
             const qreal mid = (i / n) * h + h / 2;
             V2Box *dot = box(in, QRectF(x, mid - 17, 34, 34), colour, 17);
-            text(dot, pos2(i), ts(12, 800, st::kWhite, true), QRectF(0, 0, 34, 34),
-                 Qt::AlignHCenter);
+            text(dot, pos2(i), ts(ty::kFlowNodePositionPx, 800, st::kWhite, true),
+                 QRectF(0, 0, 34, 34), Qt::AlignHCenter);
             const bool arrow = i + 1 < stages.size() && (i % n) + 1 < n;
             const qreal tw = std::max<qreal>(0, w - 34 - 10 - (arrow ? 22 : 4));
             auto *label = new V2Item(in);
             label->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
             label->resize(QSizeF(tw, 16));
             label->setPos(x + 44, mid - 20);
-            V2Text *cut =
-                text(label, stage.label, ts(11, 600, st::kFlowMuted), QRectF(0, 0, 4000, 16));
+            V2Text *cut = text(label, stage.label, ts(ty::kFlowNodeLabelPx, 600, st::kFlowMuted),
+                               QRectF(0, 0, 4000, 16));
             Q_UNUSED(cut);
-            named(text(in, stage.display, ts(20, 800, colour, true),
+            named(text(in, stage.display, ts(ty::kFlowNodeFigurePx, 800, colour, true),
                        QRectF(x + 44, mid - 3, tw, 24), Qt::AlignLeft, true),
                   QStringLiteral("flow-dx-%1").arg(i));
             if (arrow)
@@ -918,11 +940,13 @@ public:
                 rule(in, QRectF(x + w - 1, top + 10, 1, h - 20));
             const qreal iw = w - 28;
             const qreal y = top + (h - 62) / 2;
-            text(in, pos2(i), ts(11, 800, colour, true), QRectF(x + 14, y, 30, 26));
-            named(text(in, stage.display, ts(22, 800, st::kFlowInk, true),
+            text(in, pos2(i), ts(ty::kFlowStepPositionPx, 800, colour, true),
+                 QRectF(x + 14, y, 30, 26));
+            named(text(in, stage.display, ts(ty::kFlowStepFigurePx, 800, st::kFlowInk, true),
                        QRectF(x + 44, y, iw - 30, 26), Qt::AlignRight, true),
                   QStringLiteral("flow-step-%1").arg(i));
-            text(in, stage.label, ts(12, 700, st::kFlowStageInk), QRectF(x + 14, y + 28, iw, 17));
+            text(in, stage.label, ts(ty::kFlowStepLabelPx, 700, st::kFlowStageInk),
+                 QRectF(x + 14, y + 28, iw, 17));
             named(new Meter(in, QRectF(x + 14, y + 52, iw, 6), st::kFlowTrack, colour,
                             flow_tv::stepShare(stage.amount, reference)),
                   QStringLiteral("flow-step-bar-%1").arg(i));
@@ -967,8 +991,9 @@ public:
             // The texts sit on a plate of the panel's white so the line runs behind the circles
             // and reads as one.
             const qreal tw = std::max<qreal>(0, w - 29 - 12 - 10);
-            text(in, stage.label, ts(11, 700, st::kFlowMuted), QRectF(x + 37, mid - 21, tw, 16));
-            named(text(in, stage.display, ts(18, 800, colour, true),
+            text(in, stage.label, ts(ty::kFlowStopLabelPx, 700, st::kFlowMuted),
+                 QRectF(x + 37, mid - 21, tw, 16));
+            named(text(in, stage.display, ts(ty::kFlowStopFigurePx, 800, colour, true),
                        QRectF(x + 37, mid - 4, tw, 24), Qt::AlignLeft, true),
                   QStringLiteral("flow-stop-%1").arg(i));
         }
@@ -999,8 +1024,9 @@ public:
             auto *arrow = named(new flow_tv::ArrowPainter(in, r, colour, first, previous), name);
             const qreal left = first ? 10 : 18;
             const qreal iw = std::max<qreal>(0, w - left - 14);
-            text(arrow, stage.label, ts(12, 700, st::kFlowStageInk), QRectF(left, 18, iw, 17));
-            named(text(arrow, stage.display, ts(24, 800, colour, true),
+            text(arrow, stage.label, ts(ty::kFlowFunnelLabelPx, 700, st::kFlowStageInk),
+                 QRectF(left, 18, iw, 17));
+            named(text(arrow, stage.display, ts(ty::kFlowFunnelFigurePx, 800, colour, true),
                        QRectF(left, std::max<qreal>(35, h - 14 - 30), iw, 30), Qt::AlignLeft, true),
                   QStringLiteral("flow-funnel-%1").arg(i));
         }
@@ -1012,7 +1038,8 @@ public:
     qreal header(QGraphicsItem *parent, qreal x, qreal y, qreal w) const
     {
         const bool twoRows = w < 620;
-        const qreal titleSize = std::clamp<qreal>(s.width() * 0.02, 21.6, 32);
+        const qreal titleSize =
+            std::clamp<qreal>(s.width() * 0.02, ty::kFlowTitleMinPx, ty::kFlowTitleMaxPx);
         const qreal rowH = std::max<qreal>(76, 24 + titleSize * 1.25 + 16 + 8);
         const qreal h = twoRows ? rowH + 56 : rowH;
         V2Box *bar =
@@ -1030,11 +1057,14 @@ public:
         const qreal blockW = 2 * chipW + 4;
         // On two rows the back button is its arrow alone (the label becomes its tooltip).
         const qreal backW =
-            twoRows ? 36
-                    : std::max<qreal>(
-                          84, V2Text(t("back"), ts(13, 700, st::kFlowInk)).naturalWidth() + 44);
+            twoRows
+                ? 36
+                : std::max<qreal>(
+                      84, V2Text(t("back"), ts(ty::kFlowBackPx, 700, st::kFlowInk)).naturalWidth() +
+                              44);
         const qreal clockW = twoRows ? 104 : 124;
-        const V2TextStyle liveStyle = ts(12, 800, st::flowTone(QStringLiteral("green")));
+        const V2TextStyle liveStyle =
+            ts(ty::kFlowLivePx, 800, st::flowTone(QStringLiteral("green")));
         const QString live = t("live").toUpper();
         const qreal liveW = std::min<qreal>(V2Text(live, liveStyle).naturalWidth() + 20, 140);
         const qreal cy = twoRows ? rowH - 16 : 0;
@@ -1045,7 +1075,7 @@ public:
             const QRectF r(right - blockW + (i % 2) * (chipW + 4),
                            cy + (rowH - 2 * chipH - 4) / 2 + (i / 2) * (chipH + 4), chipW, chipH);
             V2Box *chip = box(bar, r, on ? accent : st::kWhite, 6, on ? accent : st::kFlowLine, 1);
-            text(chip, mark, ts(11, 800, on ? st::kWhite : st::kFlowMuted),
+            text(chip, mark, ts(ty::kFlowLangPx, 800, on ? st::kWhite : st::kFlowMuted),
                  QRectF(0, 0, chipW, chipH), Qt::AlignHCenter);
             chip->setProperty("selected", on);
             const QString pick = code;
@@ -1060,15 +1090,17 @@ public:
         if (twoRows)
             back->setToolTip(t("back"));
         else
-            text(back, t("back"), ts(13, 700, st::kFlowInk), QRectF(34, 0, backW - 42, 36));
+            text(back, t("back"), ts(ty::kFlowBackPx, 700, st::kFlowInk),
+                 QRectF(34, 0, backW - 42, 36));
         back->setOnTap([screen = &s] { screen->leave(); });
         named(back, QStringLiteral("flow-back"));
         right -= backW + 14;
         s.m_clock =
-            named(text(bar, s.clockText(), ts(twoRows ? 20 : 24, 800, accent, true),
+            named(text(bar, s.clockText(), ts(ty::kFlowClockPx.pick(twoRows), 800, accent, true),
                        QRectF(right - clockW, cy + rowH / 2 - 26, clockW, 30), Qt::AlignRight),
                   QStringLiteral("flow-clock"));
-        named(text(bar, QStringLiteral("JST · ") + page.date, ts(11, 600, st::kFlowMuted),
+        named(text(bar, QStringLiteral("JST · ") + page.date,
+                   ts(ty::kFlowDatePx, 600, st::kFlowMuted),
                    QRectF(right - clockW, cy + rowH / 2 + 6, clockW, 16), Qt::AlignRight),
               QStringLiteral("flow-date"));
         right -= clockW + 14;
@@ -1085,13 +1117,14 @@ public:
         const qreal tx = 18 + tile + 14;
         const qreal tw = std::max<qreal>(0, (twoRows ? w - 14 : right) - tx);
         const QString kicker = page.meta.code + QStringLiteral(" · ") + period();
-        named(text(bar, kicker.toUpper(), ts(11, 800, accent), QRectF(tx, 9, tw, 15)),
-              QStringLiteral("flow-kicker"));
+        named(
+            text(bar, kicker.toUpper(), ts(ty::kFlowKickerPx, 800, accent), QRectF(tx, 9, tw, 15)),
+            QStringLiteral("flow-kicker"));
         V2TextStyle titleStyle = ts(titleSize, 800, st::kFlowInk);
         titleStyle.letterSpacing = -0.035 * titleSize;
         named(text(bar, page.meta.title, titleStyle, QRectF(tx, 24, tw, titleSize * 1.25)),
               QStringLiteral("flow-title"));
-        named(text(bar, page.meta.subtitle, ts(12, 500, st::kFlowMuted),
+        named(text(bar, page.meta.subtitle, ts(ty::kFlowSubtitlePx, 500, st::kFlowMuted),
                    QRectF(tx, 24 + titleSize * 1.25, tw, 16)),
               QStringLiteral("flow-subtitle"));
         return h;
@@ -1125,11 +1158,13 @@ public:
                         colour);
             const qreal vx = 12 + icon + 12;
             const qreal vw = std::max<qreal>(0, tw - vx - 10);
-            text(tileBox, kpi.label, ts(11, 600, st::kFlowMuted), QRectF(vx, 12, vw, 15));
-            named(text(tileBox, kpi.value, ts(24, 800, st::kFlowInk, true), QRectF(vx, 28, vw, 30),
-                       Qt::AlignLeft, true),
+            text(tileBox, kpi.label, ts(ty::kFlowKpiLabelPx, 600, st::kFlowMuted),
+                 QRectF(vx, 12, vw, 15));
+            named(text(tileBox, kpi.value, ts(ty::kFlowKpiValuePx, 800, st::kFlowInk, true),
+                       QRectF(vx, 28, vw, 30), Qt::AlignLeft, true),
                   QStringLiteral("flow-kpi-value-%1").arg(i));
-            text(tileBox, kpi.note.toUpper(), ts(10, 800, colour), QRectF(vx, 59, vw, 14));
+            text(tileBox, kpi.note.toUpper(), ts(ty::kFlowKpiNotePx, 800, colour),
+                 QRectF(vx, 59, vw, 14));
         }
         return lines * tileH + (lines - 1) * gap;
     }
@@ -1143,14 +1178,14 @@ public:
         new FaGlyph(row, QRectF(0, 0, 18, rect.height()), QStringLiteral("fas fa-shield-halved"),
                     12, green);
         // The status line's width is that of its widest count, so the count never moves it.
-        const V2TextStyle style = ts(12, 500, st::kFlowMuted);
+        const V2TextStyle style = ts(ty::kFlowFooterPx, 500, st::kFlowMuted);
         QList<V2Span> widest = s.statusSpans();
         widest[4].text = QStringLiteral("88");
         const qreal sw = std::min(V2Text(widest, style).naturalWidth() + 4, rect.width() * 0.6);
         s.m_status = named(text(row, s.statusSpans(), style,
                                 QRectF(rect.width() - sw, 0, sw, rect.height()), Qt::AlignRight),
                            QStringLiteral("flow-status"));
-        named(text(row, t("privacy"), ts(12, 500, st::kFlowMuted),
+        named(text(row, t("privacy"), ts(ty::kFlowFooterPx, 500, st::kFlowMuted),
                    QRectF(24, 0, std::max<qreal>(0, rect.width() - sw - 36), rect.height())),
               QStringLiteral("flow-privacy"));
     }

@@ -11,6 +11,7 @@
 #include "screens/tv_hosts/dashboard_style.h"
 #include "screens/tv_hosts/model/endpoints.h"
 #include "screens/tv_hosts/model/workload_logic.h"
+#include "screens/tv_hosts/tv_hosts_type.h"
 #include "screens/tv_hosts/wall_items.h"
 
 #include <QGraphicsScene>
@@ -24,6 +25,7 @@
 namespace service_workload_screen {
 
 namespace st = dashboard_style;
+namespace ty = tv_hosts_type;
 using namespace wall_items;
 
 constexpr qreal kWlFooter = 25;
@@ -126,8 +128,9 @@ QList<V2Span> hourSpans(const workload::Hours &h, qreal size)
 {
     if (h.dash)
         return {V2Span{QStringLiteral("—"), {}, 700, size}};
-    return {V2Span{h.figure, {}, 700, size},
-            V2Span{QStringLiteral(" h"), {}, 500, std::max<qreal>(9, size / 2)}};
+    return {
+        V2Span{h.figure, {}, 700, size},
+        V2Span{QStringLiteral(" h"), {}, 500, std::max<qreal>(ty::kWlHoursUnitMinPx, size / 2)}};
 }
 
 qreal widthOf(const QString &line, const V2TextStyle &s)
@@ -435,9 +438,9 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
             x += 10;
         }
     }
-    const V2TextStyle clockStyle = ts(22, 800, tv.heroTitle, true);
+    const V2TextStyle clockStyle = ts(ty::kWlClockPx, 800, tv.heroTitle, true);
     const QString date = workload::dateLine(s.japanNow(), lang);
-    const V2TextStyle dateStyle = ts(11, 500, tv.heroDate);
+    const V2TextStyle dateStyle = ts(ty::kWlDatePx, 500, tv.heroDate);
     const qreal clockW =
         std::max(widthOf(QStringLiteral("00:00:00"), clockStyle) + 4, widthOf(date, dateStyle));
     const qreal langW = 4 * 32 + 4;
@@ -449,7 +452,8 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
             const bool on = code == lang;
             V2Box *seg =
                 box(langs, QRectF(2 + i * 32, 2, 32, 26), on ? tv.langOn : Qt::transparent, 6);
-            text(seg, code.toUpper(), ts(12, on ? 700 : 500, on ? tv.langOnText : tv.langOff),
+            text(seg, code.toUpper(),
+                 ts(ty::kWlLangPx, on ? 700 : 500, on ? tv.langOnText : tv.langOff),
                  QRectF(0, 0, 32, 26), Qt::AlignHCenter);
             seg->setOnTap([self = &s, code] {
                 // What the display builds itself changes at once, the texts with the answer.
@@ -473,7 +477,7 @@ qreal ServiceWorkloadScreen::Build::hero(qreal y, qreal pad)
             QStringLiteral("swl_pause"), tv.buttonGround, tv.buttonLine, tv.buttonIcon)
             ->setProperty("icon", s.m_paused ? QStringLiteral("play") : QStringLiteral("pause"));
     };
-    const V2TextStyle titleStyle = ts(22, 800, tv.heroTitle);
+    const V2TextStyle titleStyle = ts(ty::kWlTitlePx, 800, tv.heroTitle);
     if (!twoRows) {
         qreal rx = inner - 14 - pauseW;
         pauseButton(rx, (rowH - pauseW) / 2);
@@ -519,14 +523,14 @@ void ServiceWorkloadScreen::Build::tab(QGraphicsItem *parent, const QRectF &rect
     const QColor count = selected ? tv.tabOnCount : tv.tabCount;
     // The content is laid out at a fixed width and scaled down, never up, to the tab.
     const qreal layoutW = compact ? 156 : 172;
-    const qreal hoursSize = compact ? 17 : 20;
+    const qreal hoursSize = ty::kWlTabHoursPx.pick(compact);
     const qreal contentH = 18 + 4 + hoursSize * 1.2;
     auto *content = new V2Item(cell);
     const WorkloadMetric backlog = g.metric(QStringLiteral("backlog"));
-    named(text(content, nameOf(g), ts(13, 700, ink), QRectF(0, 0, layoutW, 18)),
+    named(text(content, nameOf(g), ts(ty::kWlTabNamePx, 700, ink), QRectF(0, 0, layoutW, 18)),
           QStringLiteral("swl_dept_name_%1").arg(i));
     const QString items = s.num(double(backlog.count)) + QLatin1Char(' ') + t("items");
-    const V2TextStyle countStyle = ts(10, 500, count);
+    const V2TextStyle countStyle = ts(ty::kWlTabCountPx, 500, count);
     const qreal countW = std::min(layoutW / 2, widthOf(items, countStyle));
     named(text(content, hourSpans(hours(backlog.minutes, true, backlog.missing), hoursSize),
                ts(hoursSize, 700, ink, true), QRectF(0, 22, layoutW - countW - 4, hoursSize * 1.2),
@@ -550,7 +554,8 @@ void ServiceWorkloadScreen::Build::sidebar(const QRectF &rect)
 {
     V2Item *side = root(rect);
     named(side, QStringLiteral("swl_sidebar"));
-    text(side, t("scope").toUpper(), ts(10, 700, tv.muted), QRectF(2, 0, rect.width(), 16));
+    text(side, t("scope").toUpper(), ts(ty::kWlScopePx, 700, tv.muted),
+         QRectF(2, 0, rect.width(), 16));
     const qreal statusH = 16 + 6 + 3;
     const qreal top = 22;
     const qreal tabsH = rect.height() - top - statusH - 8;
@@ -568,7 +573,7 @@ void ServiceWorkloadScreen::Build::sidebar(const QRectF &rect)
     }
     side->setProperty("lines", int(lines.size()));
     const qreal sy = rect.height() - statusH;
-    s.m_status = named(text(side, s.statusText(), ts(11, 500, tv.muted),
+    s.m_status = named(text(side, s.statusText(), ts(ty::kWlStatusPx, 500, tv.muted),
                             QRectF(2, sy, rect.width(), 16), Qt::AlignLeft, true),
                        QStringLiteral("swl_status"));
     s.m_bar =
@@ -580,8 +585,8 @@ qreal ServiceWorkloadScreen::Build::contentHeader(QGraphicsItem *parent, qreal x
 {
     const qreal h = compact ? 50 : 58;
     const WorkloadMetric backlog = group.metric(QStringLiteral("backlog"));
-    const qreal hoursSize = compact ? 27 : 33;
-    const V2TextStyle label = ts(10, 700, tv.muted);
+    const qreal hoursSize = ty::kWlBacklogPx.pick(compact);
+    const V2TextStyle label = ts(ty::kWlHeaderLabelPx, 700, tv.muted);
     const QList<V2Span> backlogSpans =
         hourSpans(hours(backlog.minutes, true, backlog.missing), hoursSize);
     const qreal backlogW =
@@ -602,7 +607,7 @@ qreal ServiceWorkloadScreen::Build::contentHeader(QGraphicsItem *parent, qreal x
                QRectF(cx, y + 16, backlogW, h - 16), Qt::AlignRight),
           QStringLiteral("swl_backlog"));
     text(parent, t("scope"), label, QRectF(x, y, std::max<qreal>(0, cx - x - 12), 16));
-    named(text(parent, nameOf(group), ts(compact ? 24 : 28, 800, tv.ink),
+    named(text(parent, nameOf(group), ts(ty::kWlGroupPx.pick(compact), 800, tv.ink),
                QRectF(x, y + 16, std::max<qreal>(0, cx - x - 12), h - 16)),
           QStringLiteral("swl_group"));
     return h;
@@ -631,12 +636,12 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
     const qreal p = compact ? 8 : 10;
     const qreal w = rect.width() - 2 * p;
     qreal y = p;
-    text(card, t(key.toLatin1().constData()), ts(compact ? 12 : 13, 700, tv.ink),
+    text(card, t(key.toLatin1().constData()), ts(ty::kWlPeriodTitlePx.pick(compact), 700, tv.ink),
          QRectF(p, y, w, 16));
     y += 18;
     const auto line = [&](const char *label, QList<V2Span> figure, qreal size, QColor tone,
                           bool bold, const QString &name) {
-        const V2TextStyle ls = ts(compact ? 10 : 11, bold ? 700 : 500, tone);
+        const V2TextStyle ls = ts(ty::kWlPeriodLabelPx.pick(compact), bold ? 700 : 500, tone);
         const qreal lw = std::min(w * 0.45, widthOf(t(label), ls));
         const qreal lh = size * 1.15;
         text(card, t(label), ls, QRectF(p, y + lh - 16, lw, 14));
@@ -645,8 +650,8 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
               name);
         y += lh;
     };
-    const qreal big = compact ? 25 : 28;
-    const qreal small = compact ? 19 : 22;
+    const qreal big = ty::kWlPeriodTotalPx.pick(compact);
+    const qreal small = ty::kWlPeriodFigurePx.pick(compact);
     line("total", hourSpans(hours(m.totalMinutes, true, missing), big), big, tv.total, true,
          QStringLiteral("swl_period_total_") + key);
     box(card, QRectF(p, y + 1, w, 1), tv.cardLine);
@@ -655,12 +660,12 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
          QStringLiteral("swl_period_worked_") + key);
     line("remaining", hourSpans(hours(m.minutes, true, missing), small), small, tv.remaining, false,
          QStringLiteral("swl_period_remaining_") + key);
-    named(text(card, workload::range(s.m_page.periods, key, lang), ts(10, 500, tv.muted),
-               QRectF(p, y + 2, w, 14)),
+    named(text(card, workload::range(s.m_page.periods, key, lang),
+               ts(ty::kWlPeriodNotePx, 500, tv.muted), QRectF(p, y + 2, w, 14)),
           QStringLiteral("swl_period_range_") + key);
     y += 16;
     const QString pending = s.num(double(m.count)) + QLatin1Char(' ') + t("pending_items");
-    const V2TextStyle ps = ts(10, 600, tv.muted);
+    const V2TextStyle ps = ts(ty::kWlPeriodNotePx, 600, tv.muted);
     const qreal pw = std::min(w - (missing >= 1 ? 16 : 0), widthOf(pending, ps));
     named(text(card, pending, ps, QRectF(p, y, pw, 14)), QStringLiteral("swl_period_count_") + key);
     if (missing >= 1) {
@@ -668,7 +673,7 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
                                  st::kWlAmber, card);
         warn->setPos(p + pw + 3, y + 1.5);
         named(text(card, QString::number(missing) + QLatin1Char(' ') + t("missing"),
-                   ts(10, 600, st::kWlAmber), QRectF(p, y + 14, w, 14)),
+                   ts(ty::kWlPeriodNotePx, 600, st::kWlAmber), QRectF(p, y + 14, w, 14)),
               QStringLiteral("swl_period_missing_") + key);
     }
     card->setOnTap([self = &s, key] { self->selectPeriod(key); });
@@ -678,7 +683,7 @@ void ServiceWorkloadScreen::Build::periodCard(QGraphicsItem *parent, const QRect
 
 V2Box *ServiceWorkloadScreen::Build::pill(const QString &line) const
 {
-    const V2TextStyle s = ts(11, 700, tv.blue, true);
+    const V2TextStyle s = ts(ty::kWlPillPx, 700, tv.blue, true);
     const qreal w = widthOf(line, s) + 14;
     V2Box *item = box(nullptr, QRectF(0, 0, w, 20), tv.pill, 10);
     text(item, line, s, QRectF(7, 0, w - 14, 20), Qt::AlignHCenter);
@@ -698,7 +703,7 @@ V2Box *ServiceWorkloadScreen::Build::panel(QGraphicsItem *parent, const QRectF &
         trailing->setParentItem(frame);
         trailing->setPos(rect.width() - p - tw, p + (head - trailing->size().height()) / 2);
     }
-    text(frame, title, ts(compact ? 13 : 14, 700, tv.ink),
+    text(frame, title, ts(ty::kWlPanelTitlePx.pick(compact), 700, tv.ink),
          QRectF(p, p, std::max<qreal>(0, rect.width() - 2 * p - tw - 8), head));
     body = QRectF(p, p + head + 4, rect.width() - 2 * p, rect.height() - 2 * p - head - 4);
     return frame;
@@ -712,7 +717,7 @@ void ServiceWorkloadScreen::Build::pageButtons(QGraphicsItem *parent, const QRec
     const QString page =
         pages < 2 ? QString()
                   : QString::number(c + 1) + QStringLiteral(" / ") + QString::number(pages);
-    const V2TextStyle ps = ts(11, 600, tv.muted, true);
+    const V2TextStyle ps = ts(ty::kWlPagePx, 600, tv.muted, true);
     const qreal pw = page.isEmpty() ? 0 : widthOf(page, ps);
     qreal x = line.right();
     const auto button = [&](const char *icon, const char *tip, int by, const QString &name) {
@@ -757,7 +762,7 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
         cols.append(QRectF(cx, 0, cw, 0));
         cx += cw;
     }
-    const V2TextStyle hs = ts(10, 600, tv.muted);
+    const V2TextStyle hs = ts(ty::kWlOrderHeadPx, 600, tv.muted);
     const char *heads[] = {nullptr, "order_due", "order_st", "worked", "remaining"};
     for (int i = 0; i < 5; ++i) {
         const QString head = heads[i] ? t(heads[i]) : QStringLiteral("OS");
@@ -777,7 +782,7 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
     const int pages = workload::pageCount(list.size(), perPage);
     const int c = workload::pageIndex(s.m_ordersPage, pages);
     if (list.isEmpty()) {
-        named(text(frame, t("order_empty"), ts(12, 500, tv.muted),
+        named(text(frame, t("order_empty"), ts(ty::kWlOrdersEmptyPx, 500, tv.muted),
                    QRectF(rows.x(), rows.y(), rows.width(), 40), Qt::AlignHCenter),
               QStringLiteral("swl_orders_empty"));
     }
@@ -801,23 +806,24 @@ void ServiceWorkloadScreen::Build::orders(QGraphicsItem *parent, const QRectF &r
         if (missing)
             codeSpans.append(V2Span{QStringLiteral(" !"), st::kWlAmber, 800, {}});
         const qreal ox = -body.x();
-        named(text(line, codeSpans, ts(12, 700, tv.ink),
+        named(text(line, codeSpans, ts(ty::kWlOrderCodePx, 700, tv.ink),
                    QRectF(cols[0].x() + ox + 2, 0, cols[0].width() - 4, 26)),
               QStringLiteral("swl_order_code_%1").arg(at));
         const QString &due = order.due;
         const bool late = !due.isEmpty() && due < today;
         named(text(line, due.isEmpty() ? QStringLiteral("—") : workload::shortDate(due, lang),
-                   ts(11, 600, late ? st::kWlLate : st::kWlGrey, true),
+                   ts(ty::kWlOrderDuePx, 600, late ? st::kWlLate : st::kWlGrey, true),
                    QRectF(cols[1].x() + ox + 2, 0, cols[1].width() - 4, 26), Qt::AlignRight),
               QStringLiteral("swl_order_due_%1").arg(at));
         const double planned = order.plannedMinutes;
         const double worked = order.workedMinutes;
         const double remaining = order.remainingMinutes;
         const auto figure = [&](int col, double minutes, QColor tone, bool dash, const char *what) {
-            const QList<V2Span> spans =
-                dash ? QList<V2Span>{V2Span{QStringLiteral("—"), st::kWlGrey, 700, 13}}
-                     : hourSpans(hours(minutes), 13);
-            named(text(line, spans, ts(13, 700, tone, true),
+            const QList<V2Span> spans = dash
+                                            ? QList<V2Span>{V2Span{QStringLiteral("—"), st::kWlGrey,
+                                                                   700, ty::kWlOrderHoursPx}}
+                                            : hourSpans(hours(minutes), ty::kWlOrderHoursPx);
+            named(text(line, spans, ts(ty::kWlOrderHoursPx, 700, tone, true),
                        QRectF(cols[col].x() + ox + 2, 0, cols[col].width() - 4, 26), Qt::AlignRight,
                        true),
                   QStringLiteral("swl_order_%1_%2").arg(QLatin1String(what)).arg(at));
@@ -869,34 +875,41 @@ void ServiceWorkloadScreen::Build::comparison(QGraphicsItem *parent, const QRect
         const double worked = m.workedMinutes;
         const double remaining = m.minutes;
         const qreal top = std::max<qreal>(2, (rowH - 2 - 46) / 2);
-        const V2TextStyle totalStyle = ts(22, 800, tv.total, true);
-        const QList<V2Span> totalSpans = hourSpans(hours(total, true, missing), 22);
+        const V2TextStyle totalStyle = ts(ty::kWlCompareTotalPx, 800, tv.total, true);
+        const QList<V2Span> totalSpans =
+            hourSpans(hours(total, true, missing), ty::kWlCompareTotalPx);
         const qreal totalW = std::min(w * 0.45, V2Text(totalSpans, totalStyle).naturalWidth() + 4);
-        named(text(row, nameOf(g), ts(13, 700, selected ? tv.blue : tv.rowName),
+        named(text(row, nameOf(g), ts(ty::kWlCompareNamePx, 700, selected ? tv.blue : tv.rowName),
                    QRectF(4, top, w - totalW - 8, 18)),
               QStringLiteral("swl_compare_name_") + key);
         QString countLine = s.num(double(m.count)) + QLatin1Char(' ') + t("pending_items");
         if (missing >= 1)
             countLine +=
                 QStringLiteral(" · ") + QString::number(missing) + QLatin1Char(' ') + t("partial");
-        named(text(row, countLine, ts(10, 500, tv.muted), QRectF(4, top + 20, w * 0.55, 14)),
+        named(text(row, countLine, ts(ty::kWlCompareCountPx, 500, tv.muted),
+                   QRectF(4, top + 20, w * 0.55, 14)),
               QStringLiteral("swl_compare_count_") + key);
         named(text(row, totalSpans, totalStyle, QRectF(4 + w - totalW, top - 2, totalW, 22),
                    Qt::AlignRight),
               QStringLiteral("swl_compare_total_") + key);
         // worked and remaining, right-aligned under the total
-        const QList<V2Span> workedSpans = hourSpans(hours(worked), 12);
-        const QList<V2Span> remainingSpans = hourSpans(hours(remaining, true, missing), 12);
-        const qreal ww = V2Text(workedSpans, ts(12, 700, tv.worked, true)).naturalWidth() + 2;
-        const qreal rw = V2Text(remainingSpans, ts(12, 700, tv.remaining, true)).naturalWidth() + 2;
+        const QList<V2Span> workedSpans = hourSpans(hours(worked), ty::kWlCompareSplitPx);
+        const QList<V2Span> remainingSpans =
+            hourSpans(hours(remaining, true, missing), ty::kWlCompareSplitPx);
+        const qreal ww =
+            V2Text(workedSpans, ts(ty::kWlCompareSplitPx, 700, tv.worked, true)).naturalWidth() + 2;
+        const qreal rw = V2Text(remainingSpans, ts(ty::kWlCompareSplitPx, 700, tv.remaining, true))
+                             .naturalWidth() +
+                         2;
         qreal x = 4 + w - rw;
-        named(
-            text(row, remainingSpans, ts(12, 700, tv.remaining, true), QRectF(x, top + 20, rw, 14)),
-            QStringLiteral("swl_compare_remaining_") + key);
+        named(text(row, remainingSpans, ts(ty::kWlCompareSplitPx, 700, tv.remaining, true),
+                   QRectF(x, top + 20, rw, 14)),
+              QStringLiteral("swl_compare_remaining_") + key);
         x -= 8;
         new LegendDot(row, QPointF(x, top + 27), tv.remaining);
         x -= 10 + ww;
-        named(text(row, workedSpans, ts(12, 700, tv.worked, true), QRectF(x, top + 20, ww, 14)),
+        named(text(row, workedSpans, ts(ty::kWlCompareSplitPx, 700, tv.worked, true),
+                   QRectF(x, top + 20, ww, 14)),
               QStringLiteral("swl_compare_worked_") + key);
         x -= 8;
         new LegendDot(row, QPointF(x, top + 27), tv.worked);
@@ -917,7 +930,7 @@ void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &re
     const double scale = workload::chartScale(days);
     const QString header = workload::shortDate(days.constFirst().date, lang) +
                            QStringLiteral(" – ") + workload::shortDate(days.constLast().date, lang);
-    const V2TextStyle hs = ts(11, 600, st::kWlRange, true);
+    const V2TextStyle hs = ts(ty::kWlChartRangePx, 600, st::kWlRange, true);
     auto *trailing = new V2Text(header, hs);
     trailing->resize(QSizeF(trailing->naturalWidth() + 2, 14));
     trailing->setObjectName(QStringLiteral("swl_chart_range"));
@@ -927,7 +940,7 @@ void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &re
     // legend at the bottom
     const qreal legendH = 16;
     const qreal legendGap = compact ? 7 : 10;
-    const qreal textSize = s.m_production ? 9 : 10;
+    const qreal textSize = ty::kWlLegendPx.pick(s.m_production);
     {
         const struct {
             const char *key;
@@ -973,8 +986,8 @@ void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &re
         const double sum = day.remaining + day.worked;
         const qreal totalH = s.m_production ? 14 : 15;
         named(text(col, sum > 0 ? s.num(sum / 60) : QStringLiteral("—"),
-                   ts(s.m_production ? 11 : 12, 700, tv.total, true), QRectF(0, 0, colW, totalH),
-                   Qt::AlignHCenter, true),
+                   ts(ty::kWlDayTotalPx.pick(s.m_production), 700, tv.total, true),
+                   QRectF(0, 0, colW, totalH), Qt::AlignHCenter, true),
               QStringLiteral("swl_day_total_%1").arg(i));
         const qreal dateH = 16;
         const qreal nameH = 13;
@@ -984,11 +997,12 @@ void ServiceWorkloadScreen::Build::chart(QGraphicsItem *parent, const QRectF &re
               QStringLiteral("swl_day_bars_%1").arg(i));
         const int wd = workload::ymd(day.date).dayOfWeek() - 1;
         text(col, names[wd],
-             ts(s.m_production ? 9 : 10, 500, weekend ? st::kWlWeekend : st::kWlWeekday),
+             ts(ty::kWlWeekdayPx.pick(s.m_production), 500,
+                weekend ? st::kWlWeekend : st::kWlWeekday),
              QRectF(0, totalH + 5 + fieldH + 5, colW, nameH), Qt::AlignHCenter, true);
         const QString date = workload::shortDate(day.date, lang);
         const qreal dy = totalH + 5 + fieldH + 5 + nameH + 5;
-        const qreal dateSize = s.m_production ? 8 : 10;
+        const qreal dateSize = ty::kWlDayDatePx.pick(s.m_production);
         if (day.date == today) {
             const qreal cw = std::min(colW, widthOf(date, ts(dateSize, 700, st::kWhite)) + 8);
             V2Box *chip = box(col, QRectF((colW - cw) / 2, dy, cw, dateH), st::kWlTodayChip, 4);
@@ -1031,9 +1045,10 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
         named(cell, QStringLiteral("swl_quality_coverage"));
         const qreal cw = cells[0].width() - 2 * p;
         const QString value = count < 1 ? QStringLiteral("—") : s.num(coverage) + QLatin1Char('%');
-        const V2TextStyle vs = ts(compact ? 22 : 26, 800, tv.ink, true);
+        const V2TextStyle vs = ts(ty::kWlCoveragePx.pick(compact), 800, tv.ink, true);
         const qreal vw = std::min(cw * 0.6, widthOf(value, vs));
-        text(cell, t("coverage"), ts(11, 700, tv.muted), QRectF(p, p, cw - vw - 4, 26));
+        text(cell, t("coverage"), ts(ty::kWlQualityLabelPx, 700, tv.muted),
+             QRectF(p, p, cw - vw - 4, 26));
         named(text(cell, value, vs, QRectF(p + cw - vw, p - 2, vw, 30), Qt::AlignRight, true),
               QStringLiteral("swl_coverage"));
         const double share = count < 1 ? 1.0 : std::clamp(coverage / 100, 0.0, 1.0);
@@ -1043,7 +1058,7 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
         if (!s.m_production)
             line += QStringLiteral(" · ") + QString::number(group.sourceTasks) + QLatin1Char(' ') +
                     t("tasks");
-        named(text(cell, line, ts(10, 500, tv.muted), QRectF(p, p + 42, cw, 14)),
+        named(text(cell, line, ts(ty::kWlQualityLinePx, 500, tv.muted), QRectF(p, p + 42, cw, 14)),
               QStringLiteral("swl_sources"));
     }
     // overdue and without due date
@@ -1052,12 +1067,13 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
         named(cell, QStringLiteral("swl_quality_") + QLatin1String(key));
         const WorkloadMetric m = group.metric(QLatin1String(key));
         const qreal cw = cells[i].width() - 2 * p;
-        text(cell, t(key), ts(11, 700, muted), QRectF(p, p, cw, 14));
-        named(text(cell, hourSpans(hours(m.minutes, true, m.missing), 22),
-                   ts(22, 800, figure, true), QRectF(p, p + 16, cw, 28), Qt::AlignLeft, true),
+        text(cell, t(key), ts(ty::kWlQualityLabelPx, 700, muted), QRectF(p, p, cw, 14));
+        named(text(cell, hourSpans(hours(m.minutes, true, m.missing), ty::kWlQualityFigurePx),
+                   ts(ty::kWlQualityFigurePx, 800, figure, true), QRectF(p, p + 16, cw, 28),
+                   Qt::AlignLeft, true),
               QStringLiteral("swl_quality_hours_") + QLatin1String(key));
-        text(cell, s.num(double(m.count)) + QLatin1Char(' ') + t("items"), ts(10, 500, muted),
-             QRectF(p, p + 46, cw, 14));
+        text(cell, s.num(double(m.count)) + QLatin1Char(' ') + t("items"),
+             ts(ty::kWlQualityLinePx, 500, muted), QRectF(p, p + 46, cw, 14));
     };
     stat(1, "overdue", tv.overdueBox, st::kWlOverdueFigure, st::kWlOverdueMuted);
     stat(2, "no_due", tv.neutralBox, tv.ink, st::kWlGrey);
@@ -1066,13 +1082,16 @@ qreal ServiceWorkloadScreen::Build::quality(QGraphicsItem *parent, qreal x, qrea
         V2Box *cell = box(parent, cells[3], tv.missingBox, 10);
         named(cell, QStringLiteral("swl_quality_missing"));
         const qreal cw = cells[3].width() - 2 * p;
-        text(cell, t("missing"), ts(11, 700, st::kWlAmber), QRectF(p, p, cw, 14));
-        named(text(cell,
-                   {V2Span{s.num(double(missing)), st::kWlMissingCount, 800, 22},
-                    V2Span{QLatin1Char(' ') + t("items"), st::kWlAmber, 600, 12}},
-                   ts(22, 800, st::kWlAmber, true), QRectF(p, p + 16, cw, 28), Qt::AlignLeft, true),
-              QStringLiteral("swl_missing_count"));
-        new WrapText(cell, t("quality_note"), vaduFont(10), st::kWlAmber,
+        text(cell, t("missing"), ts(ty::kWlQualityLabelPx, 700, st::kWlAmber),
+             QRectF(p, p, cw, 14));
+        named(
+            text(cell,
+                 {V2Span{s.num(double(missing)), st::kWlMissingCount, 800, ty::kWlQualityFigurePx},
+                  V2Span{QLatin1Char(' ') + t("items"), st::kWlAmber, 600, ty::kWlQualityItemsPx}},
+                 ts(ty::kWlQualityFigurePx, 800, st::kWlAmber, true), QRectF(p, p + 16, cw, 28),
+                 Qt::AlignLeft, true),
+            QStringLiteral("swl_missing_count"));
+        new WrapText(cell, t("quality_note"), vaduFont(ty::kWlQualityLinePx), st::kWlAmber,
                      QRectF(p, p + 44, cw, h - p - 44 - 4), 2);
     }
     return wide ? h : 2 * h + 9;
@@ -1086,20 +1105,20 @@ void ServiceWorkloadScreen::Build::footer(QGraphicsItem *parent, const QRectF &r
                               live ? st::kLiveDot : st::kStaleDot, Qt::transparent, 0);
     Q_UNUSED(dotItem);
     const QString word = t(live ? "live" : "offline");
-    const V2TextStyle ws = ts(12, 700, live ? st::kLiveText : st::kStaleText);
+    const V2TextStyle ws = ts(ty::kWlLivePx, 700, live ? st::kLiveText : st::kStaleText);
     const qreal ww = widthOf(word, ws);
     named(text(parent, word, ws, QRectF(rect.x() + 12, rect.y(), ww, rect.height())),
           QStringLiteral("swl_live"));
     const QString updated =
         t("updated") + QLatin1Char(' ') + s.m_page.updated + QStringLiteral(" JST");
-    const V2TextStyle us = ts(11, 500, tv.muted);
+    const V2TextStyle us = ts(ty::kWlUpdatedPx, 500, tv.muted);
     const qreal uw = std::min(rect.width() / 3, widthOf(updated, us));
     named(text(parent, updated, us, QRectF(rect.right() - uw, rect.y(), uw, rect.height()),
                Qt::AlignRight, true),
           QStringLiteral("swl_updated"));
     const qreal mx = rect.x() + 12 + ww + 12;
     new WrapText(
-        parent, t("method"), vaduFont(10), tv.muted,
+        parent, t("method"), vaduFont(ty::kWlMethodPx), tv.muted,
         QRectF(mx, rect.y(), std::max<qreal>(0, rect.right() - uw - 12 - mx), rect.height()), 2);
 }
 
@@ -1233,9 +1252,9 @@ void ServiceWorkloadScreen::build()
     y += 320 + gap;
     y += b.quality(content, pad, y, inner) + gap;
     // The status of the rotation, under the tabs' place in the wide layout.
-    m_status =
-        named(text(content, statusText(), ts(11, 500, b.tv.muted), QRectF(pad, y, inner, 16)),
-              QStringLiteral("swl_status"));
+    m_status = named(text(content, statusText(), ts(ty::kWlStatusPx, 500, b.tv.muted),
+                          QRectF(pad, y, inner, 16)),
+                     QStringLiteral("swl_status"));
     m_bar =
         named(new Meter(content, QRectF(pad, y + 20, inner, 3), b.tv.track, b.tv.blue, barShare()),
               QStringLiteral("swl_bar"));
