@@ -241,6 +241,39 @@ void paintCard(QPainter &p, const QRect &r, const CardLook &look)
 /// the rows' chrome instead of rasterising their anti-aliased outlines again.
 constexpr int kChromeMargin = 1;
 
+/// A clear image for a kept picture of `size` with the margin around it at `ratio`, room made
+/// for it in the budget (everything kept goes when it is full); null when it is too large to
+/// keep.
+QImage keptImage(PaintedParts &kept, QSize size, int ratio)
+{
+    const QSize side = size + QSize(2 * kChromeMargin, 2 * kChromeMargin);
+    QImage image(side * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+        return {};
+    if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
+        kept.chrome.clear();
+        kept.boxes.clear();
+        kept.chromeBytes = 0;
+    }
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+/// Whether a picture kept at the whole ratio nearest `ratio` may be copied with its top left at
+/// `corner`: the ratio is whole, `p` only scales by it, and `corner` lands on a device pixel.
+bool copiesWhole(const QPainter &p, QPointF corner, qreal ratio)
+{
+    const int whole = qRound(ratio);
+    const QTransform device = p.deviceTransform();
+    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
+        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
+        return false;
+    const QPointF mapped = device.map(corner);
+    return !(std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
+             std::abs(mapped.y() - std::round(mapped.y())) > 1e-6);
+}
+
 const QImage *cardChrome(const CardLook &look, int ratio)
 {
     PaintedParts &kept = painted();
@@ -250,17 +283,9 @@ const QImage *cardChrome(const CardLook &look, int ratio)
                         look.stripe.rgba(), look.ground ? look.ground->rgba() : 0, ratio};
     if (const auto found = kept.chrome.find(key); found != kept.chrome.end())
         return &found->second;
-    const QSize side = look.size + QSize(2 * kChromeMargin, 2 * kChromeMargin);
-    QImage image(side * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+    QImage image = keptImage(kept, look.size, ratio);
+    if (image.isNull())
         return nullptr;
-    if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
-        kept.chrome.clear();
-        kept.boxes.clear();
-        kept.chromeBytes = 0;
-    }
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
     {
         QPainter onto(&image);
         paintCard(onto, QRect(QPoint(kChromeMargin, kChromeMargin), look.size), look);
@@ -273,17 +298,10 @@ const QImage *cardChrome(const CardLook &look, int ratio)
 /// would not land on whole device pixels at a whole pixel ratio, where it has to be painted.
 bool drawCardChrome(QPainter &p, QPoint at, const CardLook &look, qreal ratio)
 {
-    const int whole = qRound(ratio);
-    const QTransform device = p.deviceTransform();
-    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
-        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
-        return false;
     const QPointF corner = at - QPointF(kChromeMargin, kChromeMargin);
-    const QPointF mapped = device.map(corner);
-    if (std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
-        std::abs(mapped.y() - std::round(mapped.y())) > 1e-6)
+    if (!copiesWhole(p, corner, ratio))
         return false;
-    const QImage *chrome = cardChrome(look, whole);
+    const QImage *chrome = cardChrome(look, qRound(ratio));
     if (!chrome)
         return false;
     p.drawImage(corner, *chrome);
@@ -297,35 +315,21 @@ bool drawCardChrome(QPainter &p, QPoint at, const CardLook &look, qreal ratio)
 bool drawKeptBox(QPainter &p, const QRectF &r, qreal radius, const QColor &fill,
                  std::optional<QColor> line, qreal ratio)
 {
-    const int whole = qRound(ratio);
-    const QTransform device = p.deviceTransform();
-    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
-        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
-        return false;
     const QRect aligned = r.toRect();
     if (QRectF(aligned) != r || aligned.isEmpty())
         return false;
     const QPointF corner = r.topLeft() - QPointF(kChromeMargin, kChromeMargin);
-    const QPointF mapped = device.map(corner);
-    if (std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
-        std::abs(mapped.y() - std::round(mapped.y())) > 1e-6)
+    if (!copiesWhole(p, corner, ratio))
         return false;
+    const int whole = qRound(ratio);
     PaintedParts &kept = painted();
     const BoxKey key{aligned.size(),   radius, fill.rgba(),         line ? line->rgba() : 0,
                      line.has_value(), whole,  int(p.renderHints())};
     auto found = kept.boxes.find(key);
     if (found == kept.boxes.end()) {
-        const QSize side = aligned.size() + QSize(2 * kChromeMargin, 2 * kChromeMargin);
-        QImage image(side * whole, QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+        QImage image = keptImage(kept, aligned.size(), whole);
+        if (image.isNull())
             return false;
-        if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
-            kept.chrome.clear();
-            kept.boxes.clear();
-            kept.chromeBytes = 0;
-        }
-        image.setDevicePixelRatio(whole);
-        image.fill(Qt::transparent);
         {
             QPainter onto(&image);
             onto.setRenderHints(p.renderHints());
