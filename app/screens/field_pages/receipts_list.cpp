@@ -583,6 +583,29 @@ private:
 
     // ---- order head
 
+    // ---- a goods line's name over its sub line (the item and done rows)
+
+    /// The name (two lines at most) over the grey sub line (none when empty).
+    struct NameLines {
+        const QString &name;
+        QString sub;
+        QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
+        QFont subFont = font(field_pages_type::kReceiptItemSubPx);
+    };
+    int nameHeight(const NameLines &lines, int w) const
+    {
+        return textHeight(lines.nameFont, lines.name, w, 2) +
+               (lines.sub.isEmpty() ? 0 : 2 + lineHeight(lines.subFont));
+    }
+    void drawName(const NameLines &lines, const QRect &r)
+    {
+        const int h = textHeight(lines.nameFont, lines.name, r.width(), 2);
+        text(QRect(r.left(), r.top(), r.width(), h), lines.nameFont, KTone::kSlate900, lines.name,
+             2);
+        text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(lines.subFont)), lines.subFont,
+             KTone::kSlate500, lines.sub);
+    }
+
     int head()
     {
         const bool narrow = m_mode == Mode::Narrow;
@@ -725,18 +748,7 @@ private:
         }
         if (m_row.head.kind != u"ticket" && !m_row.line.ticketCode.isEmpty())
             subParts.append(m_row.line.ticketCode);
-        const QString sub = subParts.join(QStringLiteral(" · "));
-        const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
-        const QFont subFont = font(field_pages_type::kReceiptItemSubPx);
-        const auto nameBlockHeight = [&](int w) {
-            return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
-        };
-        const auto nameBlock = [&](const QRect &r) {
-            const int h = textHeight(nameFont, name, r.width(), 2);
-            text(QRect(r.left(), r.top(), r.width(), h), nameFont, KTone::kSlate900, name, 2);
-            text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
-                 KTone::kSlate500, sub);
-        };
+        const NameLines names{name, subParts.join(QStringLiteral(" · "))};
         const double receivedValue = m_row.line.receivedValue;
         const double pendingValue = m_row.line.pendingValue;
         const QFont qtyFont = font(field_pages_type::kReceiptQuantityPx, QFont::Bold);
@@ -843,7 +855,7 @@ private:
             const int wPerson = flex * 10 / 38;
             const int wDest = flex - wName - wPerson;
             const int rowHeight = std::max(
-                {thumbSide, nameBlockHeight(wName), qtyHeight, dateHeight, actionHeight, kBadge});
+                {thumbSide, nameHeight(names, wName), qtyHeight, dateHeight, actionHeight, kBadge});
             height = top + rowHeight + top;
             background();
             int x = x0;
@@ -852,7 +864,7 @@ private:
                 thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 x += thumbSide + kSpace;
-                nameBlock(QRect(x, centred(nameBlockHeight(wName)), wName, rowHeight));
+                drawName(names, QRect(x, centred(nameHeight(names, wName)), wName, rowHeight));
                 x += wName + kSpace;
                 qtyBlock(QRect(x, centred(qtyHeight), 92, qtyHeight), false);
                 x += 92 + kSpace;
@@ -871,7 +883,7 @@ private:
             const int flex = std::max(0, colWidth - 84 - 108 - 3 * kSpace);
             const int wName = flex * 16 / 26;
             const int wPerson = flex - wName;
-            const int lineH = std::max({nameBlockHeight(wName), qtyHeight, dateHeight, 24});
+            const int lineH = std::max({nameHeight(names, wName), qtyHeight, dateHeight, 24});
             const int colHeight = lineH + 8 + kBadge;
             const int rowHeight = std::max({thumbSide, colHeight, actionHeight});
             height = top + rowHeight + top;
@@ -880,7 +892,7 @@ private:
                 thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 int x = colLeft;
-                nameBlock(QRect(x, top, wName, lineH));
+                drawName(names, QRect(x, top, wName, lineH));
                 x += wName + kSpace;
                 qtyBlock(QRect(x, top, 84, qtyHeight), false);
                 x += 84 + kSpace;
@@ -897,7 +909,7 @@ private:
             const int wQty = std::min(
                 120, std::max(qm.horizontalAdvance(qty), of.isEmpty() ? 0 : textWidth(ofFont, of)));
             const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
-            const int row1 = std::max({thumbSide, nameBlockHeight(wName), qtyHeight});
+            const int row1 = std::max({thumbSide, nameHeight(names, wName), qtyHeight});
             const int row2 = std::max(24, dateHeight);
             const int row3 = std::max(kBadge, actionHeight);
             const int y2 = top + row1 + 10;
@@ -907,7 +919,7 @@ private:
             if (m_p) {
                 thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
-                nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
+                drawName(names, QRect(x0 + thumbSide + kSpace, top, wName, row1));
                 qtyBlock(QRect(right - wQty, top, wQty, qtyHeight), true);
                 const int half = (right - x0 - kSpace) / 2;
                 person(QRect(x0, y2, half, 24), requester, photo, 24, false);
@@ -936,9 +948,7 @@ private:
             if (!part->isEmpty())
                 subParts.append(*part);
         }
-        const QString sub = subParts.join(QStringLiteral(" · "));
-        const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
-        const QFont subFont = font(field_pages_type::kReceiptItemSubPx);
+        const NameLines names{name, subParts.join(QStringLiteral(" · "))};
         const QFont qtyFont = font(field_pages_type::kReceiptDoneQuantityPx, QFont::Bold);
         const QFont atFont = font(field_pages_type::kReceiptMetaPx, QFont::DemiBold);
         const QString qty = m_row.line.qtyValue + QStringLiteral(" ") + m_row.line.unit;
@@ -954,15 +964,6 @@ private:
         const int thumbSide = 44;
         const int wQty = std::min(120, textWidth(qtyFont, qty));
         const int wAt = std::min(170, 18 + 6 + textWidth(atFont, at));
-        const auto nameHeight = [&](int w) {
-            return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
-        };
-        const auto nameBlock = [&](const QRect &r) {
-            const int h = textHeight(nameFont, name, r.width(), 2);
-            text(QRect(r.left(), r.top(), r.width(), h), nameFont, KTone::kSlate900, name, 2);
-            text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
-                 KTone::kSlate500, sub);
-        };
         const auto check = [&](const QRect &r) {
             icon(QRect(r.left(), r.center().y() - 9, 18, 18), QStringLiteral("check_circle"),
                  KTone::kGreen600);
@@ -972,14 +973,14 @@ private:
         int height = 0;
         if (narrow) {
             const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
-            const int row1 = std::max(thumbSide, nameHeight(wName));
+            const int row1 = std::max(thumbSide, nameHeight(names, wName));
             const int y2 = top + row1 + 10;
             height = y2 + kIconBtn + kPad - 2;
             if (m_p) {
                 card(QRect(0, kGap, m_width, height - kGap), true, true, KTone::kGreen600);
                 thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
-                nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
+                drawName(names, QRect(x0 + thumbSide + kSpace, top, wName, row1));
                 text(QRect(right - wQty, top, wQty, lineHeight(qtyFont)), qtyFont, KTone::kSlate900,
                      qty, 1, Qt::AlignRight | Qt::AlignTop);
                 const int free = right - x0 - buttonsWidth - kSpace;
@@ -992,7 +993,7 @@ private:
         } else {
             const int fixed = thumbSide + 180 + wQty + wAt + buttonsWidth + 5 * kSpace;
             const int wName = std::max(0, right - x0 - fixed);
-            const int rowHeight = std::max({thumbSide, nameHeight(wName), kIconBtn});
+            const int rowHeight = std::max({thumbSide, nameHeight(names, wName), kIconBtn});
             height = top + rowHeight + kPad - 2;
             const auto centred = [&](int h) { return top + (rowHeight - h) / 2; };
             int x = x0;
@@ -1003,7 +1004,7 @@ private:
             }
             x += thumbSide + kSpace;
             if (m_p)
-                nameBlock(QRect(x, centred(nameHeight(wName)), wName, rowHeight));
+                drawName(names, QRect(x, centred(nameHeight(names, wName)), wName, rowHeight));
             x += wName + kSpace;
             if (m_p)
                 person(QRect(x, centred(24), 180, 24), m_row.line.requester,
