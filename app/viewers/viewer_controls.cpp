@@ -106,13 +106,7 @@ bool VwInfoLayout::sideShown() const
 void VwInfoLayout::setPanel(QWidget *panel)
 {
     QLayout *column = m_side->layout();
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(column);
     column->addWidget(panel);
 }
 

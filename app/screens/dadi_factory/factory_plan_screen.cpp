@@ -620,13 +620,7 @@ void DadiFactoryPlanScreen::fillChips(const QString &key)
     if (!chips || !step)
         return;
     QLayout *flow = chips->layout();
-    while (QLayoutItem *item = flow->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(flow);
     for (const DadiPlanUser &user : std::as_const(m_users)) {
         if (!step->responsibles.contains(user.id))
             continue;

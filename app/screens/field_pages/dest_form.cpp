@@ -2,6 +2,7 @@
 #include "screens/field_pages/field_pages_type.h"
 
 #include "screens/field_pages/field_style.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
@@ -413,13 +414,7 @@ void DestForm::fillList()
 {
     if (!m_list)
         return;
-    while (QLayoutItem *item = m_list->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_list);
     const QString needle = m_search->text().trimmed().toLower();
     const bool other = m_state.otherActive();
     int shown = 0;

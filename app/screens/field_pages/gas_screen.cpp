@@ -135,13 +135,7 @@ QPushButton *choiceChip(const QString &label, bool chosen, const QString &name,
 void replaceIn(QWidget *host, QWidget *content)
 {
     auto *layout = static_cast<QVBoxLayout *>(host->layout());
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(layout);
     if (content)
         layout->addWidget(content);
 }

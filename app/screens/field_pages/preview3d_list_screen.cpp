@@ -121,13 +121,7 @@ void Preview3dListScreen::fillChips()
     if (!m_chips || !m_page)
         return;
     auto *flow = static_cast<KFlowLayout *>(m_chips->layout());
-    while (QLayoutItem *item = flow->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(flow);
     static const char *const kFallbacks[] = {"p3_all", "p3_active", "p3_expired", "p3_password",
                                              "p3_linked"};
     const QStringList &keys = Preview3dListPage::filters();
@@ -153,13 +147,7 @@ void Preview3dListScreen::fillItems()
 {
     if (!m_items || !m_page)
         return;
-    while (QLayoutItem *item = m_items->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_items);
     const QList<PreviewItem> shown = shownItems();
     if (shown.isEmpty()) {
         auto *empty = new KEmpty(m_page->label("empty_filter", S::t(QStringLiteral("v18_empty"))),

@@ -241,6 +241,39 @@ void paintCard(QPainter &p, const QRect &r, const CardLook &look)
 /// the rows' chrome instead of rasterising their anti-aliased outlines again.
 constexpr int kChromeMargin = 1;
 
+/// A clear image for a kept picture of `size` with the margin around it at `ratio`, room made
+/// for it in the budget (everything kept goes when it is full); null when it is too large to
+/// keep.
+QImage keptImage(PaintedParts &kept, QSize size, int ratio)
+{
+    const QSize side = size + QSize(2 * kChromeMargin, 2 * kChromeMargin);
+    QImage image(side * ratio, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+        return {};
+    if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
+        kept.chrome.clear();
+        kept.boxes.clear();
+        kept.chromeBytes = 0;
+    }
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+/// Whether a picture kept at the whole ratio nearest `ratio` may be copied with its top left at
+/// `corner`: the ratio is whole, `p` only scales by it, and `corner` lands on a device pixel.
+bool copiesWhole(const QPainter &p, QPointF corner, qreal ratio)
+{
+    const int whole = qRound(ratio);
+    const QTransform device = p.deviceTransform();
+    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
+        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
+        return false;
+    const QPointF mapped = device.map(corner);
+    return !(std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
+             std::abs(mapped.y() - std::round(mapped.y())) > 1e-6);
+}
+
 const QImage *cardChrome(const CardLook &look, int ratio)
 {
     PaintedParts &kept = painted();
@@ -250,17 +283,9 @@ const QImage *cardChrome(const CardLook &look, int ratio)
                         look.stripe.rgba(), look.ground ? look.ground->rgba() : 0, ratio};
     if (const auto found = kept.chrome.find(key); found != kept.chrome.end())
         return &found->second;
-    const QSize side = look.size + QSize(2 * kChromeMargin, 2 * kChromeMargin);
-    QImage image(side * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+    QImage image = keptImage(kept, look.size, ratio);
+    if (image.isNull())
         return nullptr;
-    if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
-        kept.chrome.clear();
-        kept.boxes.clear();
-        kept.chromeBytes = 0;
-    }
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
     {
         QPainter onto(&image);
         paintCard(onto, QRect(QPoint(kChromeMargin, kChromeMargin), look.size), look);
@@ -273,17 +298,10 @@ const QImage *cardChrome(const CardLook &look, int ratio)
 /// would not land on whole device pixels at a whole pixel ratio, where it has to be painted.
 bool drawCardChrome(QPainter &p, QPoint at, const CardLook &look, qreal ratio)
 {
-    const int whole = qRound(ratio);
-    const QTransform device = p.deviceTransform();
-    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
-        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
-        return false;
     const QPointF corner = at - QPointF(kChromeMargin, kChromeMargin);
-    const QPointF mapped = device.map(corner);
-    if (std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
-        std::abs(mapped.y() - std::round(mapped.y())) > 1e-6)
+    if (!copiesWhole(p, corner, ratio))
         return false;
-    const QImage *chrome = cardChrome(look, whole);
+    const QImage *chrome = cardChrome(look, qRound(ratio));
     if (!chrome)
         return false;
     p.drawImage(corner, *chrome);
@@ -297,35 +315,21 @@ bool drawCardChrome(QPainter &p, QPoint at, const CardLook &look, qreal ratio)
 bool drawKeptBox(QPainter &p, const QRectF &r, qreal radius, const QColor &fill,
                  std::optional<QColor> line, qreal ratio)
 {
-    const int whole = qRound(ratio);
-    const QTransform device = p.deviceTransform();
-    if (whole < 1 || !qFuzzyCompare(ratio, qreal(whole)) || device.type() > QTransform::TxScale ||
-        !qFuzzyCompare(device.m11(), qreal(whole)) || !qFuzzyCompare(device.m22(), qreal(whole)))
-        return false;
     const QRect aligned = r.toRect();
     if (QRectF(aligned) != r || aligned.isEmpty())
         return false;
     const QPointF corner = r.topLeft() - QPointF(kChromeMargin, kChromeMargin);
-    const QPointF mapped = device.map(corner);
-    if (std::abs(mapped.x() - std::round(mapped.x())) > 1e-6 ||
-        std::abs(mapped.y() - std::round(mapped.y())) > 1e-6)
+    if (!copiesWhole(p, corner, ratio))
         return false;
+    const int whole = qRound(ratio);
     PaintedParts &kept = painted();
     const BoxKey key{aligned.size(),   radius, fill.rgba(),         line ? line->rgba() : 0,
                      line.has_value(), whole,  int(p.renderHints())};
     auto found = kept.boxes.find(key);
     if (found == kept.boxes.end()) {
-        const QSize side = aligned.size() + QSize(2 * kChromeMargin, 2 * kChromeMargin);
-        QImage image(side * whole, QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull() || image.sizeInBytes() > kChromeBudget / 4)
+        QImage image = keptImage(kept, aligned.size(), whole);
+        if (image.isNull())
             return false;
-        if (kept.chromeBytes + image.sizeInBytes() > kChromeBudget) {
-            kept.chrome.clear();
-            kept.boxes.clear();
-            kept.chromeBytes = 0;
-        }
-        image.setDevicePixelRatio(whole);
-        image.fill(Qt::transparent);
         {
             QPainter onto(&image);
             onto.setRenderHints(p.renderHints());
@@ -579,6 +583,29 @@ private:
 
     // ---- order head
 
+    // ---- a goods line's name over its sub line (the item and done rows)
+
+    /// The name (two lines at most) over the grey sub line (none when empty).
+    struct NameLines {
+        const QString &name;
+        QString sub;
+        QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
+        QFont subFont = font(field_pages_type::kReceiptItemSubPx);
+    };
+    int nameHeight(const NameLines &lines, int w) const
+    {
+        return textHeight(lines.nameFont, lines.name, w, 2) +
+               (lines.sub.isEmpty() ? 0 : 2 + lineHeight(lines.subFont));
+    }
+    void drawName(const NameLines &lines, const QRect &r)
+    {
+        const int h = textHeight(lines.nameFont, lines.name, r.width(), 2);
+        text(QRect(r.left(), r.top(), r.width(), h), lines.nameFont, KTone::kSlate900, lines.name,
+             2);
+        text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(lines.subFont)), lines.subFont,
+             KTone::kSlate500, lines.sub);
+    }
+
     int head()
     {
         const bool narrow = m_mode == Mode::Narrow;
@@ -721,18 +748,7 @@ private:
         }
         if (m_row.head.kind != u"ticket" && !m_row.line.ticketCode.isEmpty())
             subParts.append(m_row.line.ticketCode);
-        const QString sub = subParts.join(QStringLiteral(" · "));
-        const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
-        const QFont subFont = font(field_pages_type::kReceiptItemSubPx);
-        const auto nameBlockHeight = [&](int w) {
-            return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
-        };
-        const auto nameBlock = [&](const QRect &r) {
-            const int h = textHeight(nameFont, name, r.width(), 2);
-            text(QRect(r.left(), r.top(), r.width(), h), nameFont, KTone::kSlate900, name, 2);
-            text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
-                 KTone::kSlate500, sub);
-        };
+        const NameLines names{name, subParts.join(QStringLiteral(" · "))};
         const double receivedValue = m_row.line.receivedValue;
         const double pendingValue = m_row.line.pendingValue;
         const QFont qtyFont = font(field_pages_type::kReceiptQuantityPx, QFont::Bold);
@@ -839,7 +855,7 @@ private:
             const int wPerson = flex * 10 / 38;
             const int wDest = flex - wName - wPerson;
             const int rowHeight = std::max(
-                {thumbSide, nameBlockHeight(wName), qtyHeight, dateHeight, actionHeight, kBadge});
+                {thumbSide, nameHeight(names, wName), qtyHeight, dateHeight, actionHeight, kBadge});
             height = top + rowHeight + top;
             background();
             int x = x0;
@@ -848,7 +864,7 @@ private:
                 thumb(QRect(x, centred(thumbSide), thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 x += thumbSide + kSpace;
-                nameBlock(QRect(x, centred(nameBlockHeight(wName)), wName, rowHeight));
+                drawName(names, QRect(x, centred(nameHeight(names, wName)), wName, rowHeight));
                 x += wName + kSpace;
                 qtyBlock(QRect(x, centred(qtyHeight), 92, qtyHeight), false);
                 x += 92 + kSpace;
@@ -867,7 +883,7 @@ private:
             const int flex = std::max(0, colWidth - 84 - 108 - 3 * kSpace);
             const int wName = flex * 16 / 26;
             const int wPerson = flex - wName;
-            const int lineH = std::max({nameBlockHeight(wName), qtyHeight, dateHeight, 24});
+            const int lineH = std::max({nameHeight(names, wName), qtyHeight, dateHeight, 24});
             const int colHeight = lineH + 8 + kBadge;
             const int rowHeight = std::max({thumbSide, colHeight, actionHeight});
             height = top + rowHeight + top;
@@ -876,7 +892,7 @@ private:
                 thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
                 int x = colLeft;
-                nameBlock(QRect(x, top, wName, lineH));
+                drawName(names, QRect(x, top, wName, lineH));
                 x += wName + kSpace;
                 qtyBlock(QRect(x, top, 84, qtyHeight), false);
                 x += 84 + kSpace;
@@ -893,7 +909,7 @@ private:
             const int wQty = std::min(
                 120, std::max(qm.horizontalAdvance(qty), of.isEmpty() ? 0 : textWidth(ofFont, of)));
             const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
-            const int row1 = std::max({thumbSide, nameBlockHeight(wName), qtyHeight});
+            const int row1 = std::max({thumbSide, nameHeight(names, wName), qtyHeight});
             const int row2 = std::max(24, dateHeight);
             const int row3 = std::max(kBadge, actionHeight);
             const int y2 = top + row1 + 10;
@@ -903,7 +919,7 @@ private:
             if (m_p) {
                 thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
-                nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
+                drawName(names, QRect(x0 + thumbSide + kSpace, top, wName, row1));
                 qtyBlock(QRect(right - wQty, top, wQty, qtyHeight), true);
                 const int half = (right - x0 - kSpace) / 2;
                 person(QRect(x0, y2, half, 24), requester, photo, 24, false);
@@ -932,9 +948,7 @@ private:
             if (!part->isEmpty())
                 subParts.append(*part);
         }
-        const QString sub = subParts.join(QStringLiteral(" · "));
-        const QFont nameFont = font(field_pages_type::kReceiptItemNamePx, QFont::DemiBold);
-        const QFont subFont = font(field_pages_type::kReceiptItemSubPx);
+        const NameLines names{name, subParts.join(QStringLiteral(" · "))};
         const QFont qtyFont = font(field_pages_type::kReceiptDoneQuantityPx, QFont::Bold);
         const QFont atFont = font(field_pages_type::kReceiptMetaPx, QFont::DemiBold);
         const QString qty = m_row.line.qtyValue + QStringLiteral(" ") + m_row.line.unit;
@@ -950,15 +964,6 @@ private:
         const int thumbSide = 44;
         const int wQty = std::min(120, textWidth(qtyFont, qty));
         const int wAt = std::min(170, 18 + 6 + textWidth(atFont, at));
-        const auto nameHeight = [&](int w) {
-            return textHeight(nameFont, name, w, 2) + (sub.isEmpty() ? 0 : 2 + lineHeight(subFont));
-        };
-        const auto nameBlock = [&](const QRect &r) {
-            const int h = textHeight(nameFont, name, r.width(), 2);
-            text(QRect(r.left(), r.top(), r.width(), h), nameFont, KTone::kSlate900, name, 2);
-            text(QRect(r.left(), r.top() + h + 2, r.width(), lineHeight(subFont)), subFont,
-                 KTone::kSlate500, sub);
-        };
         const auto check = [&](const QRect &r) {
             icon(QRect(r.left(), r.center().y() - 9, 18, 18), QStringLiteral("check_circle"),
                  KTone::kGreen600);
@@ -968,14 +973,14 @@ private:
         int height = 0;
         if (narrow) {
             const int wName = std::max(0, right - x0 - thumbSide - wQty - 2 * kSpace);
-            const int row1 = std::max(thumbSide, nameHeight(wName));
+            const int row1 = std::max(thumbSide, nameHeight(names, wName));
             const int y2 = top + row1 + 10;
             height = y2 + kIconBtn + kPad - 2;
             if (m_p) {
                 card(QRect(0, kGap, m_width, height - kGap), true, true, KTone::kGreen600);
                 thumb(QRect(x0, top, thumbSide, thumbSide), m_row.line.photo,
                       QStringLiteral("inventory_2"));
-                nameBlock(QRect(x0 + thumbSide + kSpace, top, wName, row1));
+                drawName(names, QRect(x0 + thumbSide + kSpace, top, wName, row1));
                 text(QRect(right - wQty, top, wQty, lineHeight(qtyFont)), qtyFont, KTone::kSlate900,
                      qty, 1, Qt::AlignRight | Qt::AlignTop);
                 const int free = right - x0 - buttonsWidth - kSpace;
@@ -988,7 +993,7 @@ private:
         } else {
             const int fixed = thumbSide + 180 + wQty + wAt + buttonsWidth + 5 * kSpace;
             const int wName = std::max(0, right - x0 - fixed);
-            const int rowHeight = std::max({thumbSide, nameHeight(wName), kIconBtn});
+            const int rowHeight = std::max({thumbSide, nameHeight(names, wName), kIconBtn});
             height = top + rowHeight + kPad - 2;
             const auto centred = [&](int h) { return top + (rowHeight - h) / 2; };
             int x = x0;
@@ -999,7 +1004,7 @@ private:
             }
             x += thumbSide + kSpace;
             if (m_p)
-                nameBlock(QRect(x, centred(nameHeight(wName)), wName, rowHeight));
+                drawName(names, QRect(x, centred(nameHeight(names, wName)), wName, rowHeight));
             x += wName + kSpace;
             if (m_p)
                 person(QRect(x, centred(24), 180, 24), m_row.line.requester,

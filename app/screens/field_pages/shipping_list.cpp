@@ -376,13 +376,7 @@ void ShippingList::setPayload(const kjson::Object &payload, const QString &statu
     }
 
     // Counters: none reacts to a tap.
-    while (QLayoutItem *item = m_countsRow->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_countsRow);
     const struct {
         const char *count;
         qint64 value;
@@ -402,13 +396,7 @@ void ShippingList::setPayload(const kjson::Object &payload, const QString &statu
 
     // The status filter.
     QLayout *chips = m_chipsHost->layout();
-    while (QLayoutItem *item = chips->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(chips);
     const std::pair<const char *, const char *> filters[] = {
         {"open", "logistics_filter_status_open"},
         {"pending", "logistics_delivery_status_pending"},

@@ -56,19 +56,6 @@ const QColor kPurple = finance_style::kPurple;
 
 const char *const kTabs[] = {"overview", "people", "departments", "models", "sources"};
 
-QWidget *column(const QList<QWidget *> &children, int gap, const QString &name = {})
-{
-    auto *host = new QWidget;
-    if (!name.isEmpty())
-        host->setObjectName(name);
-    auto *layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget *child : children)
-        layout->addWidget(child);
-    return host;
-}
-
 /// A figure written whole, grouped as the session language writes it.
 QString num(double figure)
 {
@@ -84,11 +71,12 @@ QString fixed1(double share)
 /// A list row: a title over a subtitle.
 QWidget *listRow(const QString &title, const QString &subtitle, const QString &name)
 {
-    return column({kKitText(title, finance_type::kListRowBoldPx, QFont::Bold, KTheme::kText,
-                            name + QStringLiteral("-title")),
-                   kKitText(subtitle, finance_type::kListRowNormalPx, QFont::Normal,
-                            finance_style::kSlate, name + QStringLiteral("-subtitle"))},
-                  2, name);
+    return area::finance::dashboardColumn(
+        {kKitText(title, finance_type::kListRowBoldPx, QFont::Bold, KTheme::kText,
+                  name + QStringLiteral("-title")),
+         kKitText(subtitle, finance_type::kListRowNormalPx, QFont::Normal, finance_style::kSlate,
+                  name + QStringLiteral("-subtitle"))},
+        2, name);
 }
 
 /// A round face: the initials (or the rank) on brand blue, a photo drawn over them when there
@@ -242,19 +230,10 @@ AiUsageScreen::AiUsageScreen(QWidget *parent) : KScreen(parent)
         new KLoadCycle(this, [this](KLoadTicket ticket) { return loadDepartments(ticket); });
     m_departmentsCycle->setHostShowsFailure(true);
     m_frame = kScreenFrame(this, QStringLiteral("ai-usage"));
-    // The frame's pull reloads at once; this screen's pull waits for the load that runs.
-    for (KPullRefresh *pull : findChildren<KPullRefresh *>(QString(), Qt::FindDirectChildrenOnly))
-        delete pull;
-    KPullRefresh::onScreen(this, m_frame.scroll, [this] { refresh(); });
+    dashboardPullRefresh(this, m_frame.scroll, [this] { refresh(); });
 
-    m_refresh = new QToolButton;
-    m_refresh->setObjectName(QStringLiteral("ai-usage-refresh"));
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(KIcons::named(QStringLiteral("refresh"), KTheme::kText));
-    m_refresh->setIconSize(QSize(aus::kIconSize, aus::kIconSize));
-    const QString retry = S::t(QStringLiteral("common_retry"));
-    m_refresh->setToolTip(retry.toHtmlEscaped());
-    m_refresh->setAccessibleName(retry);
+    m_refresh = dashboardBarButton(QStringLiteral("ai-usage-refresh"), QStringLiteral("refresh"),
+                                   S::t(QStringLiteral("common_retry")));
     m_frame.bar->addTrailing(m_refresh);
     connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
 
@@ -546,7 +525,7 @@ QWidget *AiUsageScreen::buildOverview()
                               dashboardFixed(page.topThreeShare, 1) + QLatin1Char('%'),
                               QStringLiteral("ai-usage-top-three")));
     auto *summary =
-        new DashboardPanel(t("executive_summary"), QString(), aus::column(lines, aus::kRowGap));
+        new DashboardPanel(t("executive_summary"), QString(), dashboardColumn(lines, aus::kRowGap));
 
     QList<DashboardBar> parts;
     for (const AiTokenPart &part : page.tokenParts)
@@ -578,14 +557,14 @@ QWidget *AiUsageScreen::buildOverview()
                                   aus::num(sub.tokens) + QLatin1Char(' ') + t("tokens") +
                                       aus::kSep + aiYen(sub.cost) + aus::kSep +
                                       aus::fixed1(sub.share) + QLatin1Char('%'),
-                                  aus::column(members, 2)));
+                                  dashboardColumn(members, 2)));
     }
     auto *subs = new DashboardPanel(t("subdepartments"), t("dx_consumption_hint"),
-                                    aus::column(subRows, 4, QStringLiteral("ai-usage-subs")));
+                                    dashboardColumn(subRows, 4, QStringLiteral("ai-usage-subs")));
 
     auto *first = new DashboardColumns({daily, summary});
     auto *second = new DashboardColumns({mix, subs});
-    auto *body = aus::column(
+    auto *body = dashboardColumn(
         {new DashboardHero(t("dx_department"), t("dx_consumption_hint"),
                            KIcons::named(QStringLiteral("lan"), finance_style::kOnHero)),
          first, second},
@@ -674,14 +653,14 @@ void AiUsageScreen::renderPeople()
         share->setAlignment(Qt::AlignCenter);
         cost->setWordWrap(false);
         share->setWordWrap(false);
-        line->addWidget(aus::column({cost, share}, 2), 0, Qt::AlignVCenter);
+        line->addWidget(dashboardColumn({cost, share}, 2), 0, Qt::AlignVCenter);
         tap->setContent(rowContent);
         connect(tap, &KTapArea::clicked, this, [this, person] {
             kDetach(showSummary(person), QStringLiteral("ai usage summary"));
         });
         items.append(tap);
     }
-    m_peopleList = aus::column(items, 2, QStringLiteral("ai-usage-people-list"));
+    m_peopleList = dashboardColumn(items, 2, QStringLiteral("ai-usage-people-list"));
     m_peopleHolder->addWidget(m_peopleList);
 }
 
@@ -756,15 +735,15 @@ QWidget *AiUsageScreen::buildDepartments()
         inner.append(table);
         QWidget *row =
             expandable(QStringLiteral("dept:") + department.id + QLatin1Char(':') + department.name,
-                       department.name, subtitle, aus::column(inner, 6));
+                       department.name, subtitle, dashboardColumn(inner, 6));
         row->setProperty("department", department.name);
         parts.append(row);
     }
     parts.append(kKitText(t("estimate_note"), finance_type::kBuildDepartmentsNormalPx2,
                           QFont::Normal, finance_style::kSlate,
                           QStringLiteral("ai-usage-estimate-note")));
-    auto *panel =
-        new DashboardPanel(t("departments_title"), t("departments_hint"), aus::column(parts, 10));
+    auto *panel = new DashboardPanel(t("departments_title"), t("departments_hint"),
+                                     dashboardColumn(parts, 10));
     panel->setObjectName(QStringLiteral("ai-usage-departments"));
     return panel;
 }
@@ -796,11 +775,11 @@ QWidget *AiUsageScreen::buildBreakdown(bool models)
             (models ? QStringLiteral("model:%1") : QStringLiteral("source:%1")).arg(i), entry.title,
             aus::num(entry.tokens) + QLatin1Char(' ') + t("tokens") + aus::kSep +
                 aiYen(entry.cost) + aus::kSep + aus::fixed1(entry.share) + QLatin1Char('%'),
-            aus::column(inner, 6)));
+            dashboardColumn(inner, 6)));
     }
     auto *panel =
         new DashboardPanel(models ? t("models_title") : t("sources_title"),
-                           models ? t("models_hint") : t("sources_hint"), aus::column(rows, 4));
+                           models ? t("models_hint") : t("sources_hint"), dashboardColumn(rows, 4));
     panel->setObjectName(models ? QStringLiteral("ai-usage-models")
                                 : QStringLiteral("ai-usage-sources"));
     return panel;
@@ -820,12 +799,13 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
     layout->setSpacing(10);
     auto *header = new QHBoxLayout;
     header->addWidget(
-        aus::column({kKitText(summary.name, finance_type::kShowSummaryExtraBoldPx, QFont::ExtraBold,
-                              KTheme::kText, QStringLiteral("ai-summary-name")),
-                     kKitText(summary.department + aus::kSep + m_page->month,
-                              finance_type::kShowSummaryNormalPx, QFont::Normal,
-                              finance_style::kSlate, QStringLiteral("ai-summary-department"))},
-                    4),
+        dashboardColumn(
+            {kKitText(summary.name, finance_type::kShowSummaryExtraBoldPx, QFont::ExtraBold,
+                      KTheme::kText, QStringLiteral("ai-summary-name")),
+             kKitText(summary.department + aus::kSep + m_page->month,
+                      finance_type::kShowSummaryNormalPx, QFont::Normal, finance_style::kSlate,
+                      QStringLiteral("ai-summary-department"))},
+            4),
         1);
     auto *close = new QToolButton(dialog);
     close->setObjectName(QStringLiteral("ai-summary-close"));
@@ -866,16 +846,17 @@ QCoro::Task<void> AiUsageScreen::showSummary(AiPerson person)
         line->addWidget(cost, 0, Qt::AlignVCenter);
         modelRows.append(row);
     }
-    auto *models = new DashboardPanel(t("models"), QString(), aus::column(modelRows, 6));
+    auto *models = new DashboardPanel(t("models"), QString(), dashboardColumn(modelRows, 6));
     auto *scroll = new QScrollArea(dialog);
     scroll->setObjectName(QStringLiteral("ai-summary-scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *inner = aus::column({tiles, models,
-                               kKitText(t("audit_note"), finance_type::kShowSummaryInnerNormalPx,
-                                        QFont::Normal, finance_style::kSlate)},
-                              12);
+    auto *inner =
+        dashboardColumn({tiles, models,
+                         kKitText(t("audit_note"), finance_type::kShowSummaryInnerNormalPx,
+                                  QFont::Normal, finance_style::kSlate)},
+                        12);
     inner->layout()->setContentsMargins(0, 0, 8, 0);
     scroll->setWidget(inner);
     layout->addWidget(scroll, 1);

@@ -5,6 +5,9 @@
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
+#include "ui/runtime/pull_refresh.h"
+#include "ui/runtime/screen.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 
 #include <QHelpEvent>
@@ -12,6 +15,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -26,6 +30,7 @@ constexpr int kTileGap = 12;
 constexpr int kTilesMax = 4;
 constexpr int kColumnsFrom = 950;
 constexpr int kColumnGap = 16;
+constexpr int kBarIcon = 22;
 
 constexpr int kHeroRadius = 18;
 constexpr int kHeroPadding = 22;
@@ -180,6 +185,18 @@ private:
     static QFont hintFont() { return KKitStyle::font(kTileHintPx); }
 
     area::finance::DashboardMetric m_metric;
+};
+
+/// A thin line between the parts of a card.
+class Divider final : public QWidget {
+public:
+    Divider() { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), KTheme::kCardBorder);
+    }
 };
 
 } // namespace dashboard_common
@@ -712,6 +729,45 @@ bool dashboardChartTip(QWidget *chart, QEvent *event, const std::function<QStrin
     else
         QToolTip::showText(help->globalPos(), tip.toHtmlEscaped(), chart);
     return true;
+}
+
+QWidget *dashboardColumn(const QList<QWidget *> &children, int gap, const QString &name)
+{
+    auto *host = new QWidget;
+    if (!name.isEmpty())
+        host->setObjectName(name);
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(gap);
+    for (QWidget *child : children)
+        layout->addWidget(child);
+    return host;
+}
+
+QWidget *dashboardDivider()
+{
+    return new dc::Divider;
+}
+
+QToolButton *dashboardBarButton(const QString &name, const QString &icon, const QString &tip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(KIcons::named(icon, KTheme::kText));
+    button->setIconSize(QSize(dc::kBarIcon, dc::kBarIcon));
+    button->setToolTip(tip.toHtmlEscaped());
+    button->setAccessibleName(tip);
+    return button;
+}
+
+void dashboardPullRefresh(KScreen *screen, QAbstractScrollArea *scroll,
+                          std::function<void()> refresh)
+{
+    for (KPullRefresh *pull :
+         screen->findChildren<KPullRefresh *>(QString(), Qt::FindDirectChildrenOnly))
+        delete pull;
+    KPullRefresh::onScreen(screen, scroll, std::move(refresh));
 }
 
 } // namespace area::finance

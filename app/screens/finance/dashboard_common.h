@@ -13,7 +13,10 @@
 
 #include <functional>
 
+class KScreen;
+class QAbstractScrollArea;
 class QScrollBar;
+class QToolButton;
 
 // The building blocks of the finance and usage dashboards: one look and one way of laying out
 // figures. Every view takes its inputs at construction, holds no state of its own, never calls
@@ -204,5 +207,22 @@ public:
 /// (hiding the tip where it gives none); false, doing nothing, for any other event.
 [[nodiscard]] bool dashboardChartTip(QWidget *chart, QEvent *event,
                                      const std::function<QString(QPoint)> &tipAt);
+
+/// `children` top to bottom, `gap` apart, without margins; view key `name` when given.
+[[nodiscard]] QWidget *dashboardColumn(const QList<QWidget *> &children, int gap,
+                                       const QString &name = {});
+
+/// A thin line in the card border colour between the parts of a card.
+[[nodiscard]] QWidget *dashboardDivider();
+
+/// A flat button of a dashboard's bar: `icon` at 22 in the text colour, view key `name`,
+/// `tip` as its tool tip and accessible name.
+[[nodiscard]] QToolButton *dashboardBarButton(const QString &name, const QString &icon,
+                                              const QString &tip);
+
+/// Hands the pull gesture over `scroll`, F5 and Ctrl+R to `refresh` in place of the ones the
+/// page frame gave `screen`, which reload at once: a dashboard's waits for the load that runs.
+void dashboardPullRefresh(KScreen *screen, QAbstractScrollArea *scroll,
+                          std::function<void()> refresh);
 
 } // namespace area::finance

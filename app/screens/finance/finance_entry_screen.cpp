@@ -1095,13 +1095,7 @@ void FinanceEntryScreen::rebuildSingle()
     m_fieldForms.clear();
     m_lookups.clear();
     QLayout *layout = m_singleTop->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(layout);
     auto *ocrBody = new QWidget;
     auto *ocrColumn = new QVBoxLayout(ocrBody);
     ocrColumn->setContentsMargins(0, 0, 0, 0);
@@ -1155,13 +1149,7 @@ void FinanceEntryScreen::rebuildComposition()
     if (!m_compositionHost || !m_page)
         return;
     QLayout *layout = m_compositionHost->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(layout);
     m_composition = nullptr;
     const QList<QPair<QString, QString>> amounts = financeCompositionAmountLabels(m_page->schema);
     if (m_page->compositionCopy.empty() || amounts.size() != 4)
@@ -1374,13 +1362,7 @@ void FinanceEntryScreen::rebuildBatch()
     if (!m_batchHost || !m_page)
         return;
     QLayout *layout = m_batchHost->layout();
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(layout);
     layout->setSpacing(fes::kPageGap);
     auto *addBody = new QWidget;
     auto *addColumn = new QVBoxLayout(addBody);

@@ -52,35 +52,11 @@ constexpr int kNotesWidth = 700;
 constexpr double kNotesHeight = 0.82;
 constexpr int kPickerWidth = 420;
 
-QToolButton *barButton(const QString &name, const QString &icon, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(KIcons::named(icon, KTheme::kText));
-    button->setIconSize(QSize(22, 22));
-    button->setToolTip(tip.toHtmlEscaped());
-    button->setAccessibleName(tip);
-    return button;
-}
-
 /// The month of a "YYYY-MM" text (its first day), or an invalid date.
 QDate monthDate(const QString &month)
 {
     return QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
 }
-
-/// A thin line between the flash card's parts.
-class Divider final : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), KTheme::kCardBorder);
-    }
-};
 
 /// The attainment bar: a rounded track filled to a share between 0 and 1.
 class Progress final : public QWidget {
@@ -221,20 +197,16 @@ FinanceMonthlyScreen::FinanceMonthlyScreen(QString month, QWidget *parent)
     loadCycle().setReloadFailure(KReloadFailure::InlinePane);
     loadCycle().setRetryShows(KRetryShows::HeldPage);
     m_frame = kScreenFrame(this, QStringLiteral("finance-monthly"));
-    // The frame's pull reloads at once; this screen's pull, F5 and Ctrl+R wait for the load
-    // that runs.
-    for (KPullRefresh *pull : findChildren<KPullRefresh *>(QString(), Qt::FindDirectChildrenOnly))
-        delete pull;
-    KPullRefresh::onScreen(this, m_frame.scroll, [this] { refresh(); });
+    dashboardPullRefresh(this, m_frame.scroll, [this] { refresh(); });
 
-    m_filter = fms::barButton(QStringLiteral("finance-monthly-filter"),
-                              QStringLiteral("filter_alt"), QString());
-    m_notes =
-        fms::barButton(QStringLiteral("finance-monthly-notes"), QStringLiteral("info"), QString());
-    m_refresh = fms::barButton(QStringLiteral("finance-monthly-refresh"), QStringLiteral("refresh"),
-                               S::t(QStringLiteral("common_retry")));
-    m_print =
-        fms::barButton(QStringLiteral("finance-monthly-print"), QStringLiteral("print"), QString());
+    m_filter = dashboardBarButton(QStringLiteral("finance-monthly-filter"),
+                                  QStringLiteral("filter_alt"), QString());
+    m_notes = dashboardBarButton(QStringLiteral("finance-monthly-notes"), QStringLiteral("info"),
+                                 QString());
+    m_refresh = dashboardBarButton(QStringLiteral("finance-monthly-refresh"),
+                                   QStringLiteral("refresh"), S::t(QStringLiteral("common_retry")));
+    m_print = dashboardBarButton(QStringLiteral("finance-monthly-print"), QStringLiteral("print"),
+                                 QString());
     for (QToolButton *button : {m_filter, m_notes, m_refresh, m_print})
         m_frame.bar->addTrailing(button);
     connect(m_filter, &QToolButton::clicked, this,
@@ -390,11 +362,12 @@ QWidget *FinanceMonthlyScreen::buildContent()
     auto *monthRow = new QWidget(content);
     auto *row = new QHBoxLayout(monthRow);
     row->setContentsMargins(0, 0, 0, 0);
-    m_previous =
-        fms::barButton(QStringLiteral("finance-monthly-previous"), QStringLiteral("chevron_left"),
-                       S::t(QStringLiteral("finance_month_previous")));
-    m_next = fms::barButton(QStringLiteral("finance-monthly-next"), QStringLiteral("chevron_right"),
-                            S::t(QStringLiteral("finance_month_next")));
+    m_previous = dashboardBarButton(QStringLiteral("finance-monthly-previous"),
+                                    QStringLiteral("chevron_left"),
+                                    S::t(QStringLiteral("finance_month_previous")));
+    m_next =
+        dashboardBarButton(QStringLiteral("finance-monthly-next"), QStringLiteral("chevron_right"),
+                           S::t(QStringLiteral("finance_month_next")));
     connect(m_previous, &QToolButton::clicked, this, [this] { step(-1); });
     connect(m_next, &QToolButton::clicked, this, [this] { step(1); });
     KKitLabel *period =
@@ -445,7 +418,7 @@ QWidget *FinanceMonthlyScreen::buildSide()
         kKitText(t("report"), finance_type::kBuildSideBoldPx, QFont::Bold, KTheme::kText));
     column->addWidget(kKitText(t("flash"), finance_type::kBuildSideNormalPx, QFont::Normal,
                                finance_style::kSlate));
-    column->addWidget(new fms::Divider);
+    column->addWidget(dashboardDivider());
     column->addWidget(
         kKitText(t("highlights"), finance_type::kBuildSideBoldPx2, QFont::Bold, KTheme::kText));
     const QList<DashboardMetric> highlights = {
@@ -461,7 +434,7 @@ QWidget *FinanceMonthlyScreen::buildSide()
     auto *tiles = new DashboardMetrics(highlights);
     tiles->setObjectName(QStringLiteral("finance-flash-tiles"));
     column->addWidget(tiles);
-    column->addWidget(new fms::Divider);
+    column->addWidget(dashboardDivider());
     column->addWidget(
         kKitText(t("goals"), finance_type::kBuildSideBoldPx2, QFont::Bold, KTheme::kText));
     column->addWidget(
@@ -696,8 +669,8 @@ QCoro::Task<void> FinanceMonthlyScreen::showNotes()
                                KTheme::kText, QStringLiteral("finance-notes-title")),
                       1);
     QToolButton *close =
-        fms::barButton(QStringLiteral("finance-notes-close"), QStringLiteral("close"),
-                       S::t(QStringLiteral("common_close")));
+        dashboardBarButton(QStringLiteral("finance-notes-close"), QStringLiteral("close"),
+                           S::t(QStringLiteral("common_close")));
     connect(close, &QToolButton::clicked, dialog,
             [dialog] { KOverlayHost::close(dialog, std::nullopt); });
     header->addWidget(close, 0, Qt::AlignTop);

@@ -31,47 +31,8 @@ constexpr int kContentMargin = 16;
 constexpr int kContentGap = 14;
 constexpr int kCardGap = 12;
 constexpr int kStatusGap = 10;
-constexpr int kIconSize = 22;
 constexpr qreal kGroundAlpha = 0.12;
 constexpr int kNamePx = 17;
-
-QToolButton *barButton(const QString &name, const QString &icon, const QString &tip)
-{
-    auto *button = new QToolButton;
-    button->setObjectName(name);
-    button->setAutoRaise(true);
-    button->setIcon(KIcons::named(icon, KTheme::kText));
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    button->setToolTip(tip.toHtmlEscaped());
-    button->setAccessibleName(tip);
-    return button;
-}
-
-/// A thin line between a card's title and its figures.
-class Divider final : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), KTheme::kCardBorder);
-    }
-};
-
-/// A column of widgets, `gap` apart, sized by its height for a width.
-QWidget *column(const QList<QWidget *> &children, int gap, const QString &name = {})
-{
-    auto *host = new QWidget;
-    if (!name.isEmpty())
-        host->setObjectName(name);
-    auto *layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(gap);
-    for (QWidget *child : children)
-        layout->addWidget(child);
-    return host;
-}
 
 } // namespace host_usage_screen
 
@@ -93,14 +54,11 @@ HostUsageScreen::HostUsageScreen(QWidget *parent) : KScreen(parent)
     setObjectName(QStringLiteral("HostUsageScreen"));
     loadCycle().setHostShowsFailure(true);
     m_frame = kScreenFrame(this, QStringLiteral("host-usage"));
-    // The frame's pull reloads at once; this screen's pull waits for the load that runs.
-    for (KPullRefresh *pull : findChildren<KPullRefresh *>(QString(), Qt::FindDirectChildrenOnly))
-        delete pull;
-    KPullRefresh::onScreen(this, m_frame.scroll, [this] { refresh(); });
+    dashboardPullRefresh(this, m_frame.scroll, [this] { refresh(); });
 
-    m_refresh = hus::barButton(QStringLiteral("host-usage-refresh"), QStringLiteral("refresh"),
-                               S::t(QStringLiteral("common_retry")));
-    m_print = hus::barButton(QStringLiteral("host-usage-print"), QStringLiteral("print"), {});
+    m_refresh = dashboardBarButton(QStringLiteral("host-usage-refresh"), QStringLiteral("refresh"),
+                                   S::t(QStringLiteral("common_retry")));
+    m_print = dashboardBarButton(QStringLiteral("host-usage-print"), QStringLiteral("print"), {});
     m_frame.bar->addTrailing(m_refresh);
     m_frame.bar->addTrailing(m_print);
     connect(m_refresh, &QToolButton::clicked, this, [this] { refresh(); });
@@ -218,7 +176,7 @@ QWidget *HostUsageScreen::buildContent()
     m_errorHolder->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(errors);
 
-    auto *health = new KCard(hus::column(
+    auto *health = new KCard(dashboardColumn(
         {kKitText(page.healthNote, finance_type::kBuildContentHealthBoldPx, QFont::Bold,
                   hostStatusTone(page.statusKey), QStringLiteral("host-usage-health")),
          kKitText(page.t("sync_not_capacity"), finance_type::kBuildContentHealthNormalPx,
@@ -281,12 +239,12 @@ QWidget *HostUsageScreen::buildServices() const
             {blue, QString(), page.t("disk_now"), figures.disk},
         });
         tiles->setObjectName(QStringLiteral("host-usage-service-tiles"));
-        auto *card = new KCard(hus::column(
+        auto *card = new KCard(dashboardColumn(
             {kKitText(figures.name, hus::kNamePx, QFont::ExtraBold, KTheme::kText,
                       QStringLiteral("host-usage-service-name")),
              kKitText(figures.line, finance_type::kBuildServicesCardNormalPx, QFont::Normal,
                       finance_style::kSlate, QStringLiteral("host-usage-service-line")),
-             new hus::Divider, tiles,
+             dashboardDivider(), tiles,
              kKitText(page.t("external_gpu"), finance_type::kBuildServicesCardNormalPx2,
                       QFont::Normal, finance_style::kSlate)},
             8));
@@ -297,7 +255,7 @@ QWidget *HostUsageScreen::buildServices() const
                           QFont::Normal, finance_style::kSlate,
                           QStringLiteral("host-usage-infra-note")));
     auto *panel = new DashboardPanel(page.t("clients"), page.t("clients_sub"),
-                                     hus::column(cards, hus::kCardGap));
+                                     dashboardColumn(cards, hus::kCardGap));
     panel->setObjectName(QStringLiteral("host-usage-services"));
     return panel;
 }

@@ -11,6 +11,7 @@
 #include "screens/floor_requests/floor_requests_type.h"
 #include "ui/kit/content_scroll.h"
 #include "ui/kit/date_picker.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/runtime/image_picker.h"
 #include "ui/runtime/load_cycle.h"
 #include "ui/theme/icons.h"
@@ -712,13 +713,7 @@ void PurchaseForm::render()
     for (QWidget *editor : editors)
         shelve(editor);
     // The old step goes from the event loop: a chip may be the sender that asked for this.
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_column);
     QWidget *column = m_column->parentWidget();
     auto *page = new QWidget(column);
     page->setObjectName(QStringLiteral("purchase-step-%1").arg(m_request.step));

@@ -133,13 +133,7 @@ void PurchaseOrdersView::setScope(const QString &scope)
 
 void PurchaseOrdersView::render()
 {
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_column);
     QWidget *column = m_column->parentWidget();
     auto *page = new QWidget(column);
     auto *lines = new QVBoxLayout(page);

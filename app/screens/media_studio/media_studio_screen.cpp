@@ -11,6 +11,7 @@
 #include "screens/media_studio/model/endpoints.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/error_pane.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_text.h"
 #include "ui/kit/panes.h"
@@ -37,13 +38,7 @@ using namespace media_studio;
 void replaceContent(QWidget *host, QWidget *content)
 {
     auto *column = static_cast<QVBoxLayout *>(host->layout());
-    while (QLayoutItem *old = column->takeAt(0)) {
-        if (QWidget *widget = old->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete old;
-    }
+    kClearLayout(column);
     column->addWidget(content);
 }
 

@@ -7,6 +7,7 @@
 #include "screens/media_studio/media_studio_type.h"
 #include "ui/kit/action_button.h"
 #include "ui/kit/chip_button.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/kit_style.h"
 #include "ui/kit/kit_text.h"
@@ -266,13 +267,7 @@ void MediaStudioScreen::renderInspector()
     column->addStretch(1);
 
     auto *outer = static_cast<QVBoxLayout *>(m_inspectorHost->layout());
-    while (QLayoutItem *old = outer->takeAt(0)) {
-        if (QWidget *widget = old->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete old;
-    }
+    kClearLayout(outer);
     outer->addWidget(content);
     refreshButtons();
 }

@@ -232,13 +232,7 @@ void DadiQuoteScreen::setValues(kjson::Object values)
     if (categoriesChanged && m_factoryHost) {
         // The estimate's rows follow the ticked categories.
         QLayout *layout = m_factoryHost->layout();
-        while (QLayoutItem *item = layout->takeAt(0)) {
-            if (QWidget *old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        kClearLayout(layout);
         layout->addWidget(factoryCard());
     }
 }

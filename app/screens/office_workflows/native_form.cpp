@@ -711,13 +711,7 @@ void NativeFormFields::relayout()
     // Take the boxes out of the old groups before those go.
     for (const auto &input : m_inputs)
         input->box->setParent(this);
-    while (QLayoutItem *item = m_column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_column);
     QStringList order;
     QHash<QString, QList<NativeFormInput *>> groups;
     for (const auto &input : m_inputs) {

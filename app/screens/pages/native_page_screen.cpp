@@ -458,13 +458,7 @@ void NativePageScreen::rebuild()
         scrolled = m_scroll->verticalScrollBar()->value();
     if (m_search)
         m_search->setParent(nullptr);
-    while (QLayoutItem *item = m_bodyColumn->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(m_bodyColumn);
     QWidget *content = buildContent();
     m_bodyColumn->addWidget(content);
     if (m_scroll)
@@ -599,13 +593,7 @@ void NativePageScreen::rebuildBlocks()
     if (!m_blocksHost)
         return;
     auto *column = static_cast<QVBoxLayout *>(m_blocksHost->layout());
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(column);
     column->addWidget(buildBlocks());
 }
 

@@ -227,13 +227,7 @@ void ProfileScreen::refresh(const QString &tab)
         return;
     // The tab's body is made afresh; the old one goes from the event loop.
     auto *column = static_cast<QVBoxLayout *>(holder->layout());
-    while (QLayoutItem *item = column->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    kClearLayout(column);
     auto *body = new QWidget(holder);
     auto *list = new QVBoxLayout(body);
     list->setContentsMargins(0, 0, 0, 0);

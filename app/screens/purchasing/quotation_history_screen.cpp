@@ -1063,6 +1063,31 @@ QWidget *badge(const kjson::Labels &labels, const QString &kind)
     return b;
 }
 
+/// The head of a case's card into `column`: the kind's badge beside the case's code, a link
+/// that runs `open`, and the ticket's title under them when there is one.
+void caseHead(QVBoxLayout *column, const kjson::Labels &labels, const QString &kind,
+              const QString &code, std::function<void()> open, const QString &ticketTitle)
+{
+    column->addWidget(row({badge(labels, kind), link(code, 15, std::move(open))}, 8));
+    if (!ticketTitle.isEmpty()) {
+        auto *l = new OneLine(ticketTitle, 12.5, pupal::kQhMuted);
+        l->setObjectName(QStringLiteral("qh-ticket-title"));
+        column->addWidget(l);
+    }
+}
+
+/// The buttons' column of a card in `host`, aligned to `side`: first the button `text` that
+/// runs `open`; the card adds its own under it.
+QVBoxLayout *caseButtons(QWidget *host, const QString &text, std::function<void()> open,
+                         Qt::Alignment side)
+{
+    QVBoxLayout *c = column(host, 6);
+    auto *openButton = new Button(text, QStringLiteral("open_in_new"), std::move(open));
+    openButton->setObjectName(QStringLiteral("qh-open"));
+    c->addWidget(openButton, 0, side);
+    return c;
+}
+
 /// The best block: the amount in large green figures above its supplier and caption, or "—"
 /// above why there is none.
 QWidget *best(const QString &amount, const QString &below, bool wide)
@@ -1141,15 +1166,8 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
 
     auto *head = new QWidget;
     QVBoxLayout *hc = qh::column(head, 5);
-    hc->addWidget(qh::row({qh::badge(page.labels, kind),
-                           qh::link(group.code, 15, [this, caseTarget] { go(caseTarget); })},
-                          8));
-    const QString &ticketTitle = group.ticketTitle;
-    if (!ticketTitle.isEmpty()) {
-        auto *l = new qh::OneLine(ticketTitle, 12.5, pupal::kQhMuted);
-        l->setObjectName(QStringLiteral("qh-ticket-title"));
-        hc->addWidget(l);
-    }
+    const auto openCase = [this, caseTarget] { go(caseTarget); };
+    qh::caseHead(hc, page.labels, kind, group.code, openCase, group.ticketTitle);
     for (int i = 0; i < std::min<qsizetype>(3, items.size()); ++i) {
         const QuotationHistoryItem &item = items.at(i);
         auto *name = qh::label(item.name, purchasing_type::kGroupCardNameBoldPx, QFont::Bold,
@@ -1216,13 +1234,11 @@ QWidget *QuotationHistoryScreen::groupCard(const QuotationHistoryGroup &group, b
                                         (by.isEmpty() ? QStringLiteral("—") : by)}});
 
     auto *buttons = new QWidget;
-    QVBoxLayout *bc = qh::column(buttons, 6);
     const Qt::Alignment side = isWide ? Qt::AlignRight : Qt::AlignLeft;
-    auto *openButton = new qh::Button(
-        kind == u"stock" ? t(QStringLiteral("qhr_open_stock")) : t(QStringLiteral("gyq_open_case")),
-        QStringLiteral("open_in_new"), [this, caseTarget] { go(caseTarget); });
-    openButton->setObjectName(QStringLiteral("qh-open"));
-    bc->addWidget(openButton, 0, side);
+    QVBoxLayout *bc = qh::caseButtons(buttons,
+                                      kind == u"stock" ? t(QStringLiteral("qhr_open_stock"))
+                                                       : t(QStringLiteral("gyq_open_case")),
+                                      openCase, side);
     if (page.canEdit) {
         std::function<void()> resend;
         QString tip;
@@ -1345,15 +1361,8 @@ QWidget *QuotationHistoryScreen::archivedCard(const QuotationHistoryRecord &reco
 
     auto *head = new QWidget;
     QVBoxLayout *hc = qh::column(head, 5);
-    hc->addWidget(qh::row({qh::badge(page.labels, kind),
-                           qh::link(record.code, 15, [this, caseTarget] { go(caseTarget); })},
-                          8));
-    const QString &ticketTitle = record.ticketTitle;
-    if (!ticketTitle.isEmpty()) {
-        auto *l = new qh::OneLine(ticketTitle, 12.5, pupal::kQhMuted);
-        l->setObjectName(QStringLiteral("qh-ticket-title"));
-        hc->addWidget(l);
-    }
+    const auto openCase = [this, caseTarget] { go(caseTarget); };
+    qh::caseHead(hc, page.labels, kind, record.code, openCase, record.ticketTitle);
     hc->addWidget(
         qh::row({qh::label(record.partName, purchasing_type::kArchivedCardBoldPx, QFont::Bold,
                            pupal::kQhStrong),
@@ -1413,13 +1422,8 @@ QWidget *QuotationHistoryScreen::archivedCard(const QuotationHistoryRecord &reco
                                                   (by.isEmpty() ? QStringLiteral("—") : by)}});
 
     auto *buttons = new QWidget;
-    QVBoxLayout *bc = qh::column(buttons, 6);
     const Qt::Alignment side = isWide ? Qt::AlignRight : Qt::AlignLeft;
-    auto *openButton =
-        new qh::Button(t(QStringLiteral("gyq_open_case")), QStringLiteral("open_in_new"),
-                       [this, caseTarget] { go(caseTarget); });
-    openButton->setObjectName(QStringLiteral("qh-open"));
-    bc->addWidget(openButton, 0, side);
+    QVBoxLayout *bc = qh::caseButtons(buttons, t(QStringLiteral("gyq_open_case")), openCase, side);
     if (page.canEdit) {
         std::function<void()> action;
         if (!m_busy)

@@ -18,6 +18,7 @@
 #include "ui/kit/cards.h"
 #include "ui/kit/chips.h"
 #include "ui/kit/content_scroll.h"
+#include "ui/kit/flow_layout.h"
 #include "ui/kit/kit_label.h"
 #include "ui/kit/links.h"
 #include "ui/kit/page_hero.h"
@@ -198,13 +199,7 @@ void QuotationsScreen::render()
         m_frame.showContent(m_content);
     }
     for (QVBoxLayout *slot : {m_heroSlot, m_segmentSlot, m_listSlot}) {
-        while (QLayoutItem *item = slot->takeAt(0)) {
-            if (QWidget *old = item->widget()) {
-                old->hide();
-                old->deleteLater();
-            }
-            delete item;
-        }
+        kClearLayout(slot);
     }
 
     QList<KStat> stats;
