@@ -24,11 +24,6 @@ constexpr double kMaxDistanceFactor = 2.5;
 constexpr int kPlanFromEvents = 15;
 constexpr int kShowcaseTop = 10;
 
-double ease(double p)
-{
-    return p < 0.5 ? 4 * p * p * p : 1 - std::pow(2 - 2 * p, 3) / 2;
-}
-
 } // namespace ai_galaxy_camera
 
 void VuridudGalaxyViewState::_updateGalaxies()
@@ -188,7 +183,7 @@ void VuridudGalaxyViewState::_updateCamera(double dt)
     const Shot &shot = *_shot;
     const double travel = shot.travel.value_or(3);
     const double p = aiClamp(travel > 0 ? (t - shot.start) / travel : 1, 0, 1);
-    const double e = ease(p);
+    const double e = aiEaseInOut(p);
     const Goal goal = _shotGoal(shot);
     _targetX = shot.fromX + (goal.x - shot.fromX) * e;
     _targetY = shot.fromY + (goal.y - shot.fromY) * e;

@@ -35,11 +35,6 @@ constexpr double kWheelLimit = 240;
 constexpr double kWheelRate = 0.0022;
 constexpr int kPickFrom = 12;
 
-double ease(double p)
-{
-    return p < 0.5 ? 4 * p * p * p : 1 - std::pow(2 - 2 * p, 3) / 2;
-}
-
 double geo(double from, double to, double e)
 {
     return std::exp(std::log(from) + (std::log(to) - std::log(from)) * e);
@@ -79,7 +74,7 @@ void VuridudGraphViewState::_frame()
     bool repaint = _settling;
     if (_camTo) {
         const double p = aiClamp((now - _camT0) / std::max(_camDur, 1e-9), 0, 1);
-        const double e = ai_graph_tour::ease(p);
+        const double e = aiEaseInOut(p);
         const AiGraphCam from = _camFrom.value_or(_cam);
         _cam.x = from.x + (_camTo->x - from.x) * e;
         _cam.y = from.y + (_camTo->y - from.y) * e;

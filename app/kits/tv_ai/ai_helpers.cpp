@@ -66,6 +66,11 @@ double aiClamp(double value, double low, double high)
     return value;
 }
 
+double aiEaseInOut(double p)
+{
+    return p < 0.5 ? 4 * p * p * p : 1 - std::pow(2 - 2 * p, 3) / 2;
+}
+
 double aiPiecewise(double r, std::initializer_list<std::pair<double, double>> points)
 {
     const auto *previous = points.begin();

@@ -261,6 +261,8 @@ private:
 [[nodiscard]] QColor aiHex(const QString &text);
 /// `low` below `low`, `high` above `high`, else `value`.
 [[nodiscard]] double aiClamp(double value, double low, double high);
+/// The cubic ease in and out of a flight's progress `p` (0 to 1): slow at both ends.
+[[nodiscard]] double aiEaseInOut(double p);
 /// The value at `r` of straight lines through `points` (x, y), two or more by rising x: below
 /// the first x the first line goes on, beyond the last x the last y.
 [[nodiscard]] double aiPiecewise(double r, std::initializer_list<std::pair<double, double>> points);

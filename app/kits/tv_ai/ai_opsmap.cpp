@@ -344,7 +344,7 @@ void AiOpsMapViewState::_frame()
     // The camera flight.
     if (camStart >= 0) {
         const double p = aiClamp(camDuration > 0 ? (t - camStart) / camDuration : 1, 0, 1);
-        const double e = p < 0.5 ? 4 * p * p * p : 1 - std::pow(2 - 2 * p, 3) / 2;
+        const double e = aiEaseInOut(p);
         camX = fromX + (toX - fromX) * e;
         camY = fromY + (toY - fromY) * e;
         zoom = std::exp(std::log(fromZoom) + (std::log(toZoom) - std::log(fromZoom)) * e);

@@ -55,15 +55,6 @@ private:
     QColor m_color;
 };
 
-QGraphicsSimpleTextItem *checkText(const QString &line, qreal size, int weight, QColor color,
-                                   QGraphicsItem *parent)
-{
-    auto *item = new QGraphicsSimpleTextItem(line, parent);
-    item->setFont(vaduFont(size, weight));
-    item->setBrush(color);
-    return item;
-}
-
 kjson::Object person(const char *name, const char *photo = "", const char *initial = "")
 {
     kjson::Object p;
@@ -77,6 +68,15 @@ kjson::Object person(const char *name, const char *photo = "", const char *initi
 }
 
 } // namespace
+
+QGraphicsSimpleTextItem *vaduCheckText(const QString &line, qreal size, int weight, QColor color,
+                                       QGraphicsItem *parent)
+{
+    auto *item = new QGraphicsSimpleTextItem(line, parent);
+    item->setFont(vaduFont(size, weight));
+    item->setBrush(color);
+    return item;
+}
 
 VaduCheckPage::VaduCheckPage(QWidget *parent)
     : QWidget(parent), m_frame(new VaduFrame(this)), m_progress(new VaduProgress(this))
@@ -114,7 +114,7 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     auto *band = new CheckPanel(QRectF(0, 0, m.w, bandHeight),
                                 QColor(tv_frame_style::kVaduCheckPageBuildBandBlack), 0, root);
     band->setPen(Qt::NoPen);
-    auto *title = checkText(QStringLiteral("Production monitor"), m.h1(), 900, Qt::white, band);
+    auto *title = vaduCheckText(QStringLiteral("Production monitor"), m.h1(), 900, Qt::white, band);
     title->setPos(pad, (bandHeight - m.h1() * 1.3) / 2);
     auto *clock = new VaduClock(0, lang, m.clock(), 10.5, band);
     clock->setPos(m.w - pad - clock->boundingRect().width(),
@@ -152,8 +152,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     // Avatars.
     const qreal left = pad + rail.width + m.gap() * 3;
     qreal y = top;
-    auto *caption = checkText(QStringLiteral("Avatars"), m.h3(), 800,
-                              QColor(tv_frame_style::kVaduCheckPageBuildCaptionBlack), root);
+    auto *caption = vaduCheckText(QStringLiteral("Avatars"), m.h3(), 800,
+                                  QColor(tv_frame_style::kVaduCheckPageBuildCaptionBlack), root);
     caption->setPos(left, y);
     y += m.h3() * 1.6;
     const qreal av = m.av() * 1.6;
@@ -191,8 +191,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 
     // Live dots.
     y += av + m.gap() * 3;
-    auto *dots = checkText(QStringLiteral("Live / offline"), m.fs(), 700,
-                           QColor(tv_frame_style::kVaduCheckPageBuildDotsBlack), root);
+    auto *dots = vaduCheckText(QStringLiteral("Live / offline"), m.fs(), 700,
+                               QColor(tv_frame_style::kVaduCheckPageBuildDotsBlack), root);
     dots->setPos(left, y);
     auto *live = new VaduPulse(true, 9, true, root);
     live->setPos(left + 150, y + m.fs() * 0.7);
@@ -202,8 +202,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     // Solid icons.
     y += m.fs() * 2 + m.gap() * 2;
     auto *iconsCaption =
-        checkText(QStringLiteral("Icons"), m.h3(), 800,
-                  QColor(tv_frame_style::kVaduCheckPageBuildIconsCaptionBlack), root);
+        vaduCheckText(QStringLiteral("Icons"), m.h3(), 800,
+                      QColor(tv_frame_style::kVaduCheckPageBuildIconsCaptionBlack), root);
     iconsCaption->setPos(left, y);
     y += m.h3() * 1.6;
     const char *const classes[] = {"fa-solid fa-truck",
@@ -232,8 +232,8 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     // Line icons.
     y += m.halfIcon() + m.gap() * 3;
     auto *lineCaption =
-        checkText(QStringLiteral("Line icons"), m.h3(), 800,
-                  QColor(tv_frame_style::kVaduCheckPageBuildLineCaptionBlack), root);
+        vaduCheckText(QStringLiteral("Line icons"), m.h3(), 800,
+                      QColor(tv_frame_style::kVaduCheckPageBuildLineCaptionBlack), root);
     lineCaption->setPos(left, y);
     y += m.h3() * 1.6;
     const char *const names[] = {"map",
@@ -258,14 +258,14 @@ void VaduCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 
     // Metrics.
     y += m.halfIcon() + m.gap() * 3;
-    auto *sizes =
-        checkText(QStringLiteral("frame %1 × %2 · fs %3 · row %4 · av %5 · clock %6")
-                      .arg(m.w)
-                      .arg(m.h, 0, 'f', 1)
-                      .arg(m.fs())
-                      .arg(m.row())
-                      .arg(m.av())
-                      .arg(m.clock()),
-                  m.fsS(), 400, QColor(tv_frame_style::kVaduCheckPageBuildSizesSlateGray), root);
+    auto *sizes = vaduCheckText(QStringLiteral("frame %1 × %2 · fs %3 · row %4 · av %5 · clock %6")
+                                    .arg(m.w)
+                                    .arg(m.h, 0, 'f', 1)
+                                    .arg(m.fs())
+                                    .arg(m.row())
+                                    .arg(m.av())
+                                    .arg(m.clock()),
+                                m.fsS(), 400,
+                                QColor(tv_frame_style::kVaduCheckPageBuildSizesSlateGray), root);
     sizes->setPos(left, y);
 }

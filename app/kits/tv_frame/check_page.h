@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
+class QGraphicsItem;
+class QGraphicsSimpleTextItem;
 class VaduFrame;
 class VaduProgress;
 class TvRail;
@@ -26,3 +29,8 @@ private:
     int m_selected = 1;
     int m_cursor = 3;
 };
+
+/// A one-line text of the kit's check pages: `line` in the kit's font at `size` and `weight`,
+/// filled with `color`, made a child of `parent`.
+QGraphicsSimpleTextItem *vaduCheckText(const QString &line, qreal size, int weight, QColor color,
+                                       QGraphicsItem *parent);

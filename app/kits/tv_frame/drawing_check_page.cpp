@@ -4,6 +4,7 @@
 #include "core/api_error.h"
 #include "core/config.h"
 #include "core/detach.h"
+#include "kits/tv_frame/check_page.h"
 #include "kits/tv_frame/dxf_view.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
@@ -34,15 +35,6 @@ public:
         painter->drawRoundedRect(rect(), 14, 14);
     }
 };
-
-QGraphicsSimpleTextItem *drawingCheckText(const QString &line, qreal size, int weight, QColor color,
-                                          QGraphicsItem *parent)
-{
-    auto *item = new QGraphicsSimpleTextItem(line, parent);
-    item->setFont(vaduFont(size, weight));
-    item->setBrush(color);
-    return item;
-}
 
 } // namespace
 
@@ -93,7 +85,7 @@ QCoro::Task<> VaduDrawingCheckPage::load(QString upload)
 void VaduDrawingCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
 {
     const qreal pad = m.padX() * 2;
-    auto *title = drawingCheckText(QFileInfo(m_upload).fileName(), m.h2(), 800, Qt::white, root);
+    auto *title = vaduCheckText(QFileInfo(m_upload).fileName(), m.h2(), 800, Qt::white, root);
     title->setPos(pad, pad);
     QString detail;
     if (m_drawing) {
@@ -106,18 +98,18 @@ void VaduDrawingCheckPage::build(QGraphicsWidget *root, const VaduMetrics &m)
     } else if (m_notice.isEmpty()) {
         detail = QStringLiteral("Reading…");
     }
-    auto *line = drawingCheckText(
-        detail, m.fsS(), 400, QColor(tv_frame_style::kVaduDrawingCheckPageBuildLineLightSlateGray),
-        root);
+    auto *line =
+        vaduCheckText(detail, m.fsS(), 400,
+                      QColor(tv_frame_style::kVaduDrawingCheckPageBuildLineLightSlateGray), root);
     line->setPos(pad, pad + m.h2() * 1.5);
 
     const qreal top = pad + m.h2() * 1.5 + m.fsS() * 2;
     const QRectF box(pad, top, m.w - 2 * pad, m.h - top - pad);
     auto *sheet = new DrawingSheet(box, root);
     if (!m_notice.isEmpty()) {
-        auto *notice = drawingCheckText(
-            m_notice, m.fs(), 600,
-            QColor(tv_frame_style::kVaduDrawingCheckPageBuildNoticeSlateGray), sheet);
+        auto *notice =
+            vaduCheckText(m_notice, m.fs(), 600,
+                          QColor(tv_frame_style::kVaduDrawingCheckPageBuildNoticeSlateGray), sheet);
         notice->setPos(box.center() - notice->boundingRect().center());
     }
     if (m_drawing && !m_drawing->isEmpty()) {

@@ -38,19 +38,6 @@ const QString kTaskColours[8] = {tv_office_style::kOfficeDetailWidgetsTaskColour
                                  tv_office_style::kOfficeDetailWidgetsTaskColoursMediumTurquoise,
                                  tv_office_style::kOfficeDetailWidgetsTaskColoursLightSalmon};
 
-QLabel *textLabel(const QString &text, QWidget *parent, QColor colour, double px, int weight = 400)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setFont(vaduFont(px, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
 /// The palette circle of a task without figure, with the task face when the bake has it.
 class TaskFace final : public QWidget {
 public:
@@ -228,12 +215,12 @@ QWidget *makeDetailRow(AiOfficeV2View &view, const AiOfficeDetailRow &row,
     line->addWidget(picture(view, row, widget), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(1);
-    QLabel *title = textLabel(row.title, widget, Qt::white, 13,
-                              row.pic == AiOfficeDetailRow::Pic::Task ? 700 : 600);
+    QLabel *title = officeLabel(row.title, widget, 0xFFFFFFFF, 13,
+                                row.pic == AiOfficeDetailRow::Pic::Task ? 700 : 600);
     title->setObjectName(QStringLiteral("office-detail-row-title"));
     texts->addWidget(title);
     if (!row.subtitle.isEmpty()) {
-        QLabel *subtitle = textLabel(QString(), widget, QColor::fromRgba(tone::kAccent), 12);
+        QLabel *subtitle = officeLabel(QString(), widget, tone::kAccent, 12);
         subtitle->setObjectName(QStringLiteral("office-detail-row-sub"));
         subtitle->setWordWrap(false);
         subtitle->setMinimumWidth(0);
@@ -243,7 +230,7 @@ QWidget *makeDetailRow(AiOfficeV2View &view, const AiOfficeDetailRow &row,
         texts->addWidget(subtitle);
     }
     for (const QString &more : row.lines)
-        texts->addWidget(textLabel(more, widget, QColor::fromRgba(tone::kDim), 12));
+        texts->addWidget(officeLabel(more, widget, tone::kDim, 12));
     line->addLayout(texts, 1);
     for (QLabel *label : widget->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -282,7 +269,7 @@ QWidget *makeCtlSection(AiOfficeV2View &view, const AiOfficeCtlSection &section,
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 12, 0, 0);
     column->setSpacing(6);
-    QLabel *title = textLabel(section.title, box, QColor::fromRgba(tone::kServer), 12.5, 800);
+    QLabel *title = officeLabel(section.title, box, tone::kServer, 12.5, 800);
     title->setObjectName(QStringLiteral("office-ctl-title"));
     column->addWidget(title);
     if (section.canAct) {
@@ -321,7 +308,7 @@ QWidget *makeCtlSection(AiOfficeV2View &view, const AiOfficeCtlSection &section,
         column->addWidget(buttons);
     }
     for (const QString &note : section.notes) {
-        QLabel *label = textLabel(note, box, QColor::fromRgba(tone::kDim), 12);
+        QLabel *label = officeLabel(note, box, tone::kDim, 12);
         label->setObjectName(QStringLiteral("office-ctl-note"));
         column->addWidget(label);
     }

@@ -18,13 +18,6 @@ namespace ai_office {
 
 namespace {
 
-/// a mod b, from 0 up to b (b positive).
-double wrap(double a, double b)
-{
-    const double r = std::fmod(a, b);
-    return r < 0 ? r + b : r;
-}
-
 /// A scalar as text: numbers as the pixel font shows them, texts as they are.
 QString scalarText(const kjson::Value *value)
 {
@@ -36,6 +29,12 @@ QString scalarText(const kjson::Value *value)
 }
 
 } // namespace
+
+double officeWrap(double a, double b)
+{
+    const double r = std::fmod(a, b);
+    return r < 0 ? r + b : r;
+}
 
 double officeNum0(const kjson::Value *value)
 {
@@ -110,11 +109,11 @@ void AiOfficeFixtures::monitor(const OObj &o, double t)
         m_p.rect(a + 2, c, 3, 1, tv_office_style::kMonitorDarkSlateGray);
     } else if (state == u"idle") {
         screen(tv_office_style::kMonitorBlack2);
-        double m = wrap(3 * t + a, 24);
+        double m = officeWrap(3 * t + a, 24);
         if (m >= 12)
             m = 24 - m;
-        const double dx = wrap(std::floor(m), 12);
-        m_p.rect(a + dx, b + 2 + std::floor(wrap(2 * t + b, 5)), 2, 2,
+        const double dx = officeWrap(std::floor(m), 12);
+        m_p.rect(a + dx, b + 2 + std::floor(officeWrap(2 * t + b, 5)), 2, 2,
                  tv_office_style::kMonitorSkyBlue);
     } else if (state == u"task") {
         screen(tv_office_style::kMonitorBlack3);
@@ -123,7 +122,7 @@ void AiOfficeFixtures::monitor(const OObj &o, double t)
             tv_office_style::kMonitorLinesDeepSkyBlue, tv_office_style::kMonitorLinesMediumOrchid};
         const qint64 f = qint64(std::floor(6 * t));
         for (int i = 0; i < 4; ++i) {
-            const int k = int(wrap(double(f + i), 9));
+            const int k = int(officeWrap(double(f + i), 9));
             m_p.rect(a + 1 + (k % 3), c + 2 * i, (7 * k) % 9 + 3, 1, kLines[k & 3]);
         }
     } else if (state == u"report") {
@@ -131,12 +130,12 @@ void AiOfficeFixtures::monitor(const OObj &o, double t)
         m_p.rect(a, b, 14, 2, tv_office_style::kMonitorCoral);
         const qint64 g = qint64(std::floor(4 * t));
         for (int i = 0; i < 3; ++i)
-            m_p.rect(a + 1, b + 3 + 2 * i, wrap(double(g + 3 * i), 6) + 6, 1,
+            m_p.rect(a + 1, b + 3 + 2 * i, officeWrap(double(g + 3 * i), 6) + 6, 1,
                      tv_office_style::kMonitorSlateGray);
     } else if (state == u"ocr") {
         screen(tv_office_style::kMonitorBlack4);
         m_p.rect(a + 3, c, 8, 8, tv_office_style::kMonitorLinen2);
-        m_p.rect(a + 2, c + std::floor(wrap(6 * t, 8)), 10, 1,
+        m_p.rect(a + 2, c + std::floor(officeWrap(6 * t, 8)), 10, 1,
                  tv_office_style::kMonitorMediumSlateBlue);
     } else if (state == u"cad") {
         screen(tv_office_style::kMonitorBlack5);
@@ -148,8 +147,9 @@ void AiOfficeFixtures::monitor(const OObj &o, double t)
         m_p.rect(a + 8, b + 2, 1, 5, part);
         m_p.rect(a + 2, b + 6, 7, 1, part);
         const qint64 l = qint64(std::floor(1.2 * t));
-        m_p.rect(a + 4 + wrap(double(l), 3), b + 4, 2, 1, tv_office_style::kMonitorNavajoWhite);
-        m_p.rect(a + 10, c + wrap(double(l), 6), 3, 1, tv_office_style::kMonitorAzure);
+        m_p.rect(a + 4 + officeWrap(double(l), 3), b + 4, 2, 1,
+                 tv_office_style::kMonitorNavajoWhite);
+        m_p.rect(a + 10, c + officeWrap(double(l), 6), 3, 1, tv_office_style::kMonitorAzure);
     } else if (state == u"chat") {
         screen(tv_office_style::kMonitorAliceBlue);
         const int f = int(qint64(std::floor(1.5 * t)) & 1);
@@ -267,7 +267,7 @@ void AiOfficeFixtures::clock(QPointF centre, double r, int h, int m, int s)
                  AiOfficePainter::cc(colour));
     };
     const QString dark = tv_office_style::kClockDarkDarkSlateGray;
-    hand((wrap(h, 12) + m / 60.0) / 12 * kTurn, 0.5 * r, dark);
+    hand((officeWrap(h, 12) + m / 60.0) / 12 * kTurn, 0.5 * r, dark);
     hand((m + s / 60.0) / 60 * kTurn, 0.8 * r, dark);
     hand(s / 60.0 * kTurn, 0.85 * r, tv_office_style::kClockFirebrick);
 }

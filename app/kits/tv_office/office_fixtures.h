@@ -33,6 +33,8 @@ class OSim;
 
 namespace ai_office {
 
+/// a mod b, from 0 up to b (b positive).
+[[nodiscard]] double officeWrap(double a, double b);
 /// A JSON number, or 0 for anything else (a text, none, a non-finite value).
 [[nodiscard]] double officeNum0(const kjson::Value *value);
 /// A number as the pixel font shows it: whole numbers without decimals.

@@ -211,16 +211,7 @@ QString AiOfficeModalBuild::_hm(double unixSeconds)
 
 QList<int> AiOfficeModalBuild::_h(const kjson::Value *raw)
 {
-    const kjson::Array *list = kjson::arr(raw);
-    if (!list || list->size() != 24)
-        return {};
-    QList<int> counts;
-    counts.reserve(24);
-    for (const kjson::Value &entry : *list) {
-        const std::optional<double> value = kjson::number(&entry);
-        counts.append(value ? int(std::clamp(std::trunc(*value), -2.0e9, 2.0e9)) : 0);
-    }
-    return counts;
+    return office_world::hourRow(raw);
 }
 
 int AiOfficeModalBuild::japanHourOf(qint64 unixSeconds)

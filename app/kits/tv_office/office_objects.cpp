@@ -16,12 +16,6 @@ namespace ai_office {
 
 namespace {
 
-double wrap(double a, double b)
-{
-    const double r = std::fmod(a, b);
-    return r < 0 ? r + b : r;
-}
-
 /// The counts of a factory process room, or none.
 const kjson::Object *countsOf(const OObj &o)
 {
@@ -128,7 +122,7 @@ void AiOfficeFixtures::conveyor(const OObj &o, double t)
             speed += 1;
     }
     const double width = o.w.value_or(32);
-    const double offset = wrap(14 * t * speed, 18);
+    const double offset = officeWrap(14 * t * speed, 18);
     for (double p = offset - 18; p < width; p += 18) {
         if (p > 0 && p < width - 8) {
             m_p.rect(o.x + p, o.y - 3, 8, 6, tv_office_style::kConveyorBurlyWood);
@@ -162,7 +156,7 @@ void AiOfficeFixtures::fabMachine(const OObj &o, double t)
     if (active) {
         if (family == u"saw") {
             for (int i = 0; i < 3; ++i)
-                m_p.rect(o.x + 13 + wrap(8 * i + 40 * t, 24), o.y + 12, 3, 1, 0xFFFFFFFF);
+                m_p.rect(o.x + 13 + officeWrap(8 * i + 40 * t, 24), o.y + 12, 3, 1, 0xFFFFFFFF);
         } else if (family == u"drill") {
             m_p.rect(o.x + 16, o.y + 13 + double(f & 3), 3, 7, tool);
         } else if (family == u"brake") {
@@ -238,8 +232,8 @@ void AiOfficeFixtures::arcade(const OObj &o, double t)
         &o, lit ? 1 : 0, [&] { return office_art::arcadeKey(office_art::KeyValue(o.color), lit); },
         o.x, o.y);
     if (lit) {
-        m_p.rect(o.x + 7 + wrap(std::floor(6 * t), 6), o.y + 14, 2, 2, 0xFFFFFFFF);
-    } else if (wrap(std::floor(0.5 * t + o.x), 7) == 0) {
+        m_p.rect(o.x + 7 + officeWrap(std::floor(6 * t), 6), o.y + 14, 2, 2, 0xFFFFFFFF);
+    } else if (officeWrap(std::floor(0.5 * t + o.x), 7) == 0) {
         m_p.rect(o.x + 7, o.y + 18, 10, 1, kAttract);
     }
 }

@@ -507,10 +507,7 @@ V2Item *PeopleOpsBoards::skMoveRow(const VaduMetrics &m, const people_v2::StockM
         row.gradient =
             out ? wash(QColor(people_style::kOutWashLight), QColor(people_style::kOutWashDark), 0.4)
                 : wash(QColor(people_style::kInWashLight), QColor(people_style::kInWashDark), 0.4);
-    row.onTap = [view, move] {
-        if (view)
-            PeopleOpsBoards(*view).openSkMove(move);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkMove, move);
     V2Item *item = m_blocks.row(std::move(row));
     if (!today || fresh) {
         auto *cover = new V2Box;
@@ -572,10 +569,7 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const people_v2::Stock
     row.selected = selected;
     row.edge = QColor::fromRgba(low ? pob::kAmber : pob::kRedEdge);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, alert] {
-        if (view)
-            PeopleOpsBoards(*view).openSkAlert(alert);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkAlert, alert);
     return m_blocks.row(std::move(row));
 }
 
@@ -627,10 +621,7 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const people_v2::Stock
         row.gradient =
             wash(QColor(people_style::kAlertWashLight), QColor(people_style::kAlertWashDark), 0.45);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, order] {
-        if (view)
-            PeopleOpsBoards(*view).openSkOrder(order);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkOrder, order);
     return m_blocks.row(std::move(row));
 }
 
@@ -684,10 +675,7 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const people_v2::Stock
     row.selected = selected;
     row.edge = QColor::fromRgba(edge);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, purchase] {
-        if (view)
-            PeopleOpsBoards(*view).openSkPurch(purchase);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkPurch, purchase);
     return m_blocks.row(std::move(row));
 }
 
@@ -723,10 +711,7 @@ V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const people_v2::StockZ
     row.cells = strip;
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, zone] {
-        if (view)
-            PeopleOpsBoards(*view).openSkZone(zone);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkZone, zone);
     return m_blocks.row(std::move(row));
 }
 
@@ -880,10 +865,7 @@ QList<V2Line> PeopleOpsBoards::moveLines(const VaduMetrics &m)
         const people_v2::StockMove move = moves[i];
         V2Line line;
         line.height = m.row();
-        line.cells = {[view, move] {
-            if (view)
-                PeopleOpsBoards(*view).openSkMove(move);
-        }};
+        line.cells = {people_v2::opener(view, &PeopleOpsBoards::openSkMove, move)};
         const bool first = i == 0;
         line.builder = [view, m, move, first](std::optional<int> cell, QSizeF,
                                               QGraphicsItem *) -> QGraphicsItem * {

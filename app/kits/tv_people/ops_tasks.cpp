@@ -524,10 +524,7 @@ V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const people_v2::TaskRecord
         row.gradient =
             wash(QColor::fromRgba(pot::kWashLight), QColor::fromRgba(pot::kWashDark), 0.38);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, task] {
-        if (view)
-            PeopleOpsBoards(*view).openTfTask(task);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfTask, task);
     return m_blocks.row(std::move(row));
 }
 
@@ -565,10 +562,7 @@ V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const people_v2::TaskGr
     row.cells = strip;
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, dept] {
-        if (view)
-            PeopleOpsBoards(*view).openTfDept(dept);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfDept, dept);
     return m_blocks.row(std::move(row));
 }
 
@@ -629,10 +623,7 @@ V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const people_v2::Task
             wash(QColor::fromRgba(pot::kWashLight), QColor::fromRgba(pot::kWashDark), 0.45);
     }
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, who] {
-        if (view)
-            PeopleOpsBoards(*view).openTfPerson(who);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfPerson, who);
     return m_blocks.row(std::move(row));
 }
 
@@ -676,10 +667,7 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const people_v2::TaskDo
     row.selected = selected;
     row.edge = QColor::fromRgba(pot::kGreen);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, done] {
-        if (view)
-            PeopleOpsBoards(*view).openTfDone(done);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfDone, done);
     return m_blocks.row(std::move(row));
 }
 

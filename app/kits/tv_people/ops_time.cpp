@@ -395,10 +395,7 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const people_v2::TimePerson
         row.gradient =
             wash(QColor(people_style::kIdleWashLight), QColor(people_style::kIdleWashDark), 0.35);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, who] {
-        if (view)
-            PeopleOpsBoards(*view).openTtPerson(who);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtPerson, who);
     return m_blocks.row(std::move(row));
 }
 
@@ -448,10 +445,7 @@ V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const people_v2::TimeDe
         {{1, 0, m_blocks.main(name, counts)}, {0, VaduMetrics::clamp(110, m.vw(9), 170), right}});
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, dept] {
-        if (view)
-            PeopleOpsBoards(*view).openTtDept(dept);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtDept, dept);
     return m_blocks.row(std::move(row));
 }
 
@@ -476,10 +470,7 @@ V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const people_v2::TimeR
          {0, VaduMetrics::clamp(80, m.vw(6.4), 120), right}});
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, recon] {
-        if (view)
-            PeopleOpsBoards(*view).openTtRecon(recon);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtRecon, recon);
     return m_blocks.row(std::move(row));
 }
 
@@ -506,10 +497,7 @@ V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const people_v2::TimeD
                                 {0, VaduMetrics::clamp(54, m.vw(4), 80), gap}});
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, day] {
-        if (view)
-            PeopleOpsBoards(*view).openTtDaily(day);
-    };
+    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtDaily, day);
     return m_blocks.row(std::move(row));
 }
 

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 class PeopleV2View;
@@ -62,6 +63,19 @@ struct Cell {
 /// (`Qt::AlignHCenter`) or at the right (`Qt::AlignRight`), and centred in its own height.
 [[nodiscard]] V2Item *scaledToFit(V2Item *child, Qt::Alignment align);
 
+/// A tap that opens `record` through a `Board` made over the view; once the view is gone it
+/// opens nothing.
+template <typename Board, typename Record>
+[[nodiscard]] std::function<void()> opener(QPointer<PeopleV2View> view,
+                                           void (Board::*openOf)(const Record &),
+                                           std::type_identity_t<Record> record)
+{
+    return [view, openOf, record = std::move(record)] {
+        if (view)
+            (Board(*view).*openOf)(record);
+    };
+}
+
 /// A block's lines over `records`: each built by a `Board` made over the view, through `rowOf`
 /// (selected on the cursor's cell), opened through `openOf`, and as high as `height` gives for
 /// its record. Once the view is gone a line builds an empty item and opens nothing.
@@ -75,10 +89,7 @@ boardLines(QPointer<PeopleV2View> view, const VaduMetrics &m, const QList<Record
     for (const Record &record : records) {
         V2Line line;
         line.height = height(record);
-        line.cells = {[view, record, openOf] {
-            if (view)
-                (Board(*view).*openOf)(record);
-        }};
+        line.cells = {opener(view, openOf, record)};
         line.builder = [view, m, record, rowOf](std::optional<int> cell, QSizeF,
                                                 QGraphicsItem *) -> QGraphicsItem * {
             if (!view)

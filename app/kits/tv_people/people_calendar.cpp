@@ -381,10 +381,7 @@ V2Item *PeopleCalendarBoard::dayCell(const VaduMetrics &m, const people_v2::Cale
     }
     cover->resize(size);
     QPointer<PeopleV2View> view(&m_view);
-    cell->setOnTap([view, day] {
-        if (view)
-            PeopleCalendarBoard(*view).openDay(day);
-    });
+    cell->setOnTap(people_v2::opener(view, &PeopleCalendarBoard::openDay, day));
     return cell;
 }
 
@@ -401,10 +398,7 @@ V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
         line.height = 1;
         for (int d = 0; d < 7; ++d) {
             const people_v2::CalendarDay day = shown[w * 7 + d];
-            line.cells.append([view, day] {
-                if (view)
-                    PeopleCalendarBoard(*view).openDay(day);
-            });
+            line.cells.append(people_v2::opener(view, &PeopleCalendarBoard::openDay, day));
         }
         line.builder = [](std::optional<int>, QSizeF, QGraphicsItem *) -> QGraphicsItem * {
             return new V2Item;
@@ -529,10 +523,7 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const people_v2::Cale
         row.gradient = wash;
     }
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, event] {
-        if (view)
-            PeopleCalendarBoard(*view).openItem(event);
-    };
+    row.onTap = people_v2::opener(view, &PeopleCalendarBoard::openItem, event);
     return m_blocks.row(std::move(row));
 }
 
@@ -560,10 +551,7 @@ V2Item *PeopleCalendarBoard::calendar(const VaduMetrics &m)
             for (const people_v2::CalendarEvent &event : events) {
                 V2Line line;
                 line.height = m.row();
-                line.cells = {[view, event] {
-                    if (view)
-                        PeopleCalendarBoard(*view).openItem(event);
-                }};
+                line.cells = {people_v2::opener(view, &PeopleCalendarBoard::openItem, event)};
                 line.builder = [view, m, event, dateLeads](std::optional<int> cell, QSizeF,
                                                            QGraphicsItem *) -> QGraphicsItem * {
                     if (!view)

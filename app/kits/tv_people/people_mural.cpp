@@ -394,10 +394,7 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
         for (const people_v2::MuralCard &card : cards) {
             V2Line line;
             line.height = std::max(m.row(), thumb.height() + 8);
-            line.cells = {[view, card] {
-                if (view)
-                    PeopleMuralBoard(*view).openCard(card);
-            }};
+            line.cells = {people_v2::opener(view, &PeopleMuralBoard::openCard, card)};
             const bool marked = hasFeatured && card.id == featuredId;
             line.builder = [view, m, card, thumb, marked](std::optional<int> cell, QSizeF,
                                                           QGraphicsItem *) -> QGraphicsItem * {
@@ -442,10 +439,7 @@ V2Item *PeopleMuralBoard::mural(const VaduMetrics &m)
                 PeopleBlocks::RowArgs row;
                 row.cells = strip;
                 row.selected = cell == 0;
-                row.onTap = [view, card] {
-                    if (view)
-                        PeopleMuralBoard(*view).openCard(card);
-                };
+                row.onTap = people_v2::opener(view, &PeopleMuralBoard::openCard, card);
                 if (marked) {
                     row.edge = violet;
                     row.bg = c.featuredRow;
@@ -473,10 +467,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m,
     QList<std::function<void()>> cells;
     if (card) {
         const people_v2::MuralCard shown = *card;
-        cells.append([view, shown] {
-            if (view)
-                PeopleMuralBoard(*view).openCard(shown);
-        });
+        cells.append(people_v2::opener(view, &PeopleMuralBoard::openCard, shown));
     }
     const bool focused = m_view.staticLine(QStringLiteral("feature"), cells) == 0;
 
@@ -593,10 +584,7 @@ V2Item *PeopleMuralBoard::feature(const VaduMetrics &m,
             picture->setObjectName(QStringLiteral("tv-pv2-mu-feature-picture"));
             picturePane = picture;
         }
-        frame->setOnTap([view, shown] {
-            if (view)
-                PeopleMuralBoard(*view).openCard(shown);
-        });
+        frame->setOnTap(people_v2::opener(view, &PeopleMuralBoard::openCard, shown));
     }
     content->setParentItem(frame);
     if (picturePane)

@@ -267,10 +267,7 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const people_v2::Rudaz
         row.gradient = wash;
     }
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, order] {
-        if (view)
-            PeopleRudazoBoard(*view).openRudazo(order);
-    };
+    row.onTap = people_v2::opener(view, &PeopleRudazoBoard::openRudazo, order);
     return m_blocks.row(std::move(row));
 }
 
@@ -309,10 +306,7 @@ V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const people_v2::Rud
     row.selected = selected;
     row.edge = accent(order);
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, order] {
-        if (view)
-            PeopleRudazoBoard(*view).openRudazo(order);
-    };
+    row.onTap = people_v2::opener(view, &PeopleRudazoBoard::openRudazo, order);
     return m_blocks.row(std::move(row));
 }
 
@@ -341,10 +335,7 @@ V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const people_v2::RudazoB
     row.cells = strip;
     row.selected = selected;
     QPointer<PeopleV2View> view(&m_view);
-    row.onTap = [view, box] {
-        if (view)
-            PeopleRudazoBoard(*view).openBox(box);
-    };
+    row.onTap = people_v2::opener(view, &PeopleRudazoBoard::openBox, box);
     return m_blocks.row(std::move(row));
 }
 

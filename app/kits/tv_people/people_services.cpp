@@ -149,10 +149,7 @@ QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
         const people_v2::ServiceRecord item = *found;
         V2Line line;
         line.height = m.row();
-        line.cells = {[view, item] {
-            if (view)
-                PeopleServicesBoard(*view).openService(item);
-        }};
+        line.cells = {people_v2::opener(view, &PeopleServicesBoard::openService, item)};
         line.builder = [view, m, item, cols](std::optional<int> cell, QSizeF,
                                              QGraphicsItem *) -> QGraphicsItem * {
             if (!view)
@@ -194,10 +191,7 @@ QList<V2Line> PeopleServicesBoard::serviceLines(const VaduMetrics &m)
                  {0, cols[3].width, blocks.due(m, item.dueTone, item.dueText, item.dueDate)},
                  {0, cols[4].width, board.svTime(m, item)}});
             row.selected = cell == 0;
-            row.onTap = [view, item] {
-                if (view)
-                    PeopleServicesBoard(*view).openService(item);
-            };
+            row.onTap = people_v2::opener(view, &PeopleServicesBoard::openService, item);
             row.edge = stateColor(state);
             if (state == QLatin1String("overdue")) {
                 V2Box::Gradient wash;
@@ -222,10 +216,7 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
     for (const people_v2::ServicePerson &person : m_view.services().people) {
         V2Line line;
         line.height = m.row();
-        line.cells = {[view, person] {
-            if (view)
-                PeopleServicesBoard(*view).openSvPerson(person);
-        }};
+        line.cells = {people_v2::opener(view, &PeopleServicesBoard::openSvPerson, person)};
         line.builder = [view, m, person](std::optional<int> cell, QSizeF,
                                          QGraphicsItem *) -> QGraphicsItem * {
             if (!view)
@@ -281,10 +272,7 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
             PeopleBlocks::RowArgs row;
             row.cells = strip;
             row.selected = cell == 0;
-            row.onTap = [view, person] {
-                if (view)
-                    PeopleServicesBoard(*view).openSvPerson(person);
-            };
+            row.onTap = people_v2::opener(view, &PeopleServicesBoard::openSvPerson, person);
             return blocks.row(std::move(row));
         };
         lines.append(std::move(line));
@@ -414,10 +402,7 @@ void PeopleServicesBoard::openSvPerson(const people_v2::ServicePerson &person)
             };
             line.edge = stateColor(item.state);
             // The service's sheet takes the person sheet's place.
-            line.onTap = [view, item] {
-                if (view)
-                    PeopleServicesBoard(*view).openService(item);
-            };
+            line.onTap = people_v2::opener(view, &PeopleServicesBoard::openService, item);
             parts.append(PeopleBlocks::mitem(std::move(line)));
         }
         return parts;

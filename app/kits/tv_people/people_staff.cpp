@@ -315,10 +315,7 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m,
     for (const people_v2::StaffPerson &person : list) {
         V2Line line;
         line.height = m.row();
-        line.cells = {[view, person] {
-            if (view)
-                PeopleStaffBoard(*view).openPerson(person);
-        }};
+        line.cells = {people_v2::opener(view, &PeopleStaffBoard::openPerson, person)};
         line.builder = [view, m, person, left](std::optional<int> cell, QSizeF,
                                                QGraphicsItem *) -> QGraphicsItem * {
             if (!view)
@@ -370,10 +367,7 @@ QList<V2Line> PeopleStaffBoard::small(const VaduMetrics &m,
             PeopleBlocks::RowArgs row;
             row.cells = strip;
             row.selected = cell == 0;
-            row.onTap = [view, person] {
-                if (view)
-                    PeopleStaffBoard(*view).openPerson(person);
-            };
+            row.onTap = people_v2::opener(view, &PeopleStaffBoard::openPerson, person);
             row.edge = accent(person);
             return blocks.row(std::move(row));
         };
@@ -423,10 +417,7 @@ V2Item *PeopleStaffBoard::offChip(const VaduMetrics &m, const people_v2::StaffPe
     chip->radius = (side + 6) / 2;
     chip->resize({width, side + 6});
     QPointer<PeopleV2View> view(&m_view);
-    chip->setOnTap([view, person] {
-        if (view)
-            PeopleStaffBoard(*view).openPerson(person);
-    });
+    chip->setOnTap(people_v2::opener(view, &PeopleStaffBoard::openPerson, person));
     chip->setObjectName(focused ? QStringLiteral("tv-pv2-off-chip-focused")
                                 : QStringLiteral("tv-pv2-off-chip"));
     return chip;
@@ -454,10 +445,7 @@ QList<V2Line> PeopleStaffBoard::offLines(const VaduMetrics &m,
         // The first line's wider top padding is added to its height, so no chip is cut.
         line.height = side + 12 + (first ? 5 : 0);
         for (const people_v2::StaffPerson &person : people) {
-            line.cells.append([view, person] {
-                if (view)
-                    PeopleStaffBoard(*view).openPerson(person);
-            });
+            line.cells.append(people_v2::opener(view, &PeopleStaffBoard::openPerson, person));
         }
         line.builder = [view, m, people, chipWidths, first](std::optional<int> cell, QSizeF,
                                                             QGraphicsItem *) -> QGraphicsItem * {
@@ -537,10 +525,7 @@ V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
         for (const people_v2::StaffPerson &person : working) {
             V2Line line;
             line.height = m.row();
-            line.cells = {[view, person] {
-                if (view)
-                    PeopleStaffBoard(*view).openPerson(person);
-            }};
+            line.cells = {people_v2::opener(view, &PeopleStaffBoard::openPerson, person)};
             line.builder = [view, m, person, columns](std::optional<int> cell, QSizeF,
                                                       QGraphicsItem *) -> QGraphicsItem * {
                 if (!view)
@@ -568,10 +553,7 @@ V2Item *PeopleStaffBoard::staff(const VaduMetrics &m)
                                           {0, columns[3].width, blocks.worked(m, person)},
                                           {columns[4].flex, 0, board.acts(m, person)}});
                 row.selected = cell == 0;
-                row.onTap = [view, person] {
-                    if (view)
-                        PeopleStaffBoard(*view).openPerson(person);
-                };
+                row.onTap = people_v2::opener(view, &PeopleStaffBoard::openPerson, person);
                 row.edge = edge;
                 return blocks.row(std::move(row));
             };

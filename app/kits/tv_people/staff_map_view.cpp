@@ -356,11 +356,24 @@ V2Item *StaffMapState::build(const StaffMapInput &input, QSizeF size)
     return frame;
 }
 
+// ---- tap mark
+
+void StaffTapMark::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    event->accept();
+}
+
+void StaffTapMark::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (boundingRect().contains(event->pos()))
+        tap();
+}
+
 // ---- pin
 
 StaffPin::StaffPin(const staff_map::MapEntry &entry, std::function<void()> onTap,
                    QGraphicsItem *parent)
-    : V2Item(parent), m_onTap(std::move(onTap))
+    : StaffTapMark(std::move(onTap), parent)
 {
     using namespace staff_map_view;
     setSize({72, 76});
@@ -440,22 +453,11 @@ void StaffPin::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidge
     painter->restore();
 }
 
-void StaffPin::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    event->accept();
-}
-
-void StaffPin::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (boundingRect().contains(event->pos()) && m_onTap)
-        m_onTap();
-}
-
 // ---- cluster badge
 
 StaffClusterBadge::StaffClusterBadge(staff_map::ClusterMark badge, std::function<void()> onTap,
                                      QGraphicsItem *parent)
-    : V2Item(parent), m_badge(std::move(badge)), m_onTap(std::move(onTap))
+    : StaffTapMark(std::move(onTap), parent), m_badge(std::move(badge))
 {
     setSize({64, 64});
     setCacheMode(DeviceCoordinateCache);
@@ -502,17 +504,6 @@ void StaffClusterBadge::paint(QPainter *painter, const QStyleOptionGraphicsItem 
     painter->setPen(kNavy);
     painter->drawText(QRectF(0, y, 64, textHeight), Qt::AlignCenter | Qt::TextSingleLine, count);
     painter->restore();
-}
-
-void StaffClusterBadge::mousePressEvent(QGraphicsSceneMouseEvent *event)
-{
-    event->accept();
-}
-
-void StaffClusterBadge::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
-{
-    if (boundingRect().contains(event->pos()) && m_onTap)
-        m_onTap();
 }
 
 // ---- heading arrow

@@ -84,22 +84,18 @@ private:
 /// "map_max_zoom" 20; one ring), both naming "com.velmar.tv" to the tile server.
 [[nodiscard]] QList<KTileLayer> staffTileLayers(const staff_map::MapSettings &cfg);
 
-/// A pin of the staff map: the avatar in a ring of the presence colour (a red glow when live)
-/// over a label pill with the zone icon, the first name (with "≈" for an approximate zone) and
-/// the platform icon. 72 × 76; a tap runs `onTap`. Painted, cached by content.
-class StaffPin final : public V2Item {
-    Q_OBJECT
+/// A mark of the staff map that runs its `onTap` when a press on it is released over it.
+class StaffTapMark : public V2Item {
 public:
-    StaffPin(const staff_map::MapEntry &entry, std::function<void()> onTap,
-             QGraphicsItem *parent = nullptr);
-    [[nodiscard]] const QString &label() const { return m_label; }
-    [[nodiscard]] bool live() const { return m_live; }
+    StaffTapMark(std::function<void()> onTap, QGraphicsItem *parent)
+        : V2Item(parent), m_onTap(std::move(onTap))
+    {
+    }
     void tap()
     {
         if (m_onTap)
             m_onTap();
     }
-    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
@@ -107,6 +103,21 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+};
+
+/// A pin of the staff map: the avatar in a ring of the presence colour (a red glow when live)
+/// over a label pill with the zone icon, the first name (with "≈" for an approximate zone) and
+/// the platform icon. 72 × 76; a tap runs `onTap`. Painted, cached by content.
+class StaffPin final : public StaffTapMark {
+    Q_OBJECT
+public:
+    StaffPin(const staff_map::MapEntry &entry, std::function<void()> onTap,
+             QGraphicsItem *parent = nullptr);
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] bool live() const { return m_live; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
     QString m_label;
     bool m_live = false;
     QColor m_ring;
@@ -119,26 +130,16 @@ private:
 
 /// A cluster badge: the zone ring (or red when a member is live), the white disc with the count
 /// and, when everyone is in the office, the building. 64 × 64; a tap runs `onTap`.
-class StaffClusterBadge final : public V2Item {
+class StaffClusterBadge final : public StaffTapMark {
     Q_OBJECT
 public:
     StaffClusterBadge(staff_map::ClusterMark badge, std::function<void()> onTap,
                       QGraphicsItem *parent = nullptr);
     [[nodiscard]] const staff_map::ClusterMark &badge() const { return m_badge; }
-    void tap()
-    {
-        if (m_onTap)
-            m_onTap();
-    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override;
-
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
 
 private:
     staff_map::ClusterMark m_badge;
-    std::function<void()> m_onTap;
 };
 
 /// A heading arrow: a triangle pointing up in a 64 × 64 box, turned by the heading (clockwise

@@ -3,6 +3,7 @@
 // shadows), and the city skyline behind it.
 #include "kits/tv_office_world/model/office_art/bake.h"
 #include "kits/tv_office_world/model/office_art/office_art_style.h"
+#include "kits/tv_office_world/model/office_art/prop_parts.h"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +16,7 @@ OBakeError::OBakeError(const QString &message) : std::runtime_error(message.toSt
 namespace office_art_background {
 
 using office_world::OWorld;
-
-QString c(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using prop_parts::c;
 
 /// Cell kinds, with everything outside the grid reading as wall.
 class Cells {

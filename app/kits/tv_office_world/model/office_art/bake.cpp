@@ -3,6 +3,7 @@
 #include "kits/tv_office_world/model/office_art/bake.h"
 
 #include "kits/tv_office_world/model/office_art/office_art_style.h"
+#include "kits/tv_office_world/model/office_art/prop_parts.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -131,11 +132,7 @@ QByteArray bakedRectsJson(const QMap<QString, OAtlasRect> &rects)
 namespace office_art_bake {
 
 using office_world::OWorld;
-
-QString c(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+using prop_parts::c;
 
 /// Fills an atlas in the bake's order and remembers what it left out.
 class Packer {

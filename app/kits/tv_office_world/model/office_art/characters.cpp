@@ -215,6 +215,13 @@ void drawTorso(const Pen &pen, const CharSpec &s, View view)
     }
 }
 
+/// An arm hanging at column `x` from the shoulder, raised `lift` pixels, with its hand below.
+void hangingArm(const Pen &pen, int x, int lift, const QString &sleeve, const QString &hand)
+{
+    pen.rect(x, 11, 1, 6 - lift, sleeve);
+    pen.dot(x, 17 - lift, hand);
+}
+
 /// Both arms raised (the front and back views of "cheer").
 void drawCheer(const Pen &pen, const QString &sleeve, const QString &hand, int e)
 {
@@ -238,13 +245,11 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
         pen.rect(4, 12, 8, 2, paper);
         pen.dot(5, 12, office_art_style::kDrawFrontArmsLavender);
     } else if (pose == u"talk" && e) {
-        pen.rect(3, 11, 1, 6, sleeve);
-        pen.dot(3, 17, hand);
+        hangingArm(pen, 3, 0, sleeve, hand);
         pen.rect(12, 10, 2, 3, sleeve);
         pen.rect(13, 8, 2, 2, hand);
     } else if (pose == u"drink" || pose == u"eat") {
-        pen.rect(3, 11, 1, 6, sleeve);
-        pen.dot(3, 17, hand);
+        hangingArm(pen, 3, 0, sleeve, hand);
         pen.rect(12, 11, 1, e ? 2 : 4, sleeve);
         if (e)
             pen.rect(10, 9, 2, 2, hand);
@@ -256,8 +261,7 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
                 pose == u"drink" ? office_art_style::kDrawFrontArmsSaddleBrown
                                  : office_art_style::kDrawFrontArmsGoldenrod);
     } else if (pose == u"phone") {
-        pen.rect(3, 11, 1, 6, sleeve);
-        pen.dot(3, 17, hand);
+        hangingArm(pen, 3, 0, sleeve, hand);
         pen.rect(12, 9, 1, 4, sleeve);
         pen.rect(12, 7, 2, 2, hand);
         pen.rect(13, 6, 1, 3, office_art_style::kDrawFrontArmsDarkSlateGray);
@@ -267,18 +271,15 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
         pen.dot(4, 16, hand);
         pen.dot(11, 16, hand);
     } else if (pose == u"wave") {
-        pen.rect(3, 11, 1, 6, sleeve);
-        pen.dot(3, 17, hand);
+        hangingArm(pen, 3, 0, sleeve, hand);
         pen.rect(12, 10, 1, 2, sleeve);
         pen.rect(13, 5, 1, 6, sleeve);
         pen.rect(13 + e, 2, 2, 3, hand);
     } else if (pose == u"cheer") {
         drawCheer(pen, sleeve, hand, e);
     } else {
-        pen.rect(3, 11, 1, 6 - r, sleeve);
-        pen.rect(12, 11, 1, 6 - l, sleeve);
-        pen.dot(3, 17 - r, hand);
-        pen.dot(12, 17 - l, hand);
+        hangingArm(pen, 3, r, sleeve, hand);
+        hangingArm(pen, 12, l, sleeve, hand);
     }
 }
 
@@ -302,18 +303,15 @@ void drawBackArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, in
         pen.rect(2, 9, 2, 2, sleeve);
         pen.rect(12, 9, 2, 2, sleeve);
     } else if (pose == u"wave") {
-        pen.rect(12, 11, 1, 6, sleeve);
-        pen.dot(12, 17, hand);
+        hangingArm(pen, 12, 0, sleeve, hand);
         pen.rect(3, 10, 1, 2, sleeve);
         pen.rect(2, 5, 1, 6, sleeve);
         pen.rect(1 - e, 2, 2, 3, hand);
     } else if (pose == u"cheer") {
         drawCheer(pen, sleeve, hand, e);
     } else {
-        pen.rect(3, 11, 1, 6 - l, sleeve);
-        pen.rect(12, 11, 1, 6 - r, sleeve);
-        pen.dot(3, 17 - l, hand);
-        pen.dot(12, 17 - r, hand);
+        hangingArm(pen, 3, l, sleeve, hand);
+        hangingArm(pen, 12, r, sleeve, hand);
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include "kits/tv_office_world/model/office_art/office_art.h"
 
-/// What the prop files share: a brush that fills shapes in colour texts written as literals.
+/// What the drawing files share: a brush that fills shapes in colour texts written as literals,
+/// and such a literal as a colour text.
 namespace office_art::prop_parts {
 
 /// Rectangles, pixels, circles and ovals on one buffer, blending, in the order called.
