@@ -848,6 +848,15 @@ private Q_SLOTS:
         const QImage moved = picture(rail, QSize(100, 300), QPointF(0, 0));
         QCOMPARE(moved.pixelColor(left + 75, top + 15), QColor(Qt::white));
         QCOMPARE(moved.pixelColor(left + 1, top + 30), QColor(Qt::white));
+        // A rail shorter than its entries shows them cut at its foot; the accent and the bar of
+        // the second entry, below it, stay out of the picture.
+        TvRail shortRail(config, 40);
+        shortRail.setSelection(1, std::nullopt);
+        const QImage cut = picture(shortRail, QSize(100, 300), QPointF(0, 0));
+        for (int y = 41; y < 300; ++y) {
+            for (int x = 0; x < 100; ++x)
+                QCOMPARE(cut.pixelColor(x, y), QColor(Qt::white));
+        }
 
         // Taps give the entry's index.
         int tapped = -1;
