@@ -1420,13 +1420,31 @@ bool fillPadded(QPainter &painter, const QRectF &box, const QLinearGradient &gra
         fillBanded(painter, box, stops.last().second);
         return true;
     }
+    // The clip cuts the fill's rows across, which shades a row the fill covers only in part a
+    // little apart: the device rows at the top and the bottom that the box covers in part are
+    // filled whole, as bands of the one fill (cut on whole device rows), and the clip takes the
+    // rows between.
+    const int firstRow = int(std::ceil(mapped.top()));
+    const int lastRow = int(std::floor(mapped.bottom()));
+    const qreal inTop = (firstRow - device.dy()) / device.m22();
+    const qreal inBottom = (lastRow - device.dy()) / device.m22();
+    if (lastRow <= firstRow || device.m22() * inTop + device.dy() != qreal(firstRow) ||
+        device.m22() * inBottom + device.dy() != qreal(lastRow))
+        return false;
+    if (inTop > box.top())
+        fillBanded(painter, QRectF(box.left(), box.top(), box.width(), inTop - box.top()),
+                   gradient);
+    if (inBottom < box.bottom())
+        fillBanded(painter, QRectF(box.left(), inBottom, box.width(), box.bottom() - inBottom),
+                   gradient);
+    const QRectF middle(box.left(), inTop, box.width(), inBottom - inTop);
     const QTransform world = painter.worldTransform();
-    const auto clipped = [&painter, &world, &box](const QRect &part, const QBrush &brush) {
+    const auto clipped = [&painter, &world, &middle](const QRect &part, const QBrush &brush) {
         painter.save();
         painter.resetTransform();
         painter.setClipRect(part, Qt::IntersectClip);
         painter.setWorldTransform(world);
-        fillBanded(painter, box, brush);
+        fillBanded(painter, middle, brush);
         painter.restore();
     };
     clipped(before, gradient);
