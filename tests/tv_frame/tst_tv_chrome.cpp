@@ -272,7 +272,9 @@ private Q_SLOTS:
             {{455.15, 60.9}, QColor(0xFF, 0xF6, 0xE5), 0.1, {60.05, 380.8}},
             {{530.6, 33.3}, QColor(0xFF, 0xF1, 0xF1), 1, {300.2, 12.9}},
         };
-        for (const RowLook &look : rows) {
+        // Whether the row paints as its fills do, without and then under small repainted places:
+        // on the tint, past it, on both and across the cut.
+        const auto rowPaintsItsFills = [&](const RowLook &look) {
             V2Row::Config config;
             config.accent = QColor(0x25, 0x63, 0xEB);
             config.gradient = V2Box::Gradient{look.from, Qt::white, {-1, 0}, {look.end, 0}};
@@ -296,40 +298,15 @@ private Q_SLOTS:
                 painter.translate(look.at);
                 row.paint(&painter, nullptr, nullptr);
             });
-            QVERIFY2(rowShown == rowFilled, qPrintable(QString::number(look.size.width())));
-        }
-        // Under small repainted places: on the tint, past it, on both and across the cut.
-        const QList<QRegion> places{QRegion(40, 60, 30, 20), QRegion(500, 90, 60, 25),
+            return rowShown == rowFilled;
+        };
+        const QList<QRegion> places{QRegion(), QRegion(40, 60, 30, 20), QRegion(500, 90, 60, 25),
                                     QRegion(40, 60, 30, 20) + QRegion(500, 90, 60, 25),
                                     QRegion(250, 40, 200, 150)};
         for (const QRegion &place : places) {
             repaint = QTransform::fromScale(scale, scale).map(place);
-            for (const RowLook &look : rows) {
-                V2Row::Config config;
-                config.accent = QColor(0x25, 0x63, 0xEB);
-                config.gradient = V2Box::Gradient{look.from, Qt::white, {-1, 0}, {look.end, 0}};
-                V2Row row(config);
-                row.resize(look.size);
-                const QImage rowFilled = draw([&](QPainter &painter) {
-                    painter.translate(look.at);
-                    const QRectF box(QPointF(), look.size);
-                    painter.fillRect(box, Qt::white);
-                    QLinearGradient gradient(
-                        QPointF(0, box.center().y()),
-                        QPointF(box.width() * (look.end + 1) / 2, box.center().y()));
-                    gradient.setColorAt(0, look.from);
-                    gradient.setColorAt(1, Qt::white);
-                    painter.fillRect(box, gradient);
-                    painter.fillRect(QRectF(0, 0, 4, box.height()), QColor(0x25, 0x63, 0xEB));
-                    painter.fillRect(QRectF(0, box.height() - 1, box.width(), 1),
-                                     QColor(0xED, 0xF2, 0xF7));
-                });
-                const QImage rowShown = draw([&](QPainter &painter) {
-                    painter.translate(look.at);
-                    row.paint(&painter, nullptr, nullptr);
-                });
-                QVERIFY2(rowShown == rowFilled, qPrintable(QString::number(look.size.width())));
-            }
+            for (const RowLook &look : rows)
+                QVERIFY2(rowPaintsItsFills(look), qPrintable(QString::number(look.size.width())));
         }
         repaint = QRegion();
 
