@@ -187,9 +187,13 @@ private Q_SLOTS:
         QFETCH(QPointF, origin);
         QFETCH(bool, clipped);
         const QSize size(int(std::ceil(900 * scale)), int(std::ceil(500 * scale)));
+        // A repaint of a few places only, as a second of a ticker paints (none: all of it).
+        QRegion repaint;
         const auto draw = [&](const std::function<void(QPainter &)> &paint) {
             QImage image(size, format);
             image.fill(QColor(0xEE, 0xF3, 0xF8));
+            if (!repaint.isEmpty())
+                image.paintEngine()->setSystemClip(repaint);
             QPainter painter(&image);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                                    QPainter::SmoothPixmapTransform);
@@ -252,30 +256,59 @@ private Q_SLOTS:
             QVERIFY2(ringShown == ringStroked, qPrintable(QString::number(pass)));
         }
 
-        // A row taller than the raster engine's band, with its gradient, accent and rule.
-        V2Row::Config config;
-        config.accent = QColor(0x25, 0x63, 0xEB);
-        config.gradient = V2Box::Gradient{QColor(0xEA, 0xF3, 0xFF), Qt::white, {-1, 0}, {-0.1, 0}};
-        V2Row row(config);
-        row.resize({612.4, 131.37});
-        const QPointF at(20.3, 50.55);
-        const QImage rowFilled = draw([&](QPainter &painter) {
-            painter.translate(at);
-            const QRectF box(0, 0, 612.4, 131.37);
-            painter.fillRect(box, Qt::white);
-            QLinearGradient gradient(QPointF(0, box.center().y()),
-                                     QPointF(box.width() * 0.45, box.center().y()));
-            gradient.setColorAt(0, QColor(0xEA, 0xF3, 0xFF));
-            gradient.setColorAt(1, Qt::white);
-            painter.fillRect(box, gradient);
-            painter.fillRect(QRectF(0, 0, 4, box.height()), QColor(0x25, 0x63, 0xEB));
-            painter.fillRect(QRectF(0, box.height() - 1, box.width(), 1), QColor(0xED, 0xF2, 0xF7));
-        });
-        const QImage rowShown = draw([&](QPainter &painter) {
-            painter.translate(at);
-            row.paint(&painter, nullptr, nullptr);
-        });
-        QVERIFY(rowShown == rowFilled);
+        // Rows taller than the raster engine's band, with their gradient, accent and rule: wide
+        // and narrow, the tints of the boards that stop short of the right edge, where the last
+        // colour runs on, and one whose gradient reaches across.
+        struct RowLook {
+            QSizeF size;
+            QColor from;
+            qreal end;
+            QPointF at;
+        };
+        const RowLook rows[] = {
+            {{612.4, 131.37}, QColor(0xEA, 0xF3, 0xFF), -0.1, {20.3, 50.55}},
+            {{1333.3, 97.61}, QColor(0xFF, 0xE0, 0xE0), -0.2, {11.45, 21.3}},
+            {{287.9, 41.2}, QColor(0xE3, 0xEF, 0xFF), 0.2, {401.7, 300.35}},
+            {{455.15, 60.9}, QColor(0xFF, 0xF6, 0xE5), 0.1, {60.05, 380.8}},
+            {{530.6, 33.3}, QColor(0xFF, 0xF1, 0xF1), 1, {300.2, 12.9}},
+        };
+        // Whether the row paints as its fills do, without and then under small repainted places:
+        // on the tint, past it, on both and across the cut.
+        const auto rowPaintsItsFills = [&](const RowLook &look) {
+            V2Row::Config config;
+            config.accent = QColor(0x25, 0x63, 0xEB);
+            config.gradient = V2Box::Gradient{look.from, Qt::white, {-1, 0}, {look.end, 0}};
+            V2Row row(config);
+            row.resize(look.size);
+            const QImage rowFilled = draw([&](QPainter &painter) {
+                painter.translate(look.at);
+                const QRectF box(QPointF(), look.size);
+                painter.fillRect(box, Qt::white);
+                QLinearGradient gradient(
+                    QPointF(0, box.center().y()),
+                    QPointF(box.width() * (look.end + 1) / 2, box.center().y()));
+                gradient.setColorAt(0, look.from);
+                gradient.setColorAt(1, Qt::white);
+                painter.fillRect(box, gradient);
+                painter.fillRect(QRectF(0, 0, 4, box.height()), QColor(0x25, 0x63, 0xEB));
+                painter.fillRect(QRectF(0, box.height() - 1, box.width(), 1),
+                                 QColor(0xED, 0xF2, 0xF7));
+            });
+            const QImage rowShown = draw([&](QPainter &painter) {
+                painter.translate(look.at);
+                row.paint(&painter, nullptr, nullptr);
+            });
+            return rowShown == rowFilled;
+        };
+        const QList<QRegion> places{QRegion(), QRegion(40, 60, 30, 20), QRegion(500, 90, 60, 25),
+                                    QRegion(40, 60, 30, 20) + QRegion(500, 90, 60, 25),
+                                    QRegion(250, 40, 200, 150)};
+        for (const QRegion &place : places) {
+            repaint = QTransform::fromScale(scale, scale).map(place);
+            for (const RowLook &look : rows)
+                QVERIFY2(rowPaintsItsFills(look), qPrintable(QString::number(look.size.width())));
+        }
+        repaint = QRegion();
 
         // Glows too small for a shadow's patch (a status bar's, a dot's) paint their widening
         // layers from kept pictures, each made in bands of device rows: the pixels of the
@@ -792,6 +825,15 @@ private Q_SLOTS:
         const QImage moved = picture(rail, QSize(100, 300), QPointF(0, 0));
         QCOMPARE(moved.pixelColor(left + 75, top + 15), QColor(Qt::white));
         QCOMPARE(moved.pixelColor(left + 1, top + 30), QColor(Qt::white));
+        // A rail shorter than its entries shows them cut at its foot; the accent and the bar of
+        // the second entry, below it, stay out of the picture.
+        TvRail shortRail(config, 40);
+        shortRail.setSelection(1, std::nullopt);
+        const QImage cut = picture(shortRail, QSize(100, 300), QPointF(0, 0));
+        for (int y = 41; y < 300; ++y) {
+            for (int x = 0; x < 100; ++x)
+                QCOMPARE(cut.pixelColor(x, y), QColor(Qt::white));
+        }
 
         // Taps give the entry's index.
         int tapped = -1;

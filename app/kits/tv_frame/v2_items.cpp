@@ -1365,6 +1365,93 @@ void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
     painter.fillRect(QRectF(box.left(), from, box.width(), box.bottom() - from), brush);
 }
 
+/// Fills `box` with a left-to-right `gradient` whose last colour is opaque, as `fillBanded`
+/// does, working the gradient out only left of where it has run out: from there on every pixel
+/// takes the last colour, which a plain fill of that colour gives with the same coverage. Qt's
+/// raster engine steps through a span's gradient in fixed point, truncating, so a span's pixels
+/// may read up to one 256th of a colour step per pixel short of the exact place: the cut lies
+/// past the end by that much and more. False, and nothing drawn, when the gradient or the
+/// painter is of another kind (the caller fills it whole).
+bool fillPadded(QPainter &painter, const QRectF &box, const QLinearGradient &gradient)
+{
+    // The colour table's steps (Qt's gradient table has 1024 entries).
+    constexpr qreal kSteps = 1023;
+    const QGradientStops stops = gradient.stops();
+    if (stops.isEmpty() || stops.last().second.alpha() != 255 || stops.last().first != 1 ||
+        gradient.spread() != QGradient::PadSpread ||
+        gradient.coordinateMode() != QGradient::LogicalMode ||
+        gradient.start().y() != gradient.finalStop().y() || !painter.device() ||
+        painter.device()->devicePixelRatio() != 1 || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QTransform device = pixelTransform(painter, 1);
+    if (device.type() > QTransform::TxScale || !(device.m11() > 0) || !(device.m22() > 0))
+        return false;
+    const qreal start = device.map(gradient.start()).x();
+    const qreal end = device.map(gradient.finalStop()).x();
+    const QRectF mapped = device.mapRect(box);
+    if (!(end - start >= 1) || mapped.isEmpty())
+        return false;
+    const qreal span = std::ceil(mapped.right()) - std::floor(mapped.left()) + 2;
+    // The first column whose centre lies past the last step, the truncation of a whole span and
+    // a step more for the rounding to the nearest entry.
+    const qreal reach = (kSteps + 0.5 + (span + 2) / 256 + 1) / kSteps;
+    const int cut = int(std::ceil(start + (end - start) * reach - 0.5)) + 1;
+    const int left = int(std::floor(mapped.left())) - 2;
+    const int right = int(std::ceil(mapped.right())) + 2;
+    if (cut >= right - 2)
+        return false;
+    const int top = int(std::floor(mapped.top())) - 2;
+    const int height = int(std::ceil(mapped.bottom())) + 2 - top;
+    const QRect before(left, top, cut - left, height);
+    const QRect after(std::max(cut, left), top, right - std::max(cut, left), height);
+    // A repaint of a few small places (a second's ticking figures) that reaches one side only
+    // fills that side alone: the repaint's own clip keeps the other one out, and a clip of the
+    // painter's own over it would cost more than the fill.
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const bool reachesBefore = before.width() > 0 && (!exposed || exposed->intersects(before));
+    const bool reachesAfter = after.width() > 0 && (!exposed || exposed->intersects(after));
+    if (!reachesAfter) {
+        if (reachesBefore)
+            fillBanded(painter, box, gradient);
+        return true;
+    }
+    if (!reachesBefore) {
+        fillBanded(painter, box, stops.last().second);
+        return true;
+    }
+    // The clip cuts the fill's rows across, which shades a row the fill covers only in part a
+    // little apart: the device rows at the top and the bottom that the box covers in part are
+    // filled whole, as bands of the one fill (cut on whole device rows), and the clip takes the
+    // rows between.
+    const int firstRow = int(std::ceil(mapped.top()));
+    const int lastRow = int(std::floor(mapped.bottom()));
+    const qreal inTop = (firstRow - device.dy()) / device.m22();
+    const qreal inBottom = (lastRow - device.dy()) / device.m22();
+    if (lastRow <= firstRow || device.m22() * inTop + device.dy() != qreal(firstRow) ||
+        device.m22() * inBottom + device.dy() != qreal(lastRow))
+        return false;
+    if (inTop > box.top())
+        fillBanded(painter, QRectF(box.left(), box.top(), box.width(), inTop - box.top()),
+                   gradient);
+    if (inBottom < box.bottom())
+        fillBanded(painter, QRectF(box.left(), inBottom, box.width(), box.bottom() - inBottom),
+                   gradient);
+    const QRectF middle(box.left(), inTop, box.width(), inBottom - inTop);
+    const QTransform world = painter.worldTransform();
+    const auto clipped = [&painter, &world, &middle](const QRect &part, const QBrush &brush) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(part, Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        fillBanded(painter, middle, brush);
+        painter.restore();
+    };
+    clipped(before, gradient);
+    clipped(after, stops.last().second);
+    return true;
+}
+
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from, const QRegion *exposed = nullptr)
 {
@@ -1961,7 +2048,8 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
                                  c + QPointF(g.end.x() * h.x(), g.end.y() * h.y()));
         gradient.setColorAt(0, m_config.gradient->from);
         gradient.setColorAt(1, m_config.gradient->to);
-        v2_items::fillBanded(*painter, box, gradient);
+        if (!v2_items::fillPadded(*painter, box, gradient))
+            v2_items::fillBanded(*painter, box, gradient);
     }
     // The accent's narrow strip stays one fill: cut into bands, its edge column would be
     // covered a shade apart now and then.
