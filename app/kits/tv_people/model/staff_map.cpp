@@ -412,11 +412,10 @@ char32_t zoneIcon(const QString &zone)
 
 QColor statusColor(const QString &status)
 {
-    if (status == u"live")
-        return QColor(staff_style::kLive);
-    if (status == u"online")
-        return QColor(staff_style::kOnline);
-    return QColor(staff_style::kOffline);
+    const KToneKind kind = status == u"live"     ? KToneKind::Danger
+                           : status == u"online" ? KToneKind::Success
+                                                 : KToneKind::Neutral;
+    return staff_style::kStatusTones.of(kind).fg;
 }
 
 QString zoneLabel(const StaffItem &item, const Texts &ts)
