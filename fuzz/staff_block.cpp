@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)staff_map::hm(kjson::textOrJson(item.entry, "last_at"));
         }
     }
-    (void)staff_map::offsetMs(staff_map::isoMs(kjson::at(staff_map::payloadOf(block), "now")), now);
+    (void)staff_map::offsetMs(
+        staff_map::isoMs(kjson::textOrJson(staff_map::payloadOf(block), "now")), now);
     const staff_map::Board all = staff_map::Board::derive(block, {}, now, u"-"_qs);
     QList<kjson::Object> people;
     for (const staff_map::StaffItem &item : all.items)

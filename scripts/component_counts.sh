@@ -51,7 +51,8 @@ chips() {
 
 tones() {
     # A function of a text (a word) that returns a colour and compares the text with two or
-    # more words, reading no tone map; or a table from words to colours.
+    # more words, reading no tone map; or a table from words to colours written with its
+    # entries (an empty hash filled at run time, a cache of parsed colour texts, maps no word).
     sources | xargs perl -e '
         for my $path (@ARGV) {
             open(my $f, "<", $path) or next;
@@ -60,6 +61,7 @@ tones() {
                 my $h = $l[$i];
                 if ($h =~ /(?:QHash|QMap|std::map|std::unordered_map)<\s*(?:QString|QStringView|QLatin1String|const char\s*\*)\s*,\s*(?:QColor|QRgb|KToneColors)\b/
                     || $h =~ /(?:static\s+)?const\s+QList<std::pair<QString,\s*(?:QColor|QRgb)>>\s+\w+\s*\{/) {
+                    next if $h =~ />\s+\w+\s*;\s*$/;
                     print "$path:", $i + 1, ": table\n";
                     next;
                 }

@@ -47,11 +47,7 @@ QByteArray queryText(const kjson::Value &value)
 
 void appendItem(QByteArray &out, const QByteArray &key, const QByteArray &value)
 {
-    if (!out.isEmpty())
-        out += '&';
-    out += QUrl::toPercentEncoding(QString::fromUtf8(key));
-    out += '=';
-    out += QUrl::toPercentEncoding(QString::fromUtf8(value));
+    kAppendQueryItem(out, QString::fromUtf8(key), QString::fromUtf8(value));
 }
 
 bool isJsonType(const QByteArray &contentType)
@@ -380,4 +376,21 @@ QCoro::Task<QByteArray> KApi::callBytes(QByteArray method, QString url, kjson::O
         }
     }
     throw KApiError(message, status, QStringLiteral("file_failed"), {}, std::move(answer));
+}
+
+void kAppendQueryItem(QByteArray &out, const QString &name, const QString &value)
+{
+    if (!out.isEmpty())
+        out += '&';
+    out += QUrl::toPercentEncoding(name);
+    out += '=';
+    out += QUrl::toPercentEncoding(value);
+}
+
+QByteArray kQueryText(const KQueryItems &items)
+{
+    QByteArray out;
+    for (const auto &[name, value] : items)
+        kAppendQueryItem(out, name, value);
+    return out;
 }

@@ -18,6 +18,18 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
+
+/// Names and values of a query, in their order.
+using KQueryItems = QList<std::pair<QString, QString>>;
+/// The query text of `items`, in their order: "name=value" joined by "&", each name and value
+/// percent-encoded in full as UTF-8 (only letters, digits and "-._~" stay; a space is "%20",
+/// never "+"); an empty value is "name=". Every query the program writes by hand goes through
+/// it, so one text makes one set of bytes on the wire. Pure; any thread.
+[[nodiscard]] QByteArray kQueryText(const KQueryItems &items);
+/// Appends one name and value to a query text in the same encoding, after a "&" unless `out`
+/// is empty.
+void kAppendQueryItem(QByteArray &out, const QString &name, const QString &value);
 
 /// The one client of the product's server. It adds the session's credentials (only to the
 /// origins `KConfig` builds), the language, the workspace and the client's feature headers to

@@ -1,5 +1,6 @@
 #include "core/config.h"
 
+#include "core/api.h"
 #include "core/host_rules.h"
 #include "core/http_transport.h"
 #include "core/session.h"
@@ -51,8 +52,8 @@ QString KConfig::withTenant(const QString &url)
     const QString head = hash < 0 ? url : url.left(hash);
     const QString fragment = hash < 0 ? QString() : url.mid(hash);
     return head + (head.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?')) +
-           QStringLiteral("tenant=") +
-           QString::fromLatin1(QUrl::toPercentEncoding(workspace.key())) + fragment;
+           QString::fromLatin1(kQueryText({{QStringLiteral("tenant"), workspace.key()}})) +
+           fragment;
 }
 
 bool KConfig::isCredentialOrigin(const QUrl &url)

@@ -216,6 +216,11 @@ QString plainStrOr(const Value *value, const QString &fallback)
     return has(value) ? plainStr(value) : fallback;
 }
 
+QString textOrJsonOr(const Value *value, const QString &fallback)
+{
+    return has(value) ? textOrJson(value) : fallback;
+}
+
 QString fullText(const Value *value)
 {
     if (value && value->is_double())

@@ -68,6 +68,8 @@ namespace kjson {
 [[nodiscard]] QString plainStr(const Value *value);
 /// `plainStr`, or `fallback` for a missing member or null.
 [[nodiscard]] QString plainStrOr(const Value *value, const QString &fallback);
+/// `textOrJson`, or `fallback` for a missing member or null (a list or map as its JSON).
+[[nodiscard]] QString textOrJsonOr(const Value *value, const QString &fallback);
 /// Any value as text like `textOrJson` ("" for none and null, texts as they stand, flags
 /// "true"/"false", integers in full, lists and maps as compact JSON in the server's order), with
 /// a whole real below 1e21 in size written in full with ".0" (100000.0 as "100000.0", where `str`
@@ -179,6 +181,11 @@ namespace kjson {
                                         const QString &fallback)
 {
     return plainStrOr(at(object, key), fallback);
+}
+[[nodiscard]] inline QString textOrJsonOr(const Object &object, std::string_view key,
+                                          const QString &fallback)
+{
+    return textOrJsonOr(at(object, key), fallback);
 }
 [[nodiscard]] inline QString fullText(const Object &object, std::string_view key)
 {

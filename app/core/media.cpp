@@ -1,6 +1,7 @@
 #include "core/media.h"
 
 #include "brisel_build_config.h"
+#include "core/api.h"
 #include "core/config.h"
 #include "core/host_rules.h"
 #include "core/session.h"
@@ -97,10 +98,10 @@ KMedia::Source KMedia::of(QStringView address, int width)
         return {};
     const QString token = KSession::hasInstance() ? KSession::instance().bearer() : QString();
     if (const auto path = uploadPath(address); path && !token.isEmpty()) {
-        QString url = KConfig::media() + QStringLiteral("?u=") +
-                      QString::fromLatin1(QUrl::toPercentEncoding(*path));
+        KQueryItems query{{QStringLiteral("u"), *path}};
         if (width >= 1)
-            url += QStringLiteral("&w=") + QString::number(width);
+            query.append({QStringLiteral("w"), QString::number(width)});
+        const QString url = KConfig::media() + u'?' + QString::fromLatin1(kQueryText(query));
         return {KConfig::withTenant(url),
                 {{QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token}}};
     }

@@ -53,8 +53,8 @@ QCoro::Task<std::optional<QUrl>> KReaderTranslationEvents::streamUrl()
     if (!(KReaderTranslationScope::current() == scope) || !token || !token->is_string() ||
         token->as_string().empty())
         co_return std::nullopt;
-    url.setQuery(QStringLiteral("t=") +
-                 QString::fromLatin1(QUrl::toPercentEncoding(kjson::qstr(token->as_string()))));
+    url.setQuery(
+        QString::fromLatin1(kQueryText({{QStringLiteral("t"), kjson::qstr(token->as_string())}})));
     co_return url;
 }
 

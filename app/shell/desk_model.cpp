@@ -3,6 +3,7 @@
 
 #include "l10n/s.h"
 #include "screens/menus/menus.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/roles.h"
 
 #include <QHash>
@@ -99,14 +100,15 @@ QString moduleIcon(const QString &key)
 
 QColor sectionGroupColor(const QString &section)
 {
-    static const QHash<QString, QColor> colors = {
-        {QStringLiteral("main"), shellpal::kSectionMain},
-        {QStringLiteral("daily"), KRole::kSuccess},
-        {QStringLiteral("work"), KRole::kWarning},
-        {QStringLiteral("registry"), shellpal::kSectionRegistry},
-        {QStringLiteral("reports"), shellpal::kSectionReports},
+    // A section of the desk is a category, not a state: a palette by name.
+    static constexpr KPaletteRow<QColor> kSections[] = {
+        {u"main", shellpal::kSectionMain},
+        {u"daily", KRole::kSuccess},
+        {u"work", KRole::kWarning},
+        {u"registry", shellpal::kSectionRegistry},
+        {u"reports", shellpal::kSectionReports},
     };
-    return colors.value(section, shellpal::kSectionMain);
+    return kPaletteOf(kSections, section, shellpal::kSectionMain);
 }
 
 QList<ModuleGroup> moduleGroups(const QList<kjson::Object> &modules, bool hasAttendance)

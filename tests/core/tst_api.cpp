@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+Q_DECLARE_METATYPE(KQueryItems)
+
 namespace {
 
 const QString kDashboard = "/api/mobile/brisel/v1/dashboard.php";
@@ -114,6 +116,46 @@ private Q_SLOTS:
                 sent.append({name, value});
         }
         QCOMPARE(sent, expected);
+    }
+
+    void queryTextEncodesEveryNameAndValueInFull_data()
+    {
+        QTest::addColumn<KQueryItems>("items");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("none") << KQueryItems{} << QByteArray();
+        QTest::newRow("space") << KQueryItems{{"q", "a b"}} << QByteArray("q=a%20b");
+        QTest::newRow("separators in name and value")
+            << KQueryItems{{"k&=+", "v&=+#?/"}} << QByteArray("k%26%3D%2B=v%26%3D%2B%23%3F%2F");
+        QTest::newRow("non-ASCII as UTF-8")
+            << KQueryItems{{"n", QStringLiteral("é") + QChar(0x65E5)}}
+            << QByteArray("n=%C3%A9%E6%97%A5");
+        QTest::newRow("empty values")
+            << KQueryItems{{"a", ""}, {"b", "x"}, {"c", ""}} << QByteArray("a=&b=x&c=");
+        QTest::newRow("order and repeats kept")
+            << KQueryItems{{"z", "1"}, {"a", "2"}, {"z", "3"}} << QByteArray("z=1&a=2&z=3");
+        QTest::newRow("unreserved as written")
+            << KQueryItems{{"k", "Az-09._~"}} << QByteArray("k=Az-09._~");
+    }
+    void queryTextEncodesEveryNameAndValueInFull()
+    {
+        QFETCH(KQueryItems, items);
+        QFETCH(QByteArray, text);
+        QCOMPARE(kQueryText(items), text);
+        QByteArray appended;
+        for (const auto &[name, value] : items)
+            kAppendQueryItem(appended, name, value);
+        QCOMPARE(appended, text);
+
+        // The bytes reach the server as written and read back as the same names and values.
+        m_server->on("GET", "/q", KScript::json(200, "{}"));
+        KHttpRequest request;
+        request.url = QUrl::fromEncoded("https://acme.brisel.test/q?" + text, QUrl::StrictMode);
+        QVERIFY(request.url.isValid());
+        QVERIFY(kAwait(KHttpTransport::instance().send(request)).ok());
+        const auto sent = m_server->lastTo("/q");
+        QVERIFY(sent);
+        QCOMPARE(sent->rawQuery, text);
+        QCOMPARE(sent->queryItems(), items);
     }
 
     void credentialsOnlyToOwnOrigins()

@@ -672,6 +672,35 @@ private Q_SLOTS:
         QCOMPARE(kjson::plainStrOr(value, none), orNone);
         QCOMPARE(kjson::plainStrOr(answer, "v", none), orNone);
     }
+    // Any value as its text, lists and maps as their JSON, a fallback only for none and null.
+    void textOrJsonOrNamesOnlyTheAbsent_data()
+    {
+        QTest::addColumn<QByteArray>("json"); // empty: the member is missing
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray() << "<none>";
+        QTest::newRow("null") << QByteArray("null") << "<none>";
+        QTest::newRow("empty text") << QByteArray("\"\"") << "";
+        QTest::newRow("text") << QByteArray("\"null\"") << "null";
+        QTest::newRow("integer") << QByteArray("12") << "12";
+        QTest::newRow("real") << QByteArray("0.5") << "0.5";
+        QTest::newRow("false") << QByteArray("false") << "false";
+        QTest::newRow("list") << QByteArray("[1,\"a\"]") << "[1,\"a\"]";
+        QTest::newRow("map in order") << QByteArray("{\"b\":1,\"a\":2}") << "{\"b\":1,\"a\":2}";
+    }
+    void textOrJsonOrNamesOnlyTheAbsent()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, text);
+        kjson::Object answer;
+        if (!json.isEmpty()) {
+            const std::optional<kjson::Value> value = kjson::parse(json);
+            QVERIFY(value);
+            answer["v"] = *value;
+        }
+        const QString none = QStringLiteral("<none>");
+        QCOMPARE(kjson::textOrJsonOr(kjson::at(answer, "v"), none), text);
+        QCOMPARE(kjson::textOrJsonOr(answer, "v", none), text);
+    }
     // The tolerant number where a text may write its decimal point as a comma.
     void commaRealsReadADecimalComma_data()
     {

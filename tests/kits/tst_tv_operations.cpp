@@ -205,8 +205,12 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, value);
         QFETCH(QString, status);
-        const std::optional<kjson::Value> parsed = kjson::parse(value);
-        QCOMPARE(tvo::overviewStatus(parsed->is_null() ? nullptr : &*parsed), status);
+        // A domain's value gives its overview card's status.
+        const std::optional<kjson::Value> answer = kjson::parse(
+            "{\"data\": {\"domains\": [{\"id\": \"sales\", \"value\": " + value + "}]}}");
+        const tvb::OperationsPage page = tvb::OperationsPage::fromJson(answer->as_object());
+        QCOMPARE(page.overview.size(), 1);
+        QCOMPARE(page.overview.first().status, status);
     }
 
     void tonesAndIcons()

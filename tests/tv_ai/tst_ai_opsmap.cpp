@@ -989,7 +989,8 @@ private Q_SLOTS:
         QCOMPARE(table.words.value("tl").size(), 73);
         QCOMPARE(AiOpsMapViewState::_hhmm(0), QString("09:00:00"));
         QCOMPARE(AiOpsMapViewState::_hhmm(1700000000.4), QString("07:13:20"));
-        QCOMPARE(aiopsmap::textForm(nullptr), QString("null"));
+        // An identifier the server left out still reads as a key of its own.
+        QCOMPARE(aiopsmap::OpsNodeRecord::fromJson({}).id, QString("null"));
     }
 };
 

@@ -318,8 +318,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, json);
         QFETCH(QString, shown);
-        const kjson::Value value = kjson::parse(json.toUtf8()).value();
-        QCOMPARE(aiopsmap::compactFigure(&value), shown);
+        // A node's figure in its short form.
+        const kjson::Value node = kjson::parse(("{\"value\": " + json + "}").toUtf8()).value();
+        QCOMPARE(aiopsmap::OpsNodeRecord::fromJson(node.as_object()).valueShort, shown);
     }
 
     void pulsesRiseAndTheirGhostsWaitForTheTrail()

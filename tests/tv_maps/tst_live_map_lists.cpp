@@ -113,10 +113,10 @@ private Q_SLOTS:
     void foldsValues()
     {
         const kjson::Value null;
-        QCOMPARE(lmNorm(&null), QString());
-        QCOMPARE(lmNorm(nullptr), QString());
+        QCOMPARE(lmNorm(kjson::textOrJson(&null)), QString());
+        QCOMPARE(lmNorm(kjson::textOrJson(nullptr)), QString());
         const kjson::Value number = 12;
-        QCOMPARE(lmNorm(&number), QString("12"));
+        QCOMPARE(lmNorm(kjson::textOrJson(&number)), QString("12"));
     }
 
     void ranksDrivers_data()

@@ -415,7 +415,7 @@ void TestOfficeRoster::wholeNumbersWithinTheIdRange()
     QFETCH(qint64, expected);
     const std::optional<kjson::Value> value = kjson::parse(json);
     QVERIFY(value);
-    const std::optional<qint64> got = oWholeNumber(&*value);
+    const std::optional<qint64> got = oWholeNumber(kjson::number(&*value));
     QCOMPARE(got.value_or(-1), expected);
     QCOMPARE(got.has_value(), expected != -1);
 }
@@ -514,8 +514,7 @@ void TestOfficeRoster::minutesAgo()
     QFETCH(QString, text);
     QFETCH(double, minutes);
     Run run(1);
-    const kjson::Value value(kjson::jstr(text));
-    QCOMPARE(run.sim->_minutesAgo(&value), minutes);
+    QCOMPARE(run.sim->_minutesAgo(text), minutes);
 }
 
 void TestOfficeRoster::reapplyingWorkIsQuiet()

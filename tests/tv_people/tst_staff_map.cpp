@@ -259,9 +259,10 @@ private Q_SLOTS:
         const qint64 device = kNow;
         setTimeZone("Asia/Tokyo");
         const qint64 tokyo =
-            staff_map::offsetMs(staff_map::isoMs(kjson::at(payload, "now")), device);
+            staff_map::offsetMs(staff_map::isoMs(kjson::textOrJson(payload, "now")), device);
         setTimeZone("UTC");
-        const qint64 utc = staff_map::offsetMs(staff_map::isoMs(kjson::at(payload, "now")), device);
+        const qint64 utc =
+            staff_map::offsetMs(staff_map::isoMs(kjson::textOrJson(payload, "now")), device);
         if (oldTz.isEmpty())
             qunsetenv("TZ");
         else

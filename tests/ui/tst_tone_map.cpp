@@ -113,6 +113,29 @@ private Q_SLOTS:
         QCOMPARE(variant.of(u"sparkly") == violet, kind == KToneKind::Neutral);
     }
 
+    void severeIsTheDangerUnlessAMapGivesIt()
+    {
+        // A map of six kinds reads the seventh as its danger; no server word reaches it.
+        QCOMPARE(kToneMap.of(KToneKind::Severe), kToneMap.danger);
+        QCOMPARE(kToneKindOf(u"severe"), KToneKind::Neutral);
+        constexpr KToneColors orange = kToneSolid(KTone::kOrange500);
+        constexpr KToneMap seven{kToneMap.neutral, kToneMap.accent, kToneMap.info, kToneMap.success,
+                                 kToneMap.warning, kToneMap.danger, orange};
+        QCOMPARE(seven.of(KToneKind::Severe), orange);
+        QCOMPARE(seven.of(KToneKind::Danger), kToneMap.danger);
+        const KToneMap given = kToneMap.with(KToneKind::Severe, orange);
+        QCOMPARE(given.of(KToneKind::Severe), orange);
+        QCOMPARE(given.of(u"danger"), kToneMap.danger);
+    }
+
+    void argbKeepsEveryChannel()
+    {
+        QCOMPARE(kArgb(0xFFDC2626), QColor(220, 38, 38));
+        QCOMPARE(kArgb(0xFFDC2626), QColor(QRgb(0xFFDC2626)));
+        QCOMPARE(kArgb(0x66808A99), QColor::fromRgba(0x66808A99));
+        QCOMPARE(kArgb(0x66808A99).rgba(), QRgb(0x66808A99));
+    }
+
     void oneColourAndTextOnGround()
     {
         constexpr KToneColors solid = kToneSolid(KRole::kDanger);

@@ -2,6 +2,7 @@
 #include "kits/tv_ai/ai_opsmap_painter.h"
 
 #include "kits/tv_ai/ai_opsmap.h"
+#include "kits/tv_ai/ai_style.h"
 
 #include <QLineF>
 #include <QPainter>
@@ -86,13 +87,12 @@ QRgb AiOpsPainter::layerColor(const QString &level)
 
 QRgb AiOpsPainter::statusColor(const QString &status, QRgb fallback)
 {
-    if (status == u"ok")
-        return 0xFF22C55E;
-    if (status == u"warn")
-        return 0xFFF59E0B;
-    if (status == u"off")
-        return 0xFF64748B;
-    return fallback;
+    // Any other word takes the caller's colour.
+    const std::optional<KToneKind> kind = status == u"ok"     ? KToneKind::Success
+                                          : status == u"warn" ? KToneKind::Warning
+                                          : status == u"off"  ? std::optional(KToneKind::Neutral)
+                                                              : std::nullopt;
+    return kind ? ai_style::kOpsStatusTones.of(*kind).fg.rgba() : fallback;
 }
 
 double AiOpsPainter::amplitude(double heat, bool off)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QColor>
 #include <QRgb>
 
@@ -16,6 +18,11 @@ inline constexpr QRgb kStatusText = 0xFFCBD5E1;
 /// The live dot: green while the feed answers, amber otherwise.
 inline constexpr QRgb kLive = 0xFF22C55E;
 inline constexpr QRgb kOffline = 0xFFF59E0B;
+/// An operations node's status: ok green, warn amber, off slate.
+inline constexpr KToneMap kOpsStatusTones{
+    kToneSolid(kArgb(0xFF64748B)), kToneSolid(kArgb(0xFF64748B)), kToneSolid(kArgb(0xFF64748B)),
+    kToneSolid(kArgb(0xFF22C55E)), kToneSolid(kArgb(0xFFF59E0B)), kToneSolid(kArgb(0xFF64748B)),
+};
 /// Glow and cloud sprites are white; views tint them.
 inline constexpr QRgb kSpriteWhite = 0xFFFFFFFF;
 /// The masks of the cloud sprite are black.

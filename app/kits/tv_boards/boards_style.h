@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QRgb>
 
 // Fixed colours of the TV boards.
@@ -150,6 +152,14 @@ inline constexpr QRgb kDueColorDarkOrange = 0xFFF97316;
 inline constexpr QRgb kDueColorGoldenrod = 0xFFEAB308;
 inline constexpr QRgb kDueColorForestGreen = 0xFF16A34A;
 inline constexpr QRgb kDueColorLightGray = 0xFFCBD5E1;
+/// A due state's colour: late crimson, due today orange (severe), soon gold, on time green,
+/// any other pale grey.
+inline constexpr KToneMap kDueTones{
+    kToneSolid(kArgb(kDueColorLightGray)),  kToneSolid(kArgb(kDueColorLightGray)),
+    kToneSolid(kArgb(kDueColorLightGray)),  kToneSolid(kArgb(kDueColorForestGreen)),
+    kToneSolid(kArgb(kDueColorGoldenrod)),  kToneSolid(kArgb(kDueColorCrimson)),
+    kToneSolid(kArgb(kDueColorDarkOrange)),
+};
 
 /// Countdown.
 inline constexpr QRgb kCountdownLightSlateGray = 0xFF94A3B8;
@@ -183,6 +193,12 @@ inline constexpr QRgb kStageLookDarkGray = 0xFFA3AEBB;
 inline constexpr QRgb kStatusBandDodgerBlue = 0xFF2B7ADB;
 inline constexpr QRgb kStatusBandPeru = 0xFFD19640;
 inline constexpr QRgb kStatusBandLightSteelBlue = 0xFFA9BACD;
+/// A work order's band: in progress blue, paused tan, any other pale steel.
+inline constexpr KToneMap kStatusBandTones{
+    kToneSolid(kArgb(kStatusBandLightSteelBlue)), kToneSolid(kArgb(kStatusBandDodgerBlue)),
+    kToneSolid(kArgb(kStatusBandLightSteelBlue)), kToneSolid(kArgb(kStatusBandLightSteelBlue)),
+    kToneSolid(kArgb(kStatusBandPeru)),           kToneSolid(kArgb(kStatusBandLightSteelBlue)),
+};
 
 /// Bar paint.
 inline constexpr QRgb kBarPaintAliceBlue = 0xFFE7EDF5;
@@ -467,6 +483,18 @@ inline constexpr QRgb kStatusColorCrimson = 0xFFDC2626;
 inline constexpr QRgb kStatusColorOrange = 0xFFF59E0B;
 inline constexpr QRgb kStatusColorDarkOrange = 0xFFF97316;
 inline constexpr QRgb kStatusColorLightSlateGray = 0xFF94A3B8;
+/// An operations card's status: active green (the factory's blue), alert blue (the factory's
+/// amber), pending amber, departed orange (severe), danger crimson, any other grey.
+inline constexpr KToneMap kStatusTones{
+    kToneSolid(kArgb(kStatusColorLightSlateGray)), kToneSolid(kArgb(kStatusColorRoyalBlue)),
+    kToneSolid(kArgb(kStatusColorLightSlateGray)), kToneSolid(kArgb(kStatusColorForestGreen)),
+    kToneSolid(kArgb(kStatusColorOrange)),         kToneSolid(kArgb(kStatusColorCrimson)),
+    kToneSolid(kArgb(kStatusColorDarkOrange)),
+};
+/// The factory's statuses: active blue, alert amber as pending.
+inline constexpr KToneMap kFactoryStatusTones =
+    kStatusTones.with(KToneKind::Success, kToneSolid(kArgb(kStatusColorRoyalBlue)))
+        .with(KToneKind::Accent, kToneSolid(kArgb(kStatusColorOrange)));
 
 /// Rank tone.
 inline constexpr QRgb kRankToneWhiteWhite = 0xFFFFFFFF;
@@ -484,6 +512,16 @@ inline constexpr QRgb kFactoryStateToneHoneydew = 0xFFDCFCE7;
 inline constexpr QRgb kFactoryStateToneSeaGreen = 0xFF15803D;
 inline constexpr QRgb kFactoryStateToneAliceBlue = 0xFFE2E8F0;
 inline constexpr QRgb kFactoryStateToneDarkSlateGray = 0xFF475569;
+/// A factory order's state (text on a pale ground): in progress blue, paused amber, done
+/// green, any other slate.
+inline constexpr KToneMap kFactoryStateTones{
+    kToneOn(kArgb(kFactoryStateToneDarkSlateGray), kArgb(kFactoryStateToneAliceBlue)),
+    kToneOn(kArgb(kFactoryStateToneRoyalBlue), kArgb(kFactoryStateToneLavender)),
+    kToneOn(kArgb(kFactoryStateToneDarkSlateGray), kArgb(kFactoryStateToneAliceBlue)),
+    kToneOn(kArgb(kFactoryStateToneSeaGreen), kArgb(kFactoryStateToneHoneydew)),
+    kToneOn(kArgb(kFactoryStateToneChocolate), kArgb(kFactoryStateToneLemonChiffon)),
+    kToneOn(kArgb(kFactoryStateToneDarkSlateGray), kArgb(kFactoryStateToneAliceBlue)),
+};
 
 /// Report tone.
 inline constexpr QRgb kReportToneMistyRose = 0xFFFEE2E2;
@@ -496,6 +534,16 @@ inline constexpr QRgb kReportToneLavender2 = 0xFFEDE9FE;
 inline constexpr QRgb kReportToneBlueViolet = 0xFF6D28D9;
 inline constexpr QRgb kReportToneAliceBlue = 0xFFF1F5F9;
 inline constexpr QRgb kReportToneDarkSlateGray = 0xFF475569;
+/// A report's state (text on a pale ground): new red, in progress blue, triaged amber,
+/// awaiting confirmation violet, any other slate.
+inline constexpr KToneMap kReportTones{
+    kToneOn(kArgb(kReportToneDarkSlateGray), kArgb(kReportToneAliceBlue)),
+    kToneOn(kArgb(kReportToneRoyalBlue), kArgb(kReportToneLavender)),
+    kToneOn(kArgb(kReportToneBlueViolet), kArgb(kReportToneLavender2)),
+    kToneOn(kArgb(kReportToneDarkSlateGray), kArgb(kReportToneAliceBlue)),
+    kToneOn(kArgb(kReportTonePeru), kArgb(kReportToneLemonChiffon)),
+    kToneOn(kArgb(kReportToneFirebrick), kArgb(kReportToneMistyRose)),
+};
 
 /// Operations parts.
 inline constexpr QRgb kOperationsPartsScreen = 0xFFEEF3F8;
@@ -513,6 +561,14 @@ inline constexpr QRgb kRiskStripChocolate = 0xFFF27935;
 inline constexpr QRgb kRiskStripGoldenrod = 0xFFF6AD2F;
 inline constexpr QRgb kRiskStripMediumSeaGreen = 0xFF22C58B;
 inline constexpr QRgb kRiskStripLightSteelBlue = 0xFF9BADC0;
+/// A risk's strip: critical red, at risk orange (severe), attention gold, on track green,
+/// any other pale steel.
+inline constexpr KToneMap kRiskStripTones{
+    kToneSolid(kArgb(kRiskStripLightSteelBlue)), kToneSolid(kArgb(kRiskStripLightSteelBlue)),
+    kToneSolid(kArgb(kRiskStripLightSteelBlue)), kToneSolid(kArgb(kRiskStripMediumSeaGreen)),
+    kToneSolid(kArgb(kRiskStripGoldenrod)),      kToneSolid(kArgb(kRiskStripTomato)),
+    kToneSolid(kArgb(kRiskStripChocolate)),
+};
 
 /// Risk chip.
 inline constexpr QRgb kRiskChipTomato = 0xFFEF5050;
@@ -520,6 +576,13 @@ inline constexpr QRgb kRiskChipChocolate = 0xFFE86625;
 inline constexpr QRgb kRiskChipDarkGoldenrod = 0xFFD68A0A;
 inline constexpr QRgb kRiskChipSeaGreen = 0xFF11976B;
 inline constexpr QRgb kRiskChipLightSlateGray = 0xFF7C8DA0;
+/// A risk's chip, the strip's words in deeper colours.
+inline constexpr KToneMap kRiskChipTones{
+    kToneSolid(kArgb(kRiskChipLightSlateGray)), kToneSolid(kArgb(kRiskChipLightSlateGray)),
+    kToneSolid(kArgb(kRiskChipLightSlateGray)), kToneSolid(kArgb(kRiskChipSeaGreen)),
+    kToneSolid(kArgb(kRiskChipDarkGoldenrod)),  kToneSolid(kArgb(kRiskChipTomato)),
+    kToneSolid(kArgb(kRiskChipChocolate)),
+};
 
 /// Tone strip.
 inline constexpr QRgb kToneStripDodgerBlue = 0xFF2F87FF;
@@ -532,6 +595,12 @@ inline constexpr QRgb kToneStripLightSteelBlue = 0xFF9FB2C7;
 inline constexpr QRgb kValueToneTomato = 0xFFEF5050;
 inline constexpr QRgb kValueToneSeaGreen = 0xFF087A58;
 inline constexpr QRgb kValueToneBlack = 0xFF102239;
+/// A figure's sign: positive green, negative red, any other ink.
+inline constexpr KToneMap kValueTones{
+    kToneSolid(kArgb(kValueToneBlack)), kToneSolid(kArgb(kValueToneBlack)),
+    kToneSolid(kArgb(kValueToneBlack)), kToneSolid(kArgb(kValueToneSeaGreen)),
+    kToneSolid(kArgb(kValueToneBlack)), kToneSolid(kArgb(kValueToneTomato)),
+};
 
 /// Scenario look.
 inline constexpr QRgb kScenarioLookMediumSeaGreen = 0xFF1BA77A;

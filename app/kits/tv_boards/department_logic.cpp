@@ -99,15 +99,12 @@ QString tvb::department::dueState(qint64 dueMs, qint64 nowMs)
 
 QColor tvb::department::dueColor(const QString &state)
 {
-    if (state == u"late")
-        return QColor(boards_style::kDueColorCrimson);
-    if (state == u"day")
-        return QColor(boards_style::kDueColorDarkOrange);
-    if (state == u"soon")
-        return QColor(boards_style::kDueColorGoldenrod);
-    if (state == u"ok")
-        return QColor(boards_style::kDueColorForestGreen);
-    return QColor(boards_style::kDueColorLightGray);
+    const KToneKind kind = state == u"late"   ? KToneKind::Danger
+                           : state == u"day"  ? KToneKind::Severe
+                           : state == u"soon" ? KToneKind::Warning
+                           : state == u"ok"   ? KToneKind::Success
+                                              : KToneKind::Neutral;
+    return boards_style::kDueTones.of(kind).fg;
 }
 
 tvb::department::Countdown tvb::department::countdown(qint64 dueMs, qint64 nowMs,

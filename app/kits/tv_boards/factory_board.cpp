@@ -51,11 +51,10 @@ StageLook stageLook(const QString &status)
 
 QColor statusBand(const QString &status)
 {
-    if (status == u"in_progress")
-        return QColor(boards_style::kStatusBandDodgerBlue);
-    if (status == u"paused")
-        return QColor(boards_style::kStatusBandPeru);
-    return QColor(boards_style::kStatusBandLightSteelBlue);
+    const KToneKind kind = status == u"in_progress" ? KToneKind::Accent
+                           : status == u"paused"    ? KToneKind::Warning
+                                                    : KToneKind::Neutral;
+    return boards_style::kStatusBandTones.of(kind).fg;
 }
 
 /// A dot `side` across.

@@ -2,6 +2,7 @@
 
 #include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
+#include "ui/theme/palette_table.h"
 
 #include <QHash>
 
@@ -38,15 +39,16 @@ namespace tfl = tvb_flow_logic;
 
 QColor tvb::flow::tone(const QString &word)
 {
-    static const QHash<QString, QColor> tones{
-        {"cyan", QColor(boards_style::kFlowLogicToneCyanSkyBlue)},
-        {"blue", QColor(boards_style::kFlowLogicToneBlueDodgerBlue)},
-        {"green", QColor(boards_style::kFlowLogicToneGreenMediumSeaGreen)},
-        {"amber", QColor(boards_style::kFlowLogicToneAmberGoldenrod)},
-        {"red", QColor(boards_style::kFlowLogicToneRedCrimson)},
-        {"purple", QColor(boards_style::kFlowLogicTonePurpleMediumSlateBlue)},
+    // Colour names, not states: a palette by name.
+    static constexpr KPaletteRow<QRgb> kTones[] = {
+        {u"cyan", boards_style::kFlowLogicToneCyanSkyBlue},
+        {u"blue", boards_style::kFlowLogicToneBlueDodgerBlue},
+        {u"green", boards_style::kFlowLogicToneGreenMediumSeaGreen},
+        {u"amber", boards_style::kFlowLogicToneAmberGoldenrod},
+        {u"red", boards_style::kFlowLogicToneRedCrimson},
+        {u"purple", boards_style::kFlowLogicTonePurpleMediumSlateBlue},
     };
-    return tones.value(word, QColor(boards_style::kFlowLogicToneLightSlateGray));
+    return QColor(kPaletteOf(kTones, word, boards_style::kFlowLogicToneLightSlateGray));
 }
 
 QString tvb::flow::panelTitle(const QStringList &texts)

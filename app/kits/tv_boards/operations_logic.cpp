@@ -154,19 +154,16 @@ std::pair<QColor, QColor> tvb::operations::summaryTone(const QString &key)
 
 QColor tvb::operations::statusColor(const QString &status, bool factory)
 {
-    if (status == u"active")
-        return factory ? QColor(boards_style::kStatusColorRoyalBlue)
-                       : QColor(boards_style::kStatusColorForestGreen);
-    if (status == u"danger")
-        return QColor(boards_style::kStatusColorCrimson);
-    if (status == u"alert")
-        return factory ? QColor(boards_style::kStatusColorOrange)
-                       : QColor(boards_style::kStatusColorRoyalBlue);
-    if (status == u"departed")
-        return QColor(boards_style::kStatusColorDarkOrange);
-    if (status == u"pending")
-        return QColor(boards_style::kStatusColorOrange);
-    return QColor(boards_style::kStatusColorLightSlateGray);
+    // "alert" is the accent here, not the danger the program's words make of it.
+    const KToneKind kind = status == u"active"     ? KToneKind::Success
+                           : status == u"danger"   ? KToneKind::Danger
+                           : status == u"alert"    ? KToneKind::Accent
+                           : status == u"departed" ? KToneKind::Severe
+                           : status == u"pending"  ? KToneKind::Warning
+                                                   : KToneKind::Neutral;
+    const KToneMap &tones =
+        factory ? boards_style::kFactoryStatusTones : boards_style::kStatusTones;
+    return tones.of(kind).fg;
 }
 
 bool tvb::operations::statusGlows(const QString &status)
@@ -220,35 +217,23 @@ std::pair<QColor, QColor> tvb::operations::rankTone(qint64 rank)
 
 std::pair<QColor, QColor> tvb::operations::factoryStateTone(const QString &key)
 {
-    if (key == u"in_progress")
-        return {QColor(boards_style::kFactoryStateToneLavender),
-                QColor(boards_style::kFactoryStateToneRoyalBlue)};
-    if (key == u"paused")
-        return {QColor(boards_style::kFactoryStateToneLemonChiffon),
-                QColor(boards_style::kFactoryStateToneChocolate)};
-    if (key == u"done")
-        return {QColor(boards_style::kFactoryStateToneHoneydew),
-                QColor(boards_style::kFactoryStateToneSeaGreen)};
-    return {QColor(boards_style::kFactoryStateToneAliceBlue),
-            QColor(boards_style::kFactoryStateToneDarkSlateGray)};
+    const KToneKind kind = key == u"in_progress" ? KToneKind::Accent
+                           : key == u"paused"    ? KToneKind::Warning
+                           : key == u"done"      ? KToneKind::Success
+                                                 : KToneKind::Neutral;
+    const KToneColors &tone = boards_style::kFactoryStateTones.of(kind);
+    return {tone.bg, tone.fg};
 }
 
 std::pair<QColor, QColor> tvb::operations::reportTone(const QString &key)
 {
-    if (key == u"new")
-        return {QColor(boards_style::kReportToneMistyRose),
-                QColor(boards_style::kReportToneFirebrick)};
-    if (key == u"in_progress")
-        return {QColor(boards_style::kReportToneLavender),
-                QColor(boards_style::kReportToneRoyalBlue)};
-    if (key == u"triaged")
-        return {QColor(boards_style::kReportToneLemonChiffon),
-                QColor(boards_style::kReportTonePeru)};
-    if (key == u"awaiting_confirmation")
-        return {QColor(boards_style::kReportToneLavender2),
-                QColor(boards_style::kReportToneBlueViolet)};
-    return {QColor(boards_style::kReportToneAliceBlue),
-            QColor(boards_style::kReportToneDarkSlateGray)};
+    const KToneKind kind = key == u"new"                     ? KToneKind::Danger
+                           : key == u"in_progress"           ? KToneKind::Accent
+                           : key == u"triaged"               ? KToneKind::Warning
+                           : key == u"awaiting_confirmation" ? KToneKind::Info
+                                                             : KToneKind::Neutral;
+    const KToneColors &tone = boards_style::kReportTones.of(kind);
+    return {tone.bg, tone.fg};
 }
 
 int tvb::operations::taskEntries(qreal height)

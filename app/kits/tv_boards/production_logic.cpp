@@ -5,6 +5,7 @@
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/pieces.h"
 #include "ui/kit/wrapped_layout.h"
+#include "ui/theme/palette_table.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -30,6 +31,16 @@ QString grouped(const QString &digits, QChar separator)
         out.append(digits.at(i));
     }
     return out;
+}
+
+/// A risk word's kind: critical danger, at risk severe, attention warning, on track success.
+KToneKind riskKind(const QString &risk)
+{
+    return risk == u"critical"    ? KToneKind::Danger
+           : risk == u"risk"      ? KToneKind::Severe
+           : risk == u"attention" ? KToneKind::Warning
+           : risk == u"on_track"  ? KToneKind::Success
+                                  : KToneKind::Neutral;
 }
 
 } // namespace tvb_production_logic
@@ -83,50 +94,32 @@ qreal tvp::progressShare(double progress)
 
 QColor tvp::riskStrip(const QString &risk)
 {
-    if (risk == u"critical")
-        return QColor(boards_style::kRiskStripTomato);
-    if (risk == u"risk")
-        return QColor(boards_style::kRiskStripChocolate);
-    if (risk == u"attention")
-        return QColor(boards_style::kRiskStripGoldenrod);
-    if (risk == u"on_track")
-        return QColor(boards_style::kRiskStripMediumSeaGreen);
-    return QColor(boards_style::kRiskStripLightSteelBlue);
+    return boards_style::kRiskStripTones.of(tpg::riskKind(risk)).fg;
 }
 
 QColor tvp::riskChip(const QString &risk)
 {
-    if (risk == u"critical")
-        return QColor(boards_style::kRiskChipTomato);
-    if (risk == u"risk")
-        return QColor(boards_style::kRiskChipChocolate);
-    if (risk == u"attention")
-        return QColor(boards_style::kRiskChipDarkGoldenrod);
-    if (risk == u"on_track")
-        return QColor(boards_style::kRiskChipSeaGreen);
-    return QColor(boards_style::kRiskChipLightSlateGray);
+    return boards_style::kRiskChipTones.of(tpg::riskKind(risk)).fg;
 }
 
 QColor tvp::toneStrip(const QString &tone)
 {
-    if (tone == u"blue")
-        return QColor(boards_style::kToneStripDodgerBlue);
-    if (tone == u"amber")
-        return QColor(boards_style::kToneStripGoldenrod);
-    if (tone == u"green")
-        return QColor(boards_style::kToneStripMediumSeaGreen);
-    if (tone == u"red")
-        return QColor(boards_style::kToneStripTomato);
-    return QColor(boards_style::kToneStripLightSteelBlue);
+    // Colour names, not states: a palette by name.
+    static constexpr KPaletteRow<QRgb> kStrips[] = {
+        {u"blue", boards_style::kToneStripDodgerBlue},
+        {u"amber", boards_style::kToneStripGoldenrod},
+        {u"green", boards_style::kToneStripMediumSeaGreen},
+        {u"red", boards_style::kToneStripTomato},
+    };
+    return QColor(kPaletteOf(kStrips, tone, boards_style::kToneStripLightSteelBlue));
 }
 
 QColor tvp::valueTone(const QString &tone)
 {
-    if (tone == u"negative")
-        return QColor(boards_style::kValueToneTomato);
-    if (tone == u"positive")
-        return QColor(boards_style::kValueToneSeaGreen);
-    return QColor(boards_style::kValueToneBlack);
+    const KToneKind kind = tone == u"negative"   ? KToneKind::Danger
+                           : tone == u"positive" ? KToneKind::Success
+                                                 : KToneKind::Neutral;
+    return boards_style::kValueTones.of(kind).fg;
 }
 
 tvp::ScenarioLook tvp::scenarioLook(const QString &key)

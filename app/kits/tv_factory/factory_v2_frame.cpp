@@ -9,6 +9,7 @@
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/tv_people.h"
+#include "ui/theme/palette_table.h"
 
 #include <QComboBox>
 #include <QGraphicsProxyWidget>
@@ -72,23 +73,17 @@ constexpr int kFilterTiles = 6;
 /// A tile tone: the glyph square's pale background and the accent of glyph and value.
 std::pair<QColor, QColor> fTileTone(const QString &tone)
 {
-    if (tone == QLatin1String("blue"))
-        return {QColor(factory_style::kFTileToneLavender),
-                QColor(factory_style::kFTileToneRoyalBlue)};
-    if (tone == QLatin1String("amber"))
-        return {QColor(factory_style::kFTileToneLemonChiffon),
-                QColor(factory_style::kFTileToneChocolate)};
-    if (tone == QLatin1String("red"))
-        return {QColor(factory_style::kFTileToneMistyRose),
-                QColor(factory_style::kFTileToneCrimson)};
-    if (tone == QLatin1String("slate"))
-        return {QColor(factory_style::kFTileToneAliceBlue),
-                QColor(factory_style::kFTileToneDarkSlateGray)};
-    if (tone == QLatin1String("green"))
-        return {QColor(factory_style::kFTileToneHoneydew),
-                QColor(factory_style::kFTileToneSeaGreen)};
-    return {QColor(factory_style::kFTileToneAliceBlue2),
-            QColor(factory_style::kFTileToneDarkSlateBlue)};
+    // Colour names, not states: a palette by name.
+    using namespace factory_style;
+    static constexpr KPaletteRow<std::pair<QRgb, QRgb>> kTones[] = {
+        {u"blue", {kFTileToneLavender, kFTileToneRoyalBlue}},
+        {u"amber", {kFTileToneLemonChiffon, kFTileToneChocolate}},
+        {u"red", {kFTileToneMistyRose, kFTileToneCrimson}},
+        {u"slate", {kFTileToneAliceBlue, kFTileToneDarkSlateGray}},
+        {u"green", {kFTileToneHoneydew, kFTileToneSeaGreen}},
+    };
+    const auto [bg, fg] = kPaletteOf(kTones, tone, {kFTileToneAliceBlue2, kFTileToneDarkSlateBlue});
+    return {QColor(bg), QColor(fg)};
 }
 
 V2TextStyle fStyle(qreal size, int weight, QColor color)

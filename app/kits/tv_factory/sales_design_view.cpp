@@ -148,17 +148,6 @@ V2Item *dueCell(const VaduMetrics &m, const sales_design::Deadline &deadline, co
     return column;
 }
 
-QColor stageTone(const QString &stage)
-{
-    if (stage == QLatin1String("project"))
-        return vaduTone(QStringLiteral("violet")).second;
-    if (stage == QLatin1String("purchase"))
-        return vaduTone(QStringLiteral("amber")).second;
-    if (stage == QLatin1String("production"))
-        return vaduTone(QStringLiteral("cyan")).second;
-    return vaduTone(QStringLiteral("slate")).second;
-}
-
 QString stageToneName(const QString &stage)
 {
     if (stage == QLatin1String("project"))
@@ -168,6 +157,11 @@ QString stageToneName(const QString &stage)
     if (stage == QLatin1String("production"))
         return QStringLiteral("cyan");
     return QStringLiteral("slate");
+}
+
+QColor stageTone(const QString &stage)
+{
+    return vaduTone(stageToneName(stage)).second;
 }
 
 } // namespace sdv

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QRgb>
 
 // Fixed colours of the TV frame (chrome, modal, cells, check pages).
@@ -199,9 +201,16 @@ inline constexpr QRgb kSurfaceForOutlineLightSteelBlueAlpha0 = 0x00BFD7FB;
 inline constexpr QRgb kRailEntryPaintAliceBlue = 0xFFF1F6FF;
 
 /// Due color.
+inline constexpr QRgb kDueColorCrimson = 0xFFDC2626;
 inline constexpr QRgb kDueColorChocolate = 0xFFB45309;
 inline constexpr QRgb kDueColorSeaGreen = 0xFF047857;
 inline constexpr QRgb kDueColorDarkSlateGray = 0xFF475569;
+/// A due cell's tone: due today red, soon amber, on time green, any other slate.
+inline constexpr KToneMap kDueTones{
+    kToneSolid(kArgb(kDueColorDarkSlateGray)), kToneSolid(kArgb(kDueColorDarkSlateGray)),
+    kToneSolid(kArgb(kDueColorDarkSlateGray)), kToneSolid(kArgb(kDueColorSeaGreen)),
+    kToneSolid(kArgb(kDueColorChocolate)),     kToneSolid(kArgb(kDueColorCrimson)),
+};
 
 /// V2 main.
 inline constexpr QRgb kV2MainV2SpanDarkSlateBlue = 0xFF184B82;

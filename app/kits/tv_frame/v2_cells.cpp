@@ -22,13 +22,11 @@ V2TextStyle styleOf(qreal size, int weight, QColor color, qreal lineHeight = 1.2
 
 QColor dueColor(const QString &tone)
 {
-    if (tone == QLatin1String("day"))
-        return QColor::fromRgba(kRed);
-    if (tone == QLatin1String("soon"))
-        return QColor(tv_frame_style::kDueColorChocolate);
-    if (tone == QLatin1String("ok"))
-        return QColor(tv_frame_style::kDueColorSeaGreen);
-    return QColor(tv_frame_style::kDueColorDarkSlateGray);
+    const KToneKind kind = tone == QLatin1String("day")    ? KToneKind::Danger
+                           : tone == QLatin1String("soon") ? KToneKind::Warning
+                           : tone == QLatin1String("ok")   ? KToneKind::Success
+                                                           : KToneKind::Neutral;
+    return tv_frame_style::kDueTones.of(kind).fg;
 }
 
 } // namespace

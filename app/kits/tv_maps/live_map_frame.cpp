@@ -209,52 +209,46 @@ const LmPalette &LmPalette::lightSet()
 
 QColor LmPalette::st(const QString &status, const QString &duty) const
 {
-    if (duty == QLatin1String("on_duty"))
-        return toneTeal;
-    if (duty == QLatin1String("preparing"))
-        return toneAmber;
-    if (duty == QLatin1String("finished")) {
+    if (const std::optional<KToneKind> kind = lmDutyKind(duty)) {
         QColor faded = ink;
         faded.setAlphaF(0.75f);
-        return faded;
+        const KToneMap dutyTones{kToneSolid(toneSlate), kToneSolid(toneSlate),
+                                 kToneSolid(faded),     kToneSolid(toneTeal),
+                                 kToneSolid(toneAmber), kToneSolid(toneSlate)};
+        return dutyTones.of(*kind).fg;
     }
-    if (duty == QLatin1String("not_started") || duty == QLatin1String("cancelled"))
-        return toneSlate;
-    if (status == QLatin1String("moving"))
-        return toneGreen;
-    if (status == QLatin1String("stopped"))
-        return toneAmber;
-    if (status == QLatin1String("online"))
-        return toneViolet;
-    return toneSlate;
+    const KToneMap statusTones{kToneSolid(toneSlate), kToneSolid(toneViolet),
+                               kToneSolid(toneSlate), kToneSolid(toneGreen),
+                               kToneSolid(toneAmber), kToneSolid(toneSlate)};
+    return statusTones.of(lmPresenceKind(status)).fg;
 }
 
 QColor LmPalette::stop(const QString &status) const
 {
-    if (status == QLatin1String("in_progress"))
-        return blue;
-    if (status == QLatin1String("delivered"))
-        return stopDone;
-    if (status == QLatin1String("failed"))
-        return red;
-    if (status == QLatin1String("late"))
-        return orange;
-    if (status == QLatin1String("skipped"))
-        return QColor(maps_style::kStopSlateGray);
-    return stopPending.bg;
+    const KToneMap stopTones{kToneSolid(stopPending.bg),
+                             kToneSolid(blue),
+                             kToneSolid(QColor(maps_style::kStopSlateGray)),
+                             kToneSolid(stopDone),
+                             kToneSolid(orange),
+                             kToneSolid(red)};
+    return stopTones.of(lmStopKind(status)).fg;
 }
 
 QColor LmPalette::stopInk(const QString &status) const
 {
+    // A pending stop (or one without a status) takes the pending dot's ink; another word white.
     if (status.isEmpty() || status == QLatin1String("pending"))
         return stopPending.fg;
-    if (status == QLatin1String("delivered"))
-        return dark ? QColor(maps_style::kStopInkDarkSlateGray) : QColor(Qt::white);
-    if (status == QLatin1String("late"))
-        return dark ? QColor(maps_style::kStopInkBlack) : QColor(Qt::white);
-    if (status == QLatin1String("skipped"))
-        return QColor(maps_style::kStopInkAliceBlue);
-    return Qt::white;
+    const QColor white(Qt::white);
+    const KToneMap inkTones{
+        kToneSolid(white),
+        kToneSolid(white),
+        kToneSolid(QColor(maps_style::kStopInkAliceBlue)),
+        kToneSolid(dark ? QColor(maps_style::kStopInkDarkSlateGray) : white),
+        kToneSolid(dark ? QColor(maps_style::kStopInkBlack) : white),
+        kToneSolid(white),
+    };
+    return inkTones.of(lmStopKind(status)).fg;
 }
 
 // ---- the frame

@@ -6,6 +6,7 @@
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
 #include "kits/tv_maps/maps_style.h"
+#include "ui/theme/palette_table.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -161,23 +162,25 @@ namespace live_map {
 
 std::pair<QColor, QColor> roleColors(const QString &role, const LmPalette &palette)
 {
-    using namespace lm_people;
-    if (role == u"core")
-        return palette.dark ? std::pair(QColor(maps_style::kRoleColorsDarkSlateGray),
-                                        QColor(maps_style::kRoleColorsPaleTurquoise))
-                            : std::pair(QColor(maps_style::kRoleColorsLightCyan),
-                                        QColor(maps_style::kRoleColorsDarkSlateGray2));
-    if (role == u"manager")
-        return palette.dark ? std::pair(QColor(maps_style::kRoleColorsDarkSlateBlue),
-                                        QColor(maps_style::kRoleColorsLightSteelBlue))
-                            : std::pair(QColor(maps_style::kRoleColorsLavender),
-                                        QColor(maps_style::kRoleColorsRebeccaPurple));
-    if (role == u"self_driver")
-        return palette.dark ? std::pair(QColor(maps_style::kRoleColorsDarkOliveGreen),
-                                        QColor(maps_style::kRoleColorsAquamarine))
-                            : std::pair(QColor(maps_style::kRoleColorsHoneydew),
-                                        QColor(maps_style::kRoleColorsSeaGreen));
-    return {palette.roleBg, palette.ink};
+    // A person's role is a category, not a state: a palette by name, its ground and ink in
+    // each set; another role the palette's own.
+    using namespace maps_style;
+    struct RoleLook {
+        QRgb darkBg, darkInk, lightBg, lightInk;
+    };
+    static constexpr KPaletteRow<std::optional<RoleLook>> kRoles[] = {
+        {u"core", RoleLook{kRoleColorsDarkSlateGray, kRoleColorsPaleTurquoise, kRoleColorsLightCyan,
+                           kRoleColorsDarkSlateGray2}},
+        {u"manager", RoleLook{kRoleColorsDarkSlateBlue, kRoleColorsLightSteelBlue,
+                              kRoleColorsLavender, kRoleColorsRebeccaPurple}},
+        {u"self_driver", RoleLook{kRoleColorsDarkOliveGreen, kRoleColorsAquamarine,
+                                  kRoleColorsHoneydew, kRoleColorsSeaGreen}},
+    };
+    const std::optional<RoleLook> look = kPaletteOf(kRoles, role, std::nullopt);
+    if (!look)
+        return {palette.roleBg, palette.ink};
+    return palette.dark ? std::pair(QColor(look->darkBg), QColor(look->darkInk))
+                        : std::pair(QColor(look->lightBg), QColor(look->lightInk));
 }
 
 V2Item *coDot(QColor colour, qreal size)

@@ -72,6 +72,38 @@ struct LmMetrics {
     [[nodiscard]] constexpr double barGap() const { return clamp(vw(0.7), 8, 14); }
 };
 
+/// A stop's status as a tone: in progress the accent, delivered success, late warning, failed
+/// danger, skipped info; pending and any other word neutral.
+[[nodiscard]] inline KToneKind lmStopKind(QStringView status)
+{
+    return status == u"in_progress" ? KToneKind::Accent
+           : status == u"delivered" ? KToneKind::Success
+           : status == u"late"      ? KToneKind::Warning
+           : status == u"failed"    ? KToneKind::Danger
+           : status == u"skipped"   ? KToneKind::Info
+                                    : KToneKind::Neutral;
+}
+/// A driver's or a person's status as a tone: moving success, stopped warning, online the
+/// accent, any other word neutral.
+[[nodiscard]] inline KToneKind lmPresenceKind(QStringView status)
+{
+    return status == u"moving"    ? KToneKind::Success
+           : status == u"stopped" ? KToneKind::Warning
+           : status == u"online"  ? KToneKind::Accent
+                                  : KToneKind::Neutral;
+}
+/// A driver's duty as a tone (on duty success, preparing warning, finished info, not started
+/// or cancelled neutral); none for another word, where the status decides.
+[[nodiscard]] inline std::optional<KToneKind> lmDutyKind(QStringView duty)
+{
+    if (duty == u"not_started" || duty == u"cancelled")
+        return KToneKind::Neutral;
+    return duty == u"on_duty"     ? std::optional(KToneKind::Success)
+           : duty == u"preparing" ? std::optional(KToneKind::Warning)
+           : duty == u"finished"  ? std::optional(KToneKind::Info)
+                                  : std::nullopt;
+}
+
 /// The live map's colours: a dark and a light set of roles, with the status inks. The two sets
 /// are constants (`dark()`, `light()`); `of(dark)` picks one. Value type.
 struct LmPalette {
@@ -124,28 +156,22 @@ inline const QColor kVeil = QColor::fromRgba(0x66808A99u);
 inline const QColor kDotRing = QColor::fromRgba(0x26000000u);
 inline const QColor kCursor(0xFFFBBF24);
 
+/// The inks of a stop's status: late orange, failed red, delivered green, in progress blue,
+/// any other near black.
+inline const KToneMap kStopTones{kToneSolid(kDark), kToneSolid(kWorking), kToneSolid(kDark),
+                                 kToneSolid(kGood), kToneSolid(kLate),    kToneSolid(kFailed)};
+/// The inks of a driver's or a person's status: moving green, stopped amber, online violet,
+/// any other grey.
+inline const KToneMap kPresenceTones{kToneSolid(kGrey), kToneSolid(kOnline),  kToneSolid(kGrey),
+                                     kToneSolid(kGood), kToneSolid(kStopped), kToneSolid(kGrey)};
 /// The ink of a stop status.
 [[nodiscard]] inline QColor stop(const QString &status)
 {
-    if (status == QLatin1String("late"))
-        return kLate;
-    if (status == QLatin1String("failed"))
-        return kFailed;
-    if (status == QLatin1String("delivered"))
-        return kGood;
-    if (status == QLatin1String("in_progress"))
-        return kWorking;
-    return kDark;
+    return kStopTones.of(lmStopKind(status)).fg;
 }
 /// The ink of a driver or person status.
 [[nodiscard]] inline QColor driver(const QString &status)
 {
-    if (status == QLatin1String("moving"))
-        return kGood;
-    if (status == QLatin1String("stopped"))
-        return kStopped;
-    if (status == QLatin1String("online"))
-        return kOnline;
-    return kGrey;
+    return kPresenceTones.of(lmPresenceKind(status)).fg;
 }
 } // namespace lm_ink

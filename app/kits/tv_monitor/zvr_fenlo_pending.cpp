@@ -57,11 +57,10 @@ QString catIcon(const QString &category)
 
 QColor itemFill(const QString &severity)
 {
-    if (severity == u"danger")
-        return QColor(zvr_fenlo_style::kPendingDanger);
-    if (severity == u"warn")
-        return QColor(zvr_fenlo_style::kPendingWarn);
-    return QColor(zvr_fenlo_style::kPendingPlain);
+    const KToneKind kind = severity == u"danger" ? KToneKind::Danger
+                           : severity == u"warn" ? KToneKind::Warning
+                                                 : KToneKind::Neutral;
+    return zvr_fenlo_style::kPendingTones.of(kind).fg;
 }
 
 /// A round photo with a white border and a pale ring.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/theme/tone_map.h"
+
 #include <QRgb>
 
 // Fixed colours and font sizes of the production monitor's cards (a TV design frame: the monitor
@@ -19,6 +21,12 @@ inline constexpr QRgb kDriverRing = 0xFFE2E8F0;
 inline constexpr QRgb kPendingDanger = 0xFFFEF2F2;
 inline constexpr QRgb kPendingWarn = 0xFFFFFBEB;
 inline constexpr QRgb kPendingPlain = 0xFFF8FAFC;
+/// A pending item's ground by its severity: danger red, warn amber, any other plain.
+inline constexpr KToneMap kPendingTones{
+    kToneSolid(kArgb(kPendingPlain)), kToneSolid(kArgb(kPendingPlain)),
+    kToneSolid(kArgb(kPendingPlain)), kToneSolid(kArgb(kPendingPlain)),
+    kToneSolid(kArgb(kPendingWarn)),  kToneSolid(kArgb(kPendingDanger)),
+};
 
 /// A detail modal's body text.
 inline constexpr QRgb kModalInk = 0xFF14213A;

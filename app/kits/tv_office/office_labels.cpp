@@ -1,6 +1,7 @@
 // Room labels and figure tags over the office scene: their plan and their drawing.
 #include "kits/tv_office/office_labels.h"
 
+#include "core/json_read.h"
 #include "kits/tv_office/office_view.h"
 #include "kits/tv_office/tv_office_style.h"
 
@@ -109,7 +110,7 @@ QColor coreOf(const OActor &actor)
         const QString colour = kjson::str(kjson::at(actor.data, "color"));
         return aiHex(colour.isEmpty() ? kAgentCore : colour);
     }
-    const std::optional<qint64> dept = oWholeNumber(kjson::at(actor.data, "department_id"));
+    const std::optional<qint64> dept = oWholeNumber(kjson::number(actor.data, "department_id"));
     return aiHex(oDeptColor(dept.value_or(0)));
 }
 

@@ -2,6 +2,7 @@
 // status text, laid out into a layer over the scene; and the top bar's minute clock.
 #include "kits/tv_office/office_screen.h"
 
+#include "core/json_read.h"
 #include "core/timers.h"
 #include "core/wall_clock.h"
 #include "kits/tv_office/office_view.h"
@@ -174,7 +175,7 @@ QString officeActorStatus(const AiOfficeV2View &view, const OActor &actor)
         line = view.text(QStringLiteral("visit_status"), {{QStringLiteral("place"), name}});
     } else if (kind == u"present") {
         const bool desk = sim && sim->fabOn() && sim->roleOf(actor) == u"office" &&
-                          oWholeNumber(kjson::at(actor.data, "department_id")) == 1;
+                          oWholeNumber(kjson::number(actor.data, "department_id")) == 1;
         line = desk ? view.text(QStringLiteral("office_desk_status")) : idle();
     } else {
         line = idle();

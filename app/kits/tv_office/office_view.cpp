@@ -520,11 +520,11 @@ QSet<QString> AiOfficeV2View::charKeys(const kjson::Object &live) const
 {
     QSet<QString> keys;
     for (const kjson::Object &agent : kjson::objects(live, "agents")) {
-        if (const std::optional<qint64> uid = oWholeNumber(kjson::at(agent, "uid")))
+        if (const std::optional<qint64> uid = oWholeNumber(kjson::number(agent, "uid")))
             keys.insert(QStringLiteral("a") + QString::number(*uid));
     }
     for (const kjson::Object &person : kjson::objects(live, "people")) {
-        if (const std::optional<qint64> id = oWholeNumber(kjson::at(person, "id")))
+        if (const std::optional<qint64> id = oWholeNumber(kjson::number(person, "id")))
             keys.insert(QStringLiteral("p") + QString::number(*id));
     }
     return keys;
@@ -537,11 +537,11 @@ std::vector<office_art::OCharReq> AiOfficeV2View::charRequests(const kjson::Obje
     // A record without a whole-number id is left out: one bad record must not keep the
     // office from starting.
     for (const kjson::Object &agent : kjson::objects(live, "agents")) {
-        if (const std::optional<qint64> uid = oWholeNumber(kjson::at(agent, "uid")))
+        if (const std::optional<qint64> uid = oWholeNumber(kjson::number(agent, "uid")))
             requests.push_back(OSim::charReq(QStringLiteral("agent"), int(*uid), agent, art));
     }
     for (const kjson::Object &person : kjson::objects(live, "people")) {
-        if (const std::optional<qint64> id = oWholeNumber(kjson::at(person, "id")))
+        if (const std::optional<qint64> id = oWholeNumber(kjson::number(person, "id")))
             requests.push_back(OSim::charReq(QStringLiteral("person"), int(*id), person, art));
     }
     if (m_input.v3) {

@@ -1,5 +1,6 @@
 #include "kits/tv_overlays/overlay_controller.h"
 
+#include "core/api.h"
 #include "core/config.h"
 #include "core/detach.h"
 #include "core/realtime.h"
@@ -35,18 +36,6 @@ constexpr milliseconds kSoundLimit{5000};
 constexpr qint64 kPunchMaxAgeS = 180;
 constexpr qint64 kProcessMaxAgeS = 120;
 constexpr int kPunchBadgesKept = 3;
-
-/// Every key and value percent-encoded in full.
-QString encoded(const TvOverlayQuery &items)
-{
-    QByteArray out;
-    for (const auto &[key, value] : items) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return QString::fromLatin1(out);
-}
 
 /// A shared copy of an event of a block, stamped with the time it was taken.
 template <class Event>
@@ -282,10 +271,11 @@ std::optional<QUrl> TvOverlayController::streamUrlOf(const TvOverlayStream &rt,
         return std::nullopt;
     url.setUserInfo(QString());
     url.setFragment(QString());
-    url.setQuery(vud_controller::encoded({{QStringLiteral("t"), token},
-                                          {QStringLiteral("p"), QStringLiteral("/tv/") + screen},
-                                          {QStringLiteral("l"), QStringLiteral("tv-overlays")}}),
-                 QUrl::StrictMode);
+    url.setQuery(
+        QString::fromLatin1(kQueryText({{QStringLiteral("t"), token},
+                                        {QStringLiteral("p"), QStringLiteral("/tv/") + screen},
+                                        {QStringLiteral("l"), QStringLiteral("tv-overlays")}})),
+        QUrl::StrictMode);
     return url;
 }
 

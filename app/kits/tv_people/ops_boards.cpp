@@ -7,6 +7,7 @@
 #include "kits/tv_people/people_boards.h"
 #include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
+#include "ui/theme/palette_table.h"
 
 #include <QPainter>
 
@@ -339,16 +340,14 @@ namespace {
 
 QColor barFill(const QString &tone)
 {
-    QRgb fill = pob::kOut;
-    if (tone == QLatin1String("green"))
-        fill = pob::kIn;
-    else if (tone == QLatin1String("amber"))
-        fill = pob::kAmber;
-    else if (tone == QLatin1String("red"))
-        fill = pob::kRedEdge;
-    else if (tone == QLatin1String("slate"))
-        fill = pob::kSlate;
-    return QColor::fromRgba(fill);
+    // Colour names, not states: a palette by name.
+    static constexpr KPaletteRow<QRgb> kFills[] = {
+        {u"green", pob::kIn},
+        {u"amber", pob::kAmber},
+        {u"red", pob::kRedEdge},
+        {u"slate", pob::kSlate},
+    };
+    return QColor::fromRgba(kPaletteOf(kFills, tone, pob::kOut));
 }
 
 double barShare(double value)

@@ -6,6 +6,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_boards.h"
 #include "kits/tv_people/people_v2_view.h"
+#include "ui/theme/tone_map.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -21,6 +22,13 @@ constexpr QRgb kYellow = 0xFFF7B500;
 constexpr QRgb kAmber = 0xFFF59E0B;
 constexpr QRgb kGreen = 0xFF22C55E;
 constexpr QRgb kSlate = 0xFF94A3B8;
+/// A task's edge: late red, being done cyan, high priority violet, due today yellow
+/// (severe), soon amber, on time green, any other slate.
+constexpr KToneMap kEdgeTones{
+    kToneSolid(kArgb(kSlate)),  kToneSolid(kArgb(kViolet)), kToneSolid(kArgb(kCyan)),
+    kToneSolid(kArgb(kGreen)),  kToneSolid(kArgb(kAmber)),  kToneSolid(kArgb(kRed)),
+    kToneSolid(kArgb(kYellow)),
+};
 constexpr QRgb kDoingInk = 0xFF0891B2;
 constexpr QRgb kDoneLight = 0xFF16A34A;
 constexpr QRgb kDoneDark = 0xFF4ADE80;
@@ -288,20 +296,14 @@ QString PeopleOpsBoards::tfClass(const people_v2::TaskRecord &task)
 
 QColor PeopleOpsBoards::tfEdge(const QString &cls)
 {
-    QRgb color = pot::kSlate;
-    if (cls == QLatin1String("late"))
-        color = pot::kRed;
-    else if (cls == QLatin1String("doing"))
-        color = pot::kCyan;
-    else if (cls == QLatin1String("high"))
-        color = pot::kViolet;
-    else if (cls == QLatin1String("day"))
-        color = pot::kYellow;
-    else if (cls == QLatin1String("soon"))
-        color = pot::kAmber;
-    else if (cls == QLatin1String("ok"))
-        color = pot::kGreen;
-    return QColor::fromRgba(color);
+    const KToneKind kind = cls == QLatin1String("late")    ? KToneKind::Danger
+                           : cls == QLatin1String("doing") ? KToneKind::Info
+                           : cls == QLatin1String("high")  ? KToneKind::Accent
+                           : cls == QLatin1String("day")   ? KToneKind::Severe
+                           : cls == QLatin1String("soon")  ? KToneKind::Warning
+                           : cls == QLatin1String("ok")    ? KToneKind::Success
+                                                           : KToneKind::Neutral;
+    return pot::kEdgeTones.of(kind).fg;
 }
 
 // ---- pieces

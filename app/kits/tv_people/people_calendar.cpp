@@ -4,6 +4,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_v2_view.h"
+#include "ui/theme/palette_table.h"
 
 #include <QDate>
 
@@ -153,11 +154,12 @@ namespace pcal = people_calendar;
 
 QColor PeopleCalendarBoard::typeColor(const QString &type)
 {
-    if (type == QLatin1String("meeting"))
-        return QColor::fromRgba(pcal::kViolet);
-    if (type == QLatin1String("absence"))
-        return QColor::fromRgba(pcal::kAmber);
-    return QColor::fromRgba(pcal::kBlue);
+    // An event's type is a category, not a state: a palette by name.
+    static constexpr KPaletteRow<QRgb> kTypes[] = {
+        {u"meeting", pcal::kViolet},
+        {u"absence", pcal::kAmber},
+    };
+    return QColor::fromRgba(kPaletteOf(kTypes, type, pcal::kBlue));
 }
 
 QString PeopleCalendarBoard::typeLabel(const people_v2::CalendarEvent &event) const

@@ -4,6 +4,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_v2_view.h"
+#include "ui/theme/palette_table.h"
 
 #include <QPointer>
 
@@ -64,17 +65,12 @@ namespace ph = people_header;
 
 QColor people_v2::kpiColor(const QString &tone)
 {
-    if (tone == QLatin1String("green"))
-        return QColor::fromRgba(ph::kGreen);
-    if (tone == QLatin1String("amber"))
-        return QColor::fromRgba(ph::kAmber);
-    if (tone == QLatin1String("red"))
-        return QColor::fromRgba(ph::kRed);
-    if (tone == QLatin1String("blue"))
-        return QColor::fromRgba(ph::kBlue);
-    if (tone == QLatin1String("violet"))
-        return QColor::fromRgba(ph::kViolet);
-    return QColor::fromRgba(ph::kSlate);
+    // Colour names, not states: a palette by name.
+    static constexpr KPaletteRow<QRgb> kTones[] = {
+        {u"green", ph::kGreen}, {u"amber", ph::kAmber},   {u"red", ph::kRed},
+        {u"blue", ph::kBlue},   {u"violet", ph::kViolet},
+    };
+    return QColor::fromRgba(kPaletteOf(kTones, tone, ph::kSlate));
 }
 
 QString people_v2::workedText(const StaffPerson &person, qint64 nowSec)

@@ -98,15 +98,12 @@ namespace psv = people_services;
 
 QColor PeopleServicesBoard::stateColor(const QString &state)
 {
-    if (state == QLatin1String("overdue"))
-        return QColor::fromRgba(people_style::kServiceOverdue);
-    if (state == QLatin1String("today"))
-        return QColor::fromRgba(people_style::kServiceToday);
-    if (state == QLatin1String("soon"))
-        return QColor::fromRgba(people_style::kServiceSoon);
-    if (state == QLatin1String("ok"))
-        return QColor::fromRgba(people_style::kServiceOk);
-    return QColor::fromRgba(people_style::kServiceOther);
+    const KToneKind kind = state == QLatin1String("overdue") ? KToneKind::Danger
+                           : state == QLatin1String("today") ? KToneKind::Severe
+                           : state == QLatin1String("soon")  ? KToneKind::Warning
+                           : state == QLatin1String("ok")    ? KToneKind::Success
+                                                             : KToneKind::Neutral;
+    return people_style::kServiceTones.of(kind).fg;
 }
 
 QList<people_v2::Column> PeopleServicesBoard::columns(const VaduMetrics &m) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/theme/chip_style.h"
+#include "ui/theme/tone_map.h"
 
 #include <QRgb>
 #include <QtGlobal>
@@ -58,6 +59,12 @@ inline constexpr QRgb kServiceToday = 0xFFF7B500;
 inline constexpr QRgb kServiceSoon = 0xFFF59E0B;
 inline constexpr QRgb kServiceOk = 0xFF1FD05F;
 inline constexpr QRgb kServiceOther = 0xFF94A3B8;
+inline constexpr KToneMap kServiceTones{
+    kToneSolid(kArgb(kServiceOther)), kToneSolid(kArgb(kServiceOther)),
+    kToneSolid(kArgb(kServiceOther)), kToneSolid(kArgb(kServiceOk)),
+    kToneSolid(kArgb(kServiceSoon)),  kToneSolid(kArgb(kServiceOverdue)),
+    kToneSolid(kArgb(kServiceToday)),
+};
 
 /// The mural's fade mask: opaque at the centre, clear at the edge.
 inline constexpr QRgb kMaskOpaque = 0xFF000000;

@@ -1,4 +1,5 @@
 #include "kits/tv_people/staff_board.h"
+#include "core/json_read.h"
 #include "kits/tv_people/people_style.h"
 #include "kits/tv_people/staff_map_view.h"
 
@@ -98,7 +99,8 @@ void StaffBoard::staffOnData()
     // The device clock is read again at each load, so that a changed wall clock is followed.
     m_wallBase = KWallClock::nowMs();
     m_steadyBase = KTimers::now();
-    m_offsetMs = staff_map::offsetMs(staff_map::isoMs(kjson::at(payload(), "now")), deviceNowMs());
+    m_offsetMs =
+        staff_map::offsetMs(staff_map::isoMs(kjson::textOrJson(payload(), "now")), deviceNowMs());
 }
 
 qint64 StaffBoard::staffNow() const

@@ -89,6 +89,7 @@ std::optional<QColor> kpiTone(QStringView tone)
     case KToneKind::Neutral:
     case KToneKind::Accent:
     case KToneKind::Info:
+    case KToneKind::Severe:
         break;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "screens/automation_board/automation_board_type.h"
 #include "ui/theme/chip_style.h"
+#include "ui/theme/tone_map.h"
 
 #include <QColor>
 #include <QRgb>
@@ -25,6 +26,13 @@ inline constexpr QRgb kOrange = 0xFFFF9A5C;
 inline constexpr QRgb kPink = 0xFFFF8AD8;
 inline constexpr QRgb kBlue = 0xFF6AA8FF;
 inline constexpr QRgb kSky = 0xFF9FD3FF;
+/// A task's state: running cyan, waiting on quota or paused amber, stale orange (severe), done
+/// green, failed red, queued and any other muted.
+inline constexpr KToneMap kStateTones{
+    kToneSolid(kArgb(kMuted)),  kToneSolid(kArgb(kCyan)),  kToneSolid(kArgb(kMuted)),
+    kToneSolid(kArgb(kGreen)),  kToneSolid(kArgb(kAmber)), kToneSolid(kArgb(kRed)),
+    kToneSolid(kArgb(kOrange)),
+};
 /// Text on a filled chip.
 inline constexpr QRgb kOnChip = 0xFF04101C;
 /// Card and pill ground (#0C1324 at 78 %) and their border (#78AAFF at 16 %, 30 % strong).

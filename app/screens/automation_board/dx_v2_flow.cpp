@@ -1,6 +1,7 @@
 #include "screens/automation_board/dx_v2_flow.h"
 
 #include "screens/automation_board/automation_board_palette.h"
+#include "ui/theme/palette_table.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -92,42 +93,24 @@ bool DxC::isHostedAccount(const QString &name)
 
 QRgb DxC::acc(const QString &name)
 {
+    // An account's name, not a state: a palette by name; a hosted account (a domain) pink.
     using namespace dx_palette;
-    if (name == u"Contact")
-        return kCyan;
-    if (name == u"Tamsel")
-        return kViolet;
-    if (name == u"Orlun")
-        return kAmber;
-    if (name == u"Codex")
-        return kGreen;
-    if (name == u"VELIA")
-        return kBlue;
-    if (name == u"Bexor")
-        return kOrange;
-    if (name == u"Nova 2")
-        return kSky;
-    if (isHostedAccount(name))
-        return kPink;
-    return kMuted;
+    static constexpr KPaletteRow<QRgb> kAccounts[] = {
+        {u"Contact", kCyan}, {u"Tamsel", kViolet}, {u"Orlun", kAmber}, {u"Codex", kGreen},
+        {u"VELIA", kBlue},   {u"Bexor", kOrange},  {u"Nova 2", kSky},
+    };
+    return kPaletteOf(kAccounts, name, isHostedAccount(name) ? kPink : kMuted);
 }
 
 QRgb DxC::state(const QString &state)
 {
-    using namespace dx_palette;
-    if (state == u"running")
-        return kCyan;
-    if (state == u"queue")
-        return kMuted;
-    if (state == u"quota" || state == u"paused")
-        return kAmber;
-    if (state == u"stale")
-        return kOrange;
-    if (state == u"done")
-        return kGreen;
-    if (state == u"failed")
-        return kRed;
-    return kMuted;
+    const KToneKind kind = state == u"running"                       ? KToneKind::Accent
+                           : state == u"quota" || state == u"paused" ? KToneKind::Warning
+                           : state == u"stale"                       ? KToneKind::Severe
+                           : state == u"done"                        ? KToneKind::Success
+                           : state == u"failed"                      ? KToneKind::Danger
+                                                                     : KToneKind::Neutral;
+    return dx_palette::kStateTones.of(kind).fg.rgba();
 }
 
 DxFlow DxFlow::build(const DxV2Page &page, const DxText &t, const DxRules &r)

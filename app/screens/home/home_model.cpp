@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "screens/home/home_palette.h"
+#include "ui/theme/palette_table.h"
 #include "ui/theme/theme.h"
 
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <optional>
 
 namespace khome {
+
+// The key figures' and departments' tones are colour names, not states: palettes by name.
 
 namespace {
 
@@ -23,27 +26,30 @@ QColor rgb(QRgb value)
 
 QColor kpiTone(const QString &tone)
 {
-    static const QHash<QString, QRgb> tones{{"blue", 0x1E5DC8}, {"violet", 0x7C3AED},
-                                            {"teal", 0x0D9488}, {"amber", 0xD97706},
-                                            {"cyan", 0x0891B2}, {"slate", 0x475569}};
-    return rgb(tones.value(tone, 0x1E5DC8));
+    static constexpr KPaletteRow<QRgb> kTones[] = {
+        {u"blue", 0x1E5DC8},  {u"violet", 0x7C3AED}, {u"teal", 0x0D9488},
+        {u"amber", 0xD97706}, {u"cyan", 0x0891B2},   {u"slate", 0x475569},
+    };
+    return rgb(kPaletteOf(kTones, tone, 0x1E5DC8));
 }
 
 QColor deskKpiTone(const QString &tone)
 {
-    static const QHash<QString, QRgb> tones{{"blue", 0x2563EB}, {"violet", 0x7C3AED},
-                                            {"teal", 0x0D9488}, {"amber", 0xD97706},
-                                            {"cyan", 0x0891B2}, {"slate", 0x475569}};
-    return rgb(tones.value(tone, 0x2563EB));
+    static constexpr KPaletteRow<QRgb> kTones[] = {
+        {u"blue", 0x2563EB},  {u"violet", 0x7C3AED}, {u"teal", 0x0D9488},
+        {u"amber", 0xD97706}, {u"cyan", 0x0891B2},   {u"slate", 0x475569},
+    };
+    return rgb(kPaletteOf(kTones, tone, 0x2563EB));
 }
 
 QColor deptTone(const QString &tone)
 {
-    static const QHash<QString, QRgb> tones{
-        {"blue", 0x2563EB}, {"violet", 0x7C3AED}, {"indigo", 0x4F46E5}, {"teal", 0x0D9488},
-        {"cyan", 0x0891B2}, {"amber", 0xD97706},  {"gold", 0xCA8A04},   {"orange", 0xEA580C},
-        {"rose", 0xE11D48}, {"slate", 0x475569},  {"dark", 0x1E293B}};
-    return rgb(tones.value(tone, 0x2563EB));
+    static constexpr KPaletteRow<QRgb> kTones[] = {
+        {u"blue", 0x2563EB}, {u"violet", 0x7C3AED}, {u"indigo", 0x4F46E5}, {u"teal", 0x0D9488},
+        {u"cyan", 0x0891B2}, {u"amber", 0xD97706},  {u"gold", 0xCA8A04},   {u"orange", 0xEA580C},
+        {u"rose", 0xE11D48}, {u"slate", 0x475569},  {u"dark", 0x1E293B},
+    };
+    return rgb(kPaletteOf(kTones, tone, 0x2563EB));
 }
 
 std::pair<QColor, QColor> stateTone(QStringView tone, QStringView fallback)

@@ -2,6 +2,7 @@
 
 // The profile page's colours: the information fields' tones and the page's own inks.
 
+#include "ui/theme/palette_table.h"
 #include "ui/theme/tone_map.h"
 
 #include <QColor>
@@ -20,22 +21,15 @@ inline constexpr const char *kDepartmentCss = "#007bff";
 
 [[nodiscard]] inline QColor tone(const QString &name)
 {
-    static const QList<std::pair<QString, QColor>> tones{
-        {QStringLiteral("primary"), QColor(0x25, 0x63, 0xEB)},
-        {QStringLiteral("cyan"), QColor(0x08, 0x91, 0xB2)},
-        {QStringLiteral("blue"), QColor(0x1D, 0x4E, 0xD8)},
-        {QStringLiteral("violet"), QColor(0x7C, 0x3A, 0xED)},
-        {QStringLiteral("amber"), QColor(0xB4, 0x53, 0x09)},
-        {QStringLiteral("teal"), QColor(0x0F, 0x76, 0x6E)},
-        {QStringLiteral("slate"), QColor(0x47, 0x55, 0x69)},
-        {QStringLiteral("green"), QColor(0x15, 0x80, 0x3D)},
-        {QStringLiteral("rose"), QColor(0xBE, 0x12, 0x3C)},
+    // Colour names (and the primary colour), not states: a palette by name.
+    static constexpr KPaletteRow<QColor> kTones[] = {
+        {u"primary", QColor(0x25, 0x63, 0xEB)}, {u"cyan", QColor(0x08, 0x91, 0xB2)},
+        {u"blue", QColor(0x1D, 0x4E, 0xD8)},    {u"violet", QColor(0x7C, 0x3A, 0xED)},
+        {u"amber", QColor(0xB4, 0x53, 0x09)},   {u"teal", QColor(0x0F, 0x76, 0x6E)},
+        {u"slate", QColor(0x47, 0x55, 0x69)},   {u"green", QColor(0x15, 0x80, 0x3D)},
+        {u"rose", QColor(0xBE, 0x12, 0x3C)},
     };
-    for (const auto &[key, colour] : tones) {
-        if (key == name)
-            return colour;
-    }
-    return kDefaultTone;
+    return kPaletteOf(kTones, name, kDefaultTone);
 }
 
 } // namespace profile_palette

@@ -112,6 +112,7 @@ QString kpiIcon(QStringView tone)
     case KToneKind::Neutral:
     case KToneKind::Accent:
     case KToneKind::Info:
+    case KToneKind::Severe:
         break;
     }
     return QStringLiteral("schedule");

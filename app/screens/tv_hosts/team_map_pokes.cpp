@@ -1,23 +1,12 @@
 #include "screens/tv_hosts/team_map_pokes.h"
 
+#include "core/api.h"
 #include "core/config.h"
 #include "core/realtime.h"
 
 #include <QPointer>
 
 namespace dadi_pokes {
-
-/// Every key and value percent-encoded in full.
-QString encoded(const QList<std::pair<QString, QString>> &items)
-{
-    QByteArray out;
-    for (const auto &[key, value] : items) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return QString::fromLatin1(out);
-}
 
 QCoro::Task<std::optional<QUrl>> askStreamUrl(DadiPokeStream::TokenRequest request)
 {
@@ -55,10 +44,11 @@ std::optional<QUrl> DadiPokeStream::streamUrl(const kjson::Value &rt)
     if (!url.isValid() || url.scheme() != base.scheme() || url.host() != base.host() ||
         url.port() != base.port())
         return std::nullopt;
-    url.setQuery(dadi_pokes::encoded({{QStringLiteral("t"), token},
-                                      {QStringLiteral("p"), QStringLiteral("/dadi/team_map")},
-                                      {QStringLiteral("l"), QStringLiteral("dadi-team-map")}}),
-                 QUrl::StrictMode);
+    url.setQuery(
+        QString::fromLatin1(kQueryText({{QStringLiteral("t"), token},
+                                        {QStringLiteral("p"), QStringLiteral("/dadi/team_map")},
+                                        {QStringLiteral("l"), QStringLiteral("dadi-team-map")}})),
+        QUrl::StrictMode);
     url.setFragment(QString());
     return url;
 }

@@ -137,13 +137,7 @@ QString dadiAiScreensPage()
 QCoro::Task<QByteArray> dadiTvFile(QString pageUrl, QList<std::pair<QString, QString>> query)
 {
     QUrl url(pageUrl);
-    QByteArray text;
-    for (const auto &[key, value] : query) {
-        if (!text.isEmpty())
-            text += '&';
-        text += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
-    }
-    url.setQuery(QString::fromLatin1(text), QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(kQueryText(query)), QUrl::StrictMode);
     KHttpRequest request;
     request.url = QUrl(KConfig::withTenant(url.toString(QUrl::FullyEncoded)));
     request.headers = KConfig::credentialHeaders(request.url);
@@ -502,9 +496,10 @@ QCoro::Task<QString> DadiLiveMapSource::sig()
 
 QString DadiLiveMapSource::photoUrl(const QString &key) const
 {
-    QByteArray text = "photo=" + QUrl::toPercentEncoding(key);
+    KQueryItems items{{QStringLiteral("photo"), key}};
     if (!company.isEmpty())
-        text += "&company=" + QUrl::toPercentEncoding(company);
+        items.append({QStringLiteral("company"), company});
+    const QByteArray text = kQueryText(items);
     // With the workspace key as every other call of the page carries it: a workspace other
     // than the core one refuses a photo without it.
     return KConfig::withTenant(area::tv_hosts::endpoints::kLiveMapPage.url() + QLatin1Char('?') +

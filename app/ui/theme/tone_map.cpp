@@ -69,6 +69,7 @@ QStringView kToneWord(KToneKind kind)
     case KToneKind::Warning:
         return u"warning";
     case KToneKind::Danger:
+    case KToneKind::Severe:
         return u"danger";
     case KToneKind::Neutral:
         break;

@@ -19,6 +19,9 @@ enum class KToneKind {
     Success, ///< "success", "ok", "good", "done", "positive"
     Warning, ///< "warning", "warn", "caution", "attention", "pending"
     Danger,  ///< "danger", "error", "critical", "urgent", "bad", "alert", "negative", "failed"
+    /// Past a warning, short of danger (stale work, a task due today): no server word names
+    /// it; an area reaches it from its own words.
+    Severe,
 };
 
 /// The three colours of a tone: text and icon, ground, and line (border, bar).
@@ -38,10 +41,14 @@ struct KToneMap {
     KToneColors success;
     KToneColors warning;
     KToneColors danger;
+    /// Unless given, the danger colours (a map of six kinds reads `Severe` as danger).
+    KToneColors severe = danger;
 
     [[nodiscard]] constexpr const KToneColors &of(KToneKind kind) const
     {
         switch (kind) {
+        case KToneKind::Severe:
+            return severe;
         case KToneKind::Accent:
             return accent;
         case KToneKind::Info:
@@ -83,10 +90,20 @@ struct KToneMap {
         case KToneKind::Danger:
             map.danger = colors;
             break;
+        case KToneKind::Severe:
+            map.severe = colors;
+            break;
         }
         return map;
     }
 };
+
+/// An ARGB value (0xAARRGGBB) as a colour, at compile time, for style headers that write
+/// their colours so.
+[[nodiscard]] constexpr QColor kArgb(QRgb argb)
+{
+    return QColor(qRed(argb), qGreen(argb), qBlue(argb), qAlpha(argb));
+}
 
 /// One colour as a whole tone (text, ground and line alike), for areas that paint a tone in
 /// a single colour (a dot, a bar, a figure).
@@ -135,6 +152,7 @@ inline constexpr KToneMap kToneMap{
     case KToneKind::Warning:
         return "warning";
     case KToneKind::Danger:
+    case KToneKind::Severe:
         return "danger";
     case KToneKind::Neutral:
         break;

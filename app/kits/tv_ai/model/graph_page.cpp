@@ -10,6 +10,9 @@ namespace ai_graph_data {
 
 namespace {
 
+// What an identifier the server left out reads as, so that it is still a key of its own.
+const QString kNull = QStringLiteral("null");
+
 // Every entry of a list member as a map: none when absent or null; `KShapeError` when the
 // member is no list or an entry is no map.
 std::optional<QList<kjson::Object>> mapsOf(const kjson::Object &answer, const char *key)
@@ -49,7 +52,7 @@ GraphField GraphField::of(const kjson::Object &object, std::string_view key)
     const kjson::Value *value = kjson::at(object, key);
     if (!kjson::has(value))
         return {};
-    return {textForm(value)};
+    return {kjson::textOrJson(value)};
 }
 
 GraphVault GraphVault::fromJson(const kjson::Object &vault)
@@ -57,9 +60,9 @@ GraphVault GraphVault::fromJson(const kjson::Object &vault)
     GraphVault out;
     for (const auto &entry : vault) {
         if (!entry.value().is_null())
-            out.texts.insert(kjson::qstr(entry.key()), textForm(&entry.value()));
+            out.texts.insert(kjson::qstr(entry.key()), kjson::textOrJson(&entry.value()));
     }
-    out.key = textForm(kjson::at(vault, "key"));
+    out.key = kjson::textOrJsonOr(vault, "key", kNull);
     return out;
 }
 
@@ -183,8 +186,8 @@ GraphData GraphData::fromJson(const kjson::Object &answer)
         const kjson::Array &item = *kjson::arr(&nodes[std::size_t(i)]);
         const Checked &c = checked[std::size_t(i)];
         GraphNote note;
-        note.id = textForm(&item[0]);
-        note.title = item[2].is_null() ? QString() : textForm(&item[2]);
+        note.id = kjson::textOrJsonOr(&item[0], kNull);
+        note.title = kjson::textOrJson(&item[2]);
         note.vault = c.vault;
         note.weight = c.weight;
         note.level = c.level;
@@ -215,7 +218,7 @@ GraphFeedPage GraphFeedPage::fromJson(const kjson::Object &answer)
 {
     GraphFeedPage out;
     if (kjson::has(answer, "now"))
-        out.now = textForm(kjson::at(answer, "now"));
+        out.now = kjson::textOrJsonOr(answer, "now", kNull);
     if (const std::optional<QList<kjson::Object>> events = mapsOf(answer, "events")) {
         QList<GraphEvent> list;
         list.reserve(events->size());

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/tv_ai/model/page_text.h"
 
 #include <QHash>
 #include <QList>
@@ -24,9 +23,6 @@
 /// Texts are read as written (a number as its digits, a list or map as its JSON text); a member
 /// that is absent or null has no text (`GraphField`). Value types; any thread.
 namespace ai_graph_data {
-
-/// A value as text: a text as it is, another scalar written out, "null" when absent or null.
-using ai_page::textForm;
 
 /// A member read as text, remembering whether it was there.
 struct GraphField {

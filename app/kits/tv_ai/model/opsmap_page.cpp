@@ -14,6 +14,9 @@ namespace aiopsmap {
 
 namespace {
 
+// What an identifier the server left out reads as, so that it is still a key of its own.
+const QString kNull = QStringLiteral("null");
+
 // The shortest decimal form of a number that round-trips.
 QString shortest(double value)
 {
@@ -46,16 +49,18 @@ QStringList textForms(const kjson::Value *list)
     QStringList out;
     if (const kjson::Array *items = kjson::arr(list)) {
         for (const kjson::Value &item : *items)
-            out.append(textForm(&item));
+            out.append(kjson::textOrJsonOr(&item, kNull));
     }
     return out;
 }
 
-} // namespace
-
+// A node's figure in a short form: numbers (or texts holding only a plain decimal) of a
+// thousand or more as "1.5k" / "12k", of a million or more as "1.2M" / "12M", whole numbers
+// without decimals, other numbers in their shortest form; anything else as its text ("null" for
+// none).
 QString compactFigure(const kjson::Value *value)
 {
-    const QString text = textForm(value);
+    const QString text = kjson::textOrJsonOr(value, kNull);
     if (value && value->is_string()) {
         static const QRegularExpression kPlain(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
         if (!kPlain.match(text).hasMatch())
@@ -78,6 +83,8 @@ QString compactFigure(const kjson::Value *value)
     return shortest(n);
 }
 
+} // namespace
+
 QString LocalText::in(const QString &lang) const
 {
     if (!isMap)
@@ -97,7 +104,7 @@ LocalText LocalText::fromJson(const kjson::Value *value)
         out.isMap = true;
         for (const auto &entry : *map) {
             if (!entry.value().is_null())
-                out.byLang.insert(kjson::qstr(entry.key()), textForm(&entry.value()));
+                out.byLang.insert(kjson::qstr(entry.key()), kjson::textOrJson(&entry.value()));
         }
         return out;
     }
@@ -108,12 +115,11 @@ LocalText LocalText::fromJson(const kjson::Value *value)
 OpsNodeRecord OpsNodeRecord::fromJson(const kjson::Object &node)
 {
     OpsNodeRecord out;
-    out.id = textForm(kjson::at(node, "id"));
-    out.level = textForm(kjson::at(node, "level"));
+    out.id = kjson::textOrJsonOr(node, "id", kNull);
+    out.level = kjson::textOrJsonOr(node, "level", kNull);
     out.root = kjson::str(node, "kind") == u"root";
     out.inUse = kjson::isTrue(node, "in_use");
-    out.status =
-        kjson::has(node, "status") ? textForm(kjson::at(node, "status")) : QStringLiteral("ok");
+    out.status = kjson::textOrJsonOr(node, "status", QStringLiteral("ok"));
     out.label = LocalText::fromJson(kjson::at(node, "label"));
     out.desc = LocalText::fromJson(kjson::at(node, "desc"));
     out.value = kjson::textOrJson(node, "value");
@@ -142,9 +148,9 @@ OpsMapPage OpsMapPage::fromJson(const kjson::Object &answer)
         out.nodes.append(OpsNodeRecord::fromJson(node));
     out.links.reserve(links.size());
     for (const kjson::Object &link : links) {
-        out.links.append({textForm(kjson::at(link, "source")), textForm(kjson::at(link, "target")),
-                          kjson::has(link, "kind") ? textForm(kjson::at(link, "kind"))
-                                                   : QStringLiteral("tree")});
+        out.links.append({kjson::textOrJsonOr(link, "source", kNull),
+                          kjson::textOrJsonOr(link, "target", kNull),
+                          kjson::textOrJsonOr(link, "kind", QStringLiteral("tree"))});
     }
     if (const kjson::Array *offline = kjson::arr(kjson::at(answer, "offline")))
         out.offline = qsizetype(offline->size());
@@ -157,7 +163,7 @@ OpsEvent OpsEvent::fromJson(const kjson::Object &event)
                                                kfield::anyText(&OpsEvent::label, "lbl"),
                                                kfield::maybeReal(&OpsEvent::n, "n").numberOnly()};
     OpsEvent out = kfield::read<OpsEvent>(event, kFields);
-    out.key = textForm(kjson::at(event, "k"));
+    out.key = kjson::textOrJsonOr(event, "k", kNull);
     out.hasKind = kjson::has(event, "kind");
     out.t = kjson::number(event, "t").value_or(0);
     const std::optional<double> big = kjson::number(event, "big");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json.h"
-#include "kits/tv_ai/model/page_text.h"
 
 #include <QHash>
 #include <QList>
@@ -22,18 +21,9 @@
 /// the last one). Everything else reads as empty: a block that is no map is an empty block, a
 /// list that is no list none; texts are read as written (a number as its digits, a list or map
 /// as its JSON text, "" for none or null), and a "null" where an identifier must be a key
-/// (`textForm`); numbers are JSON numbers only (a number in a text counts as absent). Value
-/// types; any thread.
+/// (`kjson::textOrJsonOr(…, "null")`); numbers are JSON numbers only (a number in a text counts as
+/// absent). Value types; any thread.
 namespace aiopsmap {
-
-/// The text form of a JSON value: a text as it is, another scalar converted ("12", "0.5",
-/// "true"), a list or object as compact JSON, and "null" when absent or null.
-using ai_page::textForm;
-
-/// A node's figure in a short form: numbers (or texts holding only a plain decimal) of a
-/// thousand or more as "1.5k" / "12k", of a million or more as "1.2M" / "12M", whole numbers
-/// without decimals, other numbers in their shortest form; anything else as its `textForm`.
-[[nodiscard]] QString compactFigure(const kjson::Value *value);
 
 /// A text the server may send in several languages: a scalar, or a map from language code to
 /// its text.
@@ -52,8 +42,8 @@ struct LocalText {
 
 /// One node of the map (`nodes`).
 struct OpsNodeRecord {
-    QString id;    ///< `textForm`
-    QString level; ///< `textForm`: one of the seven layers, or another word
+    QString id;    ///< its text, "null" for none
+    QString level; ///< its text ("null" for none): one of the seven layers, or another word
     bool root = false;
     bool inUse = false;
     /// "ok" when absent or null.
@@ -90,7 +80,7 @@ struct OpsMapPage {
 
 /// One live event (`events`).
 struct OpsEvent {
-    QString key;  ///< `k`, `textForm`
+    QString key;  ///< `k`, its text ("null" for none)
     QString kind; ///< "" when absent
     bool hasKind = false;
     /// `lbl` as written ("" when absent or null).
@@ -99,7 +89,7 @@ struct OpsEvent {
     /// `n`, the event's weight, when a number.
     std::optional<double> n;
     bool big = false; ///< `big` is the number 1
-    /// The node ids of `path` (`textForm`), when it is a list.
+    /// The node ids of `path` ("null" for a null one), when it is a list.
     std::optional<QStringList> path;
     /// False when `path` is there and no list, or `big` or `n` there and no number: the event
     /// is listed but sends no pulse.
@@ -134,7 +124,7 @@ struct OpsLivePage {
     /// Set by the map when a later poll failed; never read from the answer.
     bool stale = false;
 
-    /// `state.thinking`: node ids (`textForm`).
+    /// `state.thinking`: node ids ("null" for a null one).
     QStringList thinking;
     /// `state.cascade.in_use`: the engine in use ("" when none).
     QString inUse;

@@ -74,19 +74,9 @@ tvb::OperationsDomain domainOf(const kjson::Object &domain)
     return d;
 }
 
-} // namespace tvb_operations_page
-
-namespace tvop = tvb_operations_page;
-
-qint64 tvb::operations::slideMs(const kjson::Object &board)
-{
-    const std::optional<double> value = kjson::number(kjson::at(board, "slide_ms"));
-    if (!value)
-        return 7'000;
-    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*value), -1e15, 1e15)), 3'000, 60'000);
-}
-
-QString tvb::operations::overviewStatus(const kjson::Value *value)
+/// An overview card's status: "active" for a number above 0, a text that reads as one, or a
+/// text holding a digit 1 to 9; "idle" otherwise.
+QString overviewStatus(const kjson::Value *value)
 {
     if (value && value->is_number())
         return kjson::real(value) > 0 ? QStringLiteral("active") : QStringLiteral("idle");
@@ -102,6 +92,18 @@ QString tvb::operations::overviewStatus(const kjson::Value *value)
         }
     }
     return QStringLiteral("idle");
+}
+
+} // namespace tvb_operations_page
+
+namespace tvop = tvb_operations_page;
+
+qint64 tvb::operations::slideMs(const kjson::Object &board)
+{
+    const std::optional<double> value = kjson::number(kjson::at(board, "slide_ms"));
+    if (!value)
+        return 7'000;
+    return std::clamp<qint64>(qint64(std::clamp(std::trunc(*value), -1e15, 1e15)), 3'000, 60'000);
 }
 
 QString tvb::operations::overtimeDay(const QString &date)
@@ -253,7 +255,7 @@ tvb::OperationsPage tvb::OperationsPage::fromJson(const kjson::Object &map)
             OperationsItem card;
             card.title = domain.label;
             card.meta = domain.value + QStringLiteral(" · ") + domain.metric;
-            card.status = operations::overviewStatus(kjson::at(each, "value"));
+            card.status = tvop::overviewStatus(kjson::at(each, "value"));
             card.domainIcon = domain.icon;
             card.domainColor = domain.color;
             page.overview.append(card);

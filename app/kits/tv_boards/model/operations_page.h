@@ -15,10 +15,6 @@ namespace tvb::operations {
 /// `slide_ms` truncated, 7000 when missing or not a number, clamped to 3000..60000.
 [[nodiscard]] qint64 slideMs(const kjson::Object &board);
 
-/// An overview card's status: "active" for a number above 0, a text that reads as one, or a
-/// text holding a digit 1 to 9; "idle" otherwise.
-[[nodiscard]] QString overviewStatus(const kjson::Value *value);
-
 /// An overtime day tag of a feed card: its text and whether it is a pending request (amber),
 /// a day done (green) or the count of dropped entries (grey).
 struct DayMark {

@@ -321,11 +321,6 @@ QString lmNormJoined(const QString &a, QChar separator, const QString &b)
     return out;
 }
 
-QString lmNorm(const kjson::Value *value)
-{
-    return lmNorm(kjson::textOrJson(value));
-}
-
 int lmDriverRank(const live_map::Driver &driver, const QHash<QString, int> &alertsByDriver)
 {
     if (!alertsByDriver.isEmpty() && alertsByDriver.value(driver.key, 0) > 0)
@@ -776,7 +771,7 @@ void LmRecords::buildSpecs(const QString &coreName)
         for (qsizetype i = 0; i < list.size(); ++i) {
             LmItem item;
             item.index = int(i);
-            item.text = lmNorm(kjson::at(*list[i], "name"));
+            item.text = lmNorm(kjson::textOrJson(kjson::at(*list[i], "name")));
             item.company = companyOf(*list[i]);
             item.record = list[i];
             item.person = onlineList.value(i);

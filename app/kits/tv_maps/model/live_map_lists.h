@@ -100,8 +100,8 @@ using LmActiveTest = std::function<bool(const QString &key, const QList<LmItem> 
 
 /// The folded search form of a value: lower case, full-width ASCII and the ideographic space
 /// made half-width, half-width katakana made full-width (a following sound mark composed when
-/// the kana takes it, else kept as the combining mark), white space dropped. Null gives "".
-[[nodiscard]] QString lmNorm(const kjson::Value *value);
+/// the kana takes it, else kept as the combining mark), white space dropped. An answer's
+/// value folds its `kjson::textOrJson` (null gives "").
 [[nodiscard]] QString lmNorm(const QString &text);
 /// `lmNorm(a) + separator + lmNorm(b)`, made in one text.
 [[nodiscard]] QString lmNormJoined(const QString &a, QChar separator, const QString &b);

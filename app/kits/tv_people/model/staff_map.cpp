@@ -118,11 +118,6 @@ std::optional<qint64> isoMs(const QString &input)
     return QDateTime(date, time, QTimeZone::utc()).toMSecsSinceEpoch() - qint64(offsetS) * 1000;
 }
 
-std::optional<qint64> isoMs(const kjson::Value *value)
-{
-    return isoMs(kjson::textOrJson(value));
-}
-
 QString norm(const QString &input)
 {
     const QString lower = input.toLower();
@@ -150,11 +145,11 @@ QString status(const kjson::Object &entry, qint64 nowMs, qint64 onlineS)
 {
     const kjson::Object live = kjson::object(entry, "live");
     if (!live.empty()) {
-        const std::optional<qint64> until = isoMs(kjson::at(live, "until"));
+        const std::optional<qint64> until = isoMs(kjson::textOrJson(live, "until"));
         if (until && nowMs < *until)
             return QStringLiteral("live");
     }
-    const std::optional<qint64> last = isoMs(kjson::at(entry, "last_at"));
+    const std::optional<qint64> last = isoMs(kjson::textOrJson(entry, "last_at"));
     if (!last)
         return QStringLiteral("recent");
     const qint64 age = (nowMs - *last) / 1000;
@@ -412,11 +407,10 @@ char32_t zoneIcon(const QString &zone)
 
 QColor statusColor(const QString &status)
 {
-    if (status == u"live")
-        return QColor(staff_style::kLive);
-    if (status == u"online")
-        return QColor(staff_style::kOnline);
-    return QColor(staff_style::kOffline);
+    const KToneKind kind = status == u"live"     ? KToneKind::Danger
+                           : status == u"online" ? KToneKind::Success
+                                                 : KToneKind::Neutral;
+    return staff_style::kStatusTones.of(kind).fg;
 }
 
 QString zoneLabel(const StaffItem &item, const Texts &ts)

@@ -22,9 +22,9 @@ namespace staff_map {
 /// The time of an ISO 8601 text in milliseconds since the epoch: a date ("2026-03-07",
 /// midnight), or a date and time joined by "T" or one space, with optional seconds and fraction,
 /// and an optional zone ("Z", "±hh:mm" or "±hhmm"; without one, device local time). Blanks
-/// around are ignored; anything else, an impossible day or hour included, gives none.
+/// around are ignored; anything else, an impossible day or hour included, gives none. An
+/// answer's value reads by its `kjson::textOrJson`.
 [[nodiscard]] std::optional<qint64> isoMs(const QString &text);
-[[nodiscard]] std::optional<qint64> isoMs(const kjson::Value *value);
 
 /// The search form of a text: lower case, without white space and byte-order marks.
 [[nodiscard]] QString norm(const QString &text);

@@ -101,7 +101,7 @@ QList<kjson::Object> extraDevices(const kjson::Object &person, qint64 nowMs, qin
             continue;
         const std::optional<double> lat = kjson::number(device, "lat");
         const std::optional<double> lng = kjson::number(device, "lng");
-        const std::optional<qint64> at = isoMs(kjson::at(device, "at"));
+        const std::optional<qint64> at = isoMs(kjson::textOrJson(device, "at"));
         if (!lat || !lng || !kmercator::isValid(*lat, *lng) || !at || (nowMs - *at) / 1000 > limit)
             continue;
         kjson::Object pin = person;

@@ -1,5 +1,6 @@
 #include "kits/wiki/model/velmar_wiki.h"
 
+#include "core/api.h"
 #include "core/error_hook.h"
 #include "core/http_transport.h"
 #include "core/prefs.h"
@@ -103,13 +104,7 @@ QString VelmarWiki::requestUrl(const Params &params) const
     }
     // Every value is percent-encoded in full, so the saved-answer key of a URL never depends
     // on how a text was typed.
-    QByteArray query;
-    for (const auto &[name, value] : all) {
-        if (!query.isEmpty())
-            query += '&';
-        query += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return m_config.endpoint + u'?' + QString::fromLatin1(query);
+    return m_config.endpoint + u'?' + QString::fromLatin1(kQueryText(all));
 }
 
 QString VelmarWiki::savedKey(const QString &url) const

@@ -1,4 +1,5 @@
 #include "screens/automation_finance/model/dx_finance_page.h"
+#include "core/api.h"
 #include "core/json_fields.h"
 
 #include "core/json_read.h"
@@ -56,8 +57,7 @@ QString area::automation_finance::dxfWithQueryItem(const QString &url, const QSt
     const qsizetype hash = url.indexOf(QLatin1Char('#'));
     QString base = hash < 0 ? url : url.left(hash);
     const QString fragment = hash < 0 ? QString() : url.mid(hash);
-    const QString item = QString::fromLatin1(QUrl::toPercentEncoding(key)) + QLatin1Char('=') +
-                         QString::fromLatin1(QUrl::toPercentEncoding(value));
+    const QString item = QString::fromLatin1(kQueryText({{key, value}}));
     if (!base.contains(QLatin1Char('?')))
         base += QLatin1Char('?');
     else if (!base.endsWith(QLatin1Char('?')) && !base.endsWith(QLatin1Char('&')))

@@ -1,4 +1,5 @@
 // Person and agent decisions: where each figure belongs now, and sending it there.
+#include "core/json_read.h"
 #include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "office_sim.h"
 
@@ -124,10 +125,9 @@ std::optional<QString> OSim::_mapRoom(const QString &room, const QString &report
     return std::nullopt;
 }
 
-double OSim::_minutesAgo(const kjson::Value *value) const
+double OSim::_minutesAgo(QString text) const
 {
     constexpr double kUnreadable = 1e9;
-    QString text = kjson::str(value);
     if (text.isEmpty())
         return kUnreadable;
     if (text.size() <= 19) {
@@ -235,12 +235,12 @@ OIntent OSim::_decideAgent(const OActor &actor) const
     const QList<kjson::Object> working = kjson::objects(kjson::at(live, "working"));
     auto hasWork = [&](qint64 uid) {
         return std::any_of(working.begin(), working.end(), [&](const kjson::Object &item) {
-            return oWholeNumber(kjson::at(item, "agent_uid")) == uid;
+            return oWholeNumber(kjson::number(item, "agent_uid")) == uid;
         });
     };
 
     for (const kjson::Object &item : working) {
-        if (oWholeNumber(kjson::at(item, "agent_uid")) != actor.id)
+        if (oWholeNumber(kjson::number(item, "agent_uid")) != actor.id)
             continue;
         const QString room = _roomForWork(item, actor);
         OIntent intent = makeIntent(QStringLiteral("work"),
@@ -257,11 +257,11 @@ OIntent OSim::_decideAgent(const OActor &actor) const
     }
 
     for (const kjson::Object &talk : kjson::objects(kjson::at(live, "conversations"))) {
-        const std::optional<qint64> a = oWholeNumber(kjson::at(talk, "a"));
-        const std::optional<qint64> b = oWholeNumber(kjson::at(talk, "b"));
+        const std::optional<qint64> a = oWholeNumber(kjson::number(talk, "a"));
+        const std::optional<qint64> b = oWholeNumber(kjson::number(talk, "b"));
         if (a != actor.id && b != actor.id)
             continue;
-        if (!(_minutesAgo(kjson::at(talk, "created_at")) <= 45))
+        if (!(_minutesAgo(kjson::str(talk, "created_at")) <= 45))
             continue;
         const QString key = QStringLiteral("talk:") + kjson::str(kjson::at(talk, "key"));
         if (talksDone.contains(key))
@@ -279,7 +279,7 @@ OIntent OSim::_decideAgent(const OActor &actor) const
     }
 
     if (const kjson::Object *event = eventByAgent.find(actor.id);
-        event && _minutesAgo(kjson::at(*event, "created_at")) <= 15) {
+        event && _minutesAgo(kjson::str(*event, "created_at")) <= 15) {
         std::optional<QString> room;
         const kjson::Value *roomValue = kjson::at(*event, "room");
         if (roomValue && !roomValue->is_null())
@@ -502,30 +502,16 @@ void OSim::_applyIntent(OActor &actor, const OIntent &intent)
     _goTo(actor, orFloor(target, room), seated);
 }
 
-std::optional<qint64> oWholeNumber(const kjson::Value *value)
+std::optional<qint64> oWholeNumber(std::optional<double> number)
 {
     // The office keys its people, agents and departments by `int`: a number outside that range
     // would name another one once cut, so it counts as no id. The range is checked before any
     // cast (a double such as 1e20 has no integer form).
-    constexpr qint64 kLeast = std::numeric_limits<int>::min();
-    constexpr qint64 kMost = std::numeric_limits<int>::max();
-    if (!value)
+    constexpr double kLeast = std::numeric_limits<int>::min();
+    constexpr double kMost = std::numeric_limits<int>::max();
+    if (!number || !(*number >= kLeast && *number <= kMost) || std::trunc(*number) != *number)
         return std::nullopt;
-    if (value->is_int64()) {
-        const qint64 whole = value->get_int64();
-        return whole >= kLeast && whole <= kMost ? std::optional<qint64>(whole) : std::nullopt;
-    }
-    if (value->is_uint64()) {
-        const std::uint64_t whole = value->get_uint64();
-        return whole <= std::uint64_t(kMost) ? std::optional<qint64>(qint64(whole)) : std::nullopt;
-    }
-    if (value->is_double()) {
-        const double number = value->get_double();
-        if (!(number >= double(kLeast) && number <= double(kMost)) || std::trunc(number) != number)
-            return std::nullopt;
-        return qint64(number);
-    }
-    return std::nullopt;
+    return qint64(*number);
 }
 
 } // namespace office_world

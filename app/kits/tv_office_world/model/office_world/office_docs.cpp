@@ -163,7 +163,7 @@ QString oDepartmentName(const kjson::Object &live, qint64 id, const QString &lan
     const QString code = lang == u"jp" ? QStringLiteral("ja") : lang;
     const std::string own = ("name_" + code).toStdString();
     for (const kjson::Object &dept : kjson::objects(live, "departments")) {
-        if (oWholeNumber(kjson::at(dept, "id")) != id)
+        if (oWholeNumber(kjson::number(dept, "id")) != id)
             continue;
         QString name = kjson::str(kjson::at(dept, own));
         if (name.isEmpty())

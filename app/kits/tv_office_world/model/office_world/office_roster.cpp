@@ -1,5 +1,6 @@
 // The office's people from the server: who is in, their homes, and turning the live and world
 // answers into walks in and out, print errands and feed lines.
+#include "core/json_read.h"
 #include "kits/tv_office_world/model/office_world/office_world_style.h"
 #include "office_sim.h"
 
@@ -30,7 +31,7 @@ QList<kjson::Object> entriesOf(const kjson::Value *list, const char *idKey, bool
         if (idKey) {
             const kjson::Value *id = kjson::at(map, idKey);
             const bool missing = !id || id->is_null();
-            if ((missing && required) || (!missing && !oWholeNumber(id))) {
+            if ((missing && required) || (!missing && !oWholeNumber(kjson::number(id)))) {
                 ++skipped;
                 continue;
             }
@@ -233,7 +234,7 @@ void OSim::applyWorld(const kjson::Object &worldAnswer)
             const kjson::Value *uid = kjson::at(worker, "uid");
             if (!uid || uid->is_null() || kjson::isTrue(kjson::at(worker, "stale")))
                 continue;
-            fabWorkers.insert(int(*oWholeNumber(uid)), worker);
+            fabWorkers.insert(int(*oWholeNumber(kjson::number(uid))), worker);
         }
         QHash<QString, kjson::Object> processes;
         for (const kjson::Object &process :
@@ -290,7 +291,7 @@ void OSim::applyData(const kjson::Object &liveAnswer)
         QList<kjson::Object> talks;
         for (const kjson::Object &talk :
              entriesOf(kjson::at(live, "conversations"), "a", true, skipped)) {
-            if (!oWholeNumber(kjson::at(talk, "b"))) {
+            if (!oWholeNumber(kjson::number(talk, "b"))) {
                 ++skipped;
                 continue;
             }
@@ -307,7 +308,7 @@ void OSim::applyData(const kjson::Object &liveAnswer)
 
     eventByAgent.clear();
     for (const kjson::Object &event : events) {
-        const int uid = int(oWholeNumber(kjson::at(event, "agent_uid")).value_or(0));
+        const int uid = int(oWholeNumber(kjson::number(event, "agent_uid")).value_or(0));
         if (const kjson::Object *held = eventByAgent.find(uid);
             held && kjson::str(kjson::at(event, "created_at")) <=
                         kjson::str(kjson::at(*held, "created_at")))
@@ -317,7 +318,7 @@ void OSim::applyData(const kjson::Object &liveAnswer)
 
     QSet<int> seen;
     for (const kjson::Object &entry : agentEntries) {
-        const int uid = int(*oWholeNumber(kjson::at(entry, "uid")));
+        const int uid = int(*oWholeNumber(kjson::number(entry, "uid")));
         seen.insert(uid);
         std::shared_ptr<OActor> agent;
         if (std::shared_ptr<OActor> *found = agents.find(uid))
@@ -346,7 +347,7 @@ void OSim::applyData(const kjson::Object &liveAnswer)
         rememberKey(seenEvents, seenEventsOrder, key, current);
         if (!fresh || first)
             continue;
-        const int uid = int(oWholeNumber(kjson::at(event, "agent_uid")).value_or(-1));
+        const int uid = int(oWholeNumber(kjson::number(event, "agent_uid")).value_or(-1));
         if (std::shared_ptr<OActor> *found = agents.find(uid)) {
             const std::shared_ptr<OActor> agent = *found;
             _printFor(*agent);
@@ -360,7 +361,7 @@ void OSim::_syncActors(bool first, bool factoryJustOn)
 {
     OOrderedMap<int, kjson::Object> present;
     for (const kjson::Object &entry : kjson::objects(kjson::at(live, "people"))) {
-        const std::optional<qint64> id = oWholeNumber(kjson::at(entry, "id"));
+        const std::optional<qint64> id = oWholeNumber(kjson::number(entry, "id"));
         if (!id || !kjson::isTrue(kjson::at(entry, "present")) || present.contains(int(*id)))
             continue;
         present.insert(int(*id), entry);
@@ -373,7 +374,7 @@ void OSim::_syncActors(bool first, bool factoryJustOn)
             const kjson::Value *uidValue = kjson::at(worker, "uid");
             if (!uidValue || uidValue->is_null() || kjson::isTrue(kjson::at(worker, "stale")))
                 continue;
-            const int uid = int(*oWholeNumber(uidValue));
+            const int uid = int(*oWholeNumber(kjson::number(uidValue)));
             if (present.contains(uid))
                 continue;
             kjson::Object record;
@@ -382,7 +383,7 @@ void OSim::_syncActors(bool first, bool factoryJustOn)
                 kjson::at(worker, "name") ? *kjson::at(worker, "name") : kjson::Value();
             record["department_id"] = 1;
             for (const kjson::Object &entry : kjson::objects(kjson::at(live, "people"))) {
-                if (oWholeNumber(kjson::at(entry, "id")) != uid)
+                if (oWholeNumber(kjson::number(entry, "id")) != uid)
                     continue;
                 for (const auto &field : entry)
                     record[field.key()] = field.value();

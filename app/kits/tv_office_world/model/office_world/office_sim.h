@@ -322,8 +322,9 @@ public:
     /// Where a report or a room named by the server sits in this world, or none.
     [[nodiscard]] std::optional<QString> _mapRoom(const QString &room,
                                                   const QString &reportId) const;
-    /// Minutes since a server timestamp (a 19-character text is Japan time); 1e9 when unreadable.
-    [[nodiscard]] double _minutesAgo(const kjson::Value *value) const;
+    /// Minutes since a server timestamp's text (a 19-character text is Japan time); 1e9 when
+    /// unreadable.
+    [[nodiscard]] double _minutesAgo(QString text) const;
     [[nodiscard]] QString _roomForWork(const kjson::Object &item, const OActor &actor) const;
 
     // --- Routines and print jobs (office_routines.cpp) ---
@@ -464,9 +465,10 @@ private:
     [[nodiscard]] bool inSim(const std::shared_ptr<OActor> &actor) const;
 };
 
-/// A whole JSON number (an integer, or a double without fraction) within the range of `int`,
-/// the office's ids, else none: every reader of an id takes it through here.
-[[nodiscard]] std::optional<qint64> oWholeNumber(const kjson::Value *value);
+/// A whole number within the range of `int`, the office's ids, else none: every id is read as
+/// a JSON number (`kjson::number`: an integer, or a double without fraction) and taken
+/// through here.
+[[nodiscard]] std::optional<qint64> oWholeNumber(std::optional<double> number);
 
 /// The colour of a department ("#rrggbb").
 [[nodiscard]] QString oDeptColor(qint64 id);
