@@ -8,6 +8,7 @@
 #include "kits/mail/mail_type.h"
 #include "kits/mail/saas_api.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/util.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -374,8 +375,7 @@ void SaasQuotaBanner::mouseReleaseEvent(QMouseEvent *event)
 
 void SaasQuotaBanner::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Space) {
+    if (isTapKey(event)) {
         open();
         return;
     }

@@ -13,6 +13,7 @@
 #include "kits/mail/mail_type.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/util.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/chip_button.h"
@@ -66,8 +67,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
+        if (velmail::isTapKey(event)) {
             tap();
             return;
         }

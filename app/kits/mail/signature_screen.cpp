@@ -105,9 +105,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-             event->key() == Qt::Key_Space) &&
-            m_onTap) {
+        if (velmail::isTapKey(event) && m_onTap) {
             m_onTap();
             return;
         }
