@@ -1,5 +1,7 @@
 #include "kits/mail/rich_body.h"
 
+#include "kits/mail/util.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -249,34 +251,6 @@ bool RichBodyController::setHtml(const QString &html)
     return imported.droppedImages;
 }
 
-QString RichBodyController::escape(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QStringLiteral("&amp;");
-            break;
-        case '<':
-            out += QStringLiteral("&lt;");
-            break;
-        case '>':
-            out += QStringLiteral("&gt;");
-            break;
-        case '"':
-            out += QStringLiteral("&quot;");
-            break;
-        case '\'':
-            out += QStringLiteral("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString RichBodyController::inlineHtml(int start, int end) const
 {
     QString out;
@@ -287,7 +261,7 @@ QString RichBodyController::inlineHtml(int start, int end) const
         int j = i + 1;
         while (j < end && styleAt(j) == style && linkAt(j) == link)
             ++j;
-        QString run = escape(m_text.mid(i, j - i));
+        QString run = escapeHtml(m_text.mid(i, j - i));
         if (!run.isEmpty()) {
             if (style & kRichBold)
                 run = QStringLiteral("<b>") + run + QStringLiteral("</b>");
@@ -296,8 +270,8 @@ QString RichBodyController::inlineHtml(int start, int end) const
             if (style & kRichUnderline)
                 run = QStringLiteral("<u>") + run + QStringLiteral("</u>");
             if (!link.isEmpty())
-                run = QStringLiteral("<a href=\"") + escape(link) + QStringLiteral("\">") + run +
-                      QStringLiteral("</a>");
+                run = QStringLiteral("<a href=\"") + escapeHtml(link) + QStringLiteral("\">") +
+                      run + QStringLiteral("</a>");
         }
         out += run;
         i = j;
