@@ -1069,47 +1069,47 @@ QCoro::Task<void> ComposeScreen::saveDraftNow()
 
 QCoro::Task<void> ComposeScreen::pickFiles()
 {
-    QPointer<ComposeScreen> self(this);
     KPickOptions options;
     options.kind = KPickOptions::Kind::Files;
     options.multiple = true;
     options.title = L::app().t(QStringLiteral("app_cp_attach_file"));
+    return attachPicked(std::move(options));
+}
+
+QCoro::Task<void> ComposeScreen::pickPhotos()
+{
+    KPickOptions options;
+    options.kind = KPickOptions::Kind::Images;
+    options.multiple = true;
+    options.title = L::app().t(QStringLiteral("app_cp_attach_photo"));
+    options.filters = KFilePicker::filtersFor(options);
+    return attachPicked(std::move(options));
+}
+
+QCoro::Task<void> ComposeScreen::attachPicked(KPickOptions options)
+{
+    QPointer<ComposeScreen> self(this);
+    const bool photos = options.kind == KPickOptions::Kind::Images;
     try {
         QCoro::Task<QStringList> choosing = KFilePicker::instance().choose(options);
         const QStringList files = co_await std::move(choosing);
         if (!self)
             co_return;
         for (const QString &path : files) {
+            if (photos) {
+                const QFileInfo info(path);
+                if (!addAttachment(path.section(QLatin1Char('/'), -1), info.size(), path))
+                    break;
+                continue;
+            }
+            // The file picker may answer with URLs; anything else that is not a full path is
+            // passed over.
             const QUrl url = QUrl::fromUserInput(path);
             if (!url.isLocalFile() && !QFileInfo(path).isAbsolute())
                 continue;
             const QString local = url.isLocalFile() ? url.toLocalFile() : path;
             const QFileInfo info(local);
             if (!addAttachment(info.fileName(), info.exists() ? info.size() : 0, local))
-                break;
-        }
-    } catch (...) {
-        if (self)
-            toast(this, errText(std::current_exception()), true);
-    }
-}
-
-QCoro::Task<void> ComposeScreen::pickPhotos()
-{
-    QPointer<ComposeScreen> self(this);
-    KPickOptions options;
-    options.kind = KPickOptions::Kind::Images;
-    options.multiple = true;
-    options.title = L::app().t(QStringLiteral("app_cp_attach_photo"));
-    options.filters = KFilePicker::filtersFor(options);
-    try {
-        QCoro::Task<QStringList> choosing = KFilePicker::instance().choose(options);
-        const QStringList files = co_await std::move(choosing);
-        if (!self)
-            co_return;
-        for (const QString &path : files) {
-            const QFileInfo info(path);
-            if (!addAttachment(path.section(QLatin1Char('/'), -1), info.size(), path))
                 break;
         }
     } catch (...) {
