@@ -662,11 +662,7 @@ QCoro::Task<std::optional<QString>> FoldersScreen::promptName(QString label, QSt
     row->addWidget(cancel);
     row->addWidget(ok);
     column->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant()); });
-    auto submit = [content, field] { KOverlayHost::close(content, field->text().trimmed()); };
-    QObject::connect(ok, &QPushButton::clicked, content, submit);
-    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    endFieldDialog(content, field, cancel, ok);
     QTimer::singleShot(0, field, [field] {
         field->setFocus();
         field->selectAll();
