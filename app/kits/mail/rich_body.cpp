@@ -98,6 +98,26 @@ private:
     QColor m_link;
 };
 
+/// Where two texts differ: from `at`, `removed` characters of the old text stand where `added`
+/// characters of the new one do; what comes before and after is the same in both.
+struct Difference {
+    int at = 0;
+    int removed = 0;
+    int added = 0;
+};
+
+Difference differenceOf(const QString &old, const QString &text)
+{
+    const int shorter = int(std::min(old.size(), text.size()));
+    int p = 0;
+    while (p < shorter && old.at(p) == text.at(p))
+        ++p;
+    int s = 0;
+    while (s < shorter - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
+        ++s;
+    return {p, int(old.size()) - p - s, int(text.size()) - p - s};
+}
+
 } // namespace rich_body_detail
 
 namespace velmail {
@@ -149,14 +169,8 @@ void RichBodyController::setValue(const QString &text, int base, int extent)
     const QString old = m_text;
     fit(int(old.size()));
     if (old != text) {
-        const int shorter = int(std::min(old.size(), text.size()));
-        int p = 0;
-        while (p < shorter && old.at(p) == text.at(p))
-            ++p;
-        int s = 0;
-        while (s < shorter - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
-            ++s;
-        splice(p, int(old.size()) - p - s, int(text.size()) - p - s);
+        const rich_body_detail::Difference change = rich_body_detail::differenceOf(old, text);
+        splice(change.at, change.removed, change.added);
         m_text = text;
         fit(int(text.size()));
     }
@@ -201,14 +215,8 @@ void RichBodyController::write(const QString &text, QList<quint8> styles, QStrin
     m_base = base;
     m_extent = extent;
     // Only the part that differs goes to a view's document.
-    const int shorter = int(std::min(old.size(), text.size()));
-    int p = 0;
-    while (p < shorter && old.at(p) == text.at(p))
-        ++p;
-    int s = 0;
-    while (s < shorter - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
-        ++s;
-    Q_EMIT written(p, int(old.size()) - p - s, text.mid(p, text.size() - p - s));
+    const rich_body_detail::Difference change = rich_body_detail::differenceOf(old, text);
+    Q_EMIT written(change.at, change.removed, text.mid(change.at, change.added));
     Q_EMIT changed();
 }
 
