@@ -643,6 +643,26 @@ QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color, QWidget
     return out;
 }
 
+QPushButton *addBarSaveButton(KAppBar *bar, const QString &name, std::function<void()> onTap)
+{
+    auto *button = new QPushButton(L::app().t(QStringLiteral("save")), bar);
+    button->setObjectName(name);
+    button->setProperty("kind", "text");
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
+    bar->addTrailing(button);
+    return button;
+}
+
+void endFieldDialog(QWidget *content, QLineEdit *field, QPushButton *cancel, QPushButton *ok)
+{
+    QObject::connect(cancel, &QPushButton::clicked, content,
+                     [content] { KOverlayHost::close(content, QVariant()); });
+    auto submit = [content, field] { KOverlayHost::close(content, field->text().trimmed()); };
+    QObject::connect(ok, &QPushButton::clicked, content, submit);
+    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+}
+
 QCoro::Task<std::optional<QString>> askWebAddress(QWidget *context, QString prefix,
                                                   QString fieldName, QString title, QString label)
 {
@@ -674,11 +694,7 @@ QCoro::Task<std::optional<QString>> askWebAddress(QWidget *context, QString pref
     row->addWidget(cancel);
     row->addWidget(ok);
     column->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant()); });
-    auto submit = [content, field] { KOverlayHost::close(content, field->text().trimmed()); };
-    QObject::connect(ok, &QPushButton::clicked, content, submit);
-    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    endFieldDialog(content, field, cancel, ok);
     QTimer::singleShot(0, field, [field] {
         field->setFocus();
         field->end(false);

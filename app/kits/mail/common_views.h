@@ -19,11 +19,13 @@
 #include <optional>
 
 class QLabel;
+class QLineEdit;
 class QPainter;
 class QScrollArea;
 class QVBoxLayout;
 class QPushButton;
 class QToolButton;
+class KAppBar;
 class KChipButton;
 
 namespace velmail {
@@ -90,6 +92,13 @@ protected:
 [[nodiscard]] QLabel *kitLabel(const QString &text, qreal pixels, const QColor &color,
                                QWidget *parent = nullptr, QFont::Weight weight = QFont::Normal,
                                bool wrap = false);
+
+/// A "Save" text button (object name `name`) at the end of `bar`, calling `onTap` when tapped.
+QPushButton *addBarSaveButton(KAppBar *bar, const QString &name, std::function<void()> onTap);
+
+/// Ends a one-field dialog: `cancel` closes `content` with nothing, `ok` and Return in `field`
+/// with the field's trimmed text. UI thread.
+void endFieldDialog(QWidget *content, QLineEdit *field, QPushButton *cancel, QPushButton *ok);
 
 /// Asks for a web address in an in-window dialog over `context`: `title`, `label`, a field that
 /// starts at "https://" (object name `fieldName`), "Cancel" and the kit's "OK" (object names

@@ -41,12 +41,6 @@ namespace compose_detail {
 
 using velmail::sized;
 
-QLabel *plainLabel(const QString &text, const QColor &color, int pixels, QWidget *parent,
-                   QFont::Weight weight = QFont::Normal)
-{
-    return velmail::kitLabel(text, pixels, color, parent, weight, true);
-}
-
 /// A thin rule across the width: a full line, or dashes 3 long every 6.
 class Rule final : public QWidget {
 public:
@@ -116,7 +110,7 @@ public:
         glyph->setPixmap(velmail::icon(QStringLiteral("file"), tokens.muted).pixmap(16, 16));
         row->addWidget(glyph);
         m_text = attachment.name + QStringLiteral(" · ") + velmail::humanBytes(attachment.size);
-        m_label = plainLabel(m_text, tokens.ink, 13, this);
+        m_label = velmail::kitLabel(m_text, 13, tokens.ink, this, QFont::Normal, true);
         m_label->setWordWrap(false);
         m_label->setObjectName(QStringLiteral("velmail-cp-att-text"));
         m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -165,8 +159,6 @@ Q_SIGNALS:
 } // namespace compose_detail
 
 namespace velmail {
-
-using compose_detail::plainLabel;
 
 QString composeModeName(ComposeMode mode)
 {
@@ -524,7 +516,7 @@ QWidget *ComposeScreen::topBar(bool readOnlyPage)
         else if (m_input.mode == ComposeMode::Forward)
             titleKey = QStringLiteral("act_forward");
     }
-    QLabel *title = plainLabel(l.t(titleKey), tokens.ink, 18, bar, QFont::DemiBold);
+    QLabel *title = velmail::kitLabel(l.t(titleKey), 18, tokens.ink, bar, QFont::DemiBold, true);
     title->setObjectName(QStringLiteral("velmail-cp-title"));
     title->setWordWrap(false);
     row->addWidget(title, 1);
@@ -678,7 +670,8 @@ void ComposeScreen::build()
     auto *clip = new QLabel(note);
     clip->setPixmap(icon(QStringLiteral("paperclip"), tokens.muted).pixmap(14, 14));
     noteRow->addWidget(clip);
-    noteRow->addWidget(plainLabel(l.t(QStringLiteral("cp_attach_limit")), tokens.muted, 12, note),
+    noteRow->addWidget(velmail::kitLabel(l.t(QStringLiteral("cp_attach_limit")), 12, tokens.muted,
+                                         note, QFont::Normal, true),
                        1);
     fields->addWidget(note);
 
@@ -777,11 +770,11 @@ QWidget *ComposeScreen::quoteBox()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(14, 8, 10, 10);
     column->setSpacing(6);
-    m_quoteHead = plainLabel(QString(), tokens.muted, 13, box, QFont::DemiBold);
+    m_quoteHead = velmail::kitLabel(QString(), 13, tokens.muted, box, QFont::DemiBold, true);
     m_quoteHead->setObjectName(QStringLiteral("velmail-cp-quote-head"));
     m_quoteHead->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(m_quoteHead);
-    m_quoteBody = plainLabel(QString(), tokens.muted, 13, box);
+    m_quoteBody = velmail::kitLabel(QString(), 13, tokens.muted, box, QFont::Normal, true);
     m_quoteBody->setObjectName(QStringLiteral("velmail-cp-quote-text"));
     m_quoteBody->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(m_quoteBody);
@@ -823,9 +816,10 @@ QWidget *ComposeScreen::signatureBox()
     column->setContentsMargins(0, 10, 0, 0);
     column->setSpacing(6);
     column->addWidget(new compose_detail::Rule(true, box));
-    column->addWidget(plainLabel(L::app().t(QStringLiteral("cp_sig_note")), tokens.muted, 12, box));
-    QLabel *text =
-        plainLabel(QStringLiteral("-- \n") + htmlToText(signature), tokens.muted, 13, box);
+    column->addWidget(velmail::kitLabel(L::app().t(QStringLiteral("cp_sig_note")), 12, tokens.muted,
+                                        box, QFont::Normal, true));
+    QLabel *text = velmail::kitLabel(QStringLiteral("-- \n") + htmlToText(signature), 13,
+                                     tokens.muted, box, QFont::Normal, true);
     text->setObjectName(QStringLiteral("velmail-cp-signature-text"));
     column->addWidget(text);
     return box;
@@ -866,7 +860,7 @@ QWidget *ComposeScreen::bottomBar()
     connect(m_scheduleButton, &QToolButton::clicked, this,
             [this] { kDetach(openSchedule(), QStringLiteral("scheduling a message")); });
     row->addWidget(m_scheduleButton);
-    m_status = plainLabel(QString(), tokens.muted, 12, bar);
+    m_status = velmail::kitLabel(QString(), 12, tokens.muted, bar, QFont::Normal, true);
     m_status->setObjectName(QStringLiteral("velmail-cp-status"));
     m_status->setWordWrap(false);
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -1069,47 +1063,47 @@ QCoro::Task<void> ComposeScreen::saveDraftNow()
 
 QCoro::Task<void> ComposeScreen::pickFiles()
 {
-    QPointer<ComposeScreen> self(this);
     KPickOptions options;
     options.kind = KPickOptions::Kind::Files;
     options.multiple = true;
     options.title = L::app().t(QStringLiteral("app_cp_attach_file"));
+    return attachPicked(std::move(options));
+}
+
+QCoro::Task<void> ComposeScreen::pickPhotos()
+{
+    KPickOptions options;
+    options.kind = KPickOptions::Kind::Images;
+    options.multiple = true;
+    options.title = L::app().t(QStringLiteral("app_cp_attach_photo"));
+    options.filters = KFilePicker::filtersFor(options);
+    return attachPicked(std::move(options));
+}
+
+QCoro::Task<void> ComposeScreen::attachPicked(KPickOptions options)
+{
+    QPointer<ComposeScreen> self(this);
+    const bool photos = options.kind == KPickOptions::Kind::Images;
     try {
         QCoro::Task<QStringList> choosing = KFilePicker::instance().choose(options);
         const QStringList files = co_await std::move(choosing);
         if (!self)
             co_return;
         for (const QString &path : files) {
+            if (photos) {
+                const QFileInfo info(path);
+                if (!addAttachment(path.section(QLatin1Char('/'), -1), info.size(), path))
+                    break;
+                continue;
+            }
+            // The file picker may answer with URLs; anything else that is not a full path is
+            // passed over.
             const QUrl url = QUrl::fromUserInput(path);
             if (!url.isLocalFile() && !QFileInfo(path).isAbsolute())
                 continue;
             const QString local = url.isLocalFile() ? url.toLocalFile() : path;
             const QFileInfo info(local);
             if (!addAttachment(info.fileName(), info.exists() ? info.size() : 0, local))
-                break;
-        }
-    } catch (...) {
-        if (self)
-            toast(this, errText(std::current_exception()), true);
-    }
-}
-
-QCoro::Task<void> ComposeScreen::pickPhotos()
-{
-    QPointer<ComposeScreen> self(this);
-    KPickOptions options;
-    options.kind = KPickOptions::Kind::Images;
-    options.multiple = true;
-    options.title = L::app().t(QStringLiteral("app_cp_attach_photo"));
-    options.filters = KFilePicker::filtersFor(options);
-    try {
-        QCoro::Task<QStringList> choosing = KFilePicker::instance().choose(options);
-        const QStringList files = co_await std::move(choosing);
-        if (!self)
-            co_return;
-        for (const QString &path : files) {
-            const QFileInfo info(path);
-            if (!addAttachment(path.section(QLatin1Char('/'), -1), info.size(), path))
                 break;
         }
     } catch (...) {

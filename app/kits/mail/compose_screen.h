@@ -20,6 +20,7 @@
 #include <optional>
 
 class KTimer;
+struct KPickOptions;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -143,6 +144,9 @@ public:
     QCoro::Task<void> saveDraftNow();
     QCoro::Task<void> pickFiles();
     QCoro::Task<void> pickPhotos();
+    /// Asks the file picker with `options` and attaches what it answers, up to the first file
+    /// refused.
+    QCoro::Task<void> attachPicked(KPickOptions options);
     QCoro::Task<void> attachMenu();
     QCoro::Task<void> insertLink();
     QCoro::Task<void> close();

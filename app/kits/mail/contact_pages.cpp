@@ -367,13 +367,8 @@ ContactEditPage::ContactEditPage(std::optional<kjson::Object> contact, QWidget *
     m_savedPhoto = card.photo;
     const KPageFrame frame = kPageFrame(this, QStringLiteral("velmail-contact-edit"));
     frame.bar->setTitle(contact ? l.t(QStringLiteral("ct_edit")) : l.t(QStringLiteral("ct_new")));
-    m_saveBar = new QPushButton(l.t(QStringLiteral("save")), frame.bar);
-    m_saveBar->setObjectName(QStringLiteral("velmail-cte-save-bar"));
-    m_saveBar->setProperty("kind", "text");
-    m_saveBar->setCursor(Qt::PointingHandCursor);
-    connect(m_saveBar, &QPushButton::clicked, this,
-            [this] { kDetach(save(), QStringLiteral("saving a contact")); });
-    frame.bar->addTrailing(m_saveBar);
+    m_saveBar = addBarSaveButton(frame.bar, QStringLiteral("velmail-cte-save-bar"),
+                                 [this] { kDetach(save(), QStringLiteral("saving a contact")); });
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("velmail-cte-form"));

@@ -1,5 +1,6 @@
 #include "kits/mail/event_editor.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/calendar_dates.h"
 #include "kits/mail/common_views.h"
@@ -124,13 +125,8 @@ EventEditorPage::EventEditorPage(std::optional<CalEntry> entry, QDate day, kjson
     const KPageFrame frame = kPageFrame(this, QStringLiteral("velmail-event-editor"));
     frame.bar->setTitle(m_entry ? l.t(QStringLiteral("cal_edit_event"))
                                 : l.t(QStringLiteral("cal_new_event")));
-    m_saveBar = new QPushButton(l.t(QStringLiteral("save")), frame.bar);
-    m_saveBar->setObjectName(QStringLiteral("velmail-ev-save-bar"));
-    m_saveBar->setProperty("kind", "text");
-    m_saveBar->setCursor(Qt::PointingHandCursor);
-    connect(m_saveBar, &QPushButton::clicked, this,
-            [this] { kDetach(save(), QStringLiteral("saving an entry")); });
-    frame.bar->addTrailing(m_saveBar);
+    m_saveBar = addBarSaveButton(frame.bar, QStringLiteral("velmail-ev-save-bar"),
+                                 [this] { kDetach(save(), QStringLiteral("saving an entry")); });
 
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("velmail-ev-form"));
@@ -548,23 +544,12 @@ QCoro::Task<void> EventEditorPage::save()
         co_return;
     }
     setBusy(true);
-    try {
-        MailApi api;
-        QCoro::Task<CalEvent> saving = api.saveEvent(m_draft.body());
-        co_await std::move(saving);
-        if (!self)
-            co_return;
-        toast(this, l.t(QStringLiteral("cal_ev_saved")));
-        if (KNavigator *navigator = KNavigator::of(this))
-            navigator->pop(true);
+    MailApi api;
+    QCoro::Task<CalEvent> saving = api.saveEvent(m_draft.body());
+    const KOutcome<CalEvent> saved = co_await kAttempt(std::move(saving));
+    if (!self)
         co_return;
-    } catch (...) {
-        if (!self)
-            co_return;
-        setBusy(false);
-        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(std::current_exception()), true);
-    }
-    Q_EMIT actionEnded();
+    endChange(saved.failure(), l.t(QStringLiteral("cal_ev_saved")));
 }
 
 QCoro::Task<void> EventEditorPage::remove()
@@ -585,22 +570,24 @@ QCoro::Task<void> EventEditorPage::remove()
     }
     // Busy while the delete runs, so no save can write the entry back.
     setBusy(true);
-    try {
-        MailApi api;
-        QCoro::Task<kjson::Object> deleting = api.deleteEvent(m_entry->event.id);
-        co_await std::move(deleting);
-        if (!self)
-            co_return;
-        toast(this, l.t(QStringLiteral("cal_ev_deleted")));
+    MailApi api;
+    QCoro::Task<kjson::Object> deleting = api.deleteEvent(m_entry->event.id);
+    const KOutcome<kjson::Object> deleted = co_await kAttempt(std::move(deleting));
+    if (!self)
+        co_return;
+    endChange(deleted.failure(), l.t(QStringLiteral("cal_ev_deleted")));
+}
+
+void EventEditorPage::endChange(const std::exception_ptr &failure, const QString &done)
+{
+    if (!failure) {
+        toast(this, done);
         if (KNavigator *navigator = KNavigator::of(this))
             navigator->pop(true);
-        co_return;
-    } catch (...) {
-        if (!self)
-            co_return;
-        setBusy(false);
-        toast(this, l.t(QStringLiteral("fail_prefix")) + errText(std::current_exception()), true);
+        return;
     }
+    setBusy(false);
+    toast(this, L::app().t(QStringLiteral("fail_prefix")) + errText(failure), true);
     Q_EMIT actionEnded();
 }
 

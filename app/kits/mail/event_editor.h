@@ -15,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <optional>
 
 class QCheckBox;
@@ -81,6 +82,8 @@ private:
     [[nodiscard]] QWidget *agendaBox(QWidget *parent);
     void refresh();
     void setBusy(bool busy);
+    /// After a save or delete: closes the page with `done`, or shows the failure and stays.
+    void endChange(const std::exception_ptr &failure, const QString &done);
     [[nodiscard]] QPushButton *tapField(const QString &iconName, const QString &key,
                                         QWidget *parent);
 

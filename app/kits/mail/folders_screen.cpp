@@ -40,12 +40,6 @@ QColor markColor(const QString &color, const velmail::Tokens &tokens)
     return velmail::hexColor(color).value_or(tokens.accent);
 }
 
-QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
-              QFont::Weight weight = QFont::Normal)
-{
-    return velmail::kitLabel(text, pixels, color, parent, weight);
-}
-
 /// The small rounded square in a folder's colour.
 class Dot final : public QWidget {
 public:
@@ -522,7 +516,8 @@ void FoldersScreen::rebuild()
         m_frame->showContent(page);
         return;
     }
-    auto *hint = plain(l.t(QStringLiteral("app_folder_reorder_hint")), tokens.muted, 12.5, page);
+    auto *hint =
+        velmail::kitLabel(l.t(QStringLiteral("app_folder_reorder_hint")), 12.5, tokens.muted, page);
     hint->setObjectName(QStringLiteral("velmail-folders-hint"));
     hint->setWordWrap(true);
     hint->setContentsMargins(18, 0, 18, 4);
@@ -561,7 +556,7 @@ QCoro::Task<void> FoldersScreen::actions(int row)
     head->setContentsMargins(20, 4, 20, 8);
     head->setSpacing(12);
     head->addWidget(new Dot(markColor(folder.color, tokens), content));
-    QLabel *name = plain(folder.name, tokens.ink, 17, content, QFont::DemiBold);
+    QLabel *name = velmail::kitLabel(folder.name, 17, tokens.ink, content, QFont::DemiBold);
     name->setObjectName(QStringLiteral("velmail-folder-actions-name"));
     head->addWidget(name, 1);
     column->addLayout(head);
@@ -643,8 +638,8 @@ QCoro::Task<std::optional<QString>> FoldersScreen::promptName(QString label, QSt
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(24, 20, 16, 12);
     column->setSpacing(10);
-    column->addWidget(plain(title, tokens.ink, 17, content, QFont::DemiBold));
-    column->addWidget(plain(label, tokens.muted, 13, content));
+    column->addWidget(velmail::kitLabel(title, 17, tokens.ink, content, QFont::DemiBold));
+    column->addWidget(velmail::kitLabel(label, 13, tokens.muted, content));
     auto *field = new QLineEdit(initial, content);
     field->setObjectName(QStringLiteral("velmail-folder-name"));
     field->setPlaceholderText(hint);
@@ -662,11 +657,7 @@ QCoro::Task<std::optional<QString>> FoldersScreen::promptName(QString label, QSt
     row->addWidget(cancel);
     row->addWidget(ok);
     column->addLayout(row);
-    QObject::connect(cancel, &QPushButton::clicked, content,
-                     [content] { KOverlayHost::close(content, QVariant()); });
-    auto submit = [content, field] { KOverlayHost::close(content, field->text().trimmed()); };
-    QObject::connect(ok, &QPushButton::clicked, content, submit);
-    QObject::connect(field, &QLineEdit::returnPressed, content, submit);
+    endFieldDialog(content, field, cancel, ok);
     QTimer::singleShot(0, field, [field] {
         field->setFocus();
         field->selectAll();
@@ -729,8 +720,8 @@ QCoro::Task<void> FoldersScreen::move(MailFolder folder)
     auto *outer = new QVBoxLayout(content);
     outer->setContentsMargins(0, 8, 0, 12);
     outer->setSpacing(4);
-    QLabel *title =
-        plain(l.t(QStringLiteral("app_folder_move_t")), tokens.ink, 17, content, QFont::DemiBold);
+    QLabel *title = velmail::kitLabel(l.t(QStringLiteral("app_folder_move_t")), 17, tokens.ink,
+                                      content, QFont::DemiBold);
     title->setContentsMargins(20, 4, 20, 8);
     outer->addWidget(title);
     auto *scroll = new QScrollArea(content);

@@ -291,37 +291,28 @@ void AddFreeMailboxScreen::rebuild()
             Qt::QueuedConnection);
         m_column->addWidget(toggle);
         if (m_advancedOpen) {
+            // Queued: the rebuild replaces the fields whose security was picked.
+            const auto onSecurity = [self](QString AddFreeMailboxScreen::*security) {
+                return [self, security](const QString &value) {
+                    if (!self)
+                        return;
+                    self.data()->*security = value;
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [self] {
+                            if (self)
+                                self->rebuild();
+                        },
+                        Qt::QueuedConnection);
+                };
+            };
             m_column->addWidget(new FreeServerFields(
                 l.t(QStringLiteral("free_su_in")), QStringLiteral("velmail-free-imap"), m_imapHost,
-                m_imapPort, m_imapSecurity,
-                [self](const QString &value) {
-                    if (self) {
-                        self->m_imapSecurity = value;
-                        QMetaObject::invokeMethod(
-                            self.data(),
-                            [self] {
-                                if (self)
-                                    self->rebuild();
-                            },
-                            Qt::QueuedConnection);
-                    }
-                },
+                m_imapPort, m_imapSecurity, onSecurity(&AddFreeMailboxScreen::m_imapSecurity),
                 m_body));
             m_column->addWidget(new FreeServerFields(
                 l.t(QStringLiteral("free_su_out")), QStringLiteral("velmail-free-smtp"), m_smtpHost,
-                m_smtpPort, m_smtpSecurity,
-                [self](const QString &value) {
-                    if (self) {
-                        self->m_smtpSecurity = value;
-                        QMetaObject::invokeMethod(
-                            self.data(),
-                            [self] {
-                                if (self)
-                                    self->rebuild();
-                            },
-                            Qt::QueuedConnection);
-                    }
-                },
+                m_smtpPort, m_smtpSecurity, onSecurity(&AddFreeMailboxScreen::m_smtpSecurity),
                 m_body));
             for (QLineEdit *edit : {m_imapHost, m_imapPort, m_smtpHost, m_smtpPort}) {
                 edit->show();

@@ -1,5 +1,6 @@
 #include "kits/mail/plan_screens.h"
 
+#include "core/attempt.h"
 #include "core/detach.h"
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
@@ -8,6 +9,7 @@
 #include "kits/mail/mail_type.h"
 #include "kits/mail/saas_api.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/util.h"
 #include "ui/kit/panes.h"
 #include "ui/runtime/navigator.h"
 #include "ui/runtime/screen_frame.h"
@@ -86,6 +88,18 @@ QLabel *banner(const QString &text, QWidget *parent)
     label->setStyleSheet(QStringLiteral("QLabel{background:%1;border-radius:12px;}")
                              .arg(velmail::palette::kQuotaFull.bg.name()));
     return label;
+}
+
+/// The mailbox's plan answer; none for a mailbox without a plan, which is what a failed read
+/// reads as.
+QCoro::Task<std::optional<kjson::Object>> planAnswer()
+{
+    QCoro::Task<kjson::Object> reading = velmail::saasMailboxInfo();
+    KOutcome<kjson::Object> outcome = co_await kAttempt(std::move(reading));
+    if (!outcome || !kjson::isTrue(kjson::at(*outcome, "saas")))
+        co_return std::nullopt;
+    std::optional<kjson::Object> answer = outcome.take();
+    co_return answer;
 }
 
 } // namespace plan_screens_detail
@@ -186,18 +200,10 @@ void MailboxPlanScreen::keyPressEvent(QKeyEvent *event)
 QCoro::Task<void> MailboxPlanScreen::load(KLoadTicket ticket)
 {
     m_frame->showLoading();
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> reading = saasMailboxInfo();
-        answer = co_await std::move(reading);
-    } catch (...) {
-        // A failure reads as a mailbox without a plan.
-        answer.reset();
-    }
+    QCoro::Task<std::optional<kjson::Object>> reading = planAnswer();
+    std::optional<kjson::Object> answer = co_await std::move(reading);
     if (!ticket.alive())
         co_return;
-    if (answer && !kjson::isTrue(kjson::at(*answer, "saas")))
-        answer.reset();
     m_answer = std::move(answer);
     rebuild();
     loadCycle().setHasContent(true);
@@ -298,16 +304,11 @@ SaasQuotaBanner::SaasQuotaBanner(QWidget *parent) : QWidget(parent)
 QCoro::Task<void> SaasQuotaBanner::ask()
 {
     QPointer<SaasQuotaBanner> self(this);
-    std::optional<kjson::Object> answer;
-    try {
-        QCoro::Task<kjson::Object> reading = saasMailboxInfo();
-        answer = co_await std::move(reading);
-    } catch (...) {
-        answer.reset();
-    }
+    QCoro::Task<std::optional<kjson::Object>> reading = planAnswer();
+    const std::optional<kjson::Object> answer = co_await std::move(reading);
     if (!self)
         co_return;
-    if (answer && kjson::isTrue(kjson::at(*answer, "saas")))
+    if (answer)
         m_quota = MailboxQuota::of(*answer).value_or(MailboxQuota());
     follow();
     Q_EMIT answered();
@@ -374,8 +375,7 @@ void SaasQuotaBanner::mouseReleaseEvent(QMouseEvent *event)
 
 void SaasQuotaBanner::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Space) {
+    if (isTapKey(event)) {
         open();
         return;
     }

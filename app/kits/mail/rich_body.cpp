@@ -1,5 +1,7 @@
 #include "kits/mail/rich_body.h"
 
+#include "kits/mail/util.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -96,6 +98,26 @@ private:
     QColor m_link;
 };
 
+/// Where two texts differ: from `at`, `removed` characters of the old text stand where `added`
+/// characters of the new one do; what comes before and after is the same in both.
+struct Difference {
+    int at = 0;
+    int removed = 0;
+    int added = 0;
+};
+
+Difference differenceOf(const QString &old, const QString &text)
+{
+    const int shorter = int(std::min(old.size(), text.size()));
+    int p = 0;
+    while (p < shorter && old.at(p) == text.at(p))
+        ++p;
+    int s = 0;
+    while (s < shorter - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
+        ++s;
+    return {p, int(old.size()) - p - s, int(text.size()) - p - s};
+}
+
 } // namespace rich_body_detail
 
 namespace velmail {
@@ -147,14 +169,8 @@ void RichBodyController::setValue(const QString &text, int base, int extent)
     const QString old = m_text;
     fit(int(old.size()));
     if (old != text) {
-        const int shorter = int(std::min(old.size(), text.size()));
-        int p = 0;
-        while (p < shorter && old.at(p) == text.at(p))
-            ++p;
-        int s = 0;
-        while (s < shorter - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
-            ++s;
-        splice(p, int(old.size()) - p - s, int(text.size()) - p - s);
+        const rich_body_detail::Difference change = rich_body_detail::differenceOf(old, text);
+        splice(change.at, change.removed, change.added);
         m_text = text;
         fit(int(text.size()));
     }
@@ -199,14 +215,8 @@ void RichBodyController::write(const QString &text, QList<quint8> styles, QStrin
     m_base = base;
     m_extent = extent;
     // Only the part that differs goes to a view's document.
-    const int shorter = int(std::min(old.size(), text.size()));
-    int p = 0;
-    while (p < shorter && old.at(p) == text.at(p))
-        ++p;
-    int s = 0;
-    while (s < shorter - p && old.at(old.size() - 1 - s) == text.at(text.size() - 1 - s))
-        ++s;
-    Q_EMIT written(p, int(old.size()) - p - s, text.mid(p, text.size() - p - s));
+    const rich_body_detail::Difference change = rich_body_detail::differenceOf(old, text);
+    Q_EMIT written(change.at, change.removed, text.mid(change.at, change.added));
     Q_EMIT changed();
 }
 
@@ -249,34 +259,6 @@ bool RichBodyController::setHtml(const QString &html)
     return imported.droppedImages;
 }
 
-QString RichBodyController::escape(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QStringLiteral("&amp;");
-            break;
-        case '<':
-            out += QStringLiteral("&lt;");
-            break;
-        case '>':
-            out += QStringLiteral("&gt;");
-            break;
-        case '"':
-            out += QStringLiteral("&quot;");
-            break;
-        case '\'':
-            out += QStringLiteral("&#39;");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString RichBodyController::inlineHtml(int start, int end) const
 {
     QString out;
@@ -287,7 +269,7 @@ QString RichBodyController::inlineHtml(int start, int end) const
         int j = i + 1;
         while (j < end && styleAt(j) == style && linkAt(j) == link)
             ++j;
-        QString run = escape(m_text.mid(i, j - i));
+        QString run = escapeHtml(m_text.mid(i, j - i));
         if (!run.isEmpty()) {
             if (style & kRichBold)
                 run = QStringLiteral("<b>") + run + QStringLiteral("</b>");
@@ -296,8 +278,8 @@ QString RichBodyController::inlineHtml(int start, int end) const
             if (style & kRichUnderline)
                 run = QStringLiteral("<u>") + run + QStringLiteral("</u>");
             if (!link.isEmpty())
-                run = QStringLiteral("<a href=\"") + escape(link) + QStringLiteral("\">") + run +
-                      QStringLiteral("</a>");
+                run = QStringLiteral("<a href=\"") + escapeHtml(link) + QStringLiteral("\">") +
+                      run + QStringLiteral("</a>");
         }
         out += run;
         i = j;

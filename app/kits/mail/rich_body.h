@@ -77,7 +77,6 @@ public:
     void clearFormat();
 
     [[nodiscard]] static ImportedHtml importHtml(const QString &html);
-    [[nodiscard]] static QString escape(const QString &text);
 
 Q_SIGNALS:
     /// Any change: text, styles, links, pending style or selection.

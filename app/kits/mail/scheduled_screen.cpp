@@ -23,12 +23,6 @@
 
 namespace scheduled_screen_detail {
 
-QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
-              QFont::Weight weight = QFont::Normal)
-{
-    return velmail::kitLabel(text, pixels, color, parent, weight);
-}
-
 /// Text on at most `lines` lines at whatever width it gets, the last one cut with an ellipsis.
 class ElidedLabel final : public QLabel {
 public:
@@ -243,7 +237,8 @@ QWidget *ScheduledScreen::card(const ScheduledSend &item, QWidget *parent)
         auto *clip = new QLabel(box);
         clip->setPixmap(icon(QStringLiteral("paperclip"), tokens.muted).pixmap(14, 14));
         subjectRow->addWidget(clip);
-        QLabel *count = plain(QString::number(item.attachCount), tokens.muted, 12.5, box);
+        QLabel *count =
+            velmail::kitLabel(QString::number(item.attachCount), 12.5, tokens.muted, box);
         count->setObjectName(QStringLiteral("velmail-sched-attach"));
         subjectRow->addWidget(count);
     }

@@ -13,6 +13,7 @@
 #include "kits/mail/mail_type.h"
 #include "kits/mail/reader_screen.h"
 #include "kits/mail/strings.h"
+#include "kits/mail/util.h"
 #include "nav/screen_open.h"
 #include "nav/screen_registry.h"
 #include "ui/kit/chip_button.h"
@@ -34,12 +35,6 @@
 #include <QVBoxLayout>
 
 namespace search_screen_detail {
-
-QLabel *plain(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
-              QFont::Weight weight = QFont::Normal)
-{
-    return velmail::kitLabel(text, pixels, color, parent, weight);
-}
 
 /// A row of the suggestion panel that acts on a tap (or Enter and Space when focused).
 class TapRow final : public QWidget {
@@ -66,8 +61,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
+        if (velmail::isTapKey(event)) {
             tap();
             return;
         }
@@ -557,10 +551,11 @@ QWidget *SearchScreen::suggestPanel()
             auto *texts = new QVBoxLayout;
             texts->setSpacing(1);
             if (!contact.name.isEmpty())
-                texts->addWidget(plain(contact.name, tokens.ink, 14, item, QFont::DemiBold));
-            texts->addWidget(plain(contact.email,
-                                   contact.name.isEmpty() ? tokens.ink : tokens.muted,
-                                   contact.name.isEmpty() ? 14 : 12.5, item));
+                texts->addWidget(
+                    velmail::kitLabel(contact.name, 14, tokens.ink, item, QFont::DemiBold));
+            texts->addWidget(velmail::kitLabel(contact.email, contact.name.isEmpty() ? 14 : 12.5,
+                                               contact.name.isEmpty() ? tokens.ink : tokens.muted,
+                                               item));
             itemRow->addLayout(texts, 1);
             column->addWidget(item);
         }
@@ -580,7 +575,7 @@ QWidget *SearchScreen::suggestPanel()
             auto *clock = new QLabel(item);
             clock->setPixmap(icon(QStringLiteral("clock"), tokens.muted).pixmap(20, 20));
             itemRow->addWidget(clock);
-            QLabel *text = plain(recent, tokens.ink, 14, item);
+            QLabel *text = velmail::kitLabel(recent, 14, tokens.ink, item);
             text->setObjectName(QStringLiteral("velmail-search-recent-text"));
             text->setMinimumWidth(0);
             text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -612,7 +607,7 @@ QWidget *SearchScreen::suggestPanel()
         auto *glass = new QLabel(go);
         glass->setPixmap(icon(QStringLiteral("search"), tokens.accent).pixmap(20, 20));
         goRow->addWidget(glass, 0, Qt::AlignTop);
-        QLabel *label = plain(text, tokens.accent, 14, go, QFont::DemiBold);
+        QLabel *label = velmail::kitLabel(text, 14, tokens.accent, go, QFont::DemiBold);
         label->setObjectName(QStringLiteral("velmail-search-go-text"));
         label->setWordWrap(true);
         label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2 + 2);
@@ -646,7 +641,8 @@ QWidget *SearchScreen::results()
         ring->setObjectName(QStringLiteral("velmail-search-loading"));
         column->addWidget(ring, 0, Qt::AlignHCenter);
         column->addSpacing(10);
-        QLabel *text = plain(l.t(QStringLiteral("searching_server")), tokens.muted, 13, holder);
+        QLabel *text =
+            velmail::kitLabel(l.t(QStringLiteral("searching_server")), 13, tokens.muted, holder);
         text->setObjectName(QStringLiteral("velmail-search-loading-text"));
         column->addWidget(text, 0, Qt::AlignHCenter);
         column->addStretch(1);

@@ -37,12 +37,6 @@ QList<QPointer<velmail::SendJob>> &jobs()
     return all;
 }
 
-QLabel *label(const QString &text, const QColor &color, int pixels, QWidget *parent,
-              QFont::Weight weight = QFont::Normal)
-{
-    return velmail::kitLabel(text, pixels, color, parent, weight, true);
-}
-
 } // namespace send_job_detail
 
 namespace velmail {
@@ -296,7 +290,7 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 20, 14);
     column->setSpacing(12);
-    column->addWidget(send_job_detail::label(title, tokens.ink, 17, this, QFont::DemiBold));
+    column->addWidget(velmail::kitLabel(title, 17, tokens.ink, this, QFont::DemiBold, true));
     auto *chips = new QWidget(this);
     auto *flow = new KFlowLayout(chips, 8, 8);
     const SchedulePresets presets = schedulePresets(m_opened);
@@ -312,8 +306,8 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
         flow->addWidget(chip);
     }
     column->addWidget(chips);
-    column->addWidget(
-        send_job_detail::label(l.t(QStringLiteral("sch_datetime")), tokens.muted, 12, this));
+    column->addWidget(velmail::kitLabel(l.t(QStringLiteral("sch_datetime")), 12, tokens.muted, this,
+                                        QFont::Normal, true));
     m_when = new QPushButton(icon(QStringLiteral("calendar"), tokens.ink), QString(), this);
     m_when->setObjectName(QStringLiteral("velmail-sch-when"));
     m_when->setFixedHeight(40);
@@ -332,13 +326,14 @@ ScheduleDialog::ScheduleDialog(QDateTime initial, QString confirmLabel, QString 
         alert->setPixmap(icon(QStringLiteral("alert"), palette::kNotice.fg).pixmap(16, 16));
         alert->setAlignment(Qt::AlignTop);
         row->addWidget(alert, 0, Qt::AlignTop);
-        QLabel *text = send_job_detail::label(warning, palette::kNotice.fg, 13, this);
+        QLabel *text =
+            velmail::kitLabel(warning, 13, palette::kNotice.fg, this, QFont::Normal, true);
         text->setObjectName(QStringLiteral("velmail-sch-warning"));
         row->addWidget(text, 1);
         column->addLayout(row);
     }
-    column->addWidget(
-        send_job_detail::label(l.t(QStringLiteral("sch_limit_note")), tokens.muted, 12, this));
+    column->addWidget(velmail::kitLabel(l.t(QStringLiteral("sch_limit_note")), 12, tokens.muted,
+                                        this, QFont::Normal, true));
     auto *actions = new QHBoxLayout;
     actions->addStretch(1);
     auto *cancel = new QPushButton(l.t(QStringLiteral("cancel")), this);

@@ -126,8 +126,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-            event->key() == Qt::Key_Space) {
+        if (velmail::isTapKey(event)) {
             KOverlayHost::close(this, m_value);
             return;
         }
@@ -291,9 +290,7 @@ void SettingsNavRow::mouseReleaseEvent(QMouseEvent *event)
 
 void SettingsNavRow::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-         event->key() == Qt::Key_Space) &&
-        m_onTap) {
+    if (isTapKey(event) && m_onTap) {
         m_onTap();
         return;
     }
@@ -471,8 +468,7 @@ void SettingsPickerField::mouseReleaseEvent(QMouseEvent *event)
 
 void SettingsPickerField::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Space) {
+    if (isTapKey(event)) {
         kDetach(pick(), QStringLiteral("picking a setting"));
         return;
     }
@@ -538,9 +534,7 @@ void SettingsRadioRow::mouseReleaseEvent(QMouseEvent *event)
 
 void SettingsRadioRow::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-         event->key() == Qt::Key_Space) &&
-        m_onTap) {
+    if (isTapKey(event) && m_onTap) {
         m_onTap();
         return;
     }

@@ -40,12 +40,6 @@ namespace signature_detail {
 
 using velmail::sized;
 
-QLabel *plainLabel(const QString &text, const QColor &color, qreal pixels, QWidget *parent,
-                   QFont::Weight weight = QFont::Normal)
-{
-    return velmail::kitLabel(text, pixels, color, parent, weight, true);
-}
-
 /// One template's card: its title and up to three lines of its plain text, 168 wide; the
 /// card of the template last applied has the accent's edge.
 class TemplateCard final : public QWidget {
@@ -105,9 +99,7 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-             event->key() == Qt::Key_Space) &&
-            m_onTap) {
+        if (velmail::isTapKey(event) && m_onTap) {
             m_onTap();
             return;
         }
@@ -331,11 +323,11 @@ void SignatureScreen::build()
     column->setContentsMargins(16, 14, 16, 20);
     column->setSpacing(12);
 
-    column->addWidget(signature_detail::plainLabel(htmlToText(l.t(QStringLiteral("set_sig_hint"))),
-                                                   tokens.muted, 13, page));
+    column->addWidget(velmail::kitLabel(htmlToText(l.t(QStringLiteral("set_sig_hint"))), 13,
+                                        tokens.muted, page, QFont::Normal, true));
 
-    column->addWidget(signature_detail::plainLabel(l.t(QStringLiteral("app_sig_templates")),
-                                                   tokens.ink, 13, page, QFont::DemiBold));
+    column->addWidget(velmail::kitLabel(l.t(QStringLiteral("app_sig_templates")), 13, tokens.ink,
+                                        page, QFont::DemiBold, true));
     auto *cardScroll = new QScrollArea(page);
     cardScroll->setObjectName(QStringLiteral("velmail-sig-templates"));
     cardScroll->setFrameShape(QFrame::NoFrame);
@@ -441,15 +433,15 @@ void SignatureScreen::build()
     m_visual->setAccessibleName(l.t(QStringLiteral("app_sig_mode_rich")));
     column->addWidget(m_visual);
 
-    m_modeHint = signature_detail::plainLabel(l.t(QStringLiteral("app_sig_mode_hint")),
-                                              tokens.muted, 12, page);
+    m_modeHint = velmail::kitLabel(l.t(QStringLiteral("app_sig_mode_hint")), 12, tokens.muted, page,
+                                   QFont::Normal, true);
     m_modeHint->setObjectName(QStringLiteral("velmail-sig-mode-hint"));
     column->addWidget(m_modeHint);
 
-    column->addWidget(signature_detail::plainLabel(l.t(QStringLiteral("set_sig_preview")) +
-                                                       QStringLiteral(" · ") +
-                                                       l.t(QStringLiteral("app_sig_preview_sub")),
-                                                   tokens.ink, 13, page, QFont::DemiBold));
+    column->addWidget(velmail::kitLabel(l.t(QStringLiteral("set_sig_preview")) +
+                                            QStringLiteral(" · ") +
+                                            l.t(QStringLiteral("app_sig_preview_sub")),
+                                        13, tokens.ink, page, QFont::DemiBold, true));
     // The body view is made again for every text (it keeps one body); this holder keeps its place.
     m_preview = new QWidget;
     m_preview->setObjectName(QStringLiteral("velmail-sig-preview-body"));

@@ -13,6 +13,7 @@
 
 #include <QHBoxLayout>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -269,6 +270,12 @@ QCoro::Task<bool> confirm(QWidget *context, QString message, QString confirmLabe
     QCoro::Task<std::optional<QVariant>> shown = host->showDialog(content);
     const std::optional<QVariant> result = co_await std::move(shown);
     co_return result && result->toBool();
+}
+
+bool isTapKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+           event->key() == Qt::Key_Space;
 }
 
 bool looksLikeEmail(const QString &text)

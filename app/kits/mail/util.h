@@ -1,7 +1,8 @@
 #pragma once
 
 // The mail kit's small helpers: toasts, failure texts, plain text of mail HTML, dates, sizes,
-// the yes/no question, address tests, initials and "via" labels. Pure unless said otherwise.
+// the yes/no question, the keys that tap a painted row, address tests, initials and "via"
+// labels. Pure unless said otherwise.
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <utility>
 
+class QKeyEvent;
 class QWidget;
 class VelmarWhatsNew;
 
@@ -54,6 +56,8 @@ void toast(QWidget *context, const QString &text, bool error = false);
 /// words for a dangerous one). True only when confirmed. UI thread; no nested event loop.
 QCoro::Task<bool> confirm(QWidget *context, QString message, QString confirmLabel, QString title,
                           bool danger = false);
+/// Return, Enter or Space: the keys that tap a focused painted row or card.
+[[nodiscard]] bool isTapKey(const QKeyEvent *event);
 [[nodiscard]] bool looksLikeEmail(const QString &text);
 /// One or two upper-case letters, or "?".
 [[nodiscard]] QString initialsOf(const QString &text);

@@ -33,24 +33,29 @@ int KChipStyle::markRoom() const
     return icon + mark + (endIconSize > 0 ? endIconSize + endIconGap : 0);
 }
 
+namespace chip_style {
+
+/// The style's own font, else its families' or the kit's at `weight`, spaced as it says.
+QFont fontAt(const KChipStyle &style, QFont::Weight weight)
+{
+    QFont f = style.ownFont    ? *style.ownFont
+              : style.families ? style.familiesFont(weight)
+                               : KKitStyle::font(style.fontPx, weight);
+    if (style.letterSpacing != 0)
+        f.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    return f;
+}
+
+} // namespace chip_style
+
 QFont KChipStyle::font() const
 {
-    QFont f = ownFont    ? *ownFont
-              : families ? familiesFont(weight)
-                         : KKitStyle::font(fontPx, weight);
-    if (letterSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return f;
+    return chip_style::fontAt(*this, weight);
 }
 
 QFont KChipStyle::leadFont() const
 {
-    QFont f = ownFont    ? *ownFont
-              : families ? familiesFont(leadWeight)
-                         : KKitStyle::font(fontPx, leadWeight);
-    if (letterSpacing != 0)
-        f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return f;
+    return chip_style::fontAt(*this, leadWeight);
 }
 
 int KChipStyle::leadRoom(const QString &text) const
