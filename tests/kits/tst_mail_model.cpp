@@ -214,7 +214,12 @@ private Q_SLOTS:
     {
         QCOMPARE(velmail::htmlToText("<style>p{}</style><p>One</p><p>Two</p>"),
                  QString("One\nTwo"));
-        QCOMPARE(velmail::htmlToText("a<br><br><br><br>b &amp;lt; &nbsp;"), QString("a\n\nb <"));
+        QCOMPARE(velmail::htmlToText("a<br><br><br><br>b &lt; &nbsp;"), QString("a\n\nb <"));
+        // An escaped entity stays the text its sender wrote; each entity is decoded once.
+        QCOMPARE(velmail::htmlToText("<p>write &amp;lt;b&amp;gt; &amp;amp; &amp;nbsp;</p>"),
+                 QString("write &lt;b&gt; &amp; &nbsp;"));
+        QCOMPARE(velmail::htmlToText(velmail::escapeHtml("<b>\"Tom & Jerry's\"</b> &lt;")),
+                 QString("<b>\"Tom & Jerry's\"</b> &lt;"));
         QCOMPARE(velmail::htmlToText("<SCRIPT>alert(1)</script>x"), QString("x"));
         QCOMPARE(velmail::escapeHtml("<a href=\"x\">'&'</a>"),
                  QString("&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;"));

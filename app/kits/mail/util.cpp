@@ -123,12 +123,14 @@ QString htmlToText(const QString &html)
     text.replace(breaks, QStringLiteral("\n"));
     text.replace(blocks, QStringLiteral("\n"));
     text.replace(tags, QString());
+    // The ampersand last: "&amp;lt;" is the text "&lt;", not "<" (a quoted reply keeps what
+    // its sender wrote).
     text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
     text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
     text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
     text.replace(blankLines, QStringLiteral("\n\n"));
     return text.trimmed();
 }
