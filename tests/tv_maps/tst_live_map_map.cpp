@@ -500,6 +500,59 @@ private Q_SLOTS:
         scene.sendEvent(person, &release);
         QCOMPARE(opened, (QList<std::pair<QString, QString>>{{u"driver"_qs, u"d1"_qs}}));
     }
+
+    void endsAHeldPressAtARebuild_data()
+    {
+        QTest::addColumn<bool>("placedAgain");
+        QTest::addColumn<bool>("onMarker");
+        QTest::newRow("map, placed again") << true << false;
+        QTest::newRow("marker, placed again") << true << true;
+        QTest::newRow("map, hidden") << false << false;
+        QTest::newRow("marker, hidden") << false << true;
+    }
+
+    /// A press held on the map or on a marker ends when the view clears its items for a new
+    /// build, whether the build places the map again at once or leaves it hidden; the map keeps
+    /// its item and markers, shown only once placed.
+    void endsAHeldPressAtARebuild()
+    {
+        QFETCH(bool, placedAgain);
+        QFETCH(bool, onMarker);
+        KScreenTestEnv env(QSize(800, 600), QStringList{QStringLiteral("tiles.brisel.test")});
+        env.server->setFallback(
+            [](std::shared_ptr<KLocalHttpExchange> exchange) { exchange->respond(404, {}, {}); });
+        LmRecords r = records("{'drivers':[{'key':'d1','status':'moving','lat':34.77,'lng':137.39,"
+                              "'name':'Ana'}]}");
+        LmMapState state([] {});
+        QGraphicsScene scene;
+        LmMapInput input;
+        input.records = &r;
+        input.dataVersion = 1;
+        input.metrics = LmMetrics{1920, 1080};
+        QGraphicsItem *item = state.build(input, QSizeF(800, 600));
+        scene.addItem(item);
+        QVERIFY(kWaitFor([&state] { return state.ready(); }));
+        kDrainEvents();
+        QCOMPARE(state.item()->markerCount(), 1);
+        const QPointF at = onMarker ? state.item()->markerCentre(0) : QPointF(20, 20);
+        QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+        press.setButton(Qt::LeftButton);
+        press.setButtons(Qt::LeftButton);
+        press.setScenePos(at);
+        press.setPos(at);
+        QCoreApplication::sendEvent(&scene, &press);
+        QGraphicsItem *grabber = scene.mouseGrabberItem();
+        QVERIFY(grabber);
+        QCOMPARE(grabber == item, !onMarker);
+
+        state.release(placedAgain);
+        QCOMPARE(scene.mouseGrabberItem(), nullptr);
+        QCOMPARE(item->isVisible(), placedAgain);
+        QCOMPARE(item->scene(), &scene);
+        QCOMPARE(state.build(input, QSizeF(800, 600)), item);
+        QVERIFY(item->isVisible());
+        QCOMPARE(state.item()->markerCount(), 1);
+    }
 };
 
 QTEST_MAIN(TestLiveMapMap)

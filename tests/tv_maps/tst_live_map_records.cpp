@@ -257,6 +257,42 @@ private Q_SLOTS:
         QCOMPARE(headOf("drivers"), u"Next/7"_s);
         QCOMPARE(records.specs[u"companies"_s].items.first().figures->count(u"moving"_s), 7);
     }
+
+    /// A company the selector alone names heads its groups with the selector entry's figures,
+    /// the same the by-key table holds; a company listed in both keeps its company record's.
+    /// Lists built over a page other than the one read take that page's own figures.
+    void selectorCompaniesHeadTheirGroups()
+    {
+        LmRecords records;
+        records.read(answerOf("{\"drivers\":["
+                              "{\"key\":\"d1\",\"company\":\"s\",\"status\":\"moving\"},"
+                              "{\"key\":\"d2\",\"company\":\"c\",\"status\":\"stopped\"}],"
+                              "\"companies\":[{\"key\":\"c\",\"name\":\"Listed\"}],"
+                              "\"selector\":[{\"key\":\"c\",\"name\":\"Picked\"},"
+                              "{\"key\":\"s\",\"name\":\"Chosen\",\"counts\":{\"moving\":2}},"
+                              "{\"key\":\"s\",\"name\":\"Twice\"}]}"));
+        records.buildSpecs(QStringLiteral("Core"));
+        const auto heads = [&records] {
+            QStringList out;
+            for (const LmGroup &group : records.specs[u"drivers"_s].groups)
+                out << group.key + QLatin1Char('=') +
+                           (group.figures ? group.figures->name +
+                                                QString::number(group.figures->count(u"moving"_s))
+                                          : u"-"_s);
+            return out;
+        };
+        QCOMPARE(heads(), QStringList({"s=Chosen2", "c=Listed0"}));
+        QCOMPARE(records.companyFigures.value(u"s"_s).name, u"Chosen"_s);
+        QCOMPARE(records.companyFigures.value(u"c"_s).name, u"Listed"_s);
+
+        records.page = std::make_shared<const kjson::Object>(
+            answerOf("{\"drivers\":[{\"key\":\"d1\",\"company\":\"s\",\"status\":\"moving\"},"
+                     "{\"key\":\"d2\",\"company\":\"c\",\"status\":\"stopped\"}],"
+                     "\"companies\":[{\"key\":\"c\",\"name\":\"Other\"},"
+                     "{\"key\":\"s\",\"name\":\"Own\",\"counts\":{\"moving\":5}}]}"));
+        records.buildSpecs(QStringLiteral("Core"));
+        QCOMPARE(heads(), QStringList({"s=Own5", "c=Other0"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLiveMapRecords)

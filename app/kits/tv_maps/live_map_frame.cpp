@@ -259,7 +259,7 @@ void LiveMapView::beforeClear()
     // here.
     m_menu = nullptr;
     if (m_map)
-        m_map->release();
+        m_map->release(response().has_value());
     for (auto it = m_queryProxies.cbegin(); it != m_queryProxies.cend(); ++it) {
         QGraphicsProxyWidget *proxy = it.value();
         if (!proxy)

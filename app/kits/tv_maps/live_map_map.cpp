@@ -1052,7 +1052,10 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
         m_item = new KMapItem(m_surface, size);
     m_item->setObjectName(u"lm-map"_s);
     m_item->setVisible(true);
-    m_item->resize(size);
+    // At the same size the markers stand where the camera put them: placing them again would
+    // walk every marker on every rebuild of the view.
+    if (m_item->size() != size)
+        m_item->resize(size);
     if (newSize) {
         for (QGraphicsItem *child : m_item->childItems()) {
             if (child->data(0).toString() == u"lm-markers")
@@ -1079,14 +1082,24 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
     return m_item;
 }
 
-void LmMapState::release()
+void LmMapState::release(bool placedAgain)
 {
     if (!m_item)
         return;
-    // The item stays in its scene, hidden at the top, until the build places it again: taking
-    // it out of the scene and adding it back would unregister and register every marker.
+    // The item stays in its scene, at the top, until the build places it again: taking it out
+    // of the scene and adding it back would unregister and register every marker.
     m_item->setParentItem(nullptr);
-    m_item->setVisible(false);
+    if (!placedAgain) {
+        m_item->setVisible(false);
+        return;
+    }
+    // Placed again in the same build, it stays shown (hiding and showing it walks every marker
+    // twice); a press held on the map or a marker ends as a hide would end it.
+    if (QGraphicsScene *scene = m_item->scene()) {
+        QGraphicsItem *grabber = scene->mouseGrabberItem();
+        if (grabber && (grabber == m_item || m_item->isAncestorOf(grabber)))
+            grabber->ungrabMouse();
+    }
 }
 
 void LmMapState::buildContent()

@@ -149,8 +149,9 @@ public:
 
     /// Lays the map out in `size` for `input`; returns the kept map item.
     QGraphicsItem *build(const LmMapInput &input, QSizeF size);
-    /// Takes the map item out of the scene before the view clears it.
-    void release();
+    /// Takes the map item out of the scene's tree before the view clears it; hidden unless
+    /// `placedAgain` (the build that follows places it).
+    void release(bool placedAgain = false);
 
     void refit(bool force = false, bool release = false, bool smooth = false);
     void focusOn(double lat, double lng);

@@ -19,6 +19,8 @@ const QString kNoColor = maps_model_style::kLiveMapListsNoColorLightSlateGray;
 constexpr int kAbsentOrder = 100000;
 constexpr int kCoreOrder = 1000000;
 constexpr double kSlack = 0.5;
+/// The drivers' ranks (`lmDriverRank`: 0..9).
+constexpr int kRanks = 10;
 
 /// The half-width katakana and their voiced forms as tables by code: looked up for every
 /// unit of a folded Japanese name, where a hash lookup each cost more than the rest of the fold.
@@ -88,6 +90,21 @@ QList<kjson::Object> listOf(const kjson::Object &payload, std::string_view key)
     return kjson::requireObjects<KShapeError>(payload, key);
 }
 
+/// The object entries of the list `key` of `page`, in place (none when it is not a list).
+std::vector<const kjson::Object *> objectsOf(const kjson::Object &page, std::string_view key)
+{
+    std::vector<const kjson::Object *> out;
+    const kjson::Value *list = kjson::at(page, key);
+    if (!list || !list->is_array())
+        return out;
+    out.reserve(list->as_array().size());
+    for (const kjson::Value &entry : list->as_array()) {
+        if (entry.is_object())
+            out.push_back(&entry.as_object());
+    }
+    return out;
+}
+
 int rowsFor(qsizetype items, int minRows)
 {
     return int(std::min<qsizetype>(items, minRows));
@@ -109,10 +126,16 @@ struct CompanyIndex {
     mutable std::unordered_map<const kjson::Object *,
                                std::shared_ptr<const live_map::CompanyFigures>>
         figures;
+    /// The figures already read with the page, by record; none outside `LmRecords`.
+    const decltype(LmRecords::RecordFigures::byRecord) *read = nullptr;
 
     [[nodiscard]] std::shared_ptr<const live_map::CompanyFigures>
     figuresOf(const kjson::Object &record) const
     {
+        if (read) {
+            if (const auto known = read->find(&record); known != read->end())
+                return known->second;
+        }
         auto found = figures.find(&record);
         if (found == figures.end())
             found = figures
@@ -597,22 +620,35 @@ void LmRecords::read(const kjson::Object &payload)
     const QList<kjson::Object> driverRecords = listOf(payload, "drivers");
     const QList<kjson::Object> routeRecords = listOf(payload, "routes");
     const QList<kjson::Object> companyList = listOf(payload, "companies");
-    const QList<kjson::Object> selector = listOf(payload, "selector");
+    (void)listOf(payload, "selector");
     const QList<kjson::Object> onlineRecords = listOf(payload, "online");
     const QList<kjson::Object> alerts = listOf(payload, "alerts");
     (void)listOf(payload, "sources");
     for (const kjson::Object &route : routeRecords)
         (void)listOf(route, "stops");
 
+    // The payload is kept first: each company record's figures are read once, from the kept
+    // record, for the by-key table here and for the lists' groups and company lines.
+    const auto kept = std::make_shared<const kjson::Object>(payload);
     companies = byKey(companyList);
-    for (const kjson::Object &entry : selector) {
-        const QString key = kjson::textOrJson(entry, "key");
-        if (!companies.contains(key))
-            companies.insert(key, entry);
-    }
     companyFigures.clear();
-    for (auto it = companies.cbegin(); it != companies.cend(); ++it)
-        companyFigures.insert(it.key(), live_map::CompanyFigures::fromJson(it.value()));
+    recordFigures.page = kept;
+    recordFigures.byRecord.clear();
+    const auto figuresOf = [this](const kjson::Object &record) {
+        auto figures = std::make_shared<const live_map::CompanyFigures>(
+            live_map::CompanyFigures::fromJson(record));
+        recordFigures.byRecord.emplace(&record, figures);
+        return figures;
+    };
+    for (const kjson::Object *record : objectsOf(*kept, "companies"))
+        companyFigures.insert(kjson::textOrJson(*record, "key"), *figuresOf(*record));
+    for (const kjson::Object *record : objectsOf(*kept, "selector")) {
+        const QString key = kjson::textOrJson(*record, "key");
+        if (!companies.contains(key)) {
+            companies.insert(key, *record);
+            companyFigures.insert(key, *figuresOf(*record));
+        }
+    }
     routes.clear();
     routeList.clear();
     routeList.reserve(routeRecords.size());
@@ -635,7 +671,7 @@ void LmRecords::read(const kjson::Object &payload)
             driverPhotos.insert(person->driverKey, person->photoKey);
         onlineList.append(std::move(person));
     }
-    page = std::make_shared<const kjson::Object>(payload);
+    page = kept;
     alertsByDriver.clear();
     alertsByCompany.clear();
     alertList.clear();
@@ -665,15 +701,11 @@ namespace {
 QList<std::shared_ptr<const kjson::Object>>
 sharedObjects(const std::shared_ptr<const kjson::Object> &page, std::string_view key)
 {
+    const std::vector<const kjson::Object *> records = objectsOf(*page, key);
     QList<std::shared_ptr<const kjson::Object>> out;
-    const kjson::Value *list = kjson::at(*page, key);
-    if (!list || !list->is_array())
-        return out;
-    out.reserve(qsizetype(list->as_array().size()));
-    for (const kjson::Value &entry : list->as_array()) {
-        if (entry.is_object())
-            out.append(std::shared_ptr<const kjson::Object>(page, &entry.as_object()));
-    }
+    out.reserve(qsizetype(records.size()));
+    for (const kjson::Object *record : records)
+        out.append(std::shared_ptr<const kjson::Object>(page, record));
     return out;
 }
 
@@ -683,12 +715,16 @@ void LmRecords::buildSpecs(const QString &coreName)
 {
     if (!page)
         page = std::make_shared<const kjson::Object>();
+    // The last lists go first: the new ones take their freed blocks, still in the caches.
+    specs.clear();
     // The company records as the page holds them, shared by the groups of every list.
     const QList<std::shared_ptr<const kjson::Object>> companyList =
         sharedObjects(page, "companies");
     QStringList companyKeys;
     companyKeys.reserve(companyList.size());
     CompanyIndex index;
+    if (recordFigures.page == page)
+        index.read = &recordFigures.byRecord;
     for (qsizetype i = 0; i < companyList.size(); ++i) {
         companyKeys.append(kjson::textOrJson(*companyList[i], "key"));
         index.positions.insert(companyKeys.last(), int(i));
@@ -737,14 +773,33 @@ void LmRecords::buildSpecs(const QString &coreName)
     driverSpec.key = QStringLiteral("drivers");
     {
         const QList<std::shared_ptr<const kjson::Object>> list = sharedObjects(page, "drivers");
-        // By rank, then payload order: each item is made in its place.
-        std::vector<std::pair<int, int>> order;
-        order.reserve(std::size_t(list.size()));
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            const bool read = i < driverList.size() && driverList[i];
-            order.emplace_back(read ? driverList[i]->rank : 9, int(i));
+        // By rank, then payload order: each item is made in its place. The ranks are few, so
+        // the order is counted out rank by rank.
+        std::vector<std::pair<int, int>> order(std::size_t(list.size()));
+        {
+            std::array<int, kRanks + 1> starts{};
+            std::vector<int> ranks(order.size());
+            bool counted = true;
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                const bool read = i < driverList.size() && driverList[i];
+                const int rank = read ? driverList[i]->rank : kRanks - 1;
+                ranks[std::size_t(i)] = rank;
+                if (rank < 0 || rank >= kRanks)
+                    counted = false;
+                else
+                    ++starts[std::size_t(rank) + 1];
+            }
+            if (counted) {
+                for (int r = 0; r < kRanks; ++r)
+                    starts[std::size_t(r) + 1] += starts[std::size_t(r)];
+                for (std::size_t i = 0; i < ranks.size(); ++i)
+                    order[std::size_t(starts[std::size_t(ranks[i])]++)] = {ranks[i], int(i)};
+            } else {
+                for (std::size_t i = 0; i < ranks.size(); ++i)
+                    order[i] = {ranks[i], int(i)};
+                std::sort(order.begin(), order.end());
+            }
         }
-        std::sort(order.begin(), order.end());
         driverSpec.items.reserve(list.size());
         for (const auto &[rank, i] : order) {
             const kjson::Object &d = *list[i];
@@ -853,7 +908,6 @@ void LmRecords::buildSpecs(const QString &coreName)
                          });
     }
 
-    specs.clear();
     specs.insert(driverSpec.key, std::move(driverSpec));
     specs.insert(onlineSpec.key, std::move(onlineSpec));
     specs.insert(companySpec.key, std::move(companySpec));

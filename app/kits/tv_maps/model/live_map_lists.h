@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 
 /// The model of the live map's four lists ("drivers", "online", "companies", "alerts"): the
@@ -177,6 +178,15 @@ struct LmRecords {
     QHash<QString, kjson::Object> companies;
     /// The companies' figures by key, read from `companies`.
     QHash<QString, live_map::CompanyFigures> companyFigures;
+    /// The figures of each company record of the page read ("companies", and the "selector"
+    /// entries `companies` takes), by record, read once with that page: the lists' groups and
+    /// company lines share them while `page` is that page.
+    struct RecordFigures {
+        std::shared_ptr<const kjson::Object> page;
+        std::unordered_map<const kjson::Object *, std::shared_ptr<const live_map::CompanyFigures>>
+            byRecord;
+    };
+    RecordFigures recordFigures;
     QHash<QString, live_map::Person> online;
     /// The map entries of the payload's "drivers", "online" and "alerts" in payload order,
     /// each read once; the lists' items share them.
