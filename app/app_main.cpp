@@ -5,11 +5,10 @@
 #include "shell/app_start.h"
 #include "shell/desk_sidebar.h"
 #include "shell/services.h"
+#include "ui/theme/font_asset.h"
 #include "ui/theme/theme.h"
 
-#include <QFontDatabase>
 #include <QMainWindow>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace brisel {
 
@@ -17,7 +16,7 @@ void appMain(QMainWindow *window, const QStringList &arguments, const PlatformSe
 {
     // The first screen needs the font list and the image formats: both are read on workers
     // while the services are made and the session is opened.
-    static_cast<void>(QtConcurrent::run([] { static_cast<void>(QFontDatabase::families()); }));
+    KFontAsset::readFontListAhead();
     // The desktop column's wordmark is decoded there too, which loads the image formats.
     KDeskSidebar::prepareWordmark(window->devicePixelRatioF());
     // The composition root lives as long as the window. A test that made its own keeps it.

@@ -7,8 +7,16 @@
 
 #include <QAccessible>
 #include <QCoro/QCoroTimer>
+#include <QFile>
 #include <QLabel>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QVector2D>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -197,8 +205,151 @@ private Q_SLOTS:
                  qPrintable(got.name()));
     }
 
+    void computedLight_data()
+    {
+        QTest::addColumn<double>("flash");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<int>("alpha");
+        QTest::addColumn<int>("green");
+        // 45 px from the centre, on a ray's crest (18 degrees below the horizontal) and in its
+        // trough (18 degrees above): the rays take the glow down to 0.82 of itself between them.
+        QTest::newRow("ray crest") << 0.0 << QPoint(242, 165) << 21 << 10;
+        QTest::newRow("ray trough") << 0.0 << QPoint(242, 138) << 17 << 8;
+        QTest::newRow("past the glow") << 0.0 << QPoint(200, 250) << 0 << 0;
+        QTest::newRow("flash past the glow") << 0.5 << QPoint(200, 300) << 22 << 10;
+        QTest::newRow("flash over the crest") << 0.5 << QPoint(242, 165) << 66 << 32;
+        QTest::newRow("past the flash") << 0.5 << QPoint(200, 395) << 0 << 0;
+    }
+
+    void computedLight()
+    {
+        QFETCH(double, flash);
+        QFETCH(QPoint, pixel);
+        QFETCH(int, alpha);
+        QFETCH(int, green);
+        const VelmarLightFrame frame{QRectF(146, 56, 108, 192),
+                                     QPointF(200, 152),
+                                     QColor(0x007BFF),
+                                     0,
+                                     1.0,
+                                     1.0,
+                                     flash,
+                                     0.3};
+        const QImage image = renderVelmarLightOnCpu(frame, QSizeF(400, 400), QSize(400, 400));
+        const QRgb got = image.pixel(pixel);
+        QVERIFY2(qAbs(qAlpha(got) - alpha) <= 1 && qAbs(qGreen(got) - green) <= 1 &&
+                     qRed(got) == 0 && qAbs(qBlue(got) - alpha) <= 1,
+                 qPrintable(QStringLiteral("%1").arg(got, 8, 16)));
+    }
+
+    void computedLightMatchesTheShader()
+    {
+        // Needs a GL context (a display), which the test runner does not give.
+        QOffscreenSurface surface;
+        surface.create();
+        QOpenGLContext context;
+        if (!surface.isValid() || !context.create() || !context.makeCurrent(&surface))
+            QSKIP("no OpenGL here");
+        QFile source(QStringLiteral(":/packages/velmar_intro/shaders/velmar_light.frag"));
+        if (!source.open(QIODevice::ReadOnly))
+            source.setFileName(QStringLiteral(":/shaders/velmar_light.frag"));
+        QVERIFY(source.isOpen() || source.open(QIODevice::ReadOnly));
+        QOpenGLShaderProgram program;
+        QVERIFY(program.addShaderFromSourceCode(
+            QOpenGLShader::Vertex, "attribute highp vec2 aPos;\n"
+                                   "void main() { gl_Position = vec4(aPos, 0.0, 1.0); }\n"));
+        QVERIFY(program.addShaderFromSourceCode(QOpenGLShader::Fragment, source.readAll()));
+        program.bindAttributeLocation("aPos", 0);
+        QVERIFY(program.link());
+        const QSize target(480, 300);
+        const QSizeF canvas(1280, 800);
+        QOpenGLFramebufferObject fbo(target);
+        for (const double flash : {0.0, 0.3}) {
+            const VelmarLightFrame frame{QRectF(586, 218, 108, 192),
+                                         QPointF(640, 314),
+                                         QColor(0x007BFF),
+                                         1.25,
+                                         0.9,
+                                         0.8,
+                                         flash,
+                                         0.3};
+            fbo.bind();
+            QOpenGLFunctions *gl = context.functions();
+            gl->glViewport(0, 0, target.width(), target.height());
+            gl->glClearColor(0, 0, 0, 0);
+            gl->glClear(GL_COLOR_BUFFER_BIT);
+            const GLfloat values[16] = {1280,  800,
+                                        586,   218,
+                                        108,   192,
+                                        0,     GLfloat(0x7B / 255.0),
+                                        1,     0.3f,
+                                        1.25f, 0.9f,
+                                        0.8f,  GLfloat(flash),
+                                        640,   314};
+            const GLfloat quad[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+            program.bind();
+            program.setUniformValueArray("u", values, 16, 1);
+            program.setUniformValue("uTarget", QVector2D(target.width(), target.height()));
+            program.enableAttributeArray(0);
+            program.setAttributeArray(0, GL_FLOAT, quad, 2);
+            gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            program.release();
+            const QImage shaded =
+                fbo.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            fbo.release();
+            const QImage computed = renderVelmarLightOnCpu(frame, canvas, target);
+            QVERIFY(qAlpha(shaded.pixel(240, 118)) > 10);
+            int worst = 0;
+            for (int y = 0; y < target.height(); ++y) {
+                for (int x = 0; x < target.width(); ++x) {
+                    const QRgb a = shaded.pixel(x, y);
+                    const QRgb b = computed.pixel(x, y);
+                    worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                      qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))});
+                }
+            }
+            QVERIFY2(worst <= 1,
+                     qPrintable(QStringLiteral("flash %1: off by %2").arg(flash).arg(worst)));
+        }
+        context.doneCurrent();
+    }
+
+    void aMachineWithoutAGraphicsDeviceComputesTheLight()
+    {
+        VelmarLightShader::resetForTests([] { return false; });
+        VelmarLightShader::preload();
+        QVERIFY(kWaitFor([] { return VelmarLightShader::finished(); }));
+        QVERIFY(VelmarLightShader::available());
+        QVERIFY(VelmarLightShader::onCpu());
+        const std::unique_ptr<VelmarLightShaderInstance> shader = VelmarLightShader::instance();
+        QVERIFY(shader);
+        const VelmarLightFrame frame{
+            QRectF(146, 56, 108, 192), QPointF(200, 152), QColor(0x007BFF), 0, 1.0, 1.0, 0, 0.3};
+        QCOMPARE(shader->render(frame, QSizeF(400, 400), QSize(400, 400)),
+                 renderVelmarLightOnCpu(frame, QSizeF(400, 400), QSize(400, 400)));
+        // A view paints the computed frame, not the gradient fallback: the rays show.
+        auto progress = std::make_shared<VelmarIntroProgress>();
+        progress->report(1.0);
+        VelmarDesktopLight light(progress, 120, QColor(0x007BFF), false, true);
+        light.resize(400, 400);
+        light.setClock([] { return 0; });
+        for (int i = 0; i < 60; ++i)
+            light.tick();
+        QImage painted(400, 400, QImage::Format_ARGB32_Premultiplied);
+        painted.fill(Qt::white);
+        light.render(&painted);
+        const QPoint crest = light.frame().center.toPoint() + QPoint(42, 13);
+        const QPoint trough = light.frame().center.toPoint() + QPoint(42, -14);
+        QVERIFY2(painted.pixelColor(crest).red() < painted.pixelColor(trough).red(),
+                 qPrintable(painted.pixelColor(crest).name() + u' ' +
+                            painted.pixelColor(trough).name()));
+        VelmarLightShader::resetForTests({});
+    }
+
     void lightStopsAfterTheFlashAndShaderFallsBackOnce()
     {
+        // A machine with a graphics device whose GL does not start.
+        VelmarLightShader::resetForTests([] { return true; });
         QTest::ignoreMessage(QtDebugMsg,
                              QRegularExpression("^velmar_intro: light shader unavailable \\(.+\\), "
                                                 "gradient fallback$"));

@@ -1,7 +1,8 @@
-// What the start reads opens no image plug-in: the look's style, the main window's menu bar and
-// the desktop column's wordmark read their pictures as the PNGs they are. A reader left to
-// guess asks every image plug-in first, which opens all of them and the libraries behind them
+// What the start reads opens no image plug-in: the look's style, the main window's menu bar, the
+// desktop column's wordmark and the splash's pictures are read as the PNGs they are. A reader left
+// to guess asks every image plug-in first, which opens all of them and the libraries behind them
 // (about twenty) before the first frame.
+#include "kits/intro/intro.h"
 #include "shell/desk_sidebar.h"
 #include "ui/theme/theme.h"
 
@@ -15,6 +16,8 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QThreadPool>
+
+#include <chrono>
 
 #include <link.h>
 
@@ -37,6 +40,12 @@ QStringList openedImagePlugins()
     return out;
 }
 
+QCoro::Task<void> startUp(std::shared_ptr<VelmarIntroProgress> progress)
+{
+    progress->report(0.4);
+    co_return;
+}
+
 } // namespace
 
 class TstStartPlugins : public QObject {
@@ -55,6 +64,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         KDeskSidebar::prepareWordmark(1.0);
         QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(openedImagePlugins(), QStringList());
+
+        // The splash, shown first at a start outside QA runs: the product icon and the maker's
+        // word mark, at two sizes.
+        VelmarIntroSettings settings;
+        settings.bootstrap = startUp;
+        settings.language = QStringLiteral("en");
+        // The splash stays up while the test looks at it.
+        settings.minimumDuration = std::chrono::hours(1);
+        auto *intro = new VelmarIntro(std::move(settings), &window);
+        window.setCentralWidget(intro);
+        QVERIFY(QTest::qWaitFor([&] { return intro->desktopView() != nullptr; }));
+        QVERIFY(!intro->grab().isNull());
+        window.resize(420, 400);
+        QVERIFY(!intro->grab().isNull());
         QCOMPARE(openedImagePlugins(), QStringList());
 
         // The check sees them: a reader that guesses opens them.

@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 #include <QEasingCurve>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -13,6 +15,16 @@
 namespace {
 
 constexpr double kLuminance[3] = {0.2126, 0.7152, 0.0722};
+
+/// A picture asset read in the format its name gives, without guessing: a reader that may guess
+/// asks every image plug-in first, which opens all of them and the libraries behind them while
+/// the splash's first frame waits.
+QImage readAsset(const QString &path)
+{
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QLabel *makeLabel(const QString &key, const QString &text, const VelmarTextStyle &style,
                   QWidget *parent)
@@ -146,8 +158,9 @@ VelmarColourMatrix velmarColourise(double t)
 
 VelmarLogo::VelmarLogo(int height, bool onDark, QWidget *parent)
     : QWidget(parent), m_height(height),
-      m_image(onDark ? QStringLiteral(":/packages/velmar_intro/assets/velmar-logo-on-dark.png")
-                     : QStringLiteral(":/packages/velmar_intro/assets/velmar-logo.png"))
+      m_image(readAsset(
+          onDark ? QStringLiteral(":/packages/velmar_intro/assets/velmar-logo-on-dark.png")
+                 : QStringLiteral(":/packages/velmar_intro/assets/velmar-logo.png")))
 {
     setAccessibleName(QStringLiteral("VELMAR"));
     setFixedSize(4 * height, height);
@@ -173,7 +186,7 @@ void VelmarLogo::paintEvent(QPaintEvent *)
 VelmarProgressIcon::VelmarProgressIcon(const QString &asset, const QString &name,
                                        std::shared_ptr<VelmarIntroProgress> progress, int size,
                                        double motionFactor, QWidget *parent)
-    : QWidget(parent), m_source(asset), m_progress(std::move(progress)), m_size(size),
+    : QWidget(parent), m_asset(asset), m_progress(std::move(progress)), m_size(size),
       m_motionFactor(motionFactor)
 {
     static const bool installed = [] {
@@ -198,9 +211,16 @@ void VelmarProgressIcon::setIconSize(int size)
     m_size = size;
     setFixedSize(size, size);
     const qreal dpr = devicePixelRatioF();
-    m_scaled = m_source.isNull() ? QImage()
-                                 : m_source.scaled(QSize(size, size) * dpr, Qt::KeepAspectRatio,
-                                                   Qt::SmoothTransformation);
+    const QSize pixels = QSize(size, size) * dpr;
+    if (pixels == m_scaledTo)
+        return;
+    // The asset is read for each size it is shown at, not held whole beside its scaled copy
+    // (the product icon is 1024 px square: 4 MB decoded).
+    m_scaledTo = pixels;
+    const QImage source = readAsset(m_asset);
+    m_scaled = source.isNull()
+                   ? QImage()
+                   : source.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     m_scaled.setDevicePixelRatio(dpr);
     m_filtered = velmarColourise(m_t).apply(m_scaled);
     update();

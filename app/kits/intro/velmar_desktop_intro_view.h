@@ -65,7 +65,9 @@ private:
     void follow(double value);
     void setShown(double t);
 
-    QImage m_source;
+    QString m_asset;
+    /// The device pixels `m_scaled` was made for.
+    QSize m_scaledTo;
     QImage m_scaled;
     QImage m_filtered;
     std::shared_ptr<VelmarIntroProgress> m_progress;

@@ -1,8 +1,10 @@
 #include "kits/intro/velmar_light_field.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -13,6 +15,7 @@
 #include <QRadialGradient>
 #include <QVector2D>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +37,10 @@ void main() { gl_Position = vec4(aPos, 0.0, 1.0); }
 struct ShaderSlot {
     bool started = false;
     bool finished = false;
+    bool cleanupAdded = false;
+    /// The program runs on the processor (`renderVelmarLightOnCpu`).
+    bool onCpu = false;
+    VelmarLightShader::GpuProbe probe;
     std::unique_ptr<QOpenGLContext> context;
     std::unique_ptr<QOffscreenSurface> surface;
     std::unique_ptr<QOpenGLShaderProgram> program;
@@ -43,6 +50,45 @@ ShaderSlot &slot()
 {
     static ShaderSlot s;
     return s;
+}
+
+/// Whether the machine has a device GL may draw with: a DRM render node (what Mesa's drivers
+/// draw through), NVIDIA's own driver or WSL's GPU. Without one, GL is a software rasteriser.
+bool hasGpuDevice()
+{
+#ifdef Q_OS_LINUX
+    const QStringList renderNodes =
+        QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System);
+    return !renderNodes.isEmpty() || QFileInfo::exists(QStringLiteral("/dev/nvidiactl")) ||
+           QFileInfo::exists(QStringLiteral("/dev/dxg"));
+#else
+    return true;
+#endif
+}
+
+/// Whether the slot's context rasterises in software (a device whose driver would not start
+/// leaves Mesa on llvmpipe or softpipe).
+bool rasterisesInSoftware(ShaderSlot &s)
+{
+    if (!s.context->makeCurrent(s.surface.get()))
+        return false;
+    const auto *name =
+        reinterpret_cast<const char *>(s.context->functions()->glGetString(GL_RENDERER));
+    const QByteArray renderer = QByteArray(name).toLower();
+    s.context->doneCurrent();
+    return renderer.contains("llvmpipe") || renderer.contains("softpipe") ||
+           renderer.contains("software rasterizer");
+}
+
+void dropContext(ShaderSlot &s)
+{
+    if (s.context && s.surface && s.context->makeCurrent(s.surface.get())) {
+        s.program.reset();
+        s.context->doneCurrent();
+    }
+    s.program.reset();
+    s.context.reset();
+    s.surface.reset();
 }
 
 /// Loads the program from one asset path; the reason on failure.
@@ -82,6 +128,12 @@ QString loadFrom(const QString &path, ShaderSlot &s)
 void load()
 {
     ShaderSlot &s = slot();
+    if (!(s.probe ? s.probe() : hasGpuDevice())) {
+        qCDebug(lcVelmarLight) << "velmar_intro: no graphics device, the light is computed";
+        s.onCpu = true;
+        s.finished = true;
+        return;
+    }
     QString firstFailure;
     for (const QString &path : {QStringLiteral(":/packages/velmar_intro/shaders/velmar_light.frag"),
                                 QStringLiteral(":/shaders/velmar_light.frag")}) {
@@ -96,6 +148,10 @@ void load()
             << "velmar_intro: light shader unavailable (" << firstFailure << "), gradient fallback";
         s.surface.reset();
         s.context.reset();
+    } else if (rasterisesInSoftware(s)) {
+        qCDebug(lcVelmarLight) << "velmar_intro: GL rasterises in software, the light is computed";
+        dropContext(s);
+        s.onCpu = true;
     }
     s.finished = true;
 }
@@ -109,16 +165,9 @@ void VelmarLightShader::preload()
         return;
     s.started = true;
     // The GL objects must go before the application and its platform connection do.
-    qAddPostRoutine([] {
-        ShaderSlot &slot = ::slot();
-        if (slot.context && slot.surface && slot.context->makeCurrent(slot.surface.get())) {
-            slot.program.reset();
-            slot.context->doneCurrent();
-        }
-        slot.program.reset();
-        slot.context.reset();
-        slot.surface.reset();
-    });
+    if (!s.cleanupAdded)
+        qAddPostRoutine([] { dropContext(slot()); });
+    s.cleanupAdded = true;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { load(); }, Qt::QueuedConnection);
 }
@@ -130,7 +179,22 @@ bool VelmarLightShader::finished()
 
 bool VelmarLightShader::available()
 {
-    return slot().program != nullptr;
+    return slot().program != nullptr || slot().onCpu;
+}
+
+bool VelmarLightShader::onCpu()
+{
+    return slot().onCpu;
+}
+
+void VelmarLightShader::resetForTests(GpuProbe probe)
+{
+    ShaderSlot &s = slot();
+    dropContext(s);
+    s.started = false;
+    s.finished = false;
+    s.onCpu = false;
+    s.probe = std::move(probe);
 }
 
 std::unique_ptr<VelmarLightShaderInstance> VelmarLightShader::instance()
@@ -152,6 +216,8 @@ VelmarLightShaderInstance::~VelmarLightShaderInstance()
 QImage VelmarLightShaderInstance::render(const VelmarLightFrame &frame, QSizeF canvas, QSize target)
 {
     ShaderSlot &s = slot();
+    if (s.onCpu)
+        return renderVelmarLightOnCpu(frame, canvas, target);
     if (!s.program || !s.context->makeCurrent(s.surface.get()))
         return {};
     if (!m_fbo || m_fbo->size() != target)
@@ -181,6 +247,70 @@ QImage VelmarLightShaderInstance::render(const VelmarLightFrame &frame, QSizeF c
     QImage image = m_fbo->toImage();
     m_fbo->release();
     s.context->doneCurrent();
+    return image;
+}
+
+QImage renderVelmarLightOnCpu(const VelmarLightFrame &frame, QSizeF canvas, QSize target)
+{
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (target.isEmpty() || canvas.isEmpty())
+        return image;
+    // The program's float arithmetic, in its order, so that both paths round alike.
+    const float width = float(canvas.width());
+    const float height = float(canvas.height());
+    const float boxX = float(frame.rect.left() + 0.5 * frame.rect.width());
+    const float boxY = float(frame.rect.top() + 0.5 * frame.rect.height());
+    const float red = float(frame.colour.redF());
+    const float green = float(frame.colour.greenF());
+    const float blue = float(frame.colour.blueF());
+    const float time = float(frame.time);
+    const float glow = std::clamp(float(frame.energy) * float(frame.intensity), 0.0f, 1.0f);
+    const float centreX = float(frame.center.x());
+    const float centreY = float(frame.center.y());
+    const float radius = 0.75f * float(frame.rect.width()) *
+                         (1.0f + 0.05f * std::sin(time * 1.6f) + 0.1f * float(frame.progress));
+    const float flash = float(frame.flash);
+    const bool flashing = flash > 0.0f && flash < 1.0f;
+    const float flashStrength = std::sin(flash * 3.14159265f);
+    const float flashRadius = 1.2f * float(frame.rect.height());
+
+    // Outside the glow's circle and the flash's the program writes 0.
+    QRectF lit(boxX - radius, boxY - radius, 2 * radius, 2 * radius);
+    if (flashing)
+        lit |=
+            QRectF(centreX - flashRadius, centreY - flashRadius, 2 * flashRadius, 2 * flashRadius);
+    const double toX = target.width() / canvas.width();
+    const double toY = target.height() / canvas.height();
+    const int left = std::max(0, int(std::floor(lit.left() * toX)));
+    const int right = std::min(target.width(), int(std::ceil(lit.right() * toX)) + 1);
+    const int top = std::max(0, int(std::floor(lit.top() * toY)));
+    const int bottom = std::min(target.height(), int(std::ceil(lit.bottom() * toY)) + 1);
+    const auto unorm = [](float value) {
+        return int(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    };
+    for (int row = top; row < bottom; ++row) {
+        // The read-back's top row is the framebuffer's last, so y runs from the canvas's top.
+        const float fragY = float(target.height() - row) - 0.5f;
+        const float py = (1.0f - fragY / float(target.height())) * height;
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+        for (int column = left; column < right; ++column) {
+            const float px = (float(column) + 0.5f) / float(target.width()) * width;
+            const float d = std::hypot(px - boxX, py - boxY) / radius;
+            float a = 0.55f * glow * std::clamp(1.0f - d, 0.0f, 1.0f);
+            const float angle = std::atan2(py - centreY, px - centreX);
+            const float rays = 0.5f + 0.5f * std::sin(angle * 5.0f + time * 0.7f);
+            a *= 0.82f + (1.0f - 0.82f) * rays;
+            if (flashing) {
+                const float df = std::hypot(px - centreX, py - centreY) / flashRadius;
+                const float af = 0.8f * flashStrength * glow * std::clamp(1.0f - df, 0.0f, 1.0f);
+                a = a + af * (1.0f - a);
+            }
+            if (a <= 0.0f)
+                continue;
+            line[column] = qRgba(unorm(red * a), unorm(green * a), unorm(blue * a), unorm(a));
+        }
+    }
     return image;
 }
 

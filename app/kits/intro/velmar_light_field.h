@@ -32,16 +32,28 @@ class VelmarLightShaderInstance;
 /// The light's fragment program, loaded once per process into its own offscreen GL context.
 /// Loading runs on the event loop after it is asked for and never fails: without GL (headless
 /// runs) or with a broken shader asset the program stays absent and every frame is painted
-/// with the gradient fallback. UI thread.
+/// with the gradient fallback. A machine whose GL could only be a software rasteriser (no
+/// graphics device, or a context that says it rasterises in software) computes the program's
+/// frames on the processor instead (`renderVelmarLightOnCpu`): the same picture, without
+/// loading the rasteriser and the compiler behind it, which is the largest part of such a
+/// start's memory. UI thread.
 class VelmarLightShader final {
 public:
+    /// Whether the machine has a graphics device that GL may draw with.
+    using GpuProbe = std::function<bool()>;
+
     /// Starts loading once per process (posted, so the caller's frame shows first).
     static void preload();
     /// True once loading has ended, with or without a program.
     [[nodiscard]] static bool finished();
     [[nodiscard]] static bool available();
+    /// True when the loaded program runs on the processor rather than through GL.
+    [[nodiscard]] static bool onCpu();
     /// A renderer for one view, or nullptr while no program is loaded.
     [[nodiscard]] static std::unique_ptr<VelmarLightShaderInstance> instance();
+    /// Tests: forgets the loaded program (no instance may be alive) and asks `probe` instead of
+    /// the machine's devices at the next `preload`; an empty probe asks the machine again.
+    static void resetForTests(GpuProbe probe);
 };
 
 /// One view's use of the loaded program: renders frames into a small framebuffer and reads
@@ -57,6 +69,13 @@ private:
     VelmarLightShaderInstance() = default;
     std::unique_ptr<QOpenGLFramebufferObject> m_fbo;
 };
+
+/// The light's fragment program (shaders/velmar_light.frag, which it follows step by step) run
+/// on the processor: the premultiplied image the GL path reads back for `frame` on a canvas of
+/// `canvas` logical pixels rendered at `target` pixels. Only the pixels the glow or the flash
+/// can reach are computed. Pure; any thread.
+[[nodiscard]] QImage renderVelmarLightOnCpu(const VelmarLightFrame &frame, QSizeF canvas,
+                                            QSize target);
 
 /// Paints one light frame on a canvas: with the shader when given, else two radial gradients.
 void paintVelmarLight(QPainter &painter, QSizeF size, const VelmarLightFrame &frame,

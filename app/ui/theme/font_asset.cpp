@@ -2,14 +2,23 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QFuture>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResource>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
 
 namespace {
+
+/// The font list read ahead on a worker, when the program asked for it.
+QFuture<void> &fontListAhead()
+{
+    static QFuture<void> reading;
+    return reading;
+}
 
 QByteArray readResource(const QString &resource)
 {
@@ -26,6 +35,11 @@ QByteArray readResource(const QString &resource)
 
 } // namespace
 
+void KFontAsset::readFontListAhead()
+{
+    fontListAhead() = QtConcurrent::run([] { static_cast<void>(QFontDatabase::families()); });
+}
+
 const QRawFont &KFontAsset::raw(const QString &resource)
 {
     // Kept for the whole run: font engines must not outlive the application object, so the
@@ -35,6 +49,8 @@ const QRawFont &KFontAsset::raw(const QString &resource)
     if (!font) {
         font = new QRawFont;
         const QByteArray bytes = readResource(resource);
+        if (fontListAhead().isValid())
+            fontListAhead().waitForFinished();
         if (!bytes.isEmpty())
             font->loadFromData(bytes, kOutlineSize, QFont::PreferNoHinting);
     }

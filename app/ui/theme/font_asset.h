@@ -21,6 +21,10 @@ public:
     /// Size at which `raw` fonts are loaded; scale their outlines to the size wanted.
     static constexpr qreal kOutlineSize = 256;
 
+    /// Reads the machine's font list (fontconfig's set-up) on a worker, from the program's
+    /// start. `raw` waits for it: a font loaded from data asks fontconfig for its settings, and
+    /// fontconfig asked from two threads at once sets itself up on both and keeps one.
+    static void readFontListAhead();
     /// The font of that resource at `kOutlineSize` pixels; an invalid font when it is missing.
     [[nodiscard]] static const QRawFont &raw(const QString &resource);
     /// The family name under which the file is registered with the font database (registered
