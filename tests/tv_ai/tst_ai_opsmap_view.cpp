@@ -417,6 +417,46 @@ private Q_SLOTS:
         QVERIFY(bright > 20);
     }
 
+    void linksStandingStillAreKeptWithTheGround_data()
+    {
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("one device pixel a pixel") << qreal(1);
+        QTest::newRow("two") << qreal(2);
+    }
+
+    // Links where the last frame had them come with the ground, drawn once; moved, they are
+    // drawn on the frame again, and kept once they stand still: every frame is the one the
+    // links drawn on the frame itself give.
+    void linksStandingStillAreKeptWithTheGround()
+    {
+        QFETCH(qreal, dpr);
+        AiOpsMapView *v = view();
+        AiOpsMapViewState *s = v->state();
+        emptyScene(s);
+        s->camX = 0;
+        s->camY = 0;
+        s->zoom = 1 / dpr; // the same world on the same device pixels
+        s->camStart = -1;
+        const QSizeF size(1920 / dpr, 1080 / dpr);
+        AiCanvas canvas;
+        const auto frame = [&] {
+            canvas.begin(size, dpr);
+            v->paintFrame(canvas, size);
+            canvas.end();
+            return canvas.image().copy();
+        };
+        const QImage moving = frame();
+        const QImage kept = frame();
+        QCOMPARE(kept, moving);
+        QCOMPARE(frame(), moving);
+        s->camX = 37.25;
+        s->camY = -11.5;
+        const QImage moved = frame();
+        QVERIFY(moved != moving);
+        QCOMPARE(frame(), moved);
+        QCOMPARE(frame(), moved);
+    }
+
     void theOverlayLayerBlendsLikeSourceOver()
     {
         // Every alpha over every kind of ground, across a width that leaves a tail of three.

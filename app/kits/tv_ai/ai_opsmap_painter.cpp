@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -170,6 +172,15 @@ struct AiOpsFrame {
     }
 };
 
+AiOpsFrame AiOpsPainter::frameOf(QSizeF size) const
+{
+    const AiOpsMapViewState &s = m_state;
+    const double W = size.width();
+    const double H = size.height();
+    const double z = s.zoom;
+    return {W, H, z, s._t(), W / 2 - s.camX * z, H / 2 - s.camY * z};
+}
+
 void AiOpsPainter::paintHalos(const AiOpsFrame &f)
 {
     AiOpsMapViewState &s = m_state;
@@ -187,14 +198,13 @@ void AiOpsPainter::paintHalos(const AiOpsFrame &f)
     }
 }
 
-void AiOpsPainter::paintLinks(QPainter &p, const AiOpsFrame &f)
+void AiOpsPainter::collectLinks(const AiOpsFrame &f, bool glows, std::vector<LinkStroke> &out)
 {
     AiOpsMapViewState &s = m_state;
     const double t = f.t;
     const auto screen = [&f](double x, double y) { return f.screen(x, y); };
     // 2. Links, by kind in the order of first appearance.
-    QStringList order;
-    QHash<QString, QList<QLineF>> byKind;
+    std::size_t kinds = 0;
     int fallbackIndex = 0;
     for (const AiOpsLink &link : s.links) {
         const AiOpsNodePtr a = s.nodeById.value(link.source);
@@ -203,10 +213,22 @@ void AiOpsPainter::paintLinks(QPainter &p, const AiOpsFrame &f)
             continue;
         const QPointF pa = screen(a->x, a->y);
         const QPointF pb = screen(b->x, b->y);
-        if (!byKind.contains(link.kind))
-            order.append(link.kind);
-        byKind[link.kind].append(QLineF(pa, pb));
-        if (link.kind == u"fallback") {
+        const auto known =
+            std::find_if(out.begin(), out.begin() + std::ptrdiff_t(kinds),
+                         [&link](const LinkStroke &k) { return k.kind == link.kind; });
+        LinkStroke *stroke = known != out.begin() + std::ptrdiff_t(kinds) ? &*known : nullptr;
+        if (!stroke) {
+            if (kinds == out.size())
+                out.emplace_back();
+            stroke = &out[kinds++];
+            const OpLinkLook look = opLinkLook(link.kind);
+            stroke->kind = link.kind;
+            stroke->color = look.color;
+            stroke->width = look.width;
+            stroke->lines.clear();
+        }
+        stroke->lines.emplace_back(pa, pb);
+        if (glows && link.kind == u"fallback") {
             const double o = 4.0 * fallbackIndex++;
             for (int i = 0; i < 3; ++i) {
                 double f = std::fmod(i / 3.0 + 0.35 * t + 0.13 * o, 1.0);
@@ -216,14 +238,67 @@ void AiOpsPainter::paintLinks(QPainter &p, const AiOpsFrame &f)
             }
         }
     }
+    out.resize(kinds);
+}
+
+void AiOpsPainter::strokeLinks(QPainter &p, const std::vector<LinkStroke> &strokes)
+{
     p.setBrush(Qt::NoBrush);
-    for (const QString &kind : std::as_const(order)) {
-        const OpLinkLook look = opLinkLook(kind);
-        QPen pen(QColor::fromRgba(look.color), look.width);
+    for (const LinkStroke &stroke : strokes) {
+        QPen pen(QColor::fromRgba(stroke.color), stroke.width);
         pen.setCapStyle(Qt::FlatCap);
         p.setPen(pen);
-        p.drawLines(byKind.value(kind));
+        p.drawLines(stroke.lines.data(), int(stroke.lines.size()));
     }
+}
+
+void AiOpsPainter::paintLinks(QPainter &p, const AiOpsFrame &f)
+{
+    collectLinks(f, true, m_nextStrokes);
+    // A ground that holds them leaves only the glows to queue.
+    if (std::exchange(m_groundShown, false))
+        return;
+    strokeLinks(p, m_nextStrokes);
+}
+
+const QImage &AiOpsPainter::ground(QSizeF size, const QImage &background)
+{
+    m_groundShown = false;
+    collectLinks(frameOf(size), false, m_nextStrokes);
+    // Exactly where they were (no fuzzy compare): the kept pixels are those strokes'.
+    const auto sameLine = [](const QLineF &a, const QLineF &b) {
+        return a.x1() == b.x1() && a.y1() == b.y1() && a.x2() == b.x2() && a.y2() == b.y2();
+    };
+    const bool steady =
+        std::equal(m_nextStrokes.begin(), m_nextStrokes.end(), m_strokes.begin(), m_strokes.end(),
+                   [&sameLine](const LinkStroke &a, const LinkStroke &b) {
+                       return a.color == b.color && a.width == b.width &&
+                              std::equal(a.lines.begin(), a.lines.end(), b.lines.begin(),
+                                         b.lines.end(), sameLine);
+                   });
+    std::swap(m_strokes, m_nextStrokes);
+    if (!steady || background.isNull() ||
+        background.format() != QImage::Format_ARGB32_Premultiplied) {
+        // Moving links are drawn on the frame itself: a ground for one frame would cost a copy.
+        m_groundKey = 0;
+        return background;
+    }
+    if (m_groundKey != background.cacheKey()) {
+        if (m_ground.size() != background.size() || m_ground.format() != background.format() ||
+            !m_ground.isDetached())
+            m_ground = QImage(background.size(), background.format());
+        m_ground.setDevicePixelRatio(background.devicePixelRatio());
+        std::memcpy(m_ground.bits(), background.constBits(), std::size_t(background.sizeInBytes()));
+        // As the canvas's painter draws them on the frame: same hints, same transform.
+        QPainter p(&m_ground);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        strokeLinks(p, m_strokes);
+        p.end();
+        m_groundKey = background.cacheKey();
+    }
+    m_groundShown = true;
+    return m_ground;
 }
 
 std::vector<const AiOpsNode *> AiOpsPainter::paintNodes(QPainter &p, const AiOpsFrame &f)
@@ -451,11 +526,7 @@ void AiOpsPainter::paint(AiCanvas &canvas, QSizeF size)
         record->clear();
     m_glows.clear();
     m_rings.clear();
-    const double W = size.width();
-    const double H = size.height();
-    const double z = s.zoom;
-    const double t = s._t();
-    const AiOpsFrame f{W, H, z, t, W / 2 - s.camX * z, H / 2 - s.camY * z};
+    const AiOpsFrame f = frameOf(size);
     QPainter &p = canvas.painter();
 
     paintHalos(f);

@@ -8,6 +8,8 @@
 #include "kits/tv_ai/model/opsmap_page.h"
 
 #include <QHash>
+#include <QImage>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QRgb>
@@ -96,6 +98,10 @@ public:
 
     /// Draws one frame of `size` logical pixels.
     void paint(AiCanvas &canvas, QSizeF size);
+    /// What the frame of `size` logical pixels is laid on: `background` (every pixel) with the
+    /// links drawn over it once they stand where the last frame had them, drawn once and kept
+    /// until they move (the next `paint` then leaves them out), or `background` itself.
+    [[nodiscard]] const QImage &ground(QSizeF size, const QImage &background);
 
     /// When set, each frame is described there (cleared at the start of the frame).
     AiOpsFrameRecord *record = nullptr;
@@ -117,6 +123,20 @@ public:
     [[nodiscard]] static QHash<QString, double> heat(const aiopsmap::OpsLivePage *live, double now);
 
 private:
+    /// The links of one kind: its pen and its lines on the screen.
+    struct LinkStroke {
+        QString kind;
+        QRgb color = 0;
+        double width = 0;
+        std::vector<QLineF> lines;
+    };
+
+    [[nodiscard]] AiOpsFrame frameOf(QSizeF size) const;
+    /// The frame's links into `out`, by kind in the order of first appearance (its lists keep
+    /// their room); with `glows`, the fallback links' travelling glows are queued as well.
+    void collectLinks(const AiOpsFrame &f, bool glows, std::vector<LinkStroke> &out);
+    static void strokeLinks(QPainter &p, const std::vector<LinkStroke> &strokes);
+
     // The frame's steps, in the order they paint.
     void paintHalos(const AiOpsFrame &f);
     void paintLinks(QPainter &p, const AiOpsFrame &f);
@@ -131,4 +151,12 @@ private:
     AiOpsMapViewState &m_state;
     std::vector<AiCanvas::Sprite> m_glows;
     std::vector<AiCanvas::Sprite> m_rings;
+    /// The links of the last `ground` and of the frame being painted.
+    std::vector<LinkStroke> m_strokes;
+    std::vector<LinkStroke> m_nextStrokes;
+    /// The background with `m_strokes` over it, valid while `m_groundKey` is its cache key.
+    QImage m_ground;
+    qint64 m_groundKey = 0;
+    /// The frame's ground holds its links.
+    bool m_groundShown = false;
 };

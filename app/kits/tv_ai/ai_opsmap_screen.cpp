@@ -257,9 +257,11 @@ void AiOpsMapView::paintFrame(AiCanvas &canvas, QSizeF size)
     const QSize device = canvas.deviceSize();
     if (m_background.size() != device || m_background.devicePixelRatio() != dpr)
         m_background = background(device, dpr);
-    // The background covers every pixel: copied in place of the canvas's own fill when it can.
-    if (!canvas.cover(m_background))
-        canvas.painter().drawImage(QPointF(0, 0), m_background);
+    // The background (with the links once they stand still) covers every pixel: copied in place
+    // of the canvas's own fill when it can.
+    const QImage &ground = m_state->loaded ? m_painter->ground(size, m_background) : m_background;
+    if (!canvas.cover(ground))
+        canvas.painter().drawImage(QPointF(0, 0), ground);
     QImage &image = canvas.image();
     if (m_dirty || m_layer.size() != image.size() || m_layer.devicePixelRatio() != dpr)
         layOut();
