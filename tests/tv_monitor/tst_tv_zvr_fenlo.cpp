@@ -592,7 +592,13 @@ private Q_SLOTS:
             "kicker":"BRISEL · 生産","title":"生産モニター","board_pending":"未処理",
             "board_zvr_list":"シフトと警報","legend":"凡例","lg_late":"遅れ","lg_working":"作業中",
             "lg_route":"移動中"})";
-        for (const auto &[lang, copy] : {std::pair{"en", en}, std::pair{"jp", jp}}) {
+        // Accented text before the countdown's figures.
+        const QByteArray pt = R"({"auto":"Rotação automática","board_hold":"Em espera",
+            "pause":"Pausado","kicker":"BRISEL · PRODUÇÃO","title":"Monitor de produção",
+            "board_pending":"Pendências","board_zvr_list":"Turnos e alertas","legend":"Legenda",
+            "lg_late":"Atrasado","lg_working":"Trabalhando","lg_route":"Em rota"})";
+        for (const auto &[lang, copy] :
+             {std::pair{"en", en}, std::pair{"jp", jp}, std::pair{"pt", pt}}) {
             QTest::addRow("%s, one second", lang) << QString::fromLatin1(lang) << copy << 1;
             QTest::addRow("%s, ten seconds", lang) << QString::fromLatin1(lang) << copy << 10;
             // A minute turns on the way: the clock's minutes move too.

@@ -481,27 +481,104 @@ const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text, 
     return &*found;
 }
 
+/// Where the first glyph that differs between two lines starts, the lines read glyph after glyph
+/// across their runs (a glyph differs in its face, its index or its place; the line's end when
+/// one ends first). Runs the lines share are passed over whole.
+qreal firstChange(const Shaped &before, const Shaped &after)
+{
+    /// A line's glyphs one after another.
+    struct Cursor {
+        const Shaped &line;
+        qsizetype run = 0;
+        qsizetype i = 0;
+        QList<quint32> indexes;
+        QList<QPointF> places;
+        void settle()
+        {
+            while (run < line.runs.size()) {
+                indexes = line.runs[run].glyphIndexes();
+                places = line.runs[run].positions();
+                if (i < std::min(indexes.size(), places.size()))
+                    return;
+                ++run;
+                i = 0;
+            }
+        }
+        [[nodiscard]] bool done() const { return run >= line.runs.size(); }
+        [[nodiscard]] qreal at() const { return done() ? line.advance : places[i].x(); }
+    };
+    Cursor was{before};
+    Cursor now{after};
+    while (was.run < before.runs.size() && now.run < after.runs.size() && was.run == now.run &&
+           before.runs[was.run] == after.runs[now.run]) {
+        ++was.run;
+        ++now.run;
+    }
+    was.settle();
+    now.settle();
+    while (!was.done() && !now.done() &&
+           before.runs[was.run].rawFont() == after.runs[now.run].rawFont() &&
+           was.indexes[was.i] == now.indexes[now.i] && was.places[was.i] == now.places[now.i]) {
+        ++was.i;
+        ++now.i;
+        was.settle();
+        now.settle();
+    }
+    return std::min(was.at(), now.at());
+}
+
+/// What a paint reaches about one line of glyphs: none when it does not tell (a picture being
+/// made, a turned painter), which draws every glyph.
+struct Reach {
+    QRegion pixels;           ///< the reached device pixels about the line
+    QTransform toPixels;      ///< item coordinates to device pixels
+    qreal fromX = 0, toX = 0; ///< item x beyond which no glyph origin reaches them
+};
+
+/// What this paint reaches about a line whose glyph origins stand within `line` (item
+/// coordinates) in a face of `em` pixels. A glyph's ink stands within a few ems of its origin:
+/// the region is cut to that much about the line, and glyphs whose origins stand further beside
+/// what is left are passed over without looking up their ink.
+std::optional<Reach> reachOf(const QPainter &painter, const QRectF &line, qreal em)
+{
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (!exposed || pixels.type() > QTransform::TxScale || !pixels.isInvertible())
+        return std::nullopt;
+    const qreal beside = 4 * std::max<qreal>(1, em);
+    const QRect about =
+        pixels.mapRect(line.adjusted(-beside, -beside, beside, beside)).toAlignedRect();
+    Reach reach{*exposed & about, pixels};
+    const QRectF reached = pixels.inverted().mapRect(QRectF(reach.pixels.boundingRect()));
+    reach.fromX = reached.left() - beside;
+    reach.toX = reached.right() + beside;
+    return reach;
+}
+
 /// Draws `run` from `origin`, leaving out the glyphs whose ink (and a pixel more about it for the
 /// hinting and the anti-aliased edge, and one for rounding) this paint does not reach: a
 /// second's repaint of the end of a line blits only the glyphs there.
-void drawReached(QPainter *painter, QPointF origin, const QGlyphRun &run)
+void drawReached(QPainter *painter, QPointF origin, const QGlyphRun &run,
+                 const std::optional<Reach> &reach)
 {
-    const std::optional<QRegion> exposed = vaduExposedPixels(*painter);
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-    const QTransform pixels = painter->combinedTransform() * QTransform::fromScale(ratio, ratio);
-    if (!exposed || pixels.type() > QTransform::TxScale) {
+    if (!reach) {
         painter->drawGlyphRun(origin, run);
         return;
     }
+    if (reach->pixels.isEmpty())
+        return;
     const QRawFont face = run.rawFont();
     const QList<quint32> indexes = run.glyphIndexes();
     const QList<QPointF> places = run.positions();
     QList<quint32> reachedIndexes;
     QList<QPointF> reachedPlaces;
     for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
-        const QRectF ink =
-            face.boundingRect(indexes[i]).translated(origin + places[i]).adjusted(-2, -2, 2, 2);
-        if (exposed->intersects(pixels.mapRect(ink).toAlignedRect())) {
+        const QPointF at = origin + places[i];
+        if (at.x() < reach->fromX || at.x() > reach->toX)
+            continue;
+        const QRectF ink = face.boundingRect(indexes[i]).translated(at).adjusted(-2, -2, 2, 2);
+        if (reach->pixels.intersects(reach->toPixels.mapRect(ink).toAlignedRect())) {
             reachedIndexes.append(indexes[i]);
             reachedPlaces.append(places[i]);
         }
@@ -514,6 +591,24 @@ void drawReached(QPainter *painter, QPointF origin, const QGlyphRun &run)
         reached.setPositions(reachedPlaces);
         painter->drawGlyphRun(origin, reached);
     }
+}
+
+/// The box of a line's glyph origins from `origin`, and the largest face's size in pixels.
+std::pair<QRectF, qreal> originsOf(QPointF origin, const QList<QGlyphRun> &runs)
+{
+    qreal left = 0, top = 0, right = 0, bottom = 0, em = 0;
+    bool first = true;
+    for (const QGlyphRun &run : runs) {
+        em = std::max(em, run.rawFont().pixelSize());
+        for (const QPointF &p : run.positions()) {
+            left = first ? p.x() : std::min(left, p.x());
+            right = first ? p.x() : std::max(right, p.x());
+            top = first ? p.y() : std::min(top, p.y());
+            bottom = first ? p.y() : std::max(bottom, p.y());
+            first = false;
+        }
+    }
+    return {QRectF(origin.x() + left, origin.y() + top, right - left, bottom - top), em};
 }
 
 /// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from the
@@ -529,8 +624,10 @@ void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QSt
         return;
     }
     const QPointF origin(at.x(), at.y() - shaped->ascent);
+    const auto [line, em] = originsOf(origin, shaped->runs);
+    const std::optional<Reach> reach = reachOf(*painter, line, em);
     for (const QGlyphRun &run : shaped->runs)
-        drawReached(painter, origin, run);
+        drawReached(painter, origin, run, reach);
 }
 
 /// Draws a text in fixed-width figures from `x` on the baseline; answers the advance. Where
@@ -618,7 +715,8 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
             run.setRawFont(face);
             run.setGlyphIndexes(glyphs);
             run.setPositions(places);
-            drawReached(painter, QPointF(), run);
+            const auto [line, em] = originsOf(QPointF(), {run});
+            drawReached(painter, QPointF(), run, reachOf(*painter, line, em));
         }
         return x;
     }
@@ -835,33 +933,7 @@ void V2Text::setSpans(QList<V2Span> spans)
         const qreal reach = std::max(m_natural, m_reach);
         if (was && now && now->ascent == old.ascent &&
             (natural == m_natural || (left && natural <= reach))) {
-            struct Glyph {
-                QRawFont face;
-                quint32 index;
-                QPointF place;
-                bool operator==(const Glyph &) const = default;
-            };
-            const auto glyphs = [](const Shaped &line) {
-                QList<Glyph> out;
-                for (const QGlyphRun &run : line.runs) {
-                    const QList<quint32> indexes = run.glyphIndexes();
-                    const QList<QPointF> places = run.positions();
-                    for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i)
-                        out.append({run.rawFont(), indexes[i], places[i]});
-                }
-                return out;
-            };
-            const QList<Glyph> before = glyphs(old);
-            const QList<Glyph> after = glyphs(*now);
-            qsizetype same = 0;
-            while (same < before.size() && same < after.size() && before[same] == after[same])
-                ++same;
-            // Where the first changed glyph of either line starts (the line's end when one ends).
-            const auto startOf = [](const QList<Glyph> &line, qsizetype i, qreal end) {
-                return i < line.size() ? line[i].place.x() : end;
-            };
-            const qreal changedAt =
-                std::min(startOf(before, same, old.advance), startOf(after, same, now->advance));
+            const qreal changedAt = firstChange(old, *now);
             // The box keeps the widest line's ink, which covers the old line's and the new.
             m_reach = reach;
             const QRectF ink = inkRect();
