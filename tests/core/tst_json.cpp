@@ -4,6 +4,24 @@
 #include "core/json_read.h"
 #include "core/json_shape.h"
 
+namespace {
+
+/// An answer holding the case's `json` under "v", or no "v" for an empty one; none when `json`
+/// does not parse.
+std::optional<kjson::Object> answerWith(const QByteArray &json)
+{
+    kjson::Object answer;
+    if (json.isEmpty())
+        return answer;
+    std::optional<kjson::Value> value = kjson::parse(json);
+    if (!value)
+        return std::nullopt;
+    answer["v"] = std::move(*value);
+    return answer;
+}
+
+} // namespace
+
 class TestJson : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -381,12 +399,9 @@ private Q_SLOTS:
         QFETCH(QString, moment);
         QFETCH(QString, colour);
         // Read both as a member of an answer (missing when `json` is empty) and as a value.
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const kjson::Value *value = kjson::at(answer, "v");
         const std::optional<QString> shown = kjson::text(answer, "v");
         QCOMPARE(shown.value_or(QStringLiteral("<none>")), text);
@@ -495,12 +510,9 @@ private Q_SLOTS:
         QFETCH(qint64, whole);
         QFETCH(qint64, wholeOrHex);
         QFETCH(double, real);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const kjson::Value *value = kjson::at(answer, "v");
         const QString fallback = QStringLiteral("fb");
         QCOMPARE(kjson::has(answer, "v"), present);
@@ -659,12 +671,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(QString, plain);
         QFETCH(QString, orNone);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const kjson::Value *value = kjson::at(answer, "v");
         QCOMPARE(kjson::plainStr(value), plain);
         QCOMPARE(kjson::plainStr(answer, "v"), plain);
@@ -691,12 +700,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const QString none = QStringLiteral("<none>");
         QCOMPARE(kjson::textOrJsonOr(kjson::at(answer, "v"), none), text);
         QCOMPARE(kjson::textOrJsonOr(answer, "v", none), text);
@@ -738,12 +744,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, json);
         QFETCH(double, number);
         QFETCH(double, orMinus);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const kjson::Value *value = kjson::at(answer, "v");
         QCOMPARE(kjson::commaReal(value), number);
         QCOMPARE(kjson::commaReal(answer, "v"), number);
@@ -784,12 +787,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, text);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         QCOMPARE(kjson::fullText(kjson::at(answer, "v")), text);
         QCOMPARE(kjson::fullText(answer, "v"), text);
     }
@@ -838,12 +838,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, number);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const auto shown = [](std::optional<double> read) {
             return read ? QString::number(*read, 'g', 17) : QStringLiteral("none");
         };
@@ -878,12 +875,9 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, json);
         QFETCH(QString, number);
-        kjson::Object answer;
-        if (!json.isEmpty()) {
-            const std::optional<kjson::Value> value = kjson::parse(json);
-            QVERIFY(value);
-            answer["v"] = *value;
-        }
+        const std::optional<kjson::Object> parsed = answerWith(json);
+        QVERIFY(parsed);
+        const kjson::Object &answer = *parsed;
         const auto shown = [](std::optional<double> read) {
             return read ? QString::number(*read, 'g', 17) : QStringLiteral("none");
         };
