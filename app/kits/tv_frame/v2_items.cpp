@@ -507,8 +507,8 @@ qreal firstChange(const Shaped &before, const Shaped &after)
         [[nodiscard]] bool done() const { return run >= line.runs.size(); }
         [[nodiscard]] qreal at() const { return done() ? line.advance : places[i].x(); }
     };
-    Cursor was{before};
-    Cursor now{after};
+    Cursor was{before, 0, 0, {}, {}};
+    Cursor now{after, 0, 0, {}, {}};
     while (was.run < before.runs.size() && now.run < after.runs.size() && was.run == now.run &&
            before.runs[was.run] == after.runs[now.run]) {
         ++was.run;
