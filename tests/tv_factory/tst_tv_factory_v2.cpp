@@ -314,6 +314,30 @@ private Q_SLOTS:
         QCOMPARE(got, want);
     }
 
+    void numberKeysFollowTheText_data()
+    {
+        QTest::addColumn<double>("one");
+        QTest::addColumn<double>("other");
+        QTest::newRow("one tenth") << 2.04 << 2.0;
+        QTest::newRow("rounded up") << 2.05 << 2.1;
+        QTest::newRow("next tenth") << 2.04 << 2.06;
+        QTest::newRow("tiny either side of 0") << -0.04 << 0.04;
+        QTest::newRow("signs apart") << -2.5 << 2.5;
+        QTest::newRow("nan as 0") << std::nan("") << 0.0;
+        QTest::newRow("infinity as 0") << double(INFINITY) << 0.0;
+        QTest::newRow("huge ones cut alike") << 1e300 << 1e299;
+    }
+    void numberKeysFollowTheText()
+    {
+        // Two values share a key exactly when they read alike, in every language.
+        QFETCH(double, one);
+        QFETCH(double, other);
+        for (const QString lang : {QStringLiteral("en"), QStringLiteral("pt")}) {
+            QCOMPARE(factory_common::numKey(one) == factory_common::numKey(other),
+                     factory_common::num(one, lang) == factory_common::num(other, lang));
+        }
+    }
+
     void numberReading()
     {
         // The views read minutes with the tolerant number.

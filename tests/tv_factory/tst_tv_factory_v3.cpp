@@ -1983,10 +1983,25 @@ private Q_SLOTS:
                 continue;
             ++changed;
             viewport->render(&kept, region.boundingRect().topLeft(), region);
+            // The render's own paint is no second's.
+            painted.take();
         }
         QCOMPARE(rig.view->frame()->buildCount(), builds);
         QCOMPARE(changed, seconds);
         const QImage fresh = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Where the pictures differ, when they do.
+        QRect differs;
+        for (int y = 0; y < kept.height(); ++y) {
+            for (int x = 0; x < kept.width(); ++x) {
+                if (kept.pixel(x, y) != fresh.pixel(x, y))
+                    differs |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY2(differs.isNull(), qPrintable(QStringLiteral("differs at %1,%2 %3×%4")
+                                                  .arg(differs.x())
+                                                  .arg(differs.y())
+                                                  .arg(differs.width())
+                                                  .arg(differs.height())));
         QCOMPARE(kept, fresh);
     }
 

@@ -65,13 +65,19 @@ private:
 
 } // namespace
 
-QString num(double value, const QString &lang)
+qint64 numKey(double value)
 {
     if (!std::isfinite(value))
-        return QStringLiteral("0");
+        return 0;
+    const auto tenths = static_cast<qint64>(std::min(std::round(std::abs(value) * 10), kMaxTenths));
+    return value < 0 ? -tenths : tenths;
+}
+
+QString num(double value, const QString &lang)
+{
+    const qint64 key = numKey(value);
     const bool pt = lang == QLatin1String("pt");
-    const double tenthsValue = std::min(std::round(std::abs(value) * 10), kMaxTenths);
-    const auto tenths = static_cast<qint64>(tenthsValue);
+    const qint64 tenths = key < 0 ? -key : key;
     const qint64 whole = tenths / 10;
     const qint64 decimal = tenths % 10;
     const QString digits = QString::number(whole);
@@ -86,7 +92,7 @@ QString num(double value, const QString &lang)
         out += pt ? u',' : u'.';
         out += QString::number(decimal);
     }
-    if (value < 0 && tenths > 0)
+    if (key < 0)
         out.prepend(u'-');
     return out;
 }

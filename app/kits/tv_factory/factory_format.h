@@ -15,6 +15,9 @@ namespace factory_common {
 /// number; "-" before a negative value that does not round to 0. Non-finite values give "0".
 /// 1234.56 → "1,234.6" ("1.234,6" in pt), 9.96 → "10", 0.96 → "1".
 [[nodiscard]] QString num(double value, const QString &lang);
+/// What `num` shows of `value` in one language, as signed tenths: two values of one key read
+/// alike (non-finite values read as 0).
+[[nodiscard]] qint64 numKey(double value);
 
 /// A duration in whole minutes, at least 0: "7m" below an hour, "1h05m" below a day, else the
 /// whole days followed by `dayUnit` ("d" when empty).

@@ -466,6 +466,23 @@ QList<V2Span> FactoryV3View::hoursText(const VaduMetrics &m, const factory_commo
     return out;
 }
 
+FactoryV3View::HoursKey FactoryV3View::hoursKey(const factory_common::CardStage &stage,
+                                                double worked) const
+{
+    // The figures of `hoursText`, in its order: worked, then over-by or what is left.
+    const double planned = stage.plannedMinutes;
+    HoursKey key;
+    key.figures[0] = factory_common::numKey(worked / 60);
+    if (stage.missing)
+        return key;
+    key.over = worked - planned > 0;
+    key.figures[1] = factory_common::numKey((worked - planned) / 60);
+    key.figures[2] = factory_common::numKey(std::max(0.0, planned - worked) / 60);
+    key.overBy = t(QStringLiteral("over_by"));
+    key.left = t(QStringLiteral("left_short"));
+    return key;
+}
+
 V2Item *FactoryV3View::faces(const VaduMetrics &m, const QList<factory_common::OrderPerson> &people,
                              bool active) const
 {
@@ -527,12 +544,23 @@ QGraphicsItem *FactoryV3View::runRow(const VaduMetrics &m, const factory_v3::Ord
     QList<V2Item *> sub = flags(m, order);
     const QPointer<FactoryV3View> self(this);
     const bool missing = stage.missing;
+    // The hours move a tenth about every three minutes: the text is made again only when what
+    // it shows changes.
+    struct Shown {
+        HoursKey key;
+        QList<V2Span> spans;
+    };
+    auto shown = std::make_shared<std::optional<Shown>>();
     auto *live = new factory_v3::LiveLine(
         m_live, [self] { return self ? self->liveNow() : 0; },
-        factory_v3::LiveLine::Spans([self, m, stage, count](qint64 now) {
+        factory_v3::LiveLine::Spans([self, m, stage, count, shown](qint64 now) {
             if (!self)
                 return QList<V2Span>{};
-            return self->hoursText(m, stage, self->liveWorked(stage.workedMinutes, count, now));
+            const double worked = self->liveWorked(stage.workedMinutes, count, now);
+            HoursKey key = self->hoursKey(stage, worked);
+            if (!*shown || (*shown)->key != key)
+                *shown = Shown{std::move(key), self->hoursText(m, stage, worked)};
+            return (*shown)->spans;
         }),
         fv3_orders::style(m.fsS(), 700, QColor(fv3_orders::kDarkSlate), 1.2, true));
     live->setObjectName(QStringLiteral("fv3-hours"));

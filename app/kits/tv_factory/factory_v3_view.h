@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -352,6 +353,17 @@ public:
     [[nodiscard]] QList<V2Span> hoursText(const VaduMetrics &m,
                                           const factory_common::CardStage &stage, double worked,
                                           bool *missingChip = nullptr) const;
+    /// What `hoursText` of `stage` shows at `worked` minutes besides the stage and sizes: the
+    /// figures as `num` shows them, whether the plan is passed and the texts around them. Two
+    /// workings of one key give one text.
+    struct HoursKey {
+        std::array<qint64, 3> figures{};
+        bool over = false;
+        QString overBy;
+        QString left;
+        bool operator==(const HoursKey &) const = default;
+    };
+    [[nodiscard]] HoursKey hoursKey(const factory_common::CardStage &stage, double worked) const;
     [[nodiscard]] V2Item *faces(const VaduMetrics &m,
                                 const QList<factory_common::OrderPerson> &people,
                                 bool active) const;
