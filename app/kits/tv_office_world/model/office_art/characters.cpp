@@ -222,6 +222,17 @@ void hangingArm(const Pen &pen, int x, int lift, const QString &sleeve, const QS
     pen.dot(x, 17 - lift, hand);
 }
 
+/// Both arms bent forward from the elbows (columns 3 and 12, from rows `left` and `right`,
+/// `length` pixels), each hand or cuff one pixel in below.
+void forearms(const Pen &pen, int left, int right, int length, const QString &sleeve,
+              const QString &hand)
+{
+    pen.rect(3, left, 1, length, sleeve);
+    pen.rect(12, right, 1, length, sleeve);
+    pen.dot(4, left + length, hand);
+    pen.dot(11, right + length, hand);
+}
+
 /// Both arms raised (the front and back views of "cheer").
 void drawCheer(const Pen &pen, const QString &sleeve, const QString &hand, int e)
 {
@@ -266,10 +277,7 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
         pen.rect(12, 7, 2, 2, hand);
         pen.rect(13, 6, 1, 3, office_art_style::kDrawFrontArmsDarkSlateGray);
     } else if (pose == u"sit" || pose == u"type" || pose == u"sleep" || pose == u"read") {
-        pen.rect(3, 11, 1, 5, sleeve);
-        pen.rect(12, 11, 1, 5, sleeve);
-        pen.dot(4, 16, hand);
-        pen.dot(11, 16, hand);
+        forearms(pen, 11, 11, 5, sleeve, hand);
     } else if (pose == u"wave") {
         hangingArm(pen, 3, 0, sleeve, hand);
         pen.rect(12, 10, 1, 2, sleeve);
@@ -288,15 +296,9 @@ void drawBackArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, in
 {
     const QString &hand = s.skin;
     if (pose == u"type" || pose == u"bench") {
-        pen.rect(3, 12 + e, 1, 4, sleeve);
-        pen.rect(12, 13 - e, 1, 4, sleeve);
-        pen.dot(4, 16 + e, sleeve);
-        pen.dot(11, 17 - e, sleeve);
+        forearms(pen, 12 + e, 13 - e, 4, sleeve, sleeve);
     } else if (pose == u"sit" || pose == u"read") {
-        pen.rect(3, 12, 1, 4, sleeve);
-        pen.rect(12, 12, 1, 4, sleeve);
-        pen.dot(4, 16, sleeve);
-        pen.dot(11, 16, sleeve);
+        forearms(pen, 12, 12, 4, sleeve, sleeve);
     } else if (pose == u"sleep") {
         pen.rect(3, 11, 1, 3, sleeve);
         pen.rect(12, 11, 1, 3, sleeve);

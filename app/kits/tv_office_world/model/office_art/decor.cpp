@@ -92,8 +92,7 @@ Px sign(int width, const QString &colour)
     Px px(width, 12);
     const od::Brush b(px);
     const double w = width;
-    b.rect(0, 0, w, 12, office_art_style::kSignDarkSlateGray);
-    b.rect(1, 1, w - 2, 10, office_art_style::kSignLinen);
+    b.framed(0, 0, w, 12, office_art_style::kSignDarkSlateGray, office_art_style::kSignLinen);
     b.rect(1, 1, 3, 10, colour);
     b.rect(1, 10, w - 2, 1, shade(od::c(office_art_style::kSignLinen), -0.2));
     return px;
@@ -104,8 +103,8 @@ Px timeClock()
     namespace od = office_art_decor;
     Px px(18, 20);
     const od::Brush b(px);
-    b.rect(0, 0, 18, 20, office_art_style::kTimeClockDarkSlateGray);
-    b.rect(1, 1, 16, 18, office_art_style::kTimeClockLinen);
+    b.framed(0, 0, 18, 20, office_art_style::kTimeClockDarkSlateGray,
+             office_art_style::kTimeClockLinen);
     b.rect(3, 3, 12, 6, office_art_style::kTimeClockBlack);
     for (const int x : {4, 7, 10})
         b.rect(x, 5, 2, 2, office_art_style::kTimeClockSpringGreen);
@@ -138,8 +137,7 @@ Px whiteboard(int width)
     Px px(width, 18);
     const od::Brush b(px);
     const double w = width;
-    b.rect(0, 0, w, 16, office_art_style::kWhiteboardSilver);
-    b.rect(1, 1, w - 2, 14, office_art_style::kWhiteboardWhite);
+    b.framed(0, 0, w, 16, office_art_style::kWhiteboardSilver, office_art_style::kWhiteboardWhite);
     ARng rng = arng(ahash(QStringLiteral("wb%1").arg(width)));
     for (int i = 0; i < 4; ++i) {
         const double a = rng();
@@ -159,8 +157,7 @@ Px poster(const QString &seed)
     const QString colour = od::c(od::kPosterColours[std::size_t(rng.index(5))]);
     Px px(12, 14);
     const od::Brush b(px);
-    b.rect(0, 0, 12, 14, office_art_style::kPosterDarkSlateGray);
-    b.rect(1, 1, 10, 12, colour);
+    b.framed(0, 0, 12, 14, office_art_style::kPosterDarkSlateGray, colour);
     b.rect(3, 3, 6, 5, shade(colour, -0.3));
     b.rect(2, 10, 8, 1, office_art_style::kPosterWhite);
     b.rect(2, 12, 5, 1, shade(colour, 0.5));
