@@ -186,6 +186,27 @@ OObj &Builder::freeObj(const QString &kind, ORoom &owner, double x, double y, do
     return put(std::move(o));
 }
 
+OObj &Builder::rug(ORoom &owner, double x, double y, int w, int h, const QString &colour)
+{
+    OObj &o = freeObj(t("rug"), owner, x, y, 0);
+    o.w = w;
+    o.h = h;
+    o.color = colour;
+    o.floorDecor = true;
+    return o;
+}
+
+OElevator &Builder::elevator(int tx, double x, int pos, int level, int home)
+{
+    OElevator &e = w.elevators.emplace_back();
+    e.tx = tx;
+    e.x = x;
+    e.pos = e.target = pos;
+    e.level = level;
+    e.home = home;
+    return e;
+}
+
 OSpot &Builder::freeSpot(const QString &kind, ORoom &owner, int tx, int ty, const QString &facing,
                          double x, double y)
 {
