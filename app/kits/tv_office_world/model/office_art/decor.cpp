@@ -43,15 +43,6 @@ constexpr int kGlyphW = 3;
 constexpr int kGlyphCells = 15;
 constexpr int kPenStep = 4;
 
-constexpr std::array<const char *, 4> kInks = {
-    office_art_style::kDecorInksCornflowerBlue, office_art_style::kDecorInksTomato,
-    office_art_style::kDecorInksMediumSeaGreen, office_art_style::kDecorInksDarkSlateGray};
-constexpr std::array<const char *, 5> kPosterColours = {
-    office_art_style::kDecorPosterColoursGoldenrod,
-    office_art_style::kDecorPosterColoursDeepSkyBlue, office_art_style::kDecorPosterColoursCoral,
-    office_art_style::kDecorPosterColoursYellowGreen,
-    office_art_style::kDecorPosterColoursMediumOrchid};
-
 } // namespace office_art_decor
 
 Px wallClock()
@@ -143,7 +134,7 @@ Px whiteboard(int width)
         const double a = rng();
         const double bb = rng();
         b.rect(pxFloor(5 * a) + 3, 3 * i + 3, double(pxFloor(bb * (w - 16))) + 6, 1,
-               od::kInks[std::size_t(i)]);
+               office_art_style::kDecorInks[std::size_t(i)]);
     }
     b.rect(2, 16, w - 4, 2, office_art_style::kWhiteboardLightSlateGray);
     b.rect(w - 9, 15, 4, 1, office_art_style::kWhiteboardTomato);
@@ -154,7 +145,7 @@ Px poster(const QString &seed)
 {
     namespace od = office_art_decor;
     ARng rng = arng(ahash(seed));
-    const QString colour = od::c(od::kPosterColours[std::size_t(rng.index(5))]);
+    const QString colour = od::c(office_art_style::kDecorPosters[std::size_t(rng.index(5))]);
     Px px(12, 14);
     const od::Brush b(px);
     b.framed(0, 0, 12, 14, office_art_style::kPosterDarkSlateGray, colour);

@@ -25,11 +25,6 @@ void chairBack(const Brush &b, const QString &colour, const QString &light, cons
     b.rect(turn.dx + 4, turn.dy + 12, width, 1, dark);
 }
 
-constexpr std::array<const char *, 3> kLeafColours = {
-    office_art_style::kFurnitureLeafColoursSeaGreen,
-    office_art_style::kFurnitureLeafColoursMediumSeaGreen,
-    office_art_style::kFurnitureLeafColoursLightGreen};
-
 void plantPot(const Brush &b)
 {
     b.rect(4, 19, 8, 6, office_art_style::kPlantPotSienna);
@@ -58,7 +53,7 @@ void tallPlant(const Brush &b, int s)
 {
     for (int i = 0; i <= 8; ++i) {
         const int x = pxRound(4 * std::sin(1.7 * i)) + 5 + (i <= 4 ? s : 0);
-        b.rect(x, 2 * i, 4, 3, kLeafColours[std::size_t(i % 3)]);
+        b.rect(x, 2 * i, 4, 3, office_art_style::kFurnitureLeaves[std::size_t(i % 3)]);
         b.dot(x, 2 * i + 2, office_art_style::kTallPlantSeaGreen);
     }
     b.rect(7, 10, 2, 8, office_art_style::kTallPlantDimGray);
@@ -70,27 +65,10 @@ void bush(const Brush &b, int s)
         const double a = 0.4 * i - 1.2;
         const int lift = pxRound(6 * std::cos(a));
         const int x = pxRound(5 * std::sin(a)) + 7 + (i % 2 == 1 ? s : 0);
-        b.rect(x, 10 - lift, 3, 3, kLeafColours[std::size_t(i % 3)]);
+        b.rect(x, 10 - lift, 3, 3, office_art_style::kFurnitureLeaves[std::size_t(i % 3)]);
         b.rect(7, 12 - lift, 2, lift + 5, office_art_style::kBushSeaGreen);
     }
 }
-
-constexpr std::array<const char *, 7> kBookColours = {
-    office_art_style::kFurnitureBookColoursIndianRed,
-    office_art_style::kFurnitureBookColoursSteelBlue,
-    office_art_style::kFurnitureBookColoursOliveDrab,
-    office_art_style::kFurnitureBookColoursGoldenrod,
-    office_art_style::kFurnitureBookColoursDarkSlateBlue,
-    office_art_style::kFurnitureBookColoursAntiqueWhite,
-    office_art_style::kFurnitureBookColoursSkyBlue};
-constexpr std::array<const char *, 3> kSettingPicks = {
-    office_art_style::kFurnitureSettingPicksGoldenrod,
-    office_art_style::kFurnitureSettingPicksYellowGreen,
-    office_art_style::kFurnitureSettingPicksIndianRed};
-constexpr std::array<const char *, 5> kGoods = {
-    office_art_style::kFurnitureGoodsGoldenrod, office_art_style::kFurnitureGoodsSkyBlue,
-    office_art_style::kFurnitureGoodsCoral, office_art_style::kFurnitureGoodsYellowGreen,
-    office_art_style::kFurnitureGoodsWhite};
 
 } // namespace office_art_furniture
 
@@ -203,7 +181,8 @@ Px bookshelf()
             const double cc = rng();
             const int t = pxFloor(3 * a);
             const int u = pxFloor(3 * bb);
-            const QString colour = of::c(of::kBookColours[std::size_t(pxFloor(7 * cc))]);
+            const QString colour =
+                of::c(office_art_style::kFurnitureBooks[std::size_t(pxFloor(7 * cc))]);
             b.rect(x, 10 * i + 5 - u, std::min(t + 2, 28 - x), u + 6, colour);
             b.dot(x, 10 * i + 5 - u, shade(colour, 0.3));
             const double d = rng();
@@ -341,7 +320,8 @@ Px vending()
     b.rect(2, 3, 10, 22, office_art_style::kVendingBlack);
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 3; ++j)
-            b.rect(3 * j + 3, 4 * i + 4, 2, 3, of::kGoods[std::size_t((i + j) % 5)]);
+            b.rect(3 * j + 3, 4 * i + 4, 2, 3,
+                   office_art_style::kFurnitureGoods[std::size_t((i + j) % 5)]);
     }
     b.rect(13, 6, 4, 6, office_art_style::kVendingDarkSlateGray);
     b.rect(13, 14, 4, 2, office_art_style::kVendingLinen);
@@ -405,10 +385,10 @@ Px longTable(int width)
     ARng rng = arng(ahash(QStringLiteral("lt%1").arg(w)));
     // qint64 so that a huge width cannot overflow the step.
     for (qint64 x = 5; x < qint64(w) - 6; x += 16) {
-        const QString far = of::c(of::kSettingPicks[std::size_t(rng.index(3))]);
+        const QString far = of::c(office_art_style::kFurnitureSettings[std::size_t(rng.index(3))]);
         b.rect(double(x), 5, 6, 2, office_art_style::kLongTableLinen);
         b.dot(double(x + 2), 5, far);
-        const QString near = of::c(of::kSettingPicks[std::size_t(rng.index(3))]);
+        const QString near = of::c(office_art_style::kFurnitureSettings[std::size_t(rng.index(3))]);
         b.rect(double(x + 7), 11, 6, 2, office_art_style::kLongTableLinen);
         b.dot(double(x + 9), 11, near);
         if (rng() < 0.5)

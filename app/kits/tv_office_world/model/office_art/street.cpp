@@ -22,12 +22,6 @@ Px faced(Px px, int direction)
     return direction < 0 ? px.flipX() : px;
 }
 
-constexpr std::array<const char *, 3> kShrubs = {office_art_style::kStreetShrubsSeaGreen,
-                                                 office_art_style::kStreetShrubsSeaGreen2,
-                                                 office_art_style::kStreetShrubsMediumSeaGreen};
-constexpr std::array<const char *, 4> kCartons = {
-    office_art_style::kStreetCartonsBurlyWood, office_art_style::kStreetCartonsBurlyWood2,
-    office_art_style::kStreetCartonsBurlyWood3, office_art_style::kStreetCartonsPeru};
 constexpr int kFlagColumns = 20;
 constexpr int kShutterRows = 26;
 
@@ -135,7 +129,7 @@ Px planter()
     b.slab(0, 6, 32, 8, office_art_style::kPlanterLightSlateGray,
            office_art_style::kPlanterDarkGray);
     for (int i = 0; i <= 8; ++i)
-        b.rect(3.4 * i + 1, (i % 3) + 1, 4, 6, os::kShrubs[std::size_t(i % 3)]);
+        b.rect(3.4 * i + 1, (i % 3) + 1, 4, 6, office_art_style::kStreetShrubs[std::size_t(i % 3)]);
     px.outline(0.5);
     return px;
 }
@@ -281,7 +275,8 @@ Px shelfRack()
             const double cc = rng();
             const int v = pxFloor(5 * a);
             const int u = pxFloor(3 * bb);
-            const QString colour = os::c(os::kCartons[std::size_t(pxFloor(4 * cc))]);
+            const QString colour =
+                os::c(office_art_style::kStreetCartons[std::size_t(pxFloor(4 * cc))]);
             b.rect(x, 11 * i + 7 - u, std::min(v + 6, 29 - x), u + 5, colour);
             b.rect(x, 11 * i + 7 - u, std::min(v + 6, 29 - x), 1, shade(colour, 0.2));
             b.rect(x + 2, 11 * i + 9 - u, 2, 1, office_art_style::kShelfRackDimGray);

@@ -13,7 +13,7 @@ void Builder::furnishDept10()
 {
     ORoom &r = roomOf(t("dept:10"));
     rug(r, 48, 96, 112, 80, t(office_world_style::kFurnishDept10RugSienna));
-    workDesk(r, 5, 6, t("deskDark"), t(office_world_style::kFurnishDept10Black));
+    workDesk(r, 5, 6, t("deskDark"), t(office_art_style::kChairColoursBlack));
     workDesk(r, 2, 10);
     workDesk(r, 8, 10);
     obj(t("bookshelf"), r, 1, 3, 2, 1, -18, {.wpx = 32});
@@ -226,7 +226,7 @@ void Builder::furnishServer()
         for (const int x : {1, 2, 3, 5, 6, 7})
             obj(t("rack"), r, x, y, 1, 1, -20);
     }
-    workDesk(r, 3, 47, std::nullopt, t(office_world_style::kFurnishServerDarkSlateGray));
+    workDesk(r, 3, 47, std::nullopt, t(office_art_style::kChairColoursDarkSlateGray2));
     wall(t("screen"), 32, 599, {.ww = 48, .hh = 22, .show = t("server")});
 }
 
