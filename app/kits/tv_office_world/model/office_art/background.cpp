@@ -451,17 +451,12 @@ OSkyline bakeSkyline(const office_world::OWorld &world)
 {
     const int width = world.W() * kTileSize;
     OSkyline sky{width, Px(width, kSkylineH), Px(width, kSkylineH)};
-    static const std::array<QString, 4> kBuildings = {
-        office_art_style::kBakeSkylineBuildingsSlateGray,
-        office_art_style::kBakeSkylineBuildingsSteelBlue,
-        office_art_style::kBakeSkylineBuildingsDarkSlateGray,
-        office_art_style::kBakeSkylineBuildingsSteelBlue2};
     const std::uint32_t lit = pxColor(office_art_style::kBakeSkylineLitKhaki);
     ARng r = arng(7);
     for (int x = 0; x < width;) {
         const int bw = pxFloor(r() * 26) + 14;
         const int bh = pxFloor(r() * 30) + 10;
-        const QString &colour = kBuildings[std::size_t(pxFloor(r() * 4))];
+        const QString &colour = office_art_style::kSkylineBuildings[std::size_t(pxFloor(r() * 4))];
         sky.strip.rect(x, kSkylineH - bh, bw, bh, colour);
         for (int y = kSkylineH - bh + 3; y < 46; y += 4) {
             for (int u = x + 2; u < x + bw - 2; u += 4) {

@@ -155,11 +155,11 @@ QStringList chairColours(const OWorld &world)
     QStringList colours = {c(office_art_style::kChairColoursDarkSlateGray),
                            c(office_art_style::kChairColoursBlack),
                            c(office_art_style::kChairColoursDarkSlateGray2),
-                           c(office_art_style::kChairColoursCornflowerBlue),
-                           c(office_art_style::kChairColoursGoldenrod),
-                           c(office_art_style::kChairColoursDarkGray),
-                           c(office_art_style::kChairColoursMediumSlateBlue),
-                           c(office_art_style::kChairColoursFirebrick)};
+                           c(office_art_style::kPlanPaidCornflowerBlue),
+                           c(office_art_style::kPlanTrialGoldenrod),
+                           c(office_art_style::kPlanFreeDarkGray),
+                           c(office_art_style::kPlanPendingMediumSlateBlue),
+                           c(office_art_style::kPlanOverdueFirebrick)};
     for (const office_world::OObj &o : world.objs) {
         if (o.kind == u"chair" && o.color && !colours.contains(*o.color))
             colours.append(*o.color);

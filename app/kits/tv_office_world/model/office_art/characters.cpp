@@ -18,57 +18,6 @@ QString pick(ARng &rng, const std::array<const char16_t *, N> &list)
     return QString::fromUtf16(list[std::size_t(rng.index(int(N)))]);
 }
 
-constexpr std::array<const char16_t *, 6> kSkins = {
-    office_art_style::kCharactersSkinsPeachPuff, office_art_style::kCharactersSkinsPeachPuff2,
-    office_art_style::kCharactersSkinsBurlyWood, office_art_style::kCharactersSkinsDarkSalmon,
-    office_art_style::kCharactersSkinsSienna,    office_art_style::kCharactersSkinsSienna2};
-constexpr std::array<const char16_t *, 11> kHairs = {
-    office_art_style::kCharactersHairsBlack,        office_art_style::kCharactersHairsBlack2,
-    office_art_style::kCharactersHairsSaddleBrown,  office_art_style::kCharactersHairsSaddleBrown2,
-    office_art_style::kCharactersHairsPeru,         office_art_style::kCharactersHairsKhaki,
-    office_art_style::kCharactersHairsBrown,        office_art_style::kCharactersHairsSteelBlue,
-    office_art_style::kCharactersHairsLightGray,    office_art_style::kCharactersHairsDarkSlateBlue,
-    office_art_style::kCharactersHairsDarkSlateGray};
-constexpr std::array<const char16_t *, 20> kAgentShirts = {
-    office_art_style::kCharactersAgentShirtsRoyalBlue,
-    office_art_style::kCharactersAgentShirtsCoral,
-    office_art_style::kCharactersAgentShirtsMediumAquamarine,
-    office_art_style::kCharactersAgentShirtsGoldenrod,
-    office_art_style::kCharactersAgentShirtsMediumSlateBlue,
-    office_art_style::kCharactersAgentShirtsHotPink,
-    office_art_style::kCharactersAgentShirtsDeepSkyBlue,
-    office_art_style::kCharactersAgentShirtsYellowGreen,
-    office_art_style::kCharactersAgentShirtsSandyBrown,
-    office_art_style::kCharactersAgentShirtsSkyBlue,
-    office_art_style::kCharactersAgentShirtsSalmon,
-    office_art_style::kCharactersAgentShirtsRoyalBlue2,
-    office_art_style::kCharactersAgentShirtsGoldenrod2,
-    office_art_style::kCharactersAgentShirtsMediumSeaGreen,
-    office_art_style::kCharactersAgentShirtsMediumOrchid,
-    office_art_style::kCharactersAgentShirtsPaleVioletRed,
-    office_art_style::kCharactersAgentShirtsSteelBlue,
-    office_art_style::kCharactersAgentShirtsGoldenrod3,
-    office_art_style::kCharactersAgentShirtsMediumAquamarine2,
-    office_art_style::kCharactersAgentShirtsCoral2};
-constexpr std::array<const char16_t *, 10> kOfficeShirts = {
-    office_art_style::kCharactersOfficeShirtsAliceBlue,
-    office_art_style::kCharactersOfficeShirtsLavender,
-    office_art_style::kCharactersOfficeShirtsAntiqueWhite,
-    office_art_style::kCharactersOfficeShirtsHoneydew,
-    office_art_style::kCharactersOfficeShirtsSlateGray,
-    office_art_style::kCharactersOfficeShirtsSlateGray2,
-    office_art_style::kCharactersOfficeShirtsSlateGray3,
-    office_art_style::kCharactersOfficeShirtsBlanchedAlmond,
-    office_art_style::kCharactersOfficeShirtsLightSteelBlue,
-    office_art_style::kCharactersOfficeShirtsCadetBlue};
-constexpr std::array<const char16_t *, 6> kTrousers = {
-    office_art_style::kCharactersTrousersDarkSlateGray,
-    office_art_style::kCharactersTrousersDarkSlateGray2,
-    office_art_style::kCharactersTrousersDimGray,
-    office_art_style::kCharactersTrousersDarkSlateGray3,
-    office_art_style::kCharactersTrousersDimGray2,
-    office_art_style::kCharactersTrousersDarkSlateGray4};
-
 constexpr std::array<CharPose, kCharPoses> kPoses = {{
     {"walk", 0, 0},  {"walk", 1, 0},  {"walk", 2, 0},  {"walk", 3, 0},  {"stand", 0, 0},
     {"carry", 0, 0}, {"carry", 1, 0}, {"carry", 2, 0}, {"carry", 3, 0}, {"talk", 0, 0},
@@ -222,6 +171,17 @@ void hangingArm(const Pen &pen, int x, int lift, const QString &sleeve, const QS
     pen.dot(x, 17 - lift, hand);
 }
 
+/// Both arms bent forward from the elbows (columns 3 and 12, from rows `left` and `right`,
+/// `length` pixels), each hand or cuff one pixel in below.
+void forearms(const Pen &pen, int left, int right, int length, const QString &sleeve,
+              const QString &hand)
+{
+    pen.rect(3, left, 1, length, sleeve);
+    pen.rect(12, right, 1, length, sleeve);
+    pen.dot(4, left + length, hand);
+    pen.dot(11, right + length, hand);
+}
+
 /// Both arms raised (the front and back views of "cheer").
 void drawCheer(const Pen &pen, const QString &sleeve, const QString &hand, int e)
 {
@@ -266,10 +226,7 @@ void drawFrontArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, i
         pen.rect(12, 7, 2, 2, hand);
         pen.rect(13, 6, 1, 3, office_art_style::kDrawFrontArmsDarkSlateGray);
     } else if (pose == u"sit" || pose == u"type" || pose == u"sleep" || pose == u"read") {
-        pen.rect(3, 11, 1, 5, sleeve);
-        pen.rect(12, 11, 1, 5, sleeve);
-        pen.dot(4, 16, hand);
-        pen.dot(11, 16, hand);
+        forearms(pen, 11, 11, 5, sleeve, hand);
     } else if (pose == u"wave") {
         hangingArm(pen, 3, 0, sleeve, hand);
         pen.rect(12, 10, 1, 2, sleeve);
@@ -288,15 +245,9 @@ void drawBackArms(const Pen &pen, const CharSpec &s, QStringView pose, int l, in
 {
     const QString &hand = s.skin;
     if (pose == u"type" || pose == u"bench") {
-        pen.rect(3, 12 + e, 1, 4, sleeve);
-        pen.rect(12, 13 - e, 1, 4, sleeve);
-        pen.dot(4, 16 + e, sleeve);
-        pen.dot(11, 17 - e, sleeve);
+        forearms(pen, 12 + e, 13 - e, 4, sleeve, sleeve);
     } else if (pose == u"sit" || pose == u"read") {
-        pen.rect(3, 12, 1, 4, sleeve);
-        pen.rect(12, 12, 1, 4, sleeve);
-        pen.dot(4, 16, sleeve);
-        pen.dot(11, 16, sleeve);
+        forearms(pen, 12, 12, 4, sleeve, sleeve);
     } else if (pose == u"sleep") {
         pen.rect(3, 11, 1, 3, sleeve);
         pen.rect(12, 11, 1, 3, sleeve);
@@ -401,11 +352,12 @@ CharSpec charSpec(const QString &name, const QString &kind, const std::optional<
     ARng rng = arng(ahash(name));
     const bool person = kind == u"person";
     const bool agent = kind == u"agent";
-    s.skin = oc::pick(rng, oc::kSkins);
-    s.hair = oc::pick(rng, oc::kHairs);
+    s.skin = oc::pick(rng, office_art_style::kCharacterSkins);
+    s.hair = oc::pick(rng, office_art_style::kCharacterHairs);
     s.hairStyle = rng.index(7);
-    s.shirt = agent ? oc::pick(rng, oc::kAgentShirts) : oc::pick(rng, oc::kOfficeShirts);
-    s.trousers = oc::pick(rng, oc::kTrousers);
+    s.shirt = agent ? oc::pick(rng, office_art_style::kCharacterAgentShirts)
+                    : oc::pick(rng, office_art_style::kCharacterOfficeShirts);
+    s.trousers = oc::pick(rng, office_art_style::kCharacterTrousers);
     s.shoes = rng() >= 0.5 ? office_art_style::kCharSpecShoesDimGray
                            : office_art_style::kCharSpecShoesBlack;
     s.glasses = rng() < 0.22;

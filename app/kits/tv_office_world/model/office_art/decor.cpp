@@ -43,15 +43,6 @@ constexpr int kGlyphW = 3;
 constexpr int kGlyphCells = 15;
 constexpr int kPenStep = 4;
 
-constexpr std::array<const char *, 4> kInks = {
-    office_art_style::kDecorInksCornflowerBlue, office_art_style::kDecorInksTomato,
-    office_art_style::kDecorInksMediumSeaGreen, office_art_style::kDecorInksDarkSlateGray};
-constexpr std::array<const char *, 5> kPosterColours = {
-    office_art_style::kDecorPosterColoursGoldenrod,
-    office_art_style::kDecorPosterColoursDeepSkyBlue, office_art_style::kDecorPosterColoursCoral,
-    office_art_style::kDecorPosterColoursYellowGreen,
-    office_art_style::kDecorPosterColoursMediumOrchid};
-
 } // namespace office_art_decor
 
 Px wallClock()
@@ -92,8 +83,7 @@ Px sign(int width, const QString &colour)
     Px px(width, 12);
     const od::Brush b(px);
     const double w = width;
-    b.rect(0, 0, w, 12, office_art_style::kSignDarkSlateGray);
-    b.rect(1, 1, w - 2, 10, office_art_style::kSignLinen);
+    b.framed(0, 0, w, 12, office_art_style::kSignDarkSlateGray, office_art_style::kSignLinen);
     b.rect(1, 1, 3, 10, colour);
     b.rect(1, 10, w - 2, 1, shade(od::c(office_art_style::kSignLinen), -0.2));
     return px;
@@ -104,8 +94,8 @@ Px timeClock()
     namespace od = office_art_decor;
     Px px(18, 20);
     const od::Brush b(px);
-    b.rect(0, 0, 18, 20, office_art_style::kTimeClockDarkSlateGray);
-    b.rect(1, 1, 16, 18, office_art_style::kTimeClockLinen);
+    b.framed(0, 0, 18, 20, office_art_style::kTimeClockDarkSlateGray,
+             office_art_style::kTimeClockLinen);
     b.rect(3, 3, 12, 6, office_art_style::kTimeClockBlack);
     for (const int x : {4, 7, 10})
         b.rect(x, 5, 2, 2, office_art_style::kTimeClockSpringGreen);
@@ -138,14 +128,13 @@ Px whiteboard(int width)
     Px px(width, 18);
     const od::Brush b(px);
     const double w = width;
-    b.rect(0, 0, w, 16, office_art_style::kWhiteboardSilver);
-    b.rect(1, 1, w - 2, 14, office_art_style::kWhiteboardWhite);
+    b.framed(0, 0, w, 16, office_art_style::kWhiteboardSilver, office_art_style::kWhiteboardWhite);
     ARng rng = arng(ahash(QStringLiteral("wb%1").arg(width)));
     for (int i = 0; i < 4; ++i) {
         const double a = rng();
         const double bb = rng();
         b.rect(pxFloor(5 * a) + 3, 3 * i + 3, double(pxFloor(bb * (w - 16))) + 6, 1,
-               od::kInks[std::size_t(i)]);
+               office_art_style::kDecorInks[std::size_t(i)]);
     }
     b.rect(2, 16, w - 4, 2, office_art_style::kWhiteboardLightSlateGray);
     b.rect(w - 9, 15, 4, 1, office_art_style::kWhiteboardTomato);
@@ -156,11 +145,10 @@ Px poster(const QString &seed)
 {
     namespace od = office_art_decor;
     ARng rng = arng(ahash(seed));
-    const QString colour = od::c(od::kPosterColours[std::size_t(rng.index(5))]);
+    const QString colour = od::c(office_art_style::kDecorPosters[std::size_t(rng.index(5))]);
     Px px(12, 14);
     const od::Brush b(px);
-    b.rect(0, 0, 12, 14, office_art_style::kPosterDarkSlateGray);
-    b.rect(1, 1, 10, 12, colour);
+    b.framed(0, 0, 12, 14, office_art_style::kPosterDarkSlateGray, colour);
     b.rect(3, 3, 6, 5, shade(colour, -0.3));
     b.rect(2, 10, 8, 1, office_art_style::kPosterWhite);
     b.rect(2, 12, 5, 1, shade(colour, 0.5));

@@ -43,6 +43,23 @@ void noise(Px &t, ARng &r, const QString &base, double amount, int count)
     }
 }
 
+/// The tile's top row and left column in one colour: the joint it shares with its neighbours.
+void edges(Px &t, const QString &colour)
+{
+    R(t, 0, 0, 16, 1, colour);
+    R(t, 0, 0, 1, 16, colour);
+}
+
+/// `count` pixels of one colour, each at an x and then a y drawn in that order.
+void sparkles(Px &t, ARng &r, const QString &colour, int count)
+{
+    for (int n = 0; n < count; ++n) {
+        const int x = draw16(r);
+        const int y = draw16(r);
+        P1(t, x, y, colour);
+    }
+}
+
 void wood(Px &t, ARng &r, const QString &base, int pattern)
 {
     for (int i = 0; i < 4; ++i) {
@@ -80,9 +97,7 @@ void ceramic(Px &t, const QString &base)
     const QString q = shade(base, -0.08);
     R(t, 8, 0, 8, 8, q);
     R(t, 0, 8, 8, 8, q);
-    const QString outer = shade(base, -0.18);
-    R(t, 0, 0, 16, 1, outer);
-    R(t, 0, 0, 1, 16, outer);
+    edges(t, shade(base, -0.18));
     const QString inner = shade(base, -0.12);
     R(t, 0, 8, 16, 1, inner);
     R(t, 8, 0, 1, 16, inner);
@@ -127,12 +142,7 @@ void epoxy(Px &t, ARng &r, const QString &base)
 {
     R(t, 0, 0, 16, 16, base);
     noise(t, r, base, 0.1, 16);
-    const QString sparkle = shade(base, 0.25);
-    for (int n = 0; n < 2; ++n) {
-        const int x = draw16(r);
-        const int y = draw16(r);
-        P1(t, x, y, sparkle);
-    }
+    sparkles(t, r, shade(base, 0.25), 2);
 }
 
 void marble(Px &t, ARng &r, const QString &base)
@@ -145,9 +155,7 @@ void marble(Px &t, ARng &r, const QString &base)
         // A floor modulo: a vein that walks left past 0 comes back at the right edge.
         P1(t, ((v % 16) + 16) % 16, y, vein);
     }
-    const QString edge = shade(base, -0.06);
-    R(t, 0, 0, 16, 1, edge);
-    R(t, 0, 0, 1, 16, edge);
+    edges(t, shade(base, -0.06));
 }
 
 void deck(Px &t, ARng &r, const QString &base, int pattern)
@@ -163,9 +171,7 @@ void deck(Px &t, ARng &r, const QString &base, int pattern)
 void pavement(Px &t, ARng &r, const QString &base)
 {
     R(t, 0, 0, 16, 16, base);
-    const QString outer = shade(base, -0.15);
-    R(t, 0, 0, 16, 1, outer);
-    R(t, 0, 0, 1, 16, outer);
+    edges(t, shade(base, -0.15));
     const QString inner = shade(base, -0.1);
     R(t, 0, 8, 16, 1, inner);
     R(t, 8, 0, 1, 8, inner);

@@ -21,15 +21,9 @@ void chairBack(const Brush &b, const QString &colour, const QString &light, cons
                ChairTurn turn)
 {
     const double width = 8 - 0.6 * std::abs(turn.dx);
-    b.rect(turn.dx + 4, turn.dy + 5, width, 8, colour);
-    b.rect(turn.dx + 4, turn.dy + 5, width, 1, light);
+    b.slab(turn.dx + 4, turn.dy + 5, width, 8, colour, light);
     b.rect(turn.dx + 4, turn.dy + 12, width, 1, dark);
 }
-
-constexpr std::array<const char *, 3> kLeafColours = {
-    office_art_style::kFurnitureLeafColoursSeaGreen,
-    office_art_style::kFurnitureLeafColoursMediumSeaGreen,
-    office_art_style::kFurnitureLeafColoursLightGreen};
 
 void plantPot(const Brush &b)
 {
@@ -59,7 +53,7 @@ void tallPlant(const Brush &b, int s)
 {
     for (int i = 0; i <= 8; ++i) {
         const int x = pxRound(4 * std::sin(1.7 * i)) + 5 + (i <= 4 ? s : 0);
-        b.rect(x, 2 * i, 4, 3, kLeafColours[std::size_t(i % 3)]);
+        b.rect(x, 2 * i, 4, 3, office_art_style::kFurnitureLeaves[std::size_t(i % 3)]);
         b.dot(x, 2 * i + 2, office_art_style::kTallPlantSeaGreen);
     }
     b.rect(7, 10, 2, 8, office_art_style::kTallPlantDimGray);
@@ -71,27 +65,10 @@ void bush(const Brush &b, int s)
         const double a = 0.4 * i - 1.2;
         const int lift = pxRound(6 * std::cos(a));
         const int x = pxRound(5 * std::sin(a)) + 7 + (i % 2 == 1 ? s : 0);
-        b.rect(x, 10 - lift, 3, 3, kLeafColours[std::size_t(i % 3)]);
+        b.rect(x, 10 - lift, 3, 3, office_art_style::kFurnitureLeaves[std::size_t(i % 3)]);
         b.rect(7, 12 - lift, 2, lift + 5, office_art_style::kBushSeaGreen);
     }
 }
-
-constexpr std::array<const char *, 7> kBookColours = {
-    office_art_style::kFurnitureBookColoursIndianRed,
-    office_art_style::kFurnitureBookColoursSteelBlue,
-    office_art_style::kFurnitureBookColoursOliveDrab,
-    office_art_style::kFurnitureBookColoursGoldenrod,
-    office_art_style::kFurnitureBookColoursDarkSlateBlue,
-    office_art_style::kFurnitureBookColoursAntiqueWhite,
-    office_art_style::kFurnitureBookColoursSkyBlue};
-constexpr std::array<const char *, 3> kSettingPicks = {
-    office_art_style::kFurnitureSettingPicksGoldenrod,
-    office_art_style::kFurnitureSettingPicksYellowGreen,
-    office_art_style::kFurnitureSettingPicksIndianRed};
-constexpr std::array<const char *, 5> kGoods = {
-    office_art_style::kFurnitureGoodsGoldenrod, office_art_style::kFurnitureGoodsSkyBlue,
-    office_art_style::kFurnitureGoodsCoral, office_art_style::kFurnitureGoodsYellowGreen,
-    office_art_style::kFurnitureGoodsWhite};
 
 } // namespace office_art_furniture
 
@@ -107,15 +84,13 @@ Px desk(const QString &colour)
     const of::Brush b(px);
     const QString s1 = shade(colour, -0.22);
     const QString s2 = shade(colour, -0.42);
-    b.rect(0, 2, 32, 10, colour);
-    b.rect(0, 2, 32, 1, shade(colour, 0.2));
+    b.slab(0, 2, 32, 10, colour, shade(colour, 0.2));
     b.rect(0, 11, 32, 1, s1);
     b.rect(1, 12, 30, 7, s1);
     b.rect(1, 18, 30, 1, s2);
     b.rect(2, 13, 12, 5, shade(s1, -0.08));
     b.rect(7, 15, 3, 1, shade(colour, 0.1));
-    b.rect(1, 19, 2, 3, s2);
-    b.rect(29, 19, 2, 3, s2);
+    b.twins(1, 29, 19, 2, 3, s2);
     b.rect(11, 8, 10, 3, office_art_style::kDeskGainsboro);
     b.rect(11, 10, 10, 1, office_art_style::kDeskDarkGray);
     for (int x = 12; x <= 20; x += 2)
@@ -133,8 +108,8 @@ Px monitorFrame()
     namespace of = office_art_furniture;
     Px px(16, 14);
     const of::Brush b(px);
-    b.rect(0, 0, 16, 11, office_art_style::kMonitorFrameBlack);
-    b.rect(0, 0, 16, 1, office_art_style::kMonitorFrameDarkSlateGray);
+    b.slab(0, 0, 16, 11, office_art_style::kMonitorFrameBlack,
+           office_art_style::kMonitorFrameDarkSlateGray);
     b.rect(6, 11, 4, 2, office_art_style::kMonitorFrameDarkSlateGray);
     b.rect(4, 13, 8, 1, office_art_style::kMonitorFrameBlack);
     px.clear(1, 1, 14, 9);
@@ -163,8 +138,7 @@ std::vector<Px> chairFrames(const QString &colour)
             b.dot(x, y, office_art_style::kChairFramesPairBlack);
         if (turn.dy < 1)
             of::chairBack(b, colour, light, dark, turn);
-        b.rect(3, 10, 10, 4, colour);
-        b.rect(3, 10, 10, 1, light);
+        b.slab(3, 10, 10, 4, colour, light);
         b.rect(3, 13, 10, 1, dark);
         if (turn.dy >= 1)
             of::chairBack(b, colour, light, dark, turn);
@@ -196,8 +170,8 @@ Px bookshelf()
     namespace of = office_art_furniture;
     Px px(32, 34);
     const of::Brush b(px);
-    b.rect(0, 0, 32, 34, office_art_style::kBookshelfSienna);
-    b.rect(0, 0, 32, 2, shade(of::c(office_art_style::kBookshelfSienna), 0.2));
+    b.slab(0, 0, 32, 34, office_art_style::kBookshelfSienna,
+           shade(of::c(office_art_style::kBookshelfSienna), 0.2), 2);
     b.rect(2, 2, 28, 30, office_art_style::kBookshelfBlack);
     ARng rng = arng(ahash(u"shelf32"));
     for (int i = 0; i < 3; ++i) {
@@ -207,7 +181,8 @@ Px bookshelf()
             const double cc = rng();
             const int t = pxFloor(3 * a);
             const int u = pxFloor(3 * bb);
-            const QString colour = of::c(of::kBookColours[std::size_t(pxFloor(7 * cc))]);
+            const QString colour =
+                of::c(office_art_style::kFurnitureBooks[std::size_t(pxFloor(7 * cc))]);
             b.rect(x, 10 * i + 5 - u, std::min(t + 2, 28 - x), u + 6, colour);
             b.dot(x, 10 * i + 5 - u, shade(colour, 0.3));
             const double d = rng();
@@ -224,8 +199,8 @@ Px cabinet()
     namespace of = office_art_furniture;
     Px px(16, 24);
     const of::Brush b(px);
-    b.rect(0, 0, 16, 24, office_art_style::kCabinetDarkGray);
-    b.rect(0, 0, 16, 2, office_art_style::kCabinetLightGray);
+    b.slab(0, 0, 16, 24, office_art_style::kCabinetDarkGray, office_art_style::kCabinetLightGray,
+           2);
     for (int i = 0; i < 3; ++i) {
         b.rect(1, 7 * i + 3, 14, 6, office_art_style::kCabinetLightSteelBlue);
         b.rect(6, 7 * i + 5, 4, 1, office_art_style::kCabinetSlateGray);
@@ -240,13 +215,10 @@ Px printer()
     namespace of = office_art_furniture;
     Px px(24, 24);
     const of::Brush b(px);
-    b.rect(1, 8, 22, 14, office_art_style::kPrinterGainsboro);
-    b.rect(1, 8, 22, 1, office_art_style::kPrinterWhiteSmoke);
+    b.slab(1, 8, 22, 14, office_art_style::kPrinterGainsboro, office_art_style::kPrinterWhiteSmoke);
     b.rect(1, 21, 22, 1, office_art_style::kPrinterDarkGray);
-    b.rect(2, 22, 3, 2, office_art_style::kPrinterDimGray);
-    b.rect(19, 22, 3, 2, office_art_style::kPrinterDimGray);
-    b.rect(3, 3, 18, 6, office_art_style::kPrinterLightGray);
-    b.rect(3, 3, 18, 1, office_art_style::kPrinterAliceBlue);
+    b.twins(2, 19, 22, 3, 2, office_art_style::kPrinterDimGray);
+    b.slab(3, 3, 18, 6, office_art_style::kPrinterLightGray, office_art_style::kPrinterAliceBlue);
     b.rect(4, 11, 16, 2, office_art_style::kPrinterDarkSlateGray);
     b.rect(15, 15, 6, 4, office_art_style::kPrinterDarkSlateGray2);
     b.dot(16, 16, office_art_style::kPrinterSpringGreen);
@@ -262,12 +234,11 @@ Px rack()
     namespace of = office_art_furniture;
     Px px(16, 36);
     const of::Brush b(px);
-    b.rect(0, 0, 16, 36, office_art_style::kRackBlack);
-    b.rect(0, 0, 16, 2, office_art_style::kRackDarkSlateGray);
+    b.slab(0, 0, 16, 36, office_art_style::kRackBlack, office_art_style::kRackDarkSlateGray, 2);
     b.rect(1, 2, 14, 32, office_art_style::kRackDarkSlateGray2);
     for (int i = 0; i < 7; ++i) {
-        b.rect(2, 4 * i + 3, 12, 3, office_art_style::kRackDarkSlateGray3);
-        b.rect(2, 4 * i + 3, 12, 1, office_art_style::kRackDarkSlateGray4);
+        b.slab(2, 4 * i + 3, 12, 3, office_art_style::kRackDarkSlateGray3,
+               office_art_style::kRackDarkSlateGray4);
         b.rect(9, 4 * i + 4, 4, 1, office_art_style::kRackBlack2);
     }
     b.rect(0, 34, 16, 2, office_art_style::kRackBlack3);
@@ -280,8 +251,7 @@ Px gpuBox()
     namespace of = office_art_furniture;
     Px px(24, 30);
     const of::Brush b(px);
-    b.rect(0, 2, 24, 26, office_art_style::kGpuBoxBlack);
-    b.rect(0, 2, 24, 2, office_art_style::kGpuBoxDarkSlateGray);
+    b.slab(0, 2, 24, 26, office_art_style::kGpuBoxBlack, office_art_style::kGpuBoxDarkSlateGray, 2);
     b.rect(2, 6, 20, 18, office_art_style::kGpuBoxBlack2);
     for (const int cy : {10, 16, 22})
         b.disc(12, cy, 2.5, office_art_style::kGpuBoxDarkSlateGray);
@@ -312,8 +282,8 @@ Px coffeeMachine()
     namespace of = office_art_furniture;
     Px px(16, 22);
     const of::Brush b(px);
-    b.rect(2, 2, 12, 16, office_art_style::kCoffeeMachineDarkSlateGray);
-    b.rect(2, 2, 12, 2, office_art_style::kCoffeeMachineDimGray);
+    b.slab(2, 2, 12, 16, office_art_style::kCoffeeMachineDarkSlateGray,
+           office_art_style::kCoffeeMachineDimGray, 2);
     b.rect(4, 5, 8, 4, office_art_style::kCoffeeMachineBlack);
     b.dot(5, 6, office_art_style::kCoffeeMachineTomato);
     b.dot(7, 6, office_art_style::kCoffeeMachineSpringGreen);
@@ -330,8 +300,7 @@ Px fridge()
     namespace of = office_art_furniture;
     Px px(16, 32);
     const of::Brush b(px);
-    b.rect(1, 0, 14, 32, office_art_style::kFridgeAliceBlue);
-    b.rect(1, 0, 14, 1, office_art_style::kFridgeWhite);
+    b.slab(1, 0, 14, 32, office_art_style::kFridgeAliceBlue, office_art_style::kFridgeWhite);
     b.rect(1, 12, 14, 1, office_art_style::kFridgeSilver);
     b.rect(12, 4, 1, 6, office_art_style::kFridgeLightSlateGray);
     b.rect(12, 15, 1, 10, office_art_style::kFridgeLightSlateGray);
@@ -347,12 +316,12 @@ Px vending()
     namespace of = office_art_furniture;
     Px px(18, 32);
     const of::Brush b(px);
-    b.rect(0, 0, 18, 32, office_art_style::kVendingFirebrick);
-    b.rect(0, 0, 18, 2, office_art_style::kVendingTomato);
+    b.slab(0, 0, 18, 32, office_art_style::kVendingFirebrick, office_art_style::kVendingTomato, 2);
     b.rect(2, 3, 10, 22, office_art_style::kVendingBlack);
     for (int i = 0; i < 5; ++i) {
         for (int j = 0; j < 3; ++j)
-            b.rect(3 * j + 3, 4 * i + 4, 2, 3, of::kGoods[std::size_t((i + j) % 5)]);
+            b.rect(3 * j + 3, 4 * i + 4, 2, 3,
+                   office_art_style::kFurnitureGoods[std::size_t((i + j) % 5)]);
     }
     b.rect(13, 6, 4, 6, office_art_style::kVendingDarkSlateGray);
     b.rect(13, 14, 4, 2, office_art_style::kVendingLinen);
@@ -368,8 +337,7 @@ Px cooler()
     const of::Brush b(px);
     b.rect(3, 0, 6, 9, office_art_style::kCoolerSkyBlue);
     b.rect(4, 1, 2, 6, office_art_style::kCoolerLightBlue);
-    b.rect(2, 9, 8, 15, office_art_style::kCoolerAliceBlue);
-    b.rect(2, 9, 8, 1, office_art_style::kCoolerWhite);
+    b.slab(2, 9, 8, 15, office_art_style::kCoolerAliceBlue, office_art_style::kCoolerWhite);
     b.rect(4, 13, 1, 2, office_art_style::kCoolerCornflowerBlue);
     b.rect(7, 13, 1, 2, office_art_style::kCoolerTomato);
     b.rect(2, 24, 8, 2, office_art_style::kCoolerDarkGray);
@@ -388,15 +356,11 @@ Px sofa(const std::optional<QString> &colour, int width)
     const QString dark = shade(base, -0.25);
     const QString light = shade(base, 0.2);
     const int w = width;
-    b.rect(0, 4, w, 12, base);
-    b.rect(0, 4, w, 1, light);
-    b.rect(2, 9, w - 4, 6, shade(base, 0.08));
-    b.rect(2, 9, w - 4, 1, light);
-    b.rect(0, 6, 3, 11, dark);
-    b.rect(w - 3, 6, 3, 11, dark);
+    b.slab(0, 4, w, 12, base, light);
+    b.slab(2, 9, w - 4, 6, shade(base, 0.08), light);
+    b.twins(0, w - 3, 6, 3, 11, dark);
     b.rect(0, 15, w, 2, dark);
-    b.rect(1, 17, 2, 2, office_art_style::kSofaDarkSlateGray);
-    b.rect(w - 3, 17, 2, 2, office_art_style::kSofaDarkSlateGray);
+    b.twins(1, w - 3, 17, 2, 2, office_art_style::kSofaDarkSlateGray);
     const int cushions = pxCeil(w / 14.0);
     for (int i = 1; i < cushions; ++i)
         b.rect(pxRound(double(w) * i / cushions), 9, 1, 6, dark);
@@ -413,20 +377,18 @@ Px longTable(int width)
     const of::Brush b(px);
     const int w = width;
     const QString top = of::c(office_art_style::kLongTableTopTan);
-    b.rect(0, 4, w, 10, top);
-    b.rect(0, 4, w, 1, shade(top, 0.2));
+    b.slab(0, 4, w, 10, top, shade(top, 0.2));
     b.rect(0, 13, w, 2, shade(top, -0.25));
-    b.rect(2, 15, 2, 6, office_art_style::kLongTableDimGray);
-    b.rect(w - 4, 15, 2, 6, office_art_style::kLongTableDimGray);
-    b.rect(0, 8, w, 2, office_art_style::kLongTableIndianRed);
-    b.rect(0, 8, w, 1, office_art_style::kLongTableIndianRed2);
+    b.twins(2, w - 4, 15, 2, 6, office_art_style::kLongTableDimGray);
+    b.slab(0, 8, w, 2, office_art_style::kLongTableIndianRed,
+           office_art_style::kLongTableIndianRed2);
     ARng rng = arng(ahash(QStringLiteral("lt%1").arg(w)));
     // qint64 so that a huge width cannot overflow the step.
     for (qint64 x = 5; x < qint64(w) - 6; x += 16) {
-        const QString far = of::c(of::kSettingPicks[std::size_t(rng.index(3))]);
+        const QString far = of::c(office_art_style::kFurnitureSettings[std::size_t(rng.index(3))]);
         b.rect(double(x), 5, 6, 2, office_art_style::kLongTableLinen);
         b.dot(double(x + 2), 5, far);
-        const QString near = of::c(of::kSettingPicks[std::size_t(rng.index(3))]);
+        const QString near = of::c(office_art_style::kFurnitureSettings[std::size_t(rng.index(3))]);
         b.rect(double(x + 7), 11, 6, 2, office_art_style::kLongTableLinen);
         b.dot(double(x + 9), 11, near);
         if (rng() < 0.5)
@@ -451,10 +413,9 @@ Px meetingTable(int width, int depth)
     b.rect(1, 1, w - 2, d - 2, office_art_style::kMeetingTableLinen);
     b.rect(3, 0, w - 6, 1, office_art_style::kMeetingTableWhite);
     b.rect(1, d - 2, w - 2, 2, office_art_style::kMeetingTableDarkGray);
-    b.rect(6, d, 2, 6, office_art_style::kMeetingTableDimGray);
-    b.rect(w - 8, d, 2, 6, office_art_style::kMeetingTableDimGray);
-    b.rect(w / 2 - 6, 4, 12, 6, office_art_style::kMeetingTableDarkSlateGray);
-    b.rect(w / 2 - 5, 5, 10, 4, office_art_style::kMeetingTableDeepSkyBlue);
+    b.twins(6, w - 8, d, 2, 6, office_art_style::kMeetingTableDimGray);
+    b.framed(w / 2 - 6, 4, 12, 6, office_art_style::kMeetingTableDarkSlateGray,
+             office_art_style::kMeetingTableDeepSkyBlue);
     px.outline(0.5);
     return px;
 }
@@ -467,10 +428,8 @@ Px counter(int width)
     Px px(width, 24);
     const of::Brush b(px);
     const int w = width;
-    b.rect(0, 4, w, 6, office_art_style::kCounterLinen);
-    b.rect(0, 4, w, 1, office_art_style::kCounterWhite);
-    b.rect(0, 10, w, 12, office_art_style::kCounterDimGray);
-    b.rect(0, 10, w, 1, office_art_style::kCounterDimGray2);
+    b.slab(0, 4, w, 6, office_art_style::kCounterLinen, office_art_style::kCounterWhite);
+    b.slab(0, 10, w, 12, office_art_style::kCounterDimGray, office_art_style::kCounterDimGray2);
     for (qint64 x = 4; x < w; x += 12)
         b.rect(double(x), 12, 8, 8, office_art_style::kCounterDimGray3);
     b.rect(0, 22, w, 2, office_art_style::kCounterBlack);
@@ -486,8 +445,7 @@ Px arcade(const QString &colour, bool lit)
     const QString dark = shade(colour, -0.35);
     const QString light = shade(colour, 0.25);
     b.rect(3, 2, 18, 34, office_art_style::kArcadeBlack);
-    b.rect(3, 2, 3, 34, colour);
-    b.rect(18, 2, 3, 34, colour);
+    b.twins(3, 18, 2, 3, 34, colour);
     b.rect(3, 2, 18, 6, colour);
     b.rect(5, 3, 14, 4, light);
     if (lit)
@@ -512,13 +470,11 @@ Px clientDesk()
     namespace of = office_art_furniture;
     Px px(32, 22);
     const of::Brush b(px);
-    b.rect(0, 6, 32, 7, office_art_style::kClientDeskLinen);
-    b.rect(0, 6, 32, 1, office_art_style::kClientDeskWhite);
+    b.slab(0, 6, 32, 7, office_art_style::kClientDeskLinen, office_art_style::kClientDeskWhite);
     b.rect(0, 12, 32, 2, office_art_style::kClientDeskDarkGray);
-    b.rect(2, 14, 2, 8, office_art_style::kClientDeskDimGray);
-    b.rect(28, 14, 2, 8, office_art_style::kClientDeskDimGray);
-    b.rect(10, 1, 12, 7, office_art_style::kClientDeskDarkSlateGray);
-    b.rect(11, 2, 10, 5, office_art_style::kClientDeskBlack);
+    b.twins(2, 28, 14, 2, 8, office_art_style::kClientDeskDimGray);
+    b.framed(10, 1, 12, 7, office_art_style::kClientDeskDarkSlateGray,
+             office_art_style::kClientDeskBlack);
     b.rect(9, 8, 14, 2, office_art_style::kClientDeskLightSlateGray);
     px.outline(0.5);
     return px;

@@ -155,11 +155,14 @@ void drawRobotHead(const Pen &pen, const CharSpec &s, View view)
     const QString eye = office_art_style::kDrawRobotHeadEyeTurquoise;
     pen.rect(7, 0, 1, 2, office_art_style::kDrawRobotHeadLightSlateGray);
     pen.dot(7, 0, office_art_style::kDrawRobotHeadHotPink);
-    switch (view) {
-    case View::Front:
+    if (view != View::Side) {
+        // Front and back share the head's box: its lit crown and its dark chin.
         pen.rect(3, 2, 10, 9, body);
         pen.rect(4, 1, 8, 1, light);
         pen.rect(3, 10, 10, 1, dark);
+    }
+    switch (view) {
+    case View::Front:
         pen.rect(4, 5, 8, 3, visor);
         pen.dot(6, 6, eye);
         pen.dot(9, 6, eye);
@@ -168,9 +171,6 @@ void drawRobotHead(const Pen &pen, const CharSpec &s, View view)
         pen.rect(6, 9, 4, 1, dark);
         break;
     case View::Back:
-        pen.rect(3, 2, 10, 9, body);
-        pen.rect(4, 1, 8, 1, light);
-        pen.rect(3, 10, 10, 1, dark);
         pen.rect(5, 4, 6, 4, dark);
         pen.dot(6, 5, light);
         break;

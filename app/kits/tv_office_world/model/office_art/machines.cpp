@@ -54,10 +54,10 @@ void hazard(Px &px, int x, int y, int length)
 void generic(Px &px)
 {
     const Brush b(px);
-    b.rect(2, 8, 44, 32, office_art_style::kGenericGainsboro);
-    b.rect(2, 8, 44, 2, office_art_style::kGenericWhiteSmoke);
-    b.rect(5, 13, 24, 18, office_art_style::kGenericDarkSlateGray);
-    b.rect(6, 14, 22, 16, office_art_style::kGenericDarkSlateGray2);
+    b.slab(2, 8, 44, 32, office_art_style::kGenericGainsboro, office_art_style::kGenericWhiteSmoke,
+           2);
+    b.framed(5, 13, 24, 18, office_art_style::kGenericDarkSlateGray,
+             office_art_style::kGenericDarkSlateGray2);
     b.rect(7, 15, 9, 3, office_art_style::kGenericWhiteAlpha25);
     b.rect(32, 13, 11, 10, office_art_style::kGenericDarkSlateGray3);
     b.dot(34, 15, office_art_style::kGenericSpringGreen);
@@ -79,10 +79,8 @@ void kago(Px &px)
         b.rect(4, y, 41, 1, office_art_style::kKagoLightSlateGray);
     b.rect(4, 12, 41, 2, office_art_style::kKagoLightGray);
     b.rect(4, 37, 41, 2, office_art_style::kKagoSlateGray);
-    b.rect(8, 26, 14, 10, office_art_style::kKagoBurlyWood);
-    b.rect(8, 26, 14, 1, office_art_style::kKagoBurlyWood2);
-    b.rect(24, 22, 16, 4, office_art_style::kKagoLightSlateGray2);
-    b.rect(24, 22, 16, 1, office_art_style::kKagoLightGray);
+    b.slab(8, 26, 14, 10, office_art_style::kKagoBurlyWood, office_art_style::kKagoBurlyWood2);
+    b.slab(24, 22, 16, 4, office_art_style::kKagoLightSlateGray2, office_art_style::kKagoLightGray);
     b.rect(26, 28, 10, 8, office_art_style::kKagoSlateGray2);
     b.rect(12, 20, 6, 6, office_art_style::kKagoSienna);
     b.disc(8, 41, 2.5, office_art_style::kKagoBlack);
@@ -95,13 +93,10 @@ void saw(Px &px)
     b.rect(0, 26, 48, 4, office_art_style::kSawSlateGray);
     for (int x = 1; x <= 46; x += 5)
         b.rect(x, 27, 3, 2, office_art_style::kSawLightGray);
-    b.rect(0, 24, 48, 2, office_art_style::kSawPeru);
-    b.rect(0, 24, 48, 1, office_art_style::kSawPeru2);
-    b.rect(14, 10, 22, 20, office_art_style::kSawSteelBlue);
-    b.rect(14, 10, 22, 2, office_art_style::kSawSteelBlue2);
+    b.slab(0, 24, 48, 2, office_art_style::kSawPeru, office_art_style::kSawPeru2);
+    b.slab(14, 10, 22, 20, office_art_style::kSawSteelBlue, office_art_style::kSawSteelBlue2, 2);
     b.rect(16, 14, 18, 3, office_art_style::kSawDarkSlateGray);
-    b.rect(12, 6, 26, 6, office_art_style::kSawSteelBlue3);
-    b.rect(12, 6, 26, 1, office_art_style::kSawSteelBlue4);
+    b.slab(12, 6, 26, 6, office_art_style::kSawSteelBlue3, office_art_style::kSawSteelBlue4);
     b.rect(13, 12, 24, 1, office_art_style::kSawAliceBlue);
     b.rect(16, 30, 18, 10, office_art_style::kSawSteelBlue3);
     b.rect(18, 32, 6, 4, office_art_style::kSawBlack);
@@ -115,17 +110,15 @@ void drill(Px &px)
     const Brush b(px);
     b.rect(14, 4, 4, 34, office_art_style::kDrillSlateGray);
     b.rect(15, 4, 1, 34, office_art_style::kDrillLightGray);
-    b.rect(8, 4, 20, 9, office_art_style::kDrillFirebrick);
-    b.rect(8, 4, 20, 2, office_art_style::kDrillSalmon);
+    b.slab(8, 4, 20, 9, office_art_style::kDrillFirebrick, office_art_style::kDrillSalmon, 2);
     b.rect(25, 6, 5, 3, office_art_style::kDrillDarkSlateGray);
     b.rect(16, 13, 3, 7, office_art_style::kDrillLightGray2);
     b.rect(17, 20, 1, 4, office_art_style::kDrillAliceBlue);
-    b.rect(8, 25, 22, 3, office_art_style::kDrillDarkGray);
-    b.rect(8, 25, 22, 1, office_art_style::kDrillLightGray);
+    b.slab(8, 25, 22, 3, office_art_style::kDrillDarkGray, office_art_style::kDrillLightGray);
     b.rect(10, 23, 14, 2, office_art_style::kDrillSienna);
     b.rect(6, 36, 26, 4, office_art_style::kDrillSlateGray);
-    b.rect(33, 26, 12, 12, office_art_style::kDrillSteelBlue);
-    b.rect(33, 26, 12, 2, office_art_style::kDrillSteelBlue2);
+    b.slab(33, 26, 12, 12, office_art_style::kDrillSteelBlue, office_art_style::kDrillSteelBlue2,
+           2);
     for (const int x : {35, 37, 39, 41})
         b.rect(x, 29, 1, 6, office_art_style::kDrillLightGray2);
     feet(px, {8, 26, 34, 41});
@@ -134,16 +127,14 @@ void drill(Px &px)
 void brake(Px &px)
 {
     const Brush b(px);
-    b.rect(0, 4, 6, 36, office_art_style::kBrakeSeaGreen);
-    b.rect(42, 4, 6, 36, office_art_style::kBrakeSeaGreen);
-    b.rect(0, 4, 6, 2, office_art_style::kBrakeMediumSeaGreen);
-    b.rect(42, 4, 6, 2, office_art_style::kBrakeMediumSeaGreen);
-    b.rect(4, 8, 40, 9, office_art_style::kBrakeSeaGreen2);
-    b.rect(4, 8, 40, 2, office_art_style::kBrakeMediumSeaGreen2);
+    b.twins(0, 42, 4, 6, 36, office_art_style::kBrakeSeaGreen);
+    b.twins(0, 42, 4, 6, 2, office_art_style::kBrakeMediumSeaGreen);
+    b.slab(4, 8, 40, 9, office_art_style::kBrakeSeaGreen2, office_art_style::kBrakeMediumSeaGreen2,
+           2);
     b.rect(6, 17, 36, 2, office_art_style::kBrakeLightGray);
     b.rect(6, 24, 36, 3, office_art_style::kBrakeLightGray);
-    b.rect(4, 27, 40, 9, office_art_style::kBrakeSeaGreen2);
-    b.rect(4, 27, 40, 1, office_art_style::kBrakeMediumSeaGreen2);
+    b.slab(4, 27, 40, 9, office_art_style::kBrakeSeaGreen2,
+           office_art_style::kBrakeMediumSeaGreen2);
     b.rect(10, 21, 28, 3, office_art_style::kBrakeDarkGray);
     hazard(px, 4, 36, 40);
     b.rect(20, 10, 8, 4, office_art_style::kBrakeDarkSlateGray);
@@ -159,15 +150,12 @@ void weld(Px &px)
     b.rect(0, 4, 18, 2, office_art_style::kWeldSlateGray);
     for (const int x : {2, 5, 8, 11, 14, 17})
         b.rect(x, 6, 3, 22, office_art_style::kWeldIndianRed);
-    b.rect(10, 22, 30, 4, office_art_style::kWeldDimGray);
-    b.rect(10, 22, 30, 1, office_art_style::kWeldLightSlateGray);
+    b.slab(10, 22, 30, 4, office_art_style::kWeldDimGray, office_art_style::kWeldLightSlateGray);
     for (int x = 12; x <= 36; x += 4)
         b.dot(x, 24, office_art_style::kWeldDarkSlateGray);
-    b.rect(12, 26, 2, 12, office_art_style::kWeldSlateGray);
-    b.rect(36, 26, 2, 12, office_art_style::kWeldSlateGray);
+    b.twins(12, 36, 26, 2, 12, office_art_style::kWeldSlateGray);
     b.rect(16, 18, 16, 4, office_art_style::kWeldDimGray2);
-    b.rect(38, 14, 10, 14, office_art_style::kWeldSteelBlue);
-    b.rect(38, 14, 10, 2, office_art_style::kWeldSteelBlue2);
+    b.slab(38, 14, 10, 14, office_art_style::kWeldSteelBlue, office_art_style::kWeldSteelBlue2, 2);
     b.dot(41, 18, office_art_style::kWeldSpringGreen);
     b.rect(40, 21, 6, 2, office_art_style::kWeldBlack);
     b.rect(34, 28, 1, 10, office_art_style::kWeldDarkSlateGray2);
@@ -178,16 +166,14 @@ void weld(Px &px)
 void press(Px &px)
 {
     const Brush b(px);
-    b.rect(6, 2, 6, 38, office_art_style::kPressPeru);
-    b.rect(36, 2, 6, 38, office_art_style::kPressPeru);
-    b.rect(6, 2, 36, 7, office_art_style::kPressDarkGoldenrod);
-    b.rect(6, 2, 36, 2, office_art_style::kPressGoldenrod);
+    b.twins(6, 36, 2, 6, 38, office_art_style::kPressPeru);
+    b.slab(6, 2, 36, 7, office_art_style::kPressDarkGoldenrod, office_art_style::kPressGoldenrod,
+           2);
     b.rect(20, 9, 8, 6, office_art_style::kPressLightGray);
     b.rect(21, 15, 6, 4, office_art_style::kPressSlateGray);
-    b.rect(4, 28, 40, 8, office_art_style::kPressSaddleBrown);
-    b.rect(4, 28, 40, 2, office_art_style::kPressPeru2);
-    b.rect(12, 25, 24, 3, office_art_style::kPressLightSlateGray);
-    b.rect(12, 25, 24, 1, office_art_style::kPressLightGray2);
+    b.slab(4, 28, 40, 8, office_art_style::kPressSaddleBrown, office_art_style::kPressPeru2, 2);
+    b.slab(12, 25, 24, 3, office_art_style::kPressLightSlateGray,
+           office_art_style::kPressLightGray2);
     b.rect(40, 12, 6, 8, office_art_style::kPressDarkSlateGray);
     b.dot(42, 14, office_art_style::kPressSpringGreen);
     hazard(px, 4, 36, 40);
@@ -197,11 +183,10 @@ void press(Px &px)
 void grind(Px &px)
 {
     const Brush b(px);
-    b.rect(2, 18, 44, 6, office_art_style::kGrindLightSlateGray);
-    b.rect(2, 18, 44, 1, office_art_style::kGrindLightSteelBlue);
+    b.slab(2, 18, 44, 6, office_art_style::kGrindLightSlateGray,
+           office_art_style::kGrindLightSteelBlue);
     b.rect(2, 24, 44, 2, office_art_style::kGrindSlateGray);
-    b.rect(4, 26, 2, 12, office_art_style::kGrindDarkSlateGray);
-    b.rect(42, 26, 2, 12, office_art_style::kGrindDarkSlateGray);
+    b.twins(4, 42, 26, 2, 12, office_art_style::kGrindDarkSlateGray);
     b.rect(6, 32, 36, 1, office_art_style::kGrindDarkSlateGray);
     b.rect(6, 12, 8, 6, office_art_style::kGrindSteelBlue);
     b.rect(4, 14, 12, 2, office_art_style::kGrindSteelBlue2);
@@ -217,8 +202,8 @@ void grind(Px &px)
 void paint(Px &px)
 {
     const Brush b(px);
-    b.rect(0, 2, 48, 36, office_art_style::kMachinesPaintLightGray);
-    b.rect(0, 2, 48, 2, office_art_style::kMachinesPaintWhiteSmoke);
+    b.slab(0, 2, 48, 36, office_art_style::kMachinesPaintLightGray,
+           office_art_style::kMachinesPaintWhiteSmoke, 2);
     b.rect(3, 6, 42, 28, office_art_style::kMachinesPaintWhiteSmoke2);
     for (int y = 8; y <= 20; y += 4) {
         for (int x = 5; x <= 41; x += 4)
@@ -227,8 +212,8 @@ void paint(Px &px)
     b.disc(40, 10, 4, office_art_style::kMachinesPaintDimGray);
     b.rect(39, 9, 2, 2, office_art_style::kMachinesPaintDarkGray);
     b.rect(22, 4, 1, 14, office_art_style::kMachinesPaintDarkSlateGray);
-    b.rect(16, 18, 14, 10, office_art_style::kMachinesPaintRebeccaPurple);
-    b.rect(16, 18, 14, 1, office_art_style::kMachinesPaintSlateBlue);
+    b.slab(16, 18, 14, 10, office_art_style::kMachinesPaintRebeccaPurple,
+           office_art_style::kMachinesPaintSlateBlue);
     b.rect(3, 34, 42, 2, office_art_style::kMachinesPaintDarkGray2);
     b.rect(0, 38, 48, 2, office_art_style::kMachinesPaintSlateGray);
     b.rect(6, 30, 6, 4, office_art_style::kMachinesPaintLightGray2);
@@ -237,38 +222,31 @@ void paint(Px &px)
 void assy(Px &px)
 {
     const Brush b(px);
-    b.rect(2, 22, 44, 5, office_art_style::kAssySlateGray);
-    b.rect(2, 22, 44, 1, office_art_style::kAssyDarkGray);
-    b.rect(4, 27, 2, 11, office_art_style::kAssySlateGray2);
-    b.rect(42, 27, 2, 11, office_art_style::kAssySlateGray2);
+    b.slab(2, 22, 44, 5, office_art_style::kAssySlateGray, office_art_style::kAssyDarkGray);
+    b.twins(4, 42, 27, 2, 11, office_art_style::kAssySlateGray2);
     b.rect(4, 33, 40, 1, office_art_style::kAssySlateGray2);
-    b.rect(10, 8, 2, 14, office_art_style::kAssySteelBlue);
-    b.rect(30, 8, 2, 14, office_art_style::kAssySteelBlue);
+    b.twins(10, 30, 8, 2, 14, office_art_style::kAssySteelBlue);
     b.rect(10, 8, 22, 2, office_art_style::kAssySteelBlue);
     b.rect(10, 15, 22, 2, office_art_style::kAssySteelBlue2);
     b.rect(10, 8, 22, 1, office_art_style::kAssyDeepSkyBlue);
-    b.rect(34, 16, 10, 6, office_art_style::kAssyFirebrick);
-    b.rect(34, 16, 10, 1, office_art_style::kAssySalmon);
+    b.slab(34, 16, 10, 6, office_art_style::kAssyFirebrick, office_art_style::kAssySalmon);
     b.rect(37, 14, 4, 2, office_art_style::kAssyDarkSlateGray);
-    b.rect(16, 19, 3, 3, office_art_style::kAssyLightGray);
-    b.rect(22, 19, 3, 3, office_art_style::kAssyLightGray);
+    b.twins(16, 22, 19, 3, 3, office_art_style::kAssyLightGray);
     feet(px, {4, 42});
 }
 
 void inspect(Px &px)
 {
     const Brush b(px);
-    b.rect(4, 18, 40, 9, office_art_style::kInspectDarkSlateGray);
-    b.rect(4, 18, 40, 2, office_art_style::kInspectDimGray);
+    b.slab(4, 18, 40, 9, office_art_style::kInspectDarkSlateGray, office_art_style::kInspectDimGray,
+           2);
     b.rect(6, 20, 36, 1, office_art_style::kInspectDimGray2);
-    b.rect(8, 27, 4, 11, office_art_style::kInspectDimGray3);
-    b.rect(36, 27, 4, 11, office_art_style::kInspectDimGray3);
+    b.twins(8, 36, 27, 4, 11, office_art_style::kInspectDimGray3);
     b.rect(8, 33, 32, 2, office_art_style::kInspectDimGray3);
     b.rect(30, 6, 2, 12, office_art_style::kInspectLightGray);
     b.rect(28, 16, 6, 2, office_art_style::kInspectDarkGray);
     b.rect(31, 10, 4, 2, office_art_style::kInspectAliceBlue);
-    b.rect(10, 14, 12, 4, office_art_style::kInspectDimGray4);
-    b.rect(10, 14, 12, 1, office_art_style::kInspectTan);
+    b.slab(10, 14, 12, 4, office_art_style::kInspectDimGray4, office_art_style::kInspectTan);
     b.rect(6, 2, 2, 16, office_art_style::kInspectSlateGray);
     b.rect(6, 2, 12, 2, office_art_style::kInspectSlateGray);
     b.rect(14, 4, 6, 2, office_art_style::kInspectGoldenrod);
@@ -282,11 +260,10 @@ void ship(Px &px)
     b.rect(6, 34, 36, 4, office_art_style::kShipPeru);
     for (const int x : {6, 22, 38})
         b.rect(x, 38, 4, 3, office_art_style::kShipSaddleBrown);
-    b.rect(8, 12, 32, 22, office_art_style::kShipBurlyWood);
-    b.rect(8, 12, 32, 1, office_art_style::kShipBurlyWood2);
+    b.slab(8, 12, 32, 22, office_art_style::kShipBurlyWood, office_art_style::kShipBurlyWood2);
     b.rect(8, 22, 32, 1, office_art_style::kShipPeru2);
-    b.rect(7, 10, 34, 25, office_art_style::kShipLavenderAlpha45);
-    b.rect(7, 10, 34, 1, office_art_style::kShipWhiteAlpha70);
+    b.slab(7, 10, 34, 25, office_art_style::kShipLavenderAlpha45,
+           office_art_style::kShipWhiteAlpha70);
     b.rect(12, 16, 10, 4, office_art_style::kShipLinen);
     b.rect(13, 17, 6, 1, office_art_style::kShipDarkSlateGray);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 // Fixed colours of the office pixel art (sprites, props, the baked background).
 // A TV design frame keeps its own look whatever the application theme. Grouped by what they
 // paint; a name says the thing and the nearest colour name (and its opacity in percent).
@@ -13,13 +15,6 @@ inline constexpr char kStreetAntiqueWhite[] = "#e8e2c8";
 inline constexpr char kStreetLinen[] = "#e9e9e2";
 inline constexpr char kStreetSteelBlue[] = "#3f7fb5";
 inline constexpr char kStreetFirebrick[] = "#d64545";
-inline constexpr char kStreetShrubsSeaGreen[] = "#4f9a52";
-inline constexpr char kStreetShrubsSeaGreen2[] = "#3f7f45";
-inline constexpr char kStreetShrubsMediumSeaGreen[] = "#6bb460";
-inline constexpr char kStreetCartonsBurlyWood[] = "#c9a06a";
-inline constexpr char kStreetCartonsBurlyWood2[] = "#b98d58";
-inline constexpr char kStreetCartonsBurlyWood3[] = "#d9b47e";
-inline constexpr char kStreetCartonsPeru[] = "#a8794a";
 
 /// First department.
 inline constexpr char kFirstDepartmentGoldenrod[] = "#e8c547";
@@ -94,21 +89,18 @@ inline constexpr char16_t kWallShadowsLeftBlackAlpha16[] = u"rgba(20,16,30,.16)"
 inline constexpr char16_t kObjectShadowsBlackAlpha18[] = u"rgba(20,16,30,.18)";
 
 /// Bake skyline.
-inline const QString kBakeSkylineBuildingsSlateGray = QStringLiteral("#4a5878");
-inline const QString kBakeSkylineBuildingsSteelBlue = QStringLiteral("#55628a");
-inline const QString kBakeSkylineBuildingsDarkSlateGray = QStringLiteral("#3e4a68");
-inline const QString kBakeSkylineBuildingsSteelBlue2 = QStringLiteral("#5d6b92");
 inline constexpr char16_t kBakeSkylineLitKhaki[] = u"rgba(255,230,150,1)";
 
-/// Chair colours.
+/// Chair colours: the office's own, then the plans' (paid, trial, free, pending, overdue), on
+/// which the world seats a product room's clients.
 inline constexpr char kChairColoursDarkSlateGray[] = "#3b4a6b";
 inline constexpr char kChairColoursBlack[] = "#2b2028";
 inline constexpr char kChairColoursDarkSlateGray2[] = "#2b2f3b";
-inline constexpr char kChairColoursCornflowerBlue[] = "#3a7bd5";
-inline constexpr char kChairColoursGoldenrod[] = "#f2c14e";
-inline constexpr char kChairColoursDarkGray[] = "#9aa3b0";
-inline constexpr char kChairColoursMediumSlateBlue[] = "#b06cff";
-inline constexpr char kChairColoursFirebrick[] = "#d64545";
+inline constexpr char kPlanPaidCornflowerBlue[] = "#3a7bd5";
+inline constexpr char kPlanTrialGoldenrod[] = "#f2c14e";
+inline constexpr char kPlanFreeDarkGray[] = "#9aa3b0";
+inline constexpr char kPlanPendingMediumSlateBlue[] = "#b06cff";
+inline constexpr char kPlanOverdueFirebrick[] = "#d64545";
 
 /// Demo char requests.
 inline constexpr char kDemoCharRequestsHairBlack[] = "#2b1d18";
@@ -119,61 +111,6 @@ inline constexpr char kDemoCharRequestsShirtTeal[] = "#2e7d6b";
 inline const QString kDemoCharRequestsTintDeepSkyBlue = QStringLiteral("#57b8ff");
 inline constexpr char kDemoCharRequestsRobotLightSlateGray[] = "#8a94a6";
 inline constexpr char kDemoCharRequestsDogPeru[] = "#c98a4b";
-
-/// Characters.
-inline constexpr char16_t kCharactersSkinsPeachPuff[] = u"#f7d7bd";
-inline constexpr char16_t kCharactersSkinsPeachPuff2[] = u"#f0c29f";
-inline constexpr char16_t kCharactersSkinsBurlyWood[] = u"#e0a77c";
-inline constexpr char16_t kCharactersSkinsDarkSalmon[] = u"#c98a5c";
-inline constexpr char16_t kCharactersSkinsSienna[] = u"#a86b43";
-inline constexpr char16_t kCharactersSkinsSienna2[] = u"#7c4b2f";
-inline constexpr char16_t kCharactersHairsBlack[] = u"#2a2230";
-inline constexpr char16_t kCharactersHairsBlack2[] = u"#3d2a22";
-inline constexpr char16_t kCharactersHairsSaddleBrown[] = u"#5e3a24";
-inline constexpr char16_t kCharactersHairsSaddleBrown2[] = u"#8b5a2b";
-inline constexpr char16_t kCharactersHairsPeru[] = u"#c99a4b";
-inline constexpr char16_t kCharactersHairsKhaki[] = u"#e6cf86";
-inline constexpr char16_t kCharactersHairsBrown[] = u"#9b3b2b";
-inline constexpr char16_t kCharactersHairsSteelBlue[] = u"#39476e";
-inline constexpr char16_t kCharactersHairsLightGray[] = u"#d8d2cc";
-inline constexpr char16_t kCharactersHairsDarkSlateBlue[] = u"#6b3b6e";
-inline constexpr char16_t kCharactersHairsDarkSlateGray[] = u"#1f3b3a";
-inline constexpr char16_t kCharactersAgentShirtsRoyalBlue[] = u"#4f7cff";
-inline constexpr char16_t kCharactersAgentShirtsCoral[] = u"#ff7a59";
-inline constexpr char16_t kCharactersAgentShirtsMediumAquamarine[] = u"#36c2a4";
-inline constexpr char16_t kCharactersAgentShirtsGoldenrod[] = u"#f2c14e";
-inline constexpr char16_t kCharactersAgentShirtsMediumSlateBlue[] = u"#b06cff";
-inline constexpr char16_t kCharactersAgentShirtsHotPink[] = u"#ff5e8e";
-inline constexpr char16_t kCharactersAgentShirtsDeepSkyBlue[] = u"#57b8ff";
-inline constexpr char16_t kCharactersAgentShirtsYellowGreen[] = u"#8bd450";
-inline constexpr char16_t kCharactersAgentShirtsSandyBrown[] = u"#ff9f43";
-inline constexpr char16_t kCharactersAgentShirtsSkyBlue[] = u"#5ad1e6";
-inline constexpr char16_t kCharactersAgentShirtsSalmon[] = u"#e86a5a";
-inline constexpr char16_t kCharactersAgentShirtsRoyalBlue2[] = u"#7d8cff";
-inline constexpr char16_t kCharactersAgentShirtsGoldenrod2[] = u"#ffcf5a";
-inline constexpr char16_t kCharactersAgentShirtsMediumSeaGreen[] = u"#3fbf7f";
-inline constexpr char16_t kCharactersAgentShirtsMediumOrchid[] = u"#c47dff";
-inline constexpr char16_t kCharactersAgentShirtsPaleVioletRed[] = u"#ff8fb1";
-inline constexpr char16_t kCharactersAgentShirtsSteelBlue[] = u"#46a0d9";
-inline constexpr char16_t kCharactersAgentShirtsGoldenrod3[] = u"#e0b04a";
-inline constexpr char16_t kCharactersAgentShirtsMediumAquamarine2[] = u"#64d6a8";
-inline constexpr char16_t kCharactersAgentShirtsCoral2[] = u"#f06f3e";
-inline constexpr char16_t kCharactersOfficeShirtsAliceBlue[] = u"#e9eef6";
-inline constexpr char16_t kCharactersOfficeShirtsLavender[] = u"#c9d6e8";
-inline constexpr char16_t kCharactersOfficeShirtsAntiqueWhite[] = u"#f2e6d8";
-inline constexpr char16_t kCharactersOfficeShirtsHoneydew[] = u"#d8e8dc";
-inline constexpr char16_t kCharactersOfficeShirtsSlateGray[] = u"#3e5878";
-inline constexpr char16_t kCharactersOfficeShirtsSlateGray2[] = u"#5b6b7d";
-inline constexpr char16_t kCharactersOfficeShirtsSlateGray3[] = u"#8a6f8f";
-inline constexpr char16_t kCharactersOfficeShirtsBlanchedAlmond[] = u"#ece2c6";
-inline constexpr char16_t kCharactersOfficeShirtsLightSteelBlue[] = u"#b8c9d9";
-inline constexpr char16_t kCharactersOfficeShirtsCadetBlue[] = u"#7e9a86";
-inline constexpr char16_t kCharactersTrousersDarkSlateGray[] = u"#2d3346";
-inline constexpr char16_t kCharactersTrousersDarkSlateGray2[] = u"#3a3046";
-inline constexpr char16_t kCharactersTrousersDimGray[] = u"#4a4a58";
-inline constexpr char16_t kCharactersTrousersDarkSlateGray3[] = u"#26354a";
-inline constexpr char16_t kCharactersTrousersDimGray2[] = u"#5a4a3a";
-inline constexpr char16_t kCharactersTrousersDarkSlateGray4[] = u"#33404a";
 
 /// Draw torso.
 inline const QString kDrawTorsoJacketColourDarkSlateGray = QStringLiteral("#3a3f52");
@@ -220,15 +157,6 @@ inline constexpr char kContactSheetsRobotLightSlateGray[] = "#8a94a6";
 inline constexpr char kContactSheetsDogPeru[] = "#c98a4b";
 
 /// Decor.
-inline constexpr char kDecorInksCornflowerBlue[] = "#3a7bd5";
-inline constexpr char kDecorInksTomato[] = "#e74c3c";
-inline constexpr char kDecorInksMediumSeaGreen[] = "#2ecc71";
-inline constexpr char kDecorInksDarkSlateGray[] = "#2b2f3b";
-inline constexpr char kDecorPosterColoursGoldenrod[] = "#f2c14e";
-inline constexpr char kDecorPosterColoursDeepSkyBlue[] = "#57b8ff";
-inline constexpr char kDecorPosterColoursCoral[] = "#ff7a59";
-inline constexpr char kDecorPosterColoursYellowGreen[] = "#8bd450";
-inline constexpr char kDecorPosterColoursMediumOrchid[] = "#c47dff";
 inline constexpr char kDecorYellowGreen[] = "#8bd450";
 inline constexpr char kDecorSteelBlue[] = "#3f7fb5";
 
@@ -286,24 +214,6 @@ inline const QString kDefaultColourGrassOliveDrab = QStringLiteral("#5f9a4c");
 inline const QString kFloorTileDarkGray = QStringLiteral("#999");
 
 /// Furniture.
-inline constexpr char kFurnitureLeafColoursSeaGreen[] = "#3f8f4a";
-inline constexpr char kFurnitureLeafColoursMediumSeaGreen[] = "#56a85a";
-inline constexpr char kFurnitureLeafColoursLightGreen[] = "#76c46a";
-inline constexpr char kFurnitureBookColoursIndianRed[] = "#c0504d";
-inline constexpr char kFurnitureBookColoursSteelBlue[] = "#4f81bd";
-inline constexpr char kFurnitureBookColoursOliveDrab[] = "#9bbb59";
-inline constexpr char kFurnitureBookColoursGoldenrod[] = "#f2c14e";
-inline constexpr char kFurnitureBookColoursDarkSlateBlue[] = "#8064a2";
-inline constexpr char kFurnitureBookColoursAntiqueWhite[] = "#e8e1d0";
-inline constexpr char kFurnitureBookColoursSkyBlue[] = "#4bacc6";
-inline constexpr char kFurnitureSettingPicksGoldenrod[] = "#e0a84a";
-inline constexpr char kFurnitureSettingPicksYellowGreen[] = "#8bd450";
-inline constexpr char kFurnitureSettingPicksIndianRed[] = "#c0504d";
-inline constexpr char kFurnitureGoodsGoldenrod[] = "#f2c14e";
-inline constexpr char kFurnitureGoodsSkyBlue[] = "#5ad1e6";
-inline constexpr char kFurnitureGoodsCoral[] = "#ff7a59";
-inline constexpr char kFurnitureGoodsYellowGreen[] = "#8bd450";
-inline constexpr char kFurnitureGoodsWhite[] = "#ffffff";
 inline constexpr char kFurnitureDarkSlateGray[] = "#3a3f4c";
 inline constexpr char kFurnitureIndianRed[] = "#c0504d";
 inline constexpr char kFurnitureDarkSlateBlue[] = "#6b5b95";
@@ -835,5 +745,63 @@ inline constexpr char kMachineTomato[] = "#ff5e5e";
 inline constexpr char kMachineLightSlateGray[] = "#7d8592";
 inline constexpr char kMachineSilver[] = "#c3c9d2";
 inline constexpr char kMachineDarkSlateGray4[] = "#2b2f3b";
+
+/// The skins a character is drawn with.
+inline constexpr std::array<const char16_t *, 6> kCharacterSkins = {
+    u"#f7d7bd", u"#f0c29f", u"#e0a77c", u"#c98a5c", u"#a86b43", u"#7c4b2f"};
+
+/// The hair colours.
+inline constexpr std::array<const char16_t *, 11> kCharacterHairs = {
+    u"#2a2230", u"#3d2a22", u"#5e3a24", u"#8b5a2b", u"#c99a4b", u"#e6cf86",
+    u"#9b3b2b", u"#39476e", u"#d8d2cc", u"#6b3b6e", u"#1f3b3a"};
+
+/// An agent's shirts.
+inline constexpr std::array<const char16_t *, 20> kCharacterAgentShirts = {
+    u"#4f7cff", u"#ff7a59", u"#36c2a4", u"#f2c14e", u"#b06cff", u"#ff5e8e", u"#57b8ff",
+    u"#8bd450", u"#ff9f43", u"#5ad1e6", u"#e86a5a", u"#7d8cff", u"#ffcf5a", u"#3fbf7f",
+    u"#c47dff", u"#ff8fb1", u"#46a0d9", u"#e0b04a", u"#64d6a8", u"#f06f3e"};
+
+/// A person's office shirts.
+inline constexpr std::array<const char16_t *, 10> kCharacterOfficeShirts = {
+    u"#e9eef6", u"#c9d6e8", u"#f2e6d8", u"#d8e8dc", u"#3e5878",
+    u"#5b6b7d", u"#8a6f8f", u"#ece2c6", u"#b8c9d9", u"#7e9a86"};
+
+/// The trousers.
+inline constexpr std::array<const char16_t *, 6> kCharacterTrousers = {
+    u"#2d3346", u"#3a3046", u"#4a4a58", u"#26354a", u"#5a4a3a", u"#33404a"};
+
+/// The street planters' shrubs.
+inline constexpr std::array<const char *, 3> kStreetShrubs = {"#4f9a52", "#3f7f45", "#6bb460"};
+
+/// The cartons on the loading edge.
+inline constexpr std::array<const char *, 4> kStreetCartons = {"#c9a06a", "#b98d58", "#d9b47e",
+                                                               "#a8794a"};
+
+/// The plants' leaves.
+inline constexpr std::array<const char *, 3> kFurnitureLeaves = {"#3f8f4a", "#56a85a", "#76c46a"};
+
+/// The bookshelf's books.
+inline constexpr std::array<const char *, 7> kFurnitureBooks = {
+    "#c0504d", "#4f81bd", "#9bbb59", "#f2c14e", "#8064a2", "#e8e1d0", "#4bacc6"};
+
+/// The long table's place settings.
+inline constexpr std::array<const char *, 3> kFurnitureSettings = {"#e0a84a", "#8bd450", "#c0504d"};
+
+/// The vending machine's goods.
+inline constexpr std::array<const char *, 5> kFurnitureGoods = {"#f2c14e", "#5ad1e6", "#ff7a59",
+                                                                "#8bd450", "#ffffff"};
+
+/// The whiteboard's inks.
+inline constexpr std::array<const char *, 4> kDecorInks = {"#3a7bd5", "#e74c3c", "#2ecc71",
+                                                           "#2b2f3b"};
+
+/// The posters.
+inline constexpr std::array<const char *, 5> kDecorPosters = {"#f2c14e", "#57b8ff", "#ff7a59",
+                                                              "#8bd450", "#c47dff"};
+
+/// The skyline's buildings.
+inline const std::array<QString, 4> kSkylineBuildings = {
+    QStringLiteral("#4a5878"), QStringLiteral("#55628a"), QStringLiteral("#3e4a68"),
+    QStringLiteral("#5d6b92")};
 
 } // namespace office_art_style

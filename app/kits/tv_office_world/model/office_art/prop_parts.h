@@ -35,6 +35,30 @@ public:
     {
         m_px.ellipse(cx, cy, rx, ry, QString::fromLatin1(colour));
     }
+    /// A block and then a band of another colour over its top `band` rows (a lit edge, a lid).
+    template <class Body, class Top>
+    void slab(double x, double y, double width, double height, const Body &body, const Top &top,
+              double band = 1) const
+    {
+        rect(x, y, width, height, body);
+        rect(x, y, width, band, top);
+    }
+    /// A block and then its face one pixel inside it (a frame, a bezel, a board's edge).
+    template <class Frame, class Face>
+    void framed(double x, double y, double width, double height, const Frame &frame,
+                const Face &face) const
+    {
+        rect(x, y, width, height, frame);
+        rect(x + 1, y + 1, width - 2, height - 2, face);
+    }
+    /// One rectangle at two left edges, `x1` first (a pair of legs, posts or sides).
+    template <class Colour>
+    void twins(double x1, double x2, double y, double width, double height,
+               const Colour &colour) const
+    {
+        rect(x1, y, width, height, colour);
+        rect(x2, y, width, height, colour);
+    }
 
 private:
     Px &m_px;

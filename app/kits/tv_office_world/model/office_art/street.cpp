@@ -22,12 +22,6 @@ Px faced(Px px, int direction)
     return direction < 0 ? px.flipX() : px;
 }
 
-constexpr std::array<const char *, 3> kShrubs = {office_art_style::kStreetShrubsSeaGreen,
-                                                 office_art_style::kStreetShrubsSeaGreen2,
-                                                 office_art_style::kStreetShrubsMediumSeaGreen};
-constexpr std::array<const char *, 4> kCartons = {
-    office_art_style::kStreetCartonsBurlyWood, office_art_style::kStreetCartonsBurlyWood2,
-    office_art_style::kStreetCartonsBurlyWood3, office_art_style::kStreetCartonsPeru};
 constexpr int kFlagColumns = 20;
 constexpr int kShutterRows = 26;
 
@@ -49,16 +43,13 @@ Px car(const QString &colour, int direction)
     Px px(36, 18);
     const os::Brush b(px);
     const QString dark = shade(colour, -0.3);
-    b.rect(2, 7, 32, 7, colour);
-    b.rect(2, 7, 32, 1, shade(colour, 0.25));
+    b.slab(2, 7, 32, 7, colour, shade(colour, 0.25));
     b.rect(9, 2, 16, 6, colour);
-    b.rect(10, 3, 6, 4, office_art_style::kCarSkyBlue);
-    b.rect(18, 3, 6, 4, office_art_style::kCarSkyBlue);
+    b.twins(10, 18, 3, 6, 4, office_art_style::kCarSkyBlue);
     b.rect(2, 12, 32, 2, dark);
     b.disc(9, 14, 3, office_art_style::kCarBlack);
     b.disc(27, 14, 3, office_art_style::kCarBlack);
-    b.rect(8, 13, 2, 2, office_art_style::kCarGray);
-    b.rect(26, 13, 2, 2, office_art_style::kCarGray);
+    b.twins(8, 26, 13, 2, 2, office_art_style::kCarGray);
     b.rect(33, 8, 2, 2, office_art_style::kCarPaleGoldenrod);
     b.rect(1, 8, 2, 2, office_art_style::kCarTomato);
     px.outline(0.5);
@@ -118,11 +109,9 @@ Px bench(int width)
     Px px(width, 10);
     const os::Brush b(px);
     const int w = width;
-    b.rect(0, 2, w, 4, office_art_style::kBenchDimGray);
-    b.rect(0, 2, w, 1, office_art_style::kBenchTan);
+    b.slab(0, 2, w, 4, office_art_style::kBenchDimGray, office_art_style::kBenchTan);
     b.rect(0, 5, w, 1, office_art_style::kBenchDimGray2);
-    b.rect(2, 6, 2, 4, office_art_style::kBenchDimGray3);
-    b.rect(w - 4, 6, 2, 4, office_art_style::kBenchDimGray3);
+    b.twins(2, w - 4, 6, 2, 4, office_art_style::kBenchDimGray3);
     px.outline(0.5);
     return px;
 }
@@ -137,10 +126,10 @@ Px planter()
     namespace os = office_art_street;
     Px px(32, 14);
     const os::Brush b(px);
-    b.rect(0, 6, 32, 8, office_art_style::kPlanterLightSlateGray);
-    b.rect(0, 6, 32, 1, office_art_style::kPlanterDarkGray);
+    b.slab(0, 6, 32, 8, office_art_style::kPlanterLightSlateGray,
+           office_art_style::kPlanterDarkGray);
     for (int i = 0; i <= 8; ++i)
-        b.rect(3.4 * i + 1, (i % 3) + 1, 4, 6, os::kShrubs[std::size_t(i % 3)]);
+        b.rect(3.4 * i + 1, (i % 3) + 1, 4, 6, office_art_style::kStreetShrubs[std::size_t(i % 3)]);
     px.outline(0.5);
     return px;
 }
@@ -182,8 +171,8 @@ Px elevatorFrame()
     namespace os = office_art_street;
     Px px(36, 32);
     const os::Brush b(px);
-    b.rect(0, 0, 36, 32, office_art_style::kElevatorFrameLightSlateGray);
-    b.rect(0, 0, 36, 2, office_art_style::kElevatorFrameDarkGray);
+    b.slab(0, 0, 36, 32, office_art_style::kElevatorFrameLightSlateGray,
+           office_art_style::kElevatorFrameDarkGray, 2);
     b.rect(2, 6, 32, 26, office_art_style::kElevatorFrameDarkSlateGray);
     b.rect(13, 1, 10, 4, office_art_style::kElevatorFrameBlack);
     return px;
@@ -194,12 +183,10 @@ Px booth()
     namespace os = office_art_street;
     Px px(48, 40);
     const os::Brush b(px);
-    b.rect(0, 6, 48, 34, office_art_style::kBoothGainsboro);
-    b.rect(0, 6, 48, 2, office_art_style::kBoothWhiteSmoke);
+    b.slab(0, 6, 48, 34, office_art_style::kBoothGainsboro, office_art_style::kBoothWhiteSmoke, 2);
     b.rect(0, 0, 48, 7, office_art_style::kBoothSlateGray);
     b.rect(0, 6, 48, 1, office_art_style::kBoothDarkSlateGray);
-    b.rect(6, 14, 14, 10, office_art_style::kBoothSkyBlue);
-    b.rect(28, 14, 14, 10, office_art_style::kBoothSkyBlue);
+    b.twins(6, 28, 14, 14, 10, office_art_style::kBoothSkyBlue);
     b.rect(20, 26, 8, 14, office_art_style::kBoothSlateGray2);
     px.outline(0.5);
     return px;
@@ -240,20 +227,17 @@ Px forklift(int direction)
     namespace os = office_art_street;
     Px px(26, 22);
     const os::Brush b(px);
-    b.rect(6, 8, 14, 9, office_art_style::kForkliftGoldenrod);
-    b.rect(6, 8, 14, 1, office_art_style::kForkliftKhaki);
-    b.rect(8, 2, 9, 7, office_art_style::kForkliftLightBlueAlpha55);
-    b.rect(8, 2, 9, 1, office_art_style::kForkliftDarkSlateGray);
-    b.rect(16, 2, 1, 7, office_art_style::kForkliftDarkSlateGray);
-    b.rect(8, 2, 1, 7, office_art_style::kForkliftDarkSlateGray);
+    b.slab(6, 8, 14, 9, office_art_style::kForkliftGoldenrod, office_art_style::kForkliftKhaki);
+    b.slab(8, 2, 9, 7, office_art_style::kForkliftLightBlueAlpha55,
+           office_art_style::kForkliftDarkSlateGray);
+    b.twins(16, 8, 2, 1, 7, office_art_style::kForkliftDarkSlateGray);
     b.rect(20, 1, 2, 16, office_art_style::kForkliftDarkSlateGray2);
     b.rect(22, 15, 4, 2, office_art_style::kForkliftDimGray);
     b.rect(3, 10, 3, 6, office_art_style::kForkliftDarkSlateGray2);
     b.rect(10, 11, 4, 2, office_art_style::kForkliftDarkSlateGray);
     b.disc(9, 18, 3, office_art_style::kForkliftBlack);
     b.disc(18, 18, 3, office_art_style::kForkliftBlack);
-    b.rect(8, 17, 2, 2, office_art_style::kForkliftGray);
-    b.rect(17, 17, 2, 2, office_art_style::kForkliftGray);
+    b.twins(8, 17, 17, 2, 2, office_art_style::kForkliftGray);
     px.outline(0.5);
     return os::faced(std::move(px), direction);
 }
@@ -269,8 +253,7 @@ Px pallet()
     b.rect(17, 16, 3, 2, office_art_style::kPalletSaddleBrown);
     b.rect(1, 3, 9, 10, office_art_style::kPalletBurlyWood);
     b.rect(10, 5, 9, 8, office_art_style::kPalletBurlyWood2);
-    b.rect(4, 0, 10, 6, office_art_style::kPalletBurlyWood3);
-    b.rect(4, 0, 10, 1, office_art_style::kPalletWheat);
+    b.slab(4, 0, 10, 6, office_art_style::kPalletBurlyWood3, office_art_style::kPalletWheat);
     b.rect(1, 3, 9, 1, office_art_style::kPalletBurlyWood4);
     b.rect(6, 7, 3, 1, office_art_style::kPalletDimGray);
     px.outline(0.5);
@@ -282,8 +265,7 @@ Px shelfRack()
     namespace os = office_art_street;
     Px px(32, 36);
     const os::Brush b(px);
-    b.rect(0, 0, 2, 36, office_art_style::kShelfRackSteelBlue);
-    b.rect(30, 0, 2, 36, office_art_style::kShelfRackSteelBlue);
+    b.twins(0, 30, 0, 2, 36, office_art_style::kShelfRackSteelBlue);
     ARng rng = arng(ahash(u"rack"));
     for (int i = 0; i < 3; ++i) {
         b.rect(0, 11 * i + 12, 32, 2, office_art_style::kShelfRackDarkOrange);
@@ -293,7 +275,8 @@ Px shelfRack()
             const double cc = rng();
             const int v = pxFloor(5 * a);
             const int u = pxFloor(3 * bb);
-            const QString colour = os::c(os::kCartons[std::size_t(pxFloor(4 * cc))]);
+            const QString colour =
+                os::c(office_art_style::kStreetCartons[std::size_t(pxFloor(4 * cc))]);
             b.rect(x, 11 * i + 7 - u, std::min(v + 6, 29 - x), u + 5, colour);
             b.rect(x, 11 * i + 7 - u, std::min(v + 6, 29 - x), 1, shade(colour, 0.2));
             b.rect(x + 2, 11 * i + 9 - u, 2, 1, office_art_style::kShelfRackDimGray);
@@ -309,8 +292,7 @@ Px toolCart()
     namespace os = office_art_street;
     Px px(16, 20);
     const os::Brush b(px);
-    b.rect(1, 3, 14, 13, office_art_style::kToolCartFirebrick);
-    b.rect(1, 3, 14, 1, office_art_style::kToolCartSalmon);
+    b.slab(1, 3, 14, 13, office_art_style::kToolCartFirebrick, office_art_style::kToolCartSalmon);
     for (const int y : {6, 10, 14}) {
         b.rect(2, y, 12, 1, office_art_style::kToolCartBrown);
         b.rect(6, y - 2, 4, 1, office_art_style::kToolCartAliceBlue);
@@ -326,11 +308,11 @@ Px locker()
     namespace os = office_art_street;
     Px px(32, 36);
     const os::Brush b(px);
-    b.rect(0, 2, 32, 34, office_art_style::kLockerLightSlateGray);
-    b.rect(0, 2, 32, 2, office_art_style::kLockerLightSteelBlue);
+    b.slab(0, 2, 32, 34, office_art_style::kLockerLightSlateGray,
+           office_art_style::kLockerLightSteelBlue, 2);
     for (const int x : {1, 9, 17, 25}) {
-        b.rect(x, 5, 6, 29, office_art_style::kLockerLightSlateGray2);
-        b.rect(x, 5, 6, 1, office_art_style::kLockerLightSteelBlue2);
+        b.slab(x, 5, 6, 29, office_art_style::kLockerLightSlateGray2,
+               office_art_style::kLockerLightSteelBlue2);
         for (const int y : {8, 10, 12})
             b.rect(x + 1, y, 4, 1, office_art_style::kLockerSlateGray);
         b.rect(x + 4, 20, 1, 3, office_art_style::kLockerDarkSlateGray);
@@ -347,8 +329,8 @@ Px andonPole()
     const os::Brush b(px);
     b.rect(4, 12, 2, 12, office_art_style::kAndonPoleSlateGray);
     b.rect(2, 23, 6, 3, office_art_style::kAndonPoleDarkSlateGray);
-    b.rect(2, 0, 6, 13, office_art_style::kAndonPoleDarkSlateGray2);
-    b.rect(2, 0, 6, 1, office_art_style::kAndonPoleDimGray);
+    b.slab(2, 0, 6, 13, office_art_style::kAndonPoleDarkSlateGray2,
+           office_art_style::kAndonPoleDimGray);
     return px;
 }
 
@@ -360,11 +342,10 @@ Px conveyor(int width)
     Px px(width, 12);
     const os::Brush b(px);
     const int w = width;
-    b.rect(0, 2, w, 7, office_art_style::kConveyorDarkSlateGray);
-    b.rect(0, 2, w, 1, office_art_style::kConveyorDimGray);
+    b.slab(0, 2, w, 7, office_art_style::kConveyorDarkSlateGray,
+           office_art_style::kConveyorDimGray);
     b.rect(0, 9, w, 1, office_art_style::kConveyorBlack);
-    b.rect(0, 10, 2, 2, office_art_style::kConveyorDarkSlateGray2);
-    b.rect(w - 2, 10, 2, 2, office_art_style::kConveyorDarkSlateGray2);
+    b.twins(0, w - 2, 10, 2, 2, office_art_style::kConveyorDarkSlateGray2);
     return px;
 }
 
@@ -373,8 +354,7 @@ Px wipBox(const QString &colour)
     namespace os = office_art_street;
     Px px(12, 9);
     const os::Brush b(px);
-    b.rect(0, 1, 12, 8, office_art_style::kWipBoxBurlyWood);
-    b.rect(0, 1, 12, 1, office_art_style::kWipBoxBurlyWood2);
+    b.slab(0, 1, 12, 8, office_art_style::kWipBoxBurlyWood, office_art_style::kWipBoxBurlyWood2);
     b.rect(0, 8, 12, 1, office_art_style::kWipBoxSienna);
     b.rect(3, 3, 6, 3, colour);
     b.rect(4, 4, 4, 1, office_art_style::kWipBoxWhite);
@@ -387,11 +367,10 @@ Px workbench()
     namespace os = office_art_street;
     Px px(32, 22);
     const os::Brush b(px);
-    b.rect(0, 3, 32, 8, office_art_style::kWorkbenchLightSlateGray);
-    b.rect(0, 3, 32, 1, office_art_style::kWorkbenchLightSteelBlue);
+    b.slab(0, 3, 32, 8, office_art_style::kWorkbenchLightSlateGray,
+           office_art_style::kWorkbenchLightSteelBlue);
     b.rect(0, 11, 32, 2, office_art_style::kWorkbenchSlateGray);
-    b.rect(1, 13, 2, 9, office_art_style::kWorkbenchDarkSlateGray);
-    b.rect(29, 13, 2, 9, office_art_style::kWorkbenchDarkSlateGray);
+    b.twins(1, 29, 13, 2, 9, office_art_style::kWorkbenchDarkSlateGray);
     b.rect(2, 17, 28, 1, office_art_style::kWorkbenchDarkSlateGray);
     b.rect(4, 4, 6, 4, office_art_style::kWorkbenchSienna);
     b.rect(13, 5, 8, 2, office_art_style::kWorkbenchGainsboro);
@@ -406,10 +385,10 @@ Px machine()
     namespace os = office_art_street;
     Px px(32, 34);
     const os::Brush b(px);
-    b.rect(0, 6, 32, 26, office_art_style::kMachineGainsboro);
-    b.rect(0, 6, 32, 2, office_art_style::kMachineWhiteSmoke);
-    b.rect(3, 10, 18, 14, office_art_style::kMachineDarkSlateGray);
-    b.rect(4, 11, 16, 12, office_art_style::kMachineDarkSlateGray2);
+    b.slab(0, 6, 32, 26, office_art_style::kMachineGainsboro, office_art_style::kMachineWhiteSmoke,
+           2);
+    b.framed(3, 10, 18, 14, office_art_style::kMachineDarkSlateGray,
+             office_art_style::kMachineDarkSlateGray2);
     b.rect(23, 10, 7, 8, office_art_style::kMachineDarkSlateGray3);
     b.dot(24, 11, office_art_style::kMachineSpringGreen);
     b.dot(26, 11, office_art_style::kMachineGoldenrod);

@@ -71,6 +71,8 @@ public:
     OSpot &addSpot(OSpot s);
     /// A free object: kind, room and pixel anchor, nothing blocked.
     OObj &freeObj(const QString &kind, ORoom &room, double x, double y, double base);
+    /// A rug of `w` × `h` pixels in `colour` at a pixel anchor, drawn with the floor.
+    OObj &rug(ORoom &room, double x, double y, int w, int h, const QString &colour);
     /// A free spot: kind, room, tile, facing and pixel position.
     OSpot &freeSpot(const QString &kind, ORoom &room, int tx, int ty, const QString &facing,
                     double x, double y);
@@ -86,6 +88,9 @@ public:
     void wall(const QString &kind, double x, double y, const DecorOpts &opts = {});
     OLight &light(double x, double y, double r, const QString &color, const QString &kind,
                   ORoom *owner = nullptr);
+    /// An elevator at its shaft's tile column and pixel x, its cab starting (and bound) at
+    /// `pos`, its `level` and its `home`.
+    OElevator &elevator(int tx, double x, int pos, int level, int home);
 
     // Furnishing blocks of the main block, the street and the yard (furnish_ground.cpp).
     void furnishDept10();

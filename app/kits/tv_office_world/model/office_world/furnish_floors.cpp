@@ -23,24 +23,13 @@ SignPlace signOf(const ORoom &r)
     return {r.x * 16.0 + 17, r.rowIdx == 1 ? 294.0 : 598.0, 62};
 }
 
-OElevator &elevator(OWorld &w, int tx, double x, int pos, int level, int home)
-{
-    OElevator &e = w.elevators.emplace_back();
-    e.tx = tx;
-    e.x = x;
-    e.pos = e.target = pos;
-    e.level = level;
-    e.home = home;
-    return e;
-}
-
 } // namespace
 
 void Builder::furnishSaasLobby()
 {
     ORoom &r = roomOf(t("saaslobby"));
-    elevator(w, 82, 1310, 4, 2, 4);
-    elevator(w, 87, 1382, 6, 2, 4);
+    elevator(82, 1310, 4, 2, 4);
+    elevator(87, 1382, 6, 2, 4);
     obj(t("counter"), r, 82, 9, 3, 1, -8, {.wpx = 48});
     plantAt(r, 90, 8, t("tall"));
     plantAt(r, 81, 6, t("monstera"));
@@ -57,8 +46,8 @@ void Builder::furnishUpperFloor(OUpper &upper)
     const int x0 = upper.x0;
     const int level = upper.level;
     ORoom &lobby = *upper.lobby();
-    elevator(w, x0 + 2, x0 * kTilePx + 30, level, level, level);
-    elevator(w, x0 + 7, x0 * kTilePx + 102, level, level, level);
+    elevator(x0 + 2, x0 * kTilePx + 30, level, level, level);
+    elevator(x0 + 7, x0 * kTilePx + 102, level, level, level);
     obj(t("counter"), lobby, x0 + 2, 9, 3, 1, -8, {.wpx = 48});
     plantAt(lobby, x0 + 10, 8, t("tall"));
     plantAt(lobby, x0 + 1, 6, t("monstera"));

@@ -12,12 +12,8 @@ namespace office_world::detail {
 void Builder::furnishDept10()
 {
     ORoom &r = roomOf(t("dept:10"));
-    OObj &rug = freeObj(t("rug"), r, 48, 96, 0);
-    rug.w = 112;
-    rug.h = 80;
-    rug.color = t(office_world_style::kFurnishDept10RugSienna);
-    rug.floorDecor = true;
-    workDesk(r, 5, 6, t("deskDark"), t(office_world_style::kFurnishDept10Black));
+    rug(r, 48, 96, 112, 80, t(office_world_style::kFurnishDept10RugSienna));
+    workDesk(r, 5, 6, t("deskDark"), t(office_art_style::kChairColoursBlack));
     workDesk(r, 2, 10);
     workDesk(r, 8, 10);
     obj(t("bookshelf"), r, 1, 3, 2, 1, -18, {.wpx = 32});
@@ -96,18 +92,8 @@ void Builder::furnishDept2()
 void Builder::furnishLobby()
 {
     ORoom &r = roomOf(t("lobby"));
-    OElevator &west = w.elevators.emplace_back();
-    west.tx = 70;
-    west.x = 1118;
-    west.pos = west.target = 3;
-    west.level = 1;
-    west.home = 3;
-    OElevator &east = w.elevators.emplace_back();
-    east.tx = 74;
-    east.x = 1174;
-    east.pos = east.target = 7;
-    east.level = 1;
-    east.home = 3;
+    elevator(70, 1118, 3, 1, 3);
+    elevator(74, 1174, 7, 1, 3);
     obj(t("counter"), r, 69, 9, 3, 1, -8, {.wpx = 48});
     plantAt(r, 76, 8, t("tall"));
     plantAt(r, 69, 6, t("monstera"));
@@ -150,11 +136,7 @@ void Builder::furnishDept15()
 void Builder::furnishHub()
 {
     ORoom &r = roomOf(t("hub"));
-    OObj &rug = freeObj(t("rug"), r, 416, 368, 0);
-    rug.w = 192;
-    rug.h = 96;
-    rug.color = t(office_world_style::kFurnishHubRugSlateGray);
-    rug.floorDecor = true;
+    rug(r, 416, 368, 192, 96, t(office_world_style::kFurnishHubRugSlateGray));
     obj(t("sofa"), r, 27, 26, 3, 1, -6,
         {.color = t(office_world_style::kFurnishHubIndianRed), .wpx = 48});
     obj(t("sofa"), r, 33, 26, 3, 1, -6,
@@ -244,7 +226,7 @@ void Builder::furnishServer()
         for (const int x : {1, 2, 3, 5, 6, 7})
             obj(t("rack"), r, x, y, 1, 1, -20);
     }
-    workDesk(r, 3, 47, std::nullopt, t(office_world_style::kFurnishServerDarkSlateGray));
+    workDesk(r, 3, 47, std::nullopt, t(office_art_style::kChairColoursDarkSlateGray2));
     wall(t("screen"), 32, 599, {.ww = 48, .hh = 22, .show = t("server")});
 }
 

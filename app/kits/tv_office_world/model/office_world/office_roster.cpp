@@ -73,11 +73,7 @@ QString oDeptColor(qint64 id)
     default:
         break;
     }
-    static const char *const kOthers[] = {office_world_style::kODeptColorOthersMediumOrchid,
-                                          office_world_style::kODeptColorOthersPaleVioletRed,
-                                          office_world_style::kODeptColorOthersYellowGreen,
-                                          office_world_style::kODeptColorOthersCoral};
-    return QString::fromLatin1(kOthers[id & 3]);
+    return QString::fromLatin1(office_world_style::kDeptColoursOthers[std::size_t(id & 3)]);
 }
 
 office_art::OCharReq OSim::charReq(const QString &kind, int id, const kjson::Object &data,

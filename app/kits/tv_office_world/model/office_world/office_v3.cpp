@@ -727,10 +727,10 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
         [this](const kjson::Object &entry) {
             if (kjson::str(entry, "outcome") == QLatin1String("done"))
                 _feed(QStringLiteral("ov3_feed_done"), displayName(entry), entry,
-                      office_world_style::kApplyTasksSpringGreen);
+                      office_world_style::kV3Done);
             else
                 _feed(QStringLiteral("ov3_feed_fail"), displayName(entry), entry,
-                      office_world_style::kApplyTasksTomato);
+                      office_world_style::kV3Failed);
         });
 
     for (const kjson::Object &task : tasks) {
@@ -751,7 +751,7 @@ void OV3Layer::_applyTasks(const kjson::Object &block)
                 continue;
             }
             _feed(QStringLiteral("ov3_feed_start"), displayName(task), task,
-                  office_world_style::kApplyTasksGoldenrod);
+                  office_world_style::kV3Running);
         }
         OV3Actor *rec = v3of(*actor);
         if (!rec)
@@ -870,8 +870,7 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
     if (kjson::str(*entry, "outcome") == QLatin1String("done")) {
         sim._leaveSpot(actor);
         _cheer(actor, *rec, QStringLiteral("ov3_done"), 70);
-        _feed(QStringLiteral("ov3_feed_done"), actor.name, *entry,
-              office_world_style::kFinishTaskSpringGreen);
+        _feed(QStringLiteral("ov3_feed_done"), actor.name, *entry, office_world_style::kV3Done);
         _later(actor, leave, 2.6);
         return;
     }
@@ -883,10 +882,9 @@ void OV3Layer::_finishTask(OActor &actor, const std::optional<kjson::Object> &en
              tr(QStringLiteral("ov3_fail"),
                 {{QStringLiteral("r"), tr(QStringLiteral("ov3_reason_") + word, {})}}),
              QStringLiteral("alert"), 30);
-    actor.color = office_world_style::kFinishTaskActorTomato;
-    sim.emitNote(actor, office_world_style::kFinishTaskNoteTomato, 1.6, 0.6);
-    _feed(QStringLiteral("ov3_feed_fail"), actor.name, *entry,
-          office_world_style::kFinishTaskTomato);
+    actor.color = office_world_style::kV3Failed;
+    sim.emitNote(actor, office_world_style::kV3Failed, 1.6, 0.6);
+    _feed(QStringLiteral("ov3_feed_fail"), actor.name, *entry, office_world_style::kV3Failed);
     const auto &floor = _waitSpots().second;
     const OSpotRef spot = floor.empty() ? sim._floorSpot(QStringLiteral("hub")) : floor.back();
     sim._goTo(actor, spot, [this, leave](OActor &a) {
@@ -913,11 +911,11 @@ QString OV3Layer::phaseColor(const kjson::Object &task)
     if (state == QLatin1String("running")) {
         const kjson::Object *work = v3Map(task, "work");
         return work && kjson::str(*work, "phase") == QLatin1String("editing")
-                   ? office_world_style::kPhaseColorSandyBrown
-                   : office_world_style::kPhaseColorGoldenrod;
+                   ? office_world_style::kV3Building
+                   : office_world_style::kV3Running;
     }
-    return state == QLatin1String("queue") ? office_world_style::kPhaseColorLightSkyBlue
-                                           : office_world_style::kPhaseColorTomato;
+    return state == QLatin1String("queue") ? office_world_style::kV3Queued
+                                           : office_world_style::kV3Failed;
 }
 
 // --- Builds ---
@@ -935,10 +933,10 @@ struct OV3JobPlan {
 QString v3JobTint(const QString &kind)
 {
     if (kind == QLatin1String("emu") || kind == QLatin1String("qemu"))
-        return office_world_style::kV3JobTintLightSkyBlue;
+        return office_world_style::kV3Emulator;
     if (kind == QLatin1String("queue"))
-        return office_world_style::kV3JobTintLightSkyBlue2;
-    return office_world_style::kV3JobTintSandyBrown;
+        return office_world_style::kV3Queued;
+    return office_world_style::kV3Building;
 }
 
 } // namespace
@@ -1020,8 +1018,7 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
             _feed(ok ? QStringLiteral("ov3_feed_build_done")
                      : QStringLiteral("ov3_feed_build_fail"),
                   _bName(entry, QStringLiteral("build")), entry,
-                  ok ? office_world_style::kApplyBuildsSpringGreen
-                     : office_world_style::kApplyBuildsTomato);
+                  ok ? office_world_style::kV3Done : office_world_style::kV3Failed);
         });
 
     for (const auto &[key, job] : plan) {
@@ -1036,7 +1033,7 @@ void OV3Layer::_applyBuilds(const kjson::Object &block)
             if (!first && job.kind == QLatin1String("build"))
                 _feed(QStringLiteral("ov3_feed_build_start"),
                       _bName(job.j, QStringLiteral("build")), job.j,
-                      office_world_style::kApplyBuildsSandyBrown);
+                      office_world_style::kV3Building);
         }
         OV3Actor *rec = v3of(*actor);
         if (!rec)
@@ -1065,16 +1062,16 @@ void OV3Layer::_finishBuild(OActor &actor, const std::optional<kjson::Object> &e
     if (kjson::flag(kjson::at(*entry, "ok"))) {
         _cheer(actor, *rec, QStringLiteral("ov3_b_done"), 60);
         _feed(QStringLiteral("ov3_feed_build_done"), _bName(*entry, QStringLiteral("build")),
-              *entry, office_world_style::kFinishBuildSpringGreen);
+              *entry, office_world_style::kV3Done);
         _later(actor, leave, 2.6);
         return;
     }
     rec->failure = *entry;
-    actor.color = office_world_style::kFinishBuildActorTomato;
+    actor.color = office_world_style::kV3Failed;
     _balloon(actor, tr(QStringLiteral("ov3_b_failed"), {}), QStringLiteral("alert"), 20);
-    sim.emitNote(actor, office_world_style::kFinishBuildNoteTomato, 1.6, 0.6);
+    sim.emitNote(actor, office_world_style::kV3Failed, 1.6, 0.6);
     _feed(QStringLiteral("ov3_feed_build_fail"), _bName(*entry, QStringLiteral("build")), *entry,
-          office_world_style::kFinishBuildTomato);
+          office_world_style::kV3Failed);
     _later(actor, leave, 15);
 }
 
@@ -1475,15 +1472,6 @@ std::optional<double> OV3Layer::rackState(const OObj &rack) const
 
 QList<office_art::OCharReq> ov3CharReqs(const kjson::Object *artDocument)
 {
-    static const std::array<const char *, 8> kPalette{
-        office_world_style::kOv3CharReqsPaletteSandyBrown,
-        office_world_style::kOv3CharReqsPaletteDeepSkyBlue,
-        office_world_style::kOv3CharReqsPaletteSpringGreen,
-        office_world_style::kOv3CharReqsPaletteMediumOrchid,
-        office_world_style::kOv3CharReqsPaletteHotPink,
-        office_world_style::kOv3CharReqsPaletteGoldenrod,
-        office_world_style::kOv3CharReqsPaletteMediumTurquoise,
-        office_world_style::kOv3CharReqsPaletteLightSalmon};
     QList<office_art::OCharReq> out;
     const auto add = [&](const QString &key, const QString &kind, const QString &name) {
         office_art::OCharReq request;
@@ -1496,22 +1484,22 @@ QList<office_art::OCharReq> ov3CharReqs(const kjson::Object *artDocument)
     for (int i = 0; i < 8; ++i) {
         add(QStringLiteral("tk%1").arg(i), QStringLiteral("agent"),
             QStringLiteral("tarefa_%1").arg(i))
-            ->accent = QString::fromLatin1(kPalette[std::size_t(i)]);
+            ->accent = QString::fromLatin1(office_world_style::kV3TaskAccents[std::size_t(i)]);
     }
     for (int i = 0; i < 4; ++i) {
         add(QStringLiteral("bd%1").arg(i), QStringLiteral("agent"),
             QStringLiteral("build_%1").arg(i))
-            ->accent = office_world_style::kOv3CharReqsAccentSandyBrown;
+            ->accent = office_world_style::kV3Building;
     }
     for (int i = 0; i < 2; ++i) {
         add(QStringLiteral("em%1").arg(i), QStringLiteral("agent"), QStringLiteral("emu_%1").arg(i))
-            ->accent = office_world_style::kOv3CharReqsAccentLightSkyBlue;
+            ->accent = office_world_style::kV3Emulator;
     }
     for (int i = 0; i < 8; ++i) {
         office_art::OCharReq *request = add(QStringLiteral("rc%1").arg(i), QStringLiteral("person"),
                                             QStringLiteral("visitante_%1").arg(i));
         request->tint = office_world_style::kOv3CharReqsTintDeepSkyBlue;
-        request->accent = QString::fromLatin1(kPalette[std::size_t(i)]);
+        request->accent = QString::fromLatin1(office_world_style::kV3TaskAccents[std::size_t(i)]);
         request->jacket = true;
     }
     add(QStringLiteral("ra35"), QStringLiteral("agent"), QStringLiteral("quenra"))->look =

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace office_world {
@@ -32,6 +33,169 @@ qint64 hourSum(const QList<int> &row)
         sum += n;
     return sum;
 }
+
+namespace office_v3_parts {
+
+/// A member's key as a template argument, for the rules that read inside a nested map.
+template <std::size_t N>
+struct Key {
+    char text[N];
+    consteval Key(const char (&name)[N]) { std::copy_n(name, N, text); }
+    [[nodiscard]] constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+/// The member `K` of a map value, or nullptr.
+template <Key K>
+const kjson::Value *inside(const kjson::Value *map)
+{
+    return map ? kjson::at(*map, K.view()) : nullptr;
+}
+
+/// The hour row `K` of a map value (none for anything else).
+template <Key K>
+QList<int> hourRowIn(const kjson::Value *map)
+{
+    return hourRow(inside<K>(map));
+}
+
+/// The whole number `K` of a map value (0 for anything else).
+template <Key K>
+qint64 integerIn(const kjson::Value *map)
+{
+    return kjson::integer(inside<K>(map));
+}
+
+/// The text `K` of a map value ("" for anything else).
+template <Key K>
+QString textIn(const kjson::Value *map)
+{
+    return kjson::str(inside<K>(map));
+}
+
+bool present(const kjson::Value *value)
+{
+    return value != nullptr;
+}
+
+std::optional<qint64> integerWhenThere(const kjson::Value *value)
+{
+    if (!value)
+        return std::nullopt;
+    return kjson::integer(value);
+}
+
+std::optional<QString> textWhenThere(const kjson::Value *value)
+{
+    if (!value)
+        return std::nullopt;
+    return kjson::str(value);
+}
+
+bool isReport(const kjson::Value *kind)
+{
+    return kjson::str(kind) == u"report";
+}
+
+bool listsAny(const kjson::Value *value)
+{
+    const kjson::Array *list = kjson::arr(value);
+    return list && !list->empty();
+}
+
+bool holdsAny(const kjson::Value *value)
+{
+    const kjson::Object *map = kjson::obj(value);
+    return map && !map->empty();
+}
+
+bool isMap(const kjson::Value *value)
+{
+    return kjson::obj(value) != nullptr;
+}
+
+/// Each map's `ts` and the text under `second`, in order.
+QList<std::pair<QString, QString>> timedTexts(const kjson::Value *list, std::string_view second)
+{
+    QList<std::pair<QString, QString>> out;
+    for (const kjson::Object &action : kjson::objects(list))
+        out.append({kjson::str(action, "ts"), kjson::str(action, second)});
+    return out;
+}
+
+QList<std::pair<QString, QString>> actionTexts(const kjson::Value *list)
+{
+    return timedTexts(list, "text");
+}
+
+QList<std::pair<QString, QString>> actionSteps(const kjson::Value *list)
+{
+    return timedTexts(list, "step");
+}
+
+QList<std::pair<bool, QList<std::pair<QString, QString>>>> resolversOf(const kjson::Value *list)
+{
+    QList<std::pair<bool, QList<std::pair<QString, QString>>>> out;
+    for (const kjson::Object &resolver : kjson::objects(list))
+        out.append({kjson::isTrue(kjson::at(resolver, "busy")),
+                    actionSteps(kjson::at(resolver, "actions"))});
+    return out;
+}
+
+QList<std::pair<bool, QString>> jobsOf(const kjson::Value *list)
+{
+    QList<std::pair<bool, QString>> out;
+    for (const kjson::Object &job : kjson::objects(list))
+        out.append({kjson::isTrue(kjson::at(job, "ok")), kjson::str(job, "name")});
+    return out;
+}
+
+QStringList namesOf(const kjson::Value *list)
+{
+    QStringList out;
+    for (const kjson::Object &job : kjson::objects(list))
+        out.append(kjson::str(job, "name"));
+    return out;
+}
+
+QList<std::pair<QString, qint64>> tiersOf(const kjson::Value *count)
+{
+    QList<std::pair<QString, qint64>> out;
+    for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
+        const qint64 n = kjson::integer(count ? kjson::at(*count, tier) : nullptr);
+        if (n > 0)
+            out.append({QString::fromLatin1(tier), n});
+    }
+    return out;
+}
+
+qint64 wholeYen(const kjson::Value *amount)
+{
+    const std::optional<double> value = kjson::number(amount);
+    if (value && std::isfinite(*value)) {
+        const double whole = std::trunc(*value);
+        if (whole < 9.2e18 && whole > -9.2e18)
+            return qint64(whole);
+    }
+    return 0;
+}
+
+std::optional<QList<std::optional<OV3Player>>> rosterOf(const kjson::Value *value)
+{
+    const kjson::Array *roster = kjson::arr(value);
+    if (!roster)
+        return std::nullopt;
+    QList<std::optional<OV3Player>> players;
+    players.reserve(qsizetype(roster->size()));
+    for (const kjson::Value &entry : *roster) {
+        if (const kjson::Object *player = kjson::obj(&entry))
+            players.append(OV3Player::fromJson(*player));
+        else
+            players.append(std::nullopt);
+    }
+    return players;
+}
+
+} // namespace office_v3_parts
 
 OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
 {
@@ -59,130 +223,94 @@ OV3TaskRow OV3TaskRow::fromJson(const kjson::Object &entry)
                    kfield::text(&OV3TaskRow::workAccount, "account"),
                    kfield::text(&OV3TaskRow::workModel, "model"),
                    kfield::integer(&OV3TaskRow::workFiles, "files"),
+                   kfield::rule(&OV3TaskRow::workActions, "actions", office_v3_parts::actionTexts),
                    kfield::maybeReal(&OV3TaskRow::medianSecs, "median_secs").numberOnly()};
-    const kjson::Object work = kjson::object(entry, "work");
-    kfield::fill(work, kWork, out);
-    for (const kjson::Object &action : kjson::objects(kjson::at(work, "actions")))
-        out.workActions.append({kjson::str(action, "ts"), kjson::str(action, "text")});
+    const kjson::Object *work = kjson::obj(kjson::at(entry, "work"));
+    kfield::fill(work ? *work : kfield::emptyMap(), kWork, out);
     return out;
 }
-
-namespace office_v3_parts {
-
-QList<OV3TaskRow> tasksOf(const kjson::Value *list)
-{
-    QList<OV3TaskRow> out;
-    out.append(kfield::listOf<OV3TaskRow>(list));
-    return out;
-}
-
-QList<OV3Visitor> visitorsOf(const kjson::Value *list)
-{
-    QList<OV3Visitor> out;
-    for (const kjson::Object &visitor : kjson::objects(list)) {
-        OV3Visitor v;
-        v.first = kjson::str(visitor, "first");
-        v.key = kjson::str(visitor, "key");
-        if (kjson::at(visitor, "since"))
-            v.since = kjson::integer(kjson::at(visitor, "since"));
-        v.report = kjson::str(visitor, "kind") == u"report";
-        v.product = kjson::str(visitor, "product");
-        v.pos = kjson::str(visitor, "pos");
-        out.append(std::move(v));
-    }
-    return out;
-}
-
-QStringList namesOf(const kjson::Value *list)
-{
-    QStringList out;
-    for (const kjson::Object &job : kjson::objects(list))
-        out.append(kjson::str(job, "name"));
-    return out;
-}
-
-} // namespace office_v3_parts
 
 OV3Tasks OV3Tasks::fromJson(const kjson::Object &vps)
 {
-    OV3Tasks out;
-    out.tasks = office_v3_parts::tasksOf(kjson::at(vps, "tasks"));
-    out.recent = office_v3_parts::tasksOf(kjson::at(vps, "today") ? kjson::at(vps, "today")
-                                                                  : kjson::at(vps, "recent"));
-    const kjson::Object hours = kjson::object(vps, "hours");
-    out.started = hourRow(kjson::at(hours, "started"));
-    out.done = hourRow(kjson::at(hours, "done"));
-    out.failed = hourRow(kjson::at(hours, "failed"));
-    out.slotsTotal = kjson::str(kjson::object(vps, "slots"), "total");
-    for (const kjson::Object &resolver : kjson::objects(kjson::at(vps, "resolver"))) {
-        QList<std::pair<QString, QString>> actions;
-        for (const kjson::Object &action : kjson::objects(kjson::at(resolver, "actions")))
-            actions.append({kjson::str(action, "ts"), kjson::str(action, "step")});
-        out.resolvers.append({kjson::isTrue(kjson::at(resolver, "busy")), std::move(actions)});
-    }
+    static constexpr auto kFields =
+        std::tuple{kfield::records(&OV3Tasks::tasks, "tasks"),
+                   kfield::rule(&OV3Tasks::started, "hours", office_v3_parts::hourRowIn<"started">),
+                   kfield::rule(&OV3Tasks::done, "hours", office_v3_parts::hourRowIn<"done">),
+                   kfield::rule(&OV3Tasks::failed, "hours", office_v3_parts::hourRowIn<"failed">),
+                   kfield::rule(&OV3Tasks::slotsTotal, "slots", office_v3_parts::textIn<"total">),
+                   kfield::rule(&OV3Tasks::resolvers, "resolver", office_v3_parts::resolversOf)};
+    OV3Tasks out = kfield::read<OV3Tasks>(vps, kFields);
+    // The day's list is `today` whenever the part has that key, even when it is no list.
+    out.recent = kfield::listOf<OV3TaskRow>(kjson::at(vps, "today") ? kjson::at(vps, "today")
+                                                                    : kjson::at(vps, "recent"));
     return out;
+}
+
+OV3Machine OV3Machine::fromJson(const kjson::Object &machine)
+{
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&OV3Machine::label, "label"),
+        kfield::text(&OV3Machine::kind, "kind"),
+        kfield::isTrue(&OV3Machine::online, "online"),
+        kfield::rule(&OV3Machine::hasCpu, "cpu_pct", office_v3_parts::present),
+        kfield::text(&OV3Machine::cpuPct, "cpu_pct"),
+        kfield::text(&OV3Machine::memUsedPct, "mem_used_pct"),
+        kfield::text(&OV3Machine::diskFreeGb, "disk_free_gb"),
+        kfield::rule(&OV3Machine::running, "running", office_v3_parts::namesOf),
+        kfield::rule(&OV3Machine::emulators, "emulators", office_v3_parts::namesOf),
+        kfield::rule(&OV3Machine::buildUsed, "build", office_v3_parts::integerIn<"used">),
+        kfield::rule(&OV3Machine::buildTotal, "build", office_v3_parts::integerIn<"total">),
+        kfield::rule(&OV3Machine::emuUsed, "emu", office_v3_parts::integerIn<"used">),
+        kfield::rule(&OV3Machine::emuTotal, "emu", office_v3_parts::integerIn<"total">)};
+    return kfield::read<OV3Machine>(machine, kFields);
 }
 
 OV3Builds OV3Builds::fromJson(const kjson::Object &builds)
 {
-    OV3Builds out;
-    out.available = kjson::isTrue(kjson::at(builds, "available"));
-    for (const kjson::Object &machine : kjson::objects(kjson::at(builds, "machines"))) {
-        static constexpr auto kOV3MachineFields = std::tuple{
-            kfield::text(&OV3Machine::label, "label"), kfield::text(&OV3Machine::kind, "kind"),
-            kfield::isTrue(&OV3Machine::online, "online")};
-        OV3Machine m = kfield::read<OV3Machine>(machine, kOV3MachineFields);
-        const kjson::Object build = kjson::object(machine, "build");
-        m.buildUsed = kjson::integer(kjson::at(build, "used"));
-        m.buildTotal = kjson::integer(kjson::at(build, "total"));
-        const kjson::Object emu = kjson::object(machine, "emu");
-        m.emuUsed = kjson::integer(kjson::at(emu, "used"));
-        m.emuTotal = kjson::integer(kjson::at(emu, "total"));
-        m.hasCpu = kjson::at(machine, "cpu_pct") != nullptr;
-        m.cpuPct = kjson::str(machine, "cpu_pct");
-        m.memUsedPct = kjson::str(machine, "mem_used_pct");
-        m.diskFreeGb = kjson::str(machine, "disk_free_gb");
-        m.running = office_v3_parts::namesOf(kjson::at(machine, "running"));
-        m.emulators = office_v3_parts::namesOf(kjson::at(machine, "emulators"));
-        out.machines.append(std::move(m));
-    }
-    for (const kjson::Object &job : kjson::objects(kjson::at(builds, "recent")))
-        out.recent.append({kjson::isTrue(kjson::at(job, "ok")), kjson::str(job, "name")});
-    const kjson::Object hours = kjson::object(builds, "hours");
-    out.ok = hourRow(kjson::at(hours, "ok"));
-    out.fail = hourRow(kjson::at(hours, "fail"));
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::isTrue(&OV3Builds::available, "available"),
+                   kfield::records(&OV3Builds::machines, "machines"),
+                   kfield::rule(&OV3Builds::recent, "recent", office_v3_parts::jobsOf),
+                   kfield::rule(&OV3Builds::ok, "hours", office_v3_parts::hourRowIn<"ok">),
+                   kfield::rule(&OV3Builds::fail, "hours", office_v3_parts::hourRowIn<"fail">)};
+    return kfield::read<OV3Builds>(builds, kFields);
+}
+
+OV3Visitor OV3Visitor::fromJson(const kjson::Object &visitor)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OV3Visitor::first, "first"),
+                   kfield::text(&OV3Visitor::key, "key"),
+                   kfield::rule(&OV3Visitor::since, "since", office_v3_parts::integerWhenThere),
+                   kfield::rule(&OV3Visitor::report, "kind", office_v3_parts::isReport),
+                   kfield::text(&OV3Visitor::product, "product"),
+                   kfield::text(&OV3Visitor::pos, "pos")};
+    return kfield::read<OV3Visitor>(visitor, kFields);
 }
 
 OV3Reception OV3Reception::fromJson(const kjson::Object &reception)
 {
-    OV3Reception out;
-    out.available = kjson::isTrue(kjson::at(reception, "available"));
-    out.serving = office_v3_parts::visitorsOf(kjson::at(reception, "serving"));
-    out.waiting = office_v3_parts::visitorsOf(kjson::at(reception, "waiting"));
-    const kjson::Object totals = kjson::object(reception, "totals");
-    out.totalWaiting = kjson::integer(kjson::at(totals, "waiting"));
-    out.totalServing = kjson::integer(kjson::at(totals, "serving"));
-    const kjson::Object hours = kjson::object(reception, "hours");
-    out.fresh = hourRow(kjson::at(hours, "new"));
-    out.messages = hourRow(kjson::at(hours, "msgs"));
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::isTrue(&OV3Reception::available, "available"),
+        kfield::records(&OV3Reception::serving, "serving"),
+        kfield::records(&OV3Reception::waiting, "waiting"),
+        kfield::rule(&OV3Reception::totalWaiting, "totals", office_v3_parts::integerIn<"waiting">),
+        kfield::rule(&OV3Reception::totalServing, "totals", office_v3_parts::integerIn<"serving">),
+        kfield::rule(&OV3Reception::fresh, "hours", office_v3_parts::hourRowIn<"new">),
+        kfield::rule(&OV3Reception::messages, "hours", office_v3_parts::hourRowIn<"msgs">)};
+    return kfield::read<OV3Reception>(reception, kFields);
 }
 
 OV3Sale OV3Sale::fromJson(const kjson::Object &sale)
 {
     static constexpr auto kFields =
-        std::tuple{kfield::integer(&OV3Sale::at, "at"), kfield::text(&OV3Sale::product, "product"),
-                   kfield::text(&OV3Sale::client, "client"), kfield::text(&OV3Sale::room, "room")};
-    OV3Sale out = kfield::read<OV3Sale>(sale, kFields);
-    const std::optional<double> amount = kjson::number(kjson::at(sale, "amount"));
-    out.amount = amount.value_or(0);
-    if (amount && std::isfinite(*amount)) {
-        const double whole = std::trunc(*amount);
-        if (whole < 9.2e18 && whole > -9.2e18)
-            out.yen = qint64(whole);
-    }
-    return out;
+        std::tuple{kfield::integer(&OV3Sale::at, "at"),
+                   kfield::real(&OV3Sale::amount, "amount").numberOnly(),
+                   kfield::rule(&OV3Sale::yen, "amount", office_v3_parts::wholeYen),
+                   kfield::text(&OV3Sale::product, "product"),
+                   kfield::text(&OV3Sale::client, "client"),
+                   kfield::text(&OV3Sale::room, "room")};
+    return kfield::read<OV3Sale>(sale, kFields);
 }
 
 qint64 yenSum(const QList<OV3Sale> &sales)
@@ -200,6 +328,20 @@ qint64 yenSum(const QList<OV3Sale> &sales)
     return sum;
 }
 
+OV3Product OV3Product::fromJson(const kjson::Object &entry)
+{
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&OV3Product::key, "key"),
+        kfield::integer(&OV3Product::total, "total"),
+        kfield::integer(&OV3Product::activeNow, "active_now"),
+        kfield::rule(&OV3Product::hasTiers, "count", office_v3_parts::holdsAny),
+        kfield::rule(&OV3Product::tiers, "count", office_v3_parts::tiersOf),
+        kfield::rule(&OV3Product::active, "series", office_v3_parts::hourRowIn<"active">),
+        kfield::rule(&OV3Product::hasFlow, "flow", office_v3_parts::isMap),
+        kfield::rule(&OV3Product::flow, "flow", office_v3_parts::hourRowIn<"n">)};
+    return kfield::read<OV3Product>(entry, kFields);
+}
+
 std::optional<OV3Product> OV3Fronts::product(const QString &key) const
 {
     std::optional<OV3Product> found;
@@ -212,29 +354,19 @@ std::optional<OV3Product> OV3Fronts::product(const QString &key) const
 
 OV3Fronts OV3Fronts::fromJson(const kjson::Object &fronts)
 {
-    OV3Fronts out;
-    for (const kjson::Object &entry : kjson::objects(kjson::at(fronts, "products"))) {
-        static constexpr auto kOV3ProductFields = std::tuple{
-            kfield::text(&OV3Product::key, "key"), kfield::integer(&OV3Product::total, "total"),
-            kfield::integer(&OV3Product::activeNow, "active_now")};
-        OV3Product p = kfield::read<OV3Product>(entry, kOV3ProductFields);
-        const kjson::Object tiers = kjson::object(entry, "count");
-        p.hasTiers = !tiers.empty();
-        for (const char *tier : {"paid", "trial", "free", "pending", "overdue"}) {
-            const qint64 n = kjson::integer(kjson::at(tiers, tier));
-            if (n > 0)
-                p.tiers.append({QString::fromLatin1(tier), n});
-        }
-        p.active = hourRow(kjson::at(kjson::object(entry, "series"), "active"));
-        if (const kjson::Object *flow = kjson::obj(kjson::at(entry, "flow"))) {
-            p.hasFlow = true;
-            p.flow = hourRow(kjson::at(*flow, "n"));
-        }
-        out.products.append(std::move(p));
-    }
-    out.sales.append(kfield::listOf<OV3Sale>(kjson::at(fronts, "sales")));
-    out.salesFlow = hourRow(kjson::at(kjson::object(fronts, "sales_total"), "flow"));
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::records(&OV3Fronts::products, "products"),
+        kfield::records(&OV3Fronts::sales, "sales"),
+        kfield::rule(&OV3Fronts::salesFlow, "sales_total", office_v3_parts::hourRowIn<"flow">)};
+    return kfield::read<OV3Fronts>(fronts, kFields);
+}
+
+OV3Membership OV3Membership::fromJson(const kjson::Object &place)
+{
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&OV3Membership::room, "key"), kfield::text(&OV3Membership::version, "version"),
+        kfield::rule(&OV3Membership::instances, "instances", office_v3_parts::textWhenThere)};
+    return kfield::read<OV3Membership>(place, kFields);
 }
 
 const OV3Membership *OV3PresenceUser::in(const QString &key) const
@@ -251,52 +383,35 @@ OV3PresenceUser OV3PresenceUser::fromJson(const kjson::Object &person)
     static constexpr auto kFields =
         std::tuple{kfield::isTrue(&OV3PresenceUser::anonymous, "anonymous"),
                    kfield::text(&OV3PresenceUser::photo, "photo"),
-                   kfield::text(&OV3PresenceUser::name, "name")};
-    OV3PresenceUser out = kfield::read<OV3PresenceUser>(person, kFields);
-    for (const kjson::Object &place : kjson::objects(kjson::at(person, "rooms"))) {
-        OV3Membership membership;
-        membership.room = kjson::str(place, "key");
-        membership.version = kjson::str(place, "version");
-        if (kjson::at(place, "instances"))
-            membership.instances = kjson::str(place, "instances");
-        out.rooms.append(std::move(membership));
-    }
-    return out;
+                   kfield::text(&OV3PresenceUser::name, "name"),
+                   kfield::records(&OV3PresenceUser::rooms, "rooms")};
+    return kfield::read<OV3PresenceUser>(person, kFields);
 }
 
 OV3OccupancyRoom OV3OccupancyRoom::fromJson(const kjson::Object &room)
 {
-    OV3OccupancyRoom out;
-    const kjson::Array *missing = kjson::arr(kjson::at(room, "missing"));
-    out.partial = missing && !missing->empty();
-    out.today = kjson::str(room, "today");
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&OV3OccupancyRoom::partial, "missing", office_v3_parts::listsAny),
+                   kfield::text(&OV3OccupancyRoom::today, "today")};
+    return kfield::read<OV3OccupancyRoom>(room, kFields);
+}
+
+OV3Player OV3Player::fromJson(const kjson::Object &player)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&OV3Player::first, "first"),
+                   kfield::rule(&OV3Player::level, "level", office_v3_parts::textWhenThere),
+                   kfield::text(&OV3Player::platform, "platform")};
+    return kfield::read<OV3Player>(player, kFields);
 }
 
 OV3GameNow OV3GameNow::fromJson(const kjson::Object &game)
 {
-    OV3GameNow out;
-    out.hasPlayers = kjson::at(game, "players") != nullptr;
-    out.players = kjson::number(kjson::at(game, "players"));
-    if (const kjson::Array *roster = kjson::arr(kjson::at(game, "roster"))) {
-        QList<std::optional<OV3Player>> players;
-        players.reserve(qsizetype(roster->size()));
-        for (const kjson::Value &entry : *roster) {
-            const kjson::Object *player = kjson::obj(&entry);
-            if (!player) {
-                players.append(std::nullopt);
-                continue;
-            }
-            OV3Player made;
-            made.first = kjson::str(*player, "first");
-            if (kjson::at(*player, "level"))
-                made.level = kjson::str(*player, "level");
-            made.platform = kjson::str(*player, "platform");
-            players.append(std::move(made));
-        }
-        out.roster = std::move(players);
-    }
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&OV3GameNow::hasPlayers, "players", office_v3_parts::present),
+                   kfield::maybeReal(&OV3GameNow::players, "players").numberOnly(),
+                   kfield::rule(&OV3GameNow::roster, "roster", office_v3_parts::rosterOf)};
+    return kfield::read<OV3GameNow>(game, kFields);
 }
 
 QList<int> roomEventHours(const kjson::Object &worldData, const QString &roomKey)
@@ -316,10 +431,9 @@ QList<int> roomEventHours(const kjson::Object &worldData, const QString &roomKey
 
 OV3Failure OV3Failure::fromJson(const kjson::Object &failure)
 {
-    OV3Failure out;
-    out.reason = kjson::str(failure, "reason");
-    out.retry = kjson::isTrue(kjson::at(failure, "retry"));
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::text(&OV3Failure::reason, "reason"),
+                                               kfield::isTrue(&OV3Failure::retry, "retry")};
+    return kfield::read<OV3Failure>(failure, kFields);
 }
 
 OV3Job OV3Job::fromJson(const kjson::Object &job)
@@ -332,11 +446,10 @@ OV3Job OV3Job::fromJson(const kjson::Object &job)
 
 OV3Visit OV3Visit::fromJson(const kjson::Object &visit)
 {
-    OV3Visit out;
-    out.report = kjson::str(visit, "kind") == u"report";
-    out.product = kjson::str(visit, "product");
-    out.handoff = kjson::isTrue(kjson::at(visit, "handoff"));
-    return out;
+    static constexpr auto kFields = std::tuple{
+        kfield::rule(&OV3Visit::report, "kind", office_v3_parts::isReport),
+        kfield::text(&OV3Visit::product, "product"), kfield::isTrue(&OV3Visit::handoff, "handoff")};
+    return kfield::read<OV3Visit>(visit, kFields);
 }
 
 QList<int> agentEventHours(const kjson::Object &live, qint64 uid, const QString &today)

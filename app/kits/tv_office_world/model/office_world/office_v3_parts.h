@@ -87,6 +87,8 @@ struct OV3Machine {
     QString diskFreeGb;
     QStringList running;
     QStringList emulators;
+
+    [[nodiscard]] static OV3Machine fromJson(const kjson::Object &machine);
 };
 
 /// The server room's part (`builds`): machines, the recent jobs (ok, name) and the hour rows.
@@ -109,6 +111,8 @@ struct OV3Visitor {
     bool report = false;
     QString product;
     QString pos;
+
+    [[nodiscard]] static OV3Visitor fromJson(const kjson::Object &visitor);
 };
 
 /// The reception's part (`reception`): visitors served and waiting, the totals and the hour
@@ -153,6 +157,8 @@ struct OV3Product {
     QList<int> active;
     bool hasFlow = false;
     QList<int> flow;
+
+    [[nodiscard]] static OV3Product fromJson(const kjson::Object &entry);
 };
 
 /// The product rooms' part (`fronts`): products, the day's sales and the sales hour row
@@ -173,6 +179,8 @@ struct OV3Membership {
     QString room;
     QString version;
     std::optional<QString> instances;
+
+    [[nodiscard]] static OV3Membership fromJson(const kjson::Object &place);
 };
 
 /// A presence user (`occupancy.people`) as a product room's users tab lists them: whether they
@@ -203,6 +211,8 @@ struct OV3Player {
     QString first;
     std::optional<QString> level;
     QString platform;
+
+    [[nodiscard]] static OV3Player fromJson(const kjson::Object &player);
 };
 
 /// A game's live block as a game room's "now" section shows it: whether the block has `players`

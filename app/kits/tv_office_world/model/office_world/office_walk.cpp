@@ -747,14 +747,10 @@ void OSim::_stepStandingParticles(OActor &actor, double dt)
         }
     } else if (actor.pose == QLatin1String("type")) {
         if (chance(2.2 * dt) && actor.spot && actor.spot->monitor) {
-            static const char *const kBits[] = {
-                office_world_style::kStepStandingParticlesBitsSpringGreen,
-                office_world_style::kStepStandingParticlesBitsDeepSkyBlue,
-                office_world_style::kStepStandingParticlesBitsNavajoWhite,
-                office_world_style::kStepStandingParticlesBitsMediumOrchid};
             const OObj &monitor = *actor.spot->monitor;
             const double x = monitor.x + 3 + 10 * rng.uniform();
-            const QString color = QString::fromLatin1(kBits[rng.below(4)]);
+            const QString color =
+                QString::fromLatin1(office_world_style::kTypingBits[rng.below(4)]);
             emitParticle(OParticle{QStringLiteral("bit"), x, monitor.y + 1, 0, -9, 1, 0, 0.6, 1, 0,
                                    color, std::nullopt});
         }

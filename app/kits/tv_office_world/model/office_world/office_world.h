@@ -112,7 +112,7 @@ struct ORoom {
     int h = 0;
     QString floorKind;
     QString floorColor;
-    QString wall = office_world_style::kWallLightGray;
+    QString wall = QString::fromLatin1(office_art_style::kFaceCellWallLightGray);
     bool corridor = false;
     bool outdoor = false;
     bool yard = false;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "kits/tv_office_world/model/office_art/office_art_style.h"
+
 #include <QString>
+
+#include <array>
 
 // Fixed colours of the office world (rooms, floors, people and their effects).
 // A TV design frame keeps its own look whatever the application theme. Grouped by what they
-// paint; a name says the thing and the nearest colour name (and its opacity in percent).
+// paint; a name says the thing and the nearest colour name (and its opacity in percent). What the
+// world shares with its pixel art (the chairs, the plans, a room's wall) is the art's own
+// (office_art_style.h), named once there.
 namespace office_world_style {
 
 /// Furnish saas lobby.
@@ -22,7 +28,6 @@ inline constexpr char kFurnishHallAliceBlue[] = "#e8f2ff";
 
 /// Furnish dept10.
 inline constexpr char kFurnishDept10RugSienna[] = "#8a3b3b";
-inline constexpr char kFurnishDept10Black[] = "#2b2028";
 inline constexpr char kFurnishDept10DarkGoldenrod[] = "#c9a24a";
 
 /// Furnish lobby.
@@ -31,9 +36,6 @@ inline constexpr char kFurnishLobbyDarkOliveGreen[] = "#4f7a5a";
 /// Furnish hub.
 inline constexpr char kFurnishHubRugSlateGray[] = "#4a6a8a";
 inline constexpr char kFurnishHubIndianRed[] = "#c0504d";
-
-/// Furnish server.
-inline constexpr char kFurnishServerDarkSlateGray[] = "#2b2f3b";
 
 /// Furnish street.
 inline constexpr char kFurnishStreetKhaki[] = "#ffd98a";
@@ -67,47 +69,20 @@ inline const QString kODeptColorGoldenrod = QStringLiteral("#e0a84a");
 inline const QString kODeptColorSienna = QStringLiteral("#8a3b3b");
 inline const QString kODeptColorSeaGreen2 = QStringLiteral("#2f8a6e");
 inline const QString kODeptColorSkyBlue = QStringLiteral("#5ad1e6");
-inline constexpr char kODeptColorOthersMediumOrchid[] = "#c47dff";
-inline constexpr char kODeptColorOthersPaleVioletRed[] = "#ff8fb1";
-inline constexpr char kODeptColorOthersYellowGreen[] = "#8bd450";
-inline constexpr char kODeptColorOthersCoral[] = "#f06f3e";
 
 /// Char req.
 inline const QString kCharReqUniformColorSeaGreen = QStringLiteral("#3f7f5a");
 inline const QString kCharReqUniformColorSteelBlue = QStringLiteral("#3f5f8c");
 
-/// Apply tasks.
-inline const QString kApplyTasksSpringGreen = QStringLiteral("#5af27a");
-inline const QString kApplyTasksTomato = QStringLiteral("#ff6b5a");
-inline const QString kApplyTasksGoldenrod = QStringLiteral("#ffd166");
-
-/// Finish task.
-inline const QString kFinishTaskSpringGreen = QStringLiteral("#5af27a");
-inline const QString kFinishTaskActorTomato = QStringLiteral("#ff6b5a");
-inline const QString kFinishTaskNoteTomato = QStringLiteral("#ff6b5a");
-inline const QString kFinishTaskTomato = QStringLiteral("#ff6b5a");
-
-/// Phase color.
-inline const QString kPhaseColorSandyBrown = QStringLiteral("#ff9f43");
-inline const QString kPhaseColorGoldenrod = QStringLiteral("#ffd166");
-inline const QString kPhaseColorLightSkyBlue = QStringLiteral("#8fd6ff");
-inline const QString kPhaseColorTomato = QStringLiteral("#ff6b5a");
-
-/// V3 job tint.
-inline const QString kV3JobTintLightSkyBlue = QStringLiteral("#7dd3fc");
-inline const QString kV3JobTintLightSkyBlue2 = QStringLiteral("#8fd6ff");
-inline const QString kV3JobTintSandyBrown = QStringLiteral("#ff9f43");
-
-/// Apply builds.
-inline const QString kApplyBuildsSpringGreen = QStringLiteral("#5af27a");
-inline const QString kApplyBuildsTomato = QStringLiteral("#ff6b5a");
-inline const QString kApplyBuildsSandyBrown = QStringLiteral("#ff9f43");
-
-/// Finish build.
-inline const QString kFinishBuildSpringGreen = QStringLiteral("#5af27a");
-inline const QString kFinishBuildActorTomato = QStringLiteral("#ff6b5a");
-inline const QString kFinishBuildNoteTomato = QStringLiteral("#ff6b5a");
-inline const QString kFinishBuildTomato = QStringLiteral("#ff6b5a");
+/// The live layer's work: a figure, its note or a feed line of work done, failed, under way (an
+/// editing task, a build), running, or waiting in a queue.
+inline const QString kV3Done = QStringLiteral("#5af27a");
+inline const QString kV3Failed = QStringLiteral("#ff6b5a");
+inline const QString kV3Building = QStringLiteral("#ff9f43");
+inline const QString kV3Running = QStringLiteral("#ffd166");
+inline const QString kV3Queued = QStringLiteral("#8fd6ff");
+/// An emulator run, as a build's figures wear `kV3Building`.
+inline const QString kV3Emulator = QStringLiteral("#7dd3fc");
 
 /// Apply reception.
 inline const QString kApplyReceptionActorMediumOrchid = QStringLiteral("#c47dff");
@@ -116,39 +91,13 @@ inline const QString kApplyReceptionActorLightSkyBlue = QStringLiteral("#8fd6ff"
 inline const QString kApplyReceptionLightSkyBlue = QStringLiteral("#8fd6ff");
 
 /// Ov3 char reqs.
-inline constexpr char kOv3CharReqsPaletteSandyBrown[] = "#ff9f43";
-inline constexpr char kOv3CharReqsPaletteDeepSkyBlue[] = "#57b8ff";
-inline constexpr char kOv3CharReqsPaletteSpringGreen[] = "#5af27a";
-inline constexpr char kOv3CharReqsPaletteMediumOrchid[] = "#c47dff";
-inline constexpr char kOv3CharReqsPaletteHotPink[] = "#ff6b9a";
-inline constexpr char kOv3CharReqsPaletteGoldenrod[] = "#ffd166";
-inline constexpr char kOv3CharReqsPaletteMediumTurquoise[] = "#4ecdc4";
-inline constexpr char kOv3CharReqsPaletteLightSalmon[] = "#f78c6b";
-inline const QString kOv3CharReqsAccentSandyBrown = QStringLiteral("#ff9f43");
-inline const QString kOv3CharReqsAccentLightSkyBlue = QStringLiteral("#7dd3fc");
 inline const QString kOv3CharReqsTintDeepSkyBlue = QStringLiteral("#57b8ff");
-
-/// Step standing particles.
-inline constexpr char kStepStandingParticlesBitsSpringGreen[] = "#5af27a";
-inline constexpr char kStepStandingParticlesBitsDeepSkyBlue[] = "#57b8ff";
-inline constexpr char kStepStandingParticlesBitsNavajoWhite[] = "#ffd08a";
-inline constexpr char kStepStandingParticlesBitsMediumOrchid[] = "#c47dff";
-
-/// Wall.
-inline const QString kWallLightGray = QStringLiteral("#d9d2c3");
 
 /// Yard room.
 inline const QString kYardRoomWallBlack = QStringLiteral("#000");
 
 /// Work desk.
 inline const QString kWorkDeskGlowLightSkyBlue = QStringLiteral("#8fd6ff");
-
-/// Tier color.
-inline const QString kTierColorCornflowerBlue = QStringLiteral("#3a7bd5");
-inline const QString kTierColorGoldenrod = QStringLiteral("#f2c14e");
-inline const QString kTierColorMediumSlateBlue = QStringLiteral("#b06cff");
-inline const QString kTierColorFirebrick = QStringLiteral("#d64545");
-inline const QString kTierColorDarkGray = QStringLiteral("#9aa3b0");
 
 /// Ceiling lights.
 inline const QString kCeilingLightsCornflowerBlue = QStringLiteral("#9ab8ff");
@@ -219,14 +168,6 @@ inline const QString kAddFactoryHallSilver = QStringLiteral("#b8b5ae");
 inline const QString kAddFactoryHallWallGainsboro = QStringLiteral("#dfe3e6");
 
 /// Add second floor.
-inline const QString kAddSecondFloorPaletteDarkSlateGray = QStringLiteral("#2f5a6e");
-inline const QString kAddSecondFloorPaletteDarkSlateGray2 = QStringLiteral("#3a4a6a");
-inline const QString kAddSecondFloorPaletteDimGray = QStringLiteral("#4a3a5a");
-inline const QString kAddSecondFloorPaletteDarkSlateGray3 = QStringLiteral("#2f5a4a");
-inline const QString kAddSecondFloorPaletteDimGray2 = QStringLiteral("#5a4a2f");
-inline const QString kAddSecondFloorPaletteDimGray3 = QStringLiteral("#4a2f3a");
-inline const QString kAddSecondFloorPaletteDarkSlateGray4 = QStringLiteral("#2f4a5a");
-inline const QString kAddSecondFloorPaletteDarkOliveGreen = QStringLiteral("#3f5a3a");
 inline const QString kAddSecondFloorGainsboro = QStringLiteral("#e7e3dc");
 inline const QString kAddSecondFloorWallLinen = QStringLiteral("#ece8e1");
 inline const QString kAddSecondFloorSilver = QStringLiteral("#c4c1ba");
@@ -241,5 +182,23 @@ inline const QString kAddUpperFloorDarkSlateGray = QStringLiteral("#2f3442");
 inline const QString kAddUpperFloorWallLavender = QStringLiteral("#e9e4f2");
 inline const QString kAddUpperFloorWallAliceBlue = QStringLiteral("#e0eef2");
 inline const QString kAddUpperFloorAccentDeepSkyBlue = QStringLiteral("#57b8ff");
+
+/// The departments without a colour of their own, by id modulo 4.
+inline constexpr std::array<const char *, 4> kDeptColoursOthers = {"#c47dff", "#ff8fb1", "#8bd450",
+                                                                   "#f06f3e"};
+
+/// The second floor's product rooms, in turn.
+inline const std::array<QString, 8> kSecondFloorRooms = {
+    QStringLiteral("#2f5a6e"), QStringLiteral("#3a4a6a"), QStringLiteral("#4a3a5a"),
+    QStringLiteral("#2f5a4a"), QStringLiteral("#5a4a2f"), QStringLiteral("#4a2f3a"),
+    QStringLiteral("#2f4a5a"), QStringLiteral("#3f5a3a")};
+
+/// The bits that rise from a typing figure's monitor.
+inline constexpr std::array<const char *, 4> kTypingBits = {"#5af27a", "#57b8ff", "#ffd08a",
+                                                            "#c47dff"};
+
+/// The live layer's eight task figures (the visitors wear them too).
+inline constexpr std::array<const char *, 8> kV3TaskAccents = {
+    "#ff9f43", "#57b8ff", "#5af27a", "#c47dff", "#ff6b9a", "#ffd166", "#4ecdc4", "#f78c6b"};
 
 } // namespace office_world_style

@@ -186,6 +186,27 @@ OObj &Builder::freeObj(const QString &kind, ORoom &owner, double x, double y, do
     return put(std::move(o));
 }
 
+OObj &Builder::rug(ORoom &owner, double x, double y, int w, int h, const QString &colour)
+{
+    OObj &o = freeObj(t("rug"), owner, x, y, 0);
+    o.w = w;
+    o.h = h;
+    o.color = colour;
+    o.floorDecor = true;
+    return o;
+}
+
+OElevator &Builder::elevator(int tx, double x, int pos, int level, int home)
+{
+    OElevator &e = w.elevators.emplace_back();
+    e.tx = tx;
+    e.x = x;
+    e.pos = e.target = pos;
+    e.level = level;
+    e.home = home;
+    return e;
+}
+
 OSpot &Builder::freeSpot(const QString &kind, ORoom &owner, int tx, int ty, const QString &facing,
                          double x, double y)
 {
@@ -287,15 +308,16 @@ OLight &Builder::light(double x, double y, double r, const QString &color, const
 
 QString tierColor(const QString &tier)
 {
+    // The bake draws a chair of each plan colour beforehand.
     if (tier == u"paid")
-        return office_world_style::kTierColorCornflowerBlue;
+        return t(office_art_style::kPlanPaidCornflowerBlue);
     if (tier == u"trial")
-        return office_world_style::kTierColorGoldenrod;
+        return t(office_art_style::kPlanTrialGoldenrod);
     if (tier == u"pending")
-        return office_world_style::kTierColorMediumSlateBlue;
+        return t(office_art_style::kPlanPendingMediumSlateBlue);
     if (tier == u"overdue")
-        return office_world_style::kTierColorFirebrick;
-    return office_world_style::kTierColorDarkGray;
+        return t(office_art_style::kPlanOverdueFirebrick);
+    return t(office_art_style::kPlanFreeDarkGray);
 }
 
 } // namespace detail
@@ -717,15 +739,6 @@ void addFactoryHall(Builder &b, OWorld &w, const std::optional<QList<kjson::Obje
 /// The second floor: its lobby, corridors and up to 11 product rooms.
 void addSecondFloor(Builder &b, OWorld &w, const QList<kjson::Object> &products)
 {
-    static const std::array<QString, 8> kPalette = {
-        office_world_style::kAddSecondFloorPaletteDarkSlateGray,
-        office_world_style::kAddSecondFloorPaletteDarkSlateGray2,
-        office_world_style::kAddSecondFloorPaletteDimGray,
-        office_world_style::kAddSecondFloorPaletteDarkSlateGray3,
-        office_world_style::kAddSecondFloorPaletteDimGray2,
-        office_world_style::kAddSecondFloorPaletteDimGray3,
-        office_world_style::kAddSecondFloorPaletteDarkSlateGray4,
-        office_world_style::kAddSecondFloorPaletteDarkOliveGreen};
     b.addRoom(QStringLiteral("saaslobby"), 81, 3, 10, 10, QStringLiteral("marble"),
               office_world_style::kAddSecondFloorGainsboro,
               {.wall = office_world_style::kAddSecondFloorWallLinen, .floor2 = true});
@@ -739,7 +752,8 @@ void addSecondFloor(Builder &b, OWorld &w, const QList<kjson::Object> &products)
             const Slot &slot = cells[std::size_t(i)];
             ORoom &r = b.addRoom(
                 QStringLiteral("saas:") + kjson::str(kjson::at(products[i], "key")), slot.x, slot.y,
-                10, slot.h, QStringLiteral("carpet"), kPalette[std::size_t(i % 8)],
+                10, slot.h, QStringLiteral("carpet"),
+                office_world_style::kSecondFloorRooms[std::size_t(i % 8)],
                 {.wall = office_world_style::kAddSecondFloorWallAliceBlue, .floor2 = true});
             r.product = products[i];
             r.rowIdx = slot.row;
