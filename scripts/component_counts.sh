@@ -50,9 +50,10 @@ chips() {
 }
 
 tones() {
-    # A function of a text (a word) that returns a colour and compares the text with two or
-    # more words, reading no tone map; or a table from words to colours written with its
-    # entries (an empty hash filled at run time, a cache of parsed colour texts, maps no word).
+    # A function of a text (a word) that returns a colour, or a type named for a tone (a set of
+    # a tone's colours) that it builds from colours, and compares the text with two or more
+    # words, reading no tone map; or a table from words to colours written with its entries (an
+    # empty hash filled at run time, a cache of parsed colour texts, maps no word).
     sources | xargs perl -e '
         for my $path (@ARGV) {
             open(my $f, "<", $path) or next;
@@ -65,8 +66,8 @@ tones() {
                     print "$path:", $i + 1, ": table\n";
                     next;
                 }
-                next unless $h =~ /^\s{0,4}(?:\[\[nodiscard\]\]\s*)?(?:static\s+|inline\s+|constexpr\s+)*(?:QColor|QRgb|KToneColors|std::pair<QColor,\s*QColor>)\s+([\w:]+)\s*\(/;
-                my $name = $1;
+                next unless $h =~ /^\s{0,4}(?:\[\[nodiscard\]\]\s*)?(?:static\s+|inline\s+|constexpr\s+)*(?:QColor|QRgb|KToneColors|std::pair<QColor,\s*QColor>|((?:\w+::)*\w*Tone(?:s|Set)?))\s+([\w:]+)\s*\(/;
+                my ($toned, $name) = ($1, $2);
                 my ($j, $sig) = ($i, $h);
                 while ($sig !~ /\)/ && $j + 1 < @l) { $sig .= $l[++$j]; }
                 next unless $sig =~ /\(([^)]*)\)/ && $1 =~ /QString|QStringView|QLatin1String|const char \*/;
@@ -79,6 +80,7 @@ tones() {
                 }
                 my $words = () = $body =~ /(?:==|!=|compare|startsWith|contains|equals)\s*\(?\s*(?:QStringLiteral\(|QLatin1String\(|QStringView\()?\s*u?"[A-Za-z_ -]+"/g;
                 next if $words < 2 || $body =~ /kToneOf|kToneKind|KToneKind::|Tones?\w*\s*\.of\(|Tones?\w*\(\)\.of\(/;
+                next if defined $toned && $body !~ /argb|\bq?[rR]gba?\(|QColor|KTone::|KRole::|0x[0-9A-Fa-f]{6}/;
                 print "$path:", $i + 1, ": $name\n";
             }
         }' | sort -u

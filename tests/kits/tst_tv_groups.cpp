@@ -493,6 +493,43 @@ private Q_SLOTS:
         QCOMPARE(tvg::actTone(QStringLiteral("nope")).fill, tvg::actTone("done").fill);
     }
 
+    // Every word of a site's status and of an activity, with its fill, text and border.
+    void toneWords_data()
+    {
+        QTest::addColumn<bool>("site");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QRgb>("fill");
+        QTest::addColumn<QRgb>("text");
+        QTest::addColumn<QRgb>("border");
+        const auto row = [](const char *name, bool site, const char *word, QRgb fill, QRgb text,
+                            QRgb border) {
+            QTest::newRow(name) << site << QString::fromLatin1(word) << fill << text << border;
+        };
+        row("site open", true, "open", 0xFFDBEAFE, 0xFF1E40AF, 0xFFBFDBFE);
+        row("site reserved", true, "reserved", 0xFFFEF3C7, 0xFF92400E, 0xFFFDE68A);
+        row("site closed", true, "closed", 0xFFDCFCE7, 0xFF166534, 0xFFBBF7D0);
+        row("site other", true, "doing", 0xFFF1F5F9, 0xFF475569, 0xFFE2E8F0);
+        row("act doing", false, "doing", 0xFFDCFCE7, 0xFF166534, 0xFFBBF7D0);
+        row("act idle", false, "idle", 0xFFFEF3C7, 0xFF92400E, 0xFFFDE68A);
+        row("act open", false, "open", 0xFFFFEDD5, 0xFF9A3412, 0xFFFED7AA);
+        row("act zangyo", false, "zangyo", 0xFFFEE2E2, 0xFFB91C1C, 0xFFFECACA);
+        row("act exec", false, "exec", 0xFFEEF2FF, 0xFF4338CA, 0xFFE0E7FF);
+        row("act danger", false, "danger", 0xFFF1F5F9, 0xFF475569, 0xFFE2E8F0);
+        row("act success", false, "success", 0xFFF1F5F9, 0xFF475569, 0xFFE2E8F0);
+    }
+    void toneWords()
+    {
+        QFETCH(bool, site);
+        QFETCH(QString, word);
+        QFETCH(QRgb, fill);
+        QFETCH(QRgb, text);
+        QFETCH(QRgb, border);
+        const tvg::ToneSet tone = site ? tvg::siteStatusTone(word) : tvg::actTone(word);
+        QCOMPARE(tone.fill, QColor::fromRgba(fill));
+        QCOMPARE(tone.text, QColor::fromRgba(text));
+        QCOMPARE(tone.border, QColor::fromRgba(border));
+    }
+
     void serviceCards_data()
     {
         QTest::addColumn<QByteArray>("card");

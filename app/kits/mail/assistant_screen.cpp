@@ -7,6 +7,7 @@
 #include "kits/mail/brand.h"
 #include "kits/mail/common_views.h"
 #include "kits/mail/compose_screen.h"
+#include "kits/mail/kit_palette.h"
 #include "kits/mail/mail.h"
 #include "kits/mail/mail_api.h"
 #include "kits/mail/model.h"
@@ -57,7 +58,7 @@ QString chatFailureText(std::exception_ptr failure)
 }
 
 /// The danger red of a confirming button.
-constexpr QRgb kDanger = 0xD93025;
+using velmail::palette::kDanger;
 
 /// A pill button: the icon and the label; filled red (`danger`) or with the accent
 /// (`primary`), else on the page ground with a border.

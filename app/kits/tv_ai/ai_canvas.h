@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kits/tv_ai/ai_style.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainter>
@@ -38,7 +40,7 @@ public:
         double scale = 1;
         double rotation = 0;
         QRect source;
-        QRgb tint = 0xFFFFFFFF;
+        QRgb tint = ai_style::kSpriteWhite;
     };
 
     /// One line from `a` to `b`, `width` pixels wide, in `color` (straight ARGB).
@@ -46,7 +48,7 @@ public:
         QPointF a;
         QPointF b;
         double width = 1;
-        QRgb color = 0xFFFFFFFF;
+        QRgb color = ai_style::kSpriteWhite;
     };
 
     static constexpr double kMinLineWidth = 0.9;

@@ -4,6 +4,7 @@
 #include "kits/tv_ai/ai_galaxy_paint.h"
 
 #include "kits/tv_ai/ai_galaxy.h"
+#include "kits/tv_ai/ai_galaxy_style.h"
 #include "kits/tv_ai/ai_share.h"
 #include "kits/tv_ai/ai_style.h"
 
@@ -22,9 +23,9 @@ using aigalaxy::PaintData;
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr int kMaxDashes = 9'000;
-constexpr QRgb kWarmWhite = 0xFFFFF8E7;
-constexpr QRgb kPill = 0xFF0E0A26;
-constexpr QRgb kHubText = 0xFFF5F3FF;
+using ai_galaxy_style::paint::kHubText;
+using ai_galaxy_style::paint::kPill;
+using ai_galaxy_style::paint::kWarmWhite;
 // Nebulae and clouds from this width (logical pixels) on and glows from the second are drawn
 // into the soft layer at a quarter of the frame's resolution each way: their profiles are
 // smooth at that scale, and they cover most of the frame's pixels. Smaller ones stay sharp.
@@ -32,8 +33,7 @@ constexpr double kSoftCloudFrom = 48;
 constexpr double kSoftGlowFrom = 128;
 constexpr int kSoftFactor = 4;
 constexpr int kLinkFactor = 2;
-constexpr std::array<QRgb, 6> kNebulae{0xFF4C1D95, 0xFF1E3A8A, 0xFF0F766E,
-                                       0xFF831843, 0xFF3B0764, 0xFF164E63};
+using ai_galaxy_style::paint::kNebulae;
 
 QRgb argb(QRgb color, double alpha)
 {

@@ -5,6 +5,7 @@
 #include "kits/tv_ai/ai_galaxy.h"
 
 #include "kits/tv_ai/ai_galaxy_paint.h"
+#include "kits/tv_ai/ai_galaxy_style.h"
 #include "kits/tv_ai/ai_graph.h"
 #include "kits/tv_ai/ai_style.h"
 #include "kits/tv_ai/tv_ai.h"
@@ -24,30 +25,30 @@
 
 namespace ai_galaxy_view {
 
-constexpr QRgb kGround = 0xFF02020A;
-constexpr QRgb kText = 0xFFE8E6FF;
-constexpr QRgb kStatus = 0xFFB8B2E8;
-constexpr QRgb kCardGround = 0xFF0E0A26;
-constexpr QRgb kBannerGround = 0xFF14102E;
-constexpr QRgb kRowGround = 0xFF120E2C;
-constexpr QRgb kSnippet = 0xFFCFCBF5;
-constexpr QRgb kFeedDot = 0xFFF472B6;
-constexpr QRgb kNoteFallback = 0xFFA78BFA;
-constexpr QRgb kRowFallback = 0xFF94A3B8;
-constexpr QRgb kBannerFallback = 0xFFFBBF24;
-constexpr QRgb kLegendStar = 0xFFC4B5FD;
-constexpr QRgb kLegendLink = 0xFF93C5FD;
-constexpr QRgb kLegendNebula = 0xFFF0ABFC;
+using ai_galaxy_style::view::kBannerFallback;
+using ai_galaxy_style::view::kBannerGround;
+using ai_galaxy_style::view::kCardGround;
+using ai_galaxy_style::view::kFeedDot;
+using ai_galaxy_style::view::kGround;
+using ai_galaxy_style::view::kLegendLink;
+using ai_galaxy_style::view::kLegendNebula;
+using ai_galaxy_style::view::kLegendStar;
+using ai_galaxy_style::view::kNoteFallback;
+using ai_galaxy_style::view::kRowFallback;
+using ai_galaxy_style::view::kRowGround;
+using ai_galaxy_style::view::kSnippet;
+using ai_galaxy_style::view::kStatus;
+using ai_galaxy_style::view::kText;
 constexpr std::array<std::pair<const char *, QRgb>, 3> kLegendRows{
     {{"legend_star", kLegendStar}, {"legend_link", kLegendLink}, {"legend_neb", kLegendNebula}}};
-constexpr QRgb kWhite = 0xFFFFFFFF;
+using ai_galaxy_style::view::kWhite;
 // The top bar.
-constexpr QRgb kViolet = 0xFF7C3AED;
-constexpr QRgb kPillOff = 0xFF14102E; // at 80 %
-constexpr QRgb kAmber = 0xFFFBBF24;
-constexpr QRgb kAmberLine = 0xFFF59E0B;
-constexpr QRgb kBarShade = 0xFF02020A;
-constexpr QRgb kButtonGround = 0xFF0E0A26;
+using ai_galaxy_style::view::kAmber;
+using ai_galaxy_style::view::kAmberLine;
+using ai_galaxy_style::view::kBarShade;
+using ai_galaxy_style::view::kButtonGround;
+using ai_galaxy_style::view::kPillOff;
+using ai_galaxy_style::view::kViolet;
 
 QColor withOpacity(QRgb color, double opacity)
 {

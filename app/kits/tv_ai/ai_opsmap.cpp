@@ -4,6 +4,7 @@
 #include "core/detach.h"
 #include "core/json_shape.h"
 #include "core/timers.h"
+#include "kits/tv_ai/ai_opsmap_style.h"
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -58,7 +59,7 @@ constexpr std::array<KindLook, 17> kKinds{{
     {"cron", 0xFF64748B, "⏱"},
     {"tv", 0xFF22D3EE, "📺"},
 }};
-constexpr QRgb kUnknownColor = 0xFF38BDF8;
+using ai_opsmap_style::layout::kUnknownColor;
 
 const KindLook *lookOf(const QString &kind)
 {

@@ -7,6 +7,7 @@
 // texts. The painter and the overlays read the state directly.
 
 #include "kits/tv_ai/ai_kit.h"
+#include "kits/tv_ai/ai_style.h"
 #include "kits/tv_ai/ai_view_state.h"
 #include "kits/tv_ai/model/opsmap_page.h"
 #include "kits/tv_ai/tv_ai.h"
@@ -72,7 +73,7 @@ struct AiOpsNode {
     double x = 0;                   ///< world units (set by the layout), y downwards
     double y = 0;
     double flash = 0; ///< raised by pulses and bursts, falls by 1.6 per second
-    QRgb flashColor = 0xFFFFFFFF;
+    QRgb flashColor = ai_style::kSpriteWhite;
     double phase = 0; ///< radians; offsets the node's breathing
 
     [[nodiscard]] const QString &id() const { return record.id; }

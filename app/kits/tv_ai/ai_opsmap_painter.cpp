@@ -351,7 +351,7 @@ std::vector<const AiOpsNode *> AiOpsPainter::paintNodes(QPainter &p, const AiOps
         p.drawEllipse(at, r, r);
         p.setBrush(opOpacity(0xFFFFFFFF, highlightOpacity));
         p.drawEllipse(at + QPointF(-0.3 * r, -0.3 * r), 0.45 * r, 0.45 * r);
-        const QRgb ringColor = statusColor(status, 0xFF22C55E);
+        const QRgb ringColor = statusColor(status, ai_opsmap_style::painter::kRingFallback);
         const double ringOpacity = status == u"ok" ? 0.45 : 0.85;
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(opOpacity(ringColor, ringOpacity), std::max(1.0, 0.7 * z)));

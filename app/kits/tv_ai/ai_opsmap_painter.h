@@ -5,6 +5,7 @@
 // batches, the node cards). It writes only the pulses' trails.
 
 #include "kits/tv_ai/ai_kit.h"
+#include "kits/tv_ai/ai_opsmap_style.h"
 #include "kits/tv_ai/model/opsmap_page.h"
 
 #include <QHash>
@@ -84,14 +85,14 @@ struct AiOpsFrameRecord {
 /// tick of the state's clock. UI thread.
 class AiOpsPainter final {
 public:
-    static constexpr QRgb kFallbackLayer = 0xFF2196F3;
-    static constexpr QRgb kThinking = 0xFFC084FC;
-    static constexpr QRgb kAmber = 0xFFFBBF24;
-    static constexpr QRgb kCardFill = 0xFF030A18;
-    static constexpr QRgb kTitle = 0xFFF2F9FF;
-    static constexpr QRgb kTitleOff = 0x99F2F9FF;
-    static constexpr QRgb kValueInUse = 0xFFD97706;
-    static constexpr QRgb kDotFallback = 0xFF4CAF50;
+    static constexpr QRgb kFallbackLayer = ai_opsmap_style::painter::kFallbackLayer;
+    static constexpr QRgb kThinking = ai_opsmap_style::painter::kThinking;
+    static constexpr QRgb kAmber = ai_opsmap_style::painter::kAmber;
+    static constexpr QRgb kCardFill = ai_opsmap_style::painter::kCardFill;
+    static constexpr QRgb kTitle = ai_opsmap_style::painter::kTitle;
+    static constexpr QRgb kTitleOff = ai_opsmap_style::painter::kTitleOff;
+    static constexpr QRgb kValueInUse = ai_opsmap_style::painter::kValueInUse;
+    static constexpr QRgb kDotFallback = ai_opsmap_style::painter::kDotFallback;
     static constexpr double kHeatWindow = 300;
 
     explicit AiOpsPainter(AiOpsMapViewState &state) : m_state(state) {}

@@ -1,6 +1,7 @@
 // The operations map's view: surface, painter, background and the overlays over the map.
 #include "kits/tv_ai/ai_opsmap_screen.h"
 
+#include "kits/tv_ai/ai_opsmap_style.h"
 #include "kits/tv_ai/ai_style.h"
 #include "kits/tv_ai/tv_ai.h"
 #include "ui/theme/icons.h"
@@ -22,24 +23,24 @@
 
 namespace {
 
-constexpr QRgb kOvText = 0xFFE2ECFF;
-constexpr QRgb kOvMuted = 0xFF9FB4D8;
-constexpr QRgb kOvSky = 0xFF38BDF8;
-constexpr QRgb kOvSlateDot = 0xFF64748B;
-constexpr QRgb kOvAmberDot = 0xFFF59E0B;
-constexpr QRgb kOvAmber = 0xFFFBBF24;
-constexpr QRgb kOvPale = 0xFFCBD8F0;
-constexpr QRgb kOvCardFill = 0xD9081226;
-constexpr QRgb kOvCardEdge = 0x333B82F6;
-constexpr QRgb kOvBarTop = 0xF0050B18;
-constexpr QRgb kOvDivider = 0x223B82F6;
-constexpr QRgb kOvOrange = 0xFFFB923C;
-constexpr QRgb kOvBar = 0xFF1E4F8F;
-constexpr QRgb kOvPillOn = 0xFF1D4ED8;
-constexpr QRgb kOvPillOff = 0xFF13233F;
-constexpr QRgb kOvBannerText = 0xFFFDE68A;
-constexpr QRgb kOvBannerEdge = 0x99FBBF24;
-constexpr QRgb kOvBannerFill = 0xE6050B18;
+using ai_opsmap_style::screen::kOvAmber;
+using ai_opsmap_style::screen::kOvAmberDot;
+using ai_opsmap_style::screen::kOvBannerEdge;
+using ai_opsmap_style::screen::kOvBannerFill;
+using ai_opsmap_style::screen::kOvBannerText;
+using ai_opsmap_style::screen::kOvBar;
+using ai_opsmap_style::screen::kOvBarTop;
+using ai_opsmap_style::screen::kOvCardEdge;
+using ai_opsmap_style::screen::kOvCardFill;
+using ai_opsmap_style::screen::kOvDivider;
+using ai_opsmap_style::screen::kOvMuted;
+using ai_opsmap_style::screen::kOvOrange;
+using ai_opsmap_style::screen::kOvPale;
+using ai_opsmap_style::screen::kOvPillOff;
+using ai_opsmap_style::screen::kOvPillOn;
+using ai_opsmap_style::screen::kOvSky;
+using ai_opsmap_style::screen::kOvSlateDot;
+using ai_opsmap_style::screen::kOvText;
 constexpr double kOvNowCardFrom = 900;
 constexpr double kOvInsetFrom = 1100;
 

@@ -774,3 +774,117 @@ inline constexpr QRgb kQualityFigureIndianRed = 0xFFBA4C4C;
 inline constexpr QRgb kQualityFigurePeru = 0xFFA77D2E;
 
 } // namespace boards_style
+
+/// The groups board (the staff, services, calendar and site variants): its inks and lines,
+/// the board's panels, backdrop and notices, the cards' pills and rings, and the tones of a
+/// site's status and of an activity (text, ground, line).
+namespace boards_style::groups {
+
+inline constexpr QRgb kInk = 0xFF0F172A;
+inline constexpr QRgb kSlate = 0xFF64748B;
+inline constexpr QRgb kLightSlate = 0xFF94A3B8;
+inline constexpr QRgb kDarkGrey = 0xFF334155;
+inline constexpr QRgb kFaint = 0x1A0F172A; // the ink at 10 %
+inline constexpr QRgb kRule = 0x140F172A;  // the ink at 8 %
+inline constexpr QRgb kLightFill = 0xFFF8FAFC;
+inline constexpr QRgb kGreen = 0xFF1FD05F;
+inline constexpr QRgb kAmber = 0xFFF59E0B;
+inline constexpr QRgb kDarkAmber = 0xFFB45309;
+inline constexpr QRgb kTeal = 0xFF0F766E;
+inline constexpr QRgb kBlue = 0xFF2563EB;
+inline constexpr QRgb kGreyAccent = 0xFF6B7280;
+
+/// The board: panels, backdrop, page pill, slices, the empty state and the notices (a
+/// "Rudazo" colour is the site variant's).
+inline constexpr QRgb kPanel = 0xF2FFFFFF; // white at 95 %
+inline constexpr QRgb kPanelShadow = 0x140F172A;
+inline constexpr QRgb kBoardGround = 0xFFF8FAFC;
+inline constexpr QRgb kCalendarGround = 0xFFF5F7FB;
+inline constexpr QRgb kBackdropTop = 0xFFF1F5F9;
+inline constexpr QRgb kBackdropBottom = 0xFFE2E8F0;
+inline constexpr QRgb kPagePill = 0xFFF1F5F9;
+inline constexpr QRgb kSliceFill = 0xFFFDFEFF;
+inline constexpr QRgb kSliceShadow = 0x0F0F172A;
+inline constexpr QRgb kEmptyMug = 0x9916A34A;
+inline constexpr QRgb kMaintenanceText = 0xFFBFDBFE;
+inline constexpr QRgb kMaintenanceScrim = 0xCC0B1530;
+inline constexpr QRgb kMaintenanceCard = 0xF2102A4C;
+inline constexpr QRgb kMaintenanceScrimRudazo = 0xB3F8FAFC;
+inline constexpr QRgb kMaintenanceCardRudazo = 0xFAFFFFFF;
+inline constexpr QRgb kUrgentScrim = 0x33DC2626;
+inline constexpr QRgb kUrgentScrimRudazo = 0x99020617;
+inline constexpr QRgb kUrgentCard = 0xF07F1D1D;
+inline constexpr QRgb kUrgentTitleRudazo = 0xFFFECACA;
+inline constexpr QRgb kUrgentText = 0xFFFED7AA;
+
+/// The cards.
+inline constexpr QRgb kSiteCard = 0xFFFCFDFE;
+inline constexpr QRgb kSiteShadow = 0x120F172A;
+inline constexpr QRgb kRefPill = 0x0F0F172A;
+inline constexpr QRgb kIntervalPill = 0x1F06B6D4;
+inline constexpr QRgb kIntervalText = 0xFF0E7490;
+inline constexpr QRgb kIdleHalo = 0x40F59E0B;
+inline constexpr QRgb kLiveGlow = 0x40EF4444;
+inline constexpr QRgb kStateText = 0xFF475569;
+inline constexpr QRgb kLivePill = 0xFFEF4444;
+inline constexpr QRgb kLivePillBorder = 0xFFDC2626;
+inline constexpr QRgb kSoonText = 0xFF1A1206;
+inline constexpr QRgb kSoonPillBorder = 0xFFD97706;
+inline constexpr QRgb kStatePill = 0x0F0F172A;
+inline constexpr QRgb kInternalTag = 0xFF1D4ED8;
+inline constexpr QRgb kInternalTagFill = 0x141D4ED8;
+inline constexpr QRgb kInternalTagBorder = 0x551D4ED8;
+inline constexpr QRgb kPartnerTagFill = 0x14B45309;
+inline constexpr QRgb kPartnerTagBorder = 0x55B45309;
+inline constexpr QRgb kLeadGlow = 0x55FBBF24;
+inline constexpr QRgb kLeadRing = 0xFFFBBF24;
+inline constexpr QRgb kMoreBadge = 0xFFCBD5E1;
+
+/// The tones' colours, text, ground and line.
+inline constexpr QRgb kToneBlueText = 0xFF1E40AF;
+inline constexpr QRgb kToneBlueGround = 0xFFDBEAFE;
+inline constexpr QRgb kToneBlueLine = 0xFFBFDBFE;
+inline constexpr QRgb kToneAmberText = 0xFF92400E;
+inline constexpr QRgb kToneAmberGround = 0xFFFEF3C7;
+inline constexpr QRgb kToneAmberLine = 0xFFFDE68A;
+inline constexpr QRgb kToneGreenText = 0xFF166534;
+inline constexpr QRgb kToneGreenGround = 0xFFDCFCE7;
+inline constexpr QRgb kToneGreenLine = 0xFFBBF7D0;
+inline constexpr QRgb kToneSlateText = 0xFF475569;
+inline constexpr QRgb kToneSlateGround = 0xFFF1F5F9;
+inline constexpr QRgb kToneSlateLine = 0xFFE2E8F0;
+inline constexpr QRgb kToneOrangeText = 0xFF9A3412;
+inline constexpr QRgb kToneOrangeGround = 0xFFFFEDD5;
+inline constexpr QRgb kToneOrangeLine = 0xFFFED7AA;
+inline constexpr QRgb kToneRedText = 0xFFB91C1C;
+inline constexpr QRgb kToneRedGround = 0xFFFEE2E2;
+inline constexpr QRgb kToneRedLine = 0xFFFECACA;
+inline constexpr QRgb kToneIndigoText = 0xFF4338CA;
+inline constexpr QRgb kToneIndigoGround = 0xFFEEF2FF;
+inline constexpr QRgb kToneIndigoLine = 0xFFE0E7FF;
+
+inline constexpr KToneColors kToneBlue{kArgb(kToneBlueText), kArgb(kToneBlueGround),
+                                       kArgb(kToneBlueLine)};
+inline constexpr KToneColors kToneAmber{kArgb(kToneAmberText), kArgb(kToneAmberGround),
+                                        kArgb(kToneAmberLine)};
+inline constexpr KToneColors kToneGreen{kArgb(kToneGreenText), kArgb(kToneGreenGround),
+                                        kArgb(kToneGreenLine)};
+inline constexpr KToneColors kToneSlate{kArgb(kToneSlateText), kArgb(kToneSlateGround),
+                                        kArgb(kToneSlateLine)};
+inline constexpr KToneColors kToneOrange{kArgb(kToneOrangeText), kArgb(kToneOrangeGround),
+                                         kArgb(kToneOrangeLine)};
+inline constexpr KToneColors kToneRed{kArgb(kToneRedText), kArgb(kToneRedGround),
+                                      kArgb(kToneRedLine)};
+inline constexpr KToneColors kToneIndigo{kArgb(kToneIndigoText), kArgb(kToneIndigoGround),
+                                         kArgb(kToneIndigoLine)};
+
+/// A site's status: open blue (info), reserved amber (warning), closed green (success), any
+/// other slate.
+inline constexpr KToneMap kSiteStatusTones{kToneSlate, kToneSlate, kToneBlue,
+                                           kToneGreen, kToneAmber, kToneSlate};
+/// An activity: doing green (success), idle amber (warning), open orange (severe), overtime red
+/// (danger), an executive's indigo (accent), any other slate.
+inline constexpr KToneMap kActivityTones{kToneSlate, kToneIndigo, kToneSlate, kToneGreen,
+                                         kToneAmber, kToneRed,    kToneOrange};
+
+} // namespace boards_style::groups

@@ -2,6 +2,7 @@
 #include "core/json_read.h"
 
 #include "core/timers.h"
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/groups_parts.h"
 #include "kits/tv_boards/items.h"
 #include "kits/tv_boards/picture_layer.h"
@@ -17,6 +18,8 @@
 
 #include <cmath>
 
+namespace bsg = boards_style::groups;
+
 namespace tvb_groups_board {
 
 namespace tvg = tvb::groups;
@@ -26,11 +29,11 @@ QColor argb(quint32 value)
     return QColor::fromRgba(value);
 }
 
-const QColor kInk = argb(0xFF0F172A);
-const QColor kSlate = argb(0xFF64748B);
-const QColor kLightSlate = argb(0xFF94A3B8);
-const QColor kFaint = argb(0x1A0F172A);
-const QColor kLive = argb(0xFF1FD05F);
+const QColor kInk = argb(bsg::kInk);
+const QColor kSlate = argb(bsg::kSlate);
+const QColor kLightSlate = argb(bsg::kLightSlate);
+const QColor kFaint = argb(bsg::kFaint);
+const QColor kLive = argb(bsg::kGreen);
 
 tvb::Txt *text(const QString &value, const tvb::Style &style, int lines = 1,
                Qt::Alignment align = Qt::AlignLeft)
@@ -48,9 +51,9 @@ V2Item *spring()
 /// The board's light panel: a faint border, the radius and (optionally) a soft shadow.
 V2Box *panel(V2Item *child, qreal radius, QMarginsF padding, bool shadow = true)
 {
-    V2Box *box = tvb::box(child, argb(0xF2FFFFFF), radius, padding, kFaint);
+    V2Box *box = tvb::box(child, argb(bsg::kPanel), radius, padding, kFaint);
     if (shadow)
-        box->shadow = V2Box::Shadow{argb(0x140F172A), QPointF(0, 4), 14};
+        box->shadow = V2Box::Shadow{argb(bsg::kPanelShadow), QPointF(0, 4), 14};
     box->centre = false;
     return box;
 }
@@ -202,7 +205,8 @@ namespace tgb = tvb_groups_board;
 namespace tvg = tvb::groups;
 
 GroupsBoard::GroupsBoard(const TvBoardContext &context, QWidget *parent)
-    : TvBoard(parent), m_context(context), m_frame(tvb::boardScale(this, tgb::argb(0xFFF8FAFC))),
+    : TvBoard(parent), m_context(context),
+      m_frame(tvb::boardScale(this, tgb::argb(bsg::kBoardGround))),
       m_seconds(new tvb::Seconds(this)), m_epoch(new tvg::Epoch(this)),
       m_pageTimer(KTimers::make(this)), m_urgentTimer(KTimers::make(this)),
       m_urgentHide(KTimers::make(this)), m_elapsedTimer(KTimers::make(this)), m_pageMs(11'000)
@@ -467,12 +471,12 @@ void GroupsBoard::build(QGraphicsWidget *root, const VaduMetrics &metrics)
         m_page = 0;
 
     const QColor from = m_variant.name == u"calendar"
-                            ? tvb::hexColor(m_map.bg, tgb::argb(0xFFF5F7FB))
-                            : tgb::argb(0xFFF1F5F9);
-    auto *back = new tgb::Backdrop({width, height}, from, tgb::argb(0xFFE2E8F0));
+                            ? tvb::hexColor(m_map.bg, tgb::argb(bsg::kCalendarGround))
+                            : tgb::argb(bsg::kBackdropTop);
+    auto *back = new tgb::Backdrop({width, height}, from, tgb::argb(bsg::kBackdropBottom));
     back->setObjectName(QStringLiteral("groups-backdrop"));
     back->setParentItem(root);
-    m_frame->setBackground(tvb::hexColor(m_map.bg, tgb::argb(0xFFF8FAFC)));
+    m_frame->setBackground(tvb::hexColor(m_map.bg, tgb::argb(bsg::kBoardGround)));
 
     qreal y = 8;
     V2Item *top = header(width - 24, hh);
@@ -724,8 +728,8 @@ V2Item *GroupsBoard::footer(qreal width, qreal height)
             content->add(tgb::text(m_map.labels.value(QStringLiteral("page")).toUpper(),
                                    tvg::bc(900, 0.62 * r, tgb::kSlate)));
             content->add(tgb::text(label, tvg::bc(900, 0.74 * r, tgb::kInk, 1.2, 0, true)), 8);
-            V2Box *pill =
-                tvb::box(content, tgb::argb(0xFFF1F5F9), 0, QMarginsF(12, 2, 12, 2), tgb::kFaint);
+            V2Box *pill = tvb::box(content, tgb::argb(bsg::kPagePill), 0, QMarginsF(12, 2, 12, 2),
+                                   tgb::kFaint);
             pill->radius = pill->size().height() / 2;
             pill->setObjectName(QStringLiteral("groups-page-pill"));
             row->add(pill);
@@ -876,10 +880,10 @@ V2Item *GroupsBoard::slice(const tvg::Group &group, const tvg::Slice &slice, int
     content->add(rows, 6);
     tvb::EdgeBox::Config config;
     config.edgeColor = group.color;
-    config.fill = tgb::argb(0xFFFDFEFF);
+    config.fill = tgb::argb(bsg::kSliceFill);
     config.borderColor = tgb::kFaint;
     config.radius = 10;
-    config.shadows = {tvb::Shadow{tgb::argb(0x0F0F172A), QPointF(0, 3), 10}};
+    config.shadows = {tvb::Shadow{tgb::argb(bsg::kSliceShadow), QPointF(0, 3), 10}};
     config.inset = QMarginsF(10, 7, 10, 9);
     auto *frame = new tvb::EdgeBox(config, content);
     frame->resize({width, y + tvg::kFrameHeight});
@@ -893,8 +897,8 @@ V2Item *GroupsBoard::emptyState(QSizeF size)
     auto *column = new tvg::Stack;
     const qreal width = std::min<qreal>(640, size.width());
     if (services) {
-        auto *mug =
-            new tvb::IconItem(tvb::faIcon(QStringLiteral("fa-mug-hot")), 38, tgb::argb(0x9916A34A));
+        auto *mug = new tvb::IconItem(tvb::faIcon(QStringLiteral("fa-mug-hot")), 38,
+                                      tgb::argb(bsg::kEmptyMug));
         auto *row = new V2Strip;
         row->add(tgb::spring());
         row->add(mug);
@@ -945,10 +949,10 @@ void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
     };
     if (m_map.maintenance) {
         const QColor titleColor = rudazo ? tgb::kInk : QColor(Qt::white);
-        const QColor textColor = rudazo ? tgb::kSlate : tgb::argb(0xFFBFDBFE);
+        const QColor textColor = rudazo ? tgb::kSlate : tgb::argb(bsg::kMaintenanceText);
         V2Item *layer = notice(
-            rudazo ? tgb::argb(0xB3F8FAFC) : tgb::argb(0xCC0B1530),
-            rudazo ? tgb::argb(0xFAFFFFFF) : tgb::argb(0xF2102A4C), 800,
+            rudazo ? tgb::argb(bsg::kMaintenanceScrimRudazo) : tgb::argb(bsg::kMaintenanceScrim),
+            rudazo ? tgb::argb(bsg::kMaintenanceCardRudazo) : tgb::argb(bsg::kMaintenanceCard), 800,
             {tgb::text(m_map.maintenanceTitle, tvg::bc(900, 34, titleColor), 2, Qt::AlignHCenter),
              tgb::text(m_map.maintenanceText, tvg::bc(500, 17, textColor, 1.3), 8,
                        Qt::AlignHCenter)});
@@ -957,12 +961,13 @@ void GroupsBoard::overlays(QGraphicsWidget *root, QSizeF canvas)
     if (m_map.urgent) {
         const QString &title = m_map.urgentTitle;
         V2Item *layer = notice(
-            rudazo ? tgb::argb(0x99020617) : tgb::argb(0x33DC2626), tgb::argb(0xF07F1D1D), 980,
+            rudazo ? tgb::argb(bsg::kUrgentScrimRudazo) : tgb::argb(bsg::kUrgentScrim),
+            tgb::argb(bsg::kUrgentCard), 980,
             {tgb::text(rudazo ? title.toUpper() : title,
-                       rudazo ? tvg::bc(900, 21.216, tgb::argb(0xFFFECACA))
+                       rudazo ? tvg::bc(900, 21.216, tgb::argb(bsg::kUrgentTitleRudazo))
                               : tvg::bc(900, 34, Qt::white),
                        1, Qt::AlignHCenter),
-             tgb::text(m_map.urgentText, tvg::bc(600, 21.25, tgb::argb(0xFFFED7AA), 1.3), 8,
+             tgb::text(m_map.urgentText, tvg::bc(600, 21.25, tgb::argb(bsg::kUrgentText), 1.3), 8,
                        Qt::AlignHCenter)});
         layer->setObjectName(QStringLiteral("groups-urgent"));
         layer->setZValue(60);

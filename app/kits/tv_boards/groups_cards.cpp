@@ -1,10 +1,13 @@
 #include "kits/tv_boards/groups_parts.h"
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/pieces.h"
 
 #include <QPainter>
 
 #include <cmath>
+
+namespace bsg = boards_style::groups;
 
 namespace tvb_groups_cards {
 
@@ -15,19 +18,19 @@ QColor argb(quint32 value)
     return QColor::fromRgba(value);
 }
 
-const QColor kInk = argb(0xFF0F172A);
-const QColor kSlate = argb(0xFF64748B);
-const QColor kLightSlate = argb(0xFF94A3B8);
-const QColor kDarkGrey = argb(0xFF334155);
-const QColor kFaint = argb(0x1A0F172A);
-const QColor kRule = argb(0x140F172A);
-const QColor kLightFill = argb(0xFFF8FAFC);
-const QColor kGreen = argb(0xFF1FD05F);
-const QColor kAmber = argb(0xFFF59E0B);
-const QColor kDarkAmber = argb(0xFFB45309);
-const QColor kTeal = argb(0xFF0F766E);
-const QColor kBlue = argb(0xFF2563EB);
-const QColor kGreyAccent = argb(0xFF6B7280);
+const QColor kInk = argb(bsg::kInk);
+const QColor kSlate = argb(bsg::kSlate);
+const QColor kLightSlate = argb(bsg::kLightSlate);
+const QColor kDarkGrey = argb(bsg::kDarkGrey);
+const QColor kFaint = argb(bsg::kFaint);
+const QColor kRule = argb(bsg::kRule);
+const QColor kLightFill = argb(bsg::kLightFill);
+const QColor kGreen = argb(bsg::kGreen);
+const QColor kAmber = argb(bsg::kAmber);
+const QColor kDarkAmber = argb(bsg::kDarkAmber);
+const QColor kTeal = argb(bsg::kTeal);
+const QColor kBlue = argb(bsg::kBlue);
+const QColor kGreyAccent = argb(bsg::kGreyAccent);
 
 tvb::BoardIcon fa(const char16_t *name)
 {
@@ -201,10 +204,10 @@ V2Item *siteCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF si
 {
     const qreal r = env.variant->rem;
     tvg::CardBox frame;
-    frame.bg = argb(0xFFFCFDFE);
+    frame.bg = argb(bsg::kSiteCard);
     frame.radius = 9;
     frame.padding = QMarginsF(8, 7, 8, 7);
-    frame.shadows = {tvb::Shadow{argb(0x120F172A), QPointF(0, 2), 8}};
+    frame.shadows = {tvb::Shadow{argb(bsg::kSiteShadow), QPointF(0, 2), 8}};
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
 
@@ -262,7 +265,7 @@ V2Item *serviceCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF
     const QColor accent = tvb::hexColor(card.accent, kLightSlate);
 
     V2Box *ref = tvb::box(text(card.ref, tvg::bc(800, 0.66 * r, kDarkGrey, 1.2, 0, true)),
-                          argb(0x0F0F172A), 4, QMarginsF(7, 1, 7, 1));
+                          argb(bsg::kRefPill), 4, QMarginsF(7, 1, 7, 1));
     QColor dueFill = mixWhite(accent, 0.14);
     dueFill.setAlphaF(0.9f);
     tvb::Txt *dueText = text(card.dueLabel.toUpper(), tvg::bc(900, 0.6 * r, accent, 1.2));
@@ -389,14 +392,14 @@ V2Item *personCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, bool co
     if (const QString interval = card.interval; !interval.isEmpty()) {
         tvg::PillBox pill;
         pill.pad = QMarginsF(8, 2, 8, 2);
-        pill.bg = argb(0x1F06B6D4);
+        pill.bg = argb(bsg::kIntervalPill);
         pill.border = Qt::transparent;
-        addPill(tvg::pillBox(interval, argb(0xFF0E7490), 0.56 * r, pill));
+        addPill(tvg::pillBox(interval, argb(bsg::kIntervalText), 0.56 * r, pill));
     }
     const QString dot = card.dot;
     if (!dot.isEmpty()) {
         auto *mark =
-            dot == u"idle" ? new Dot(11, kAmber, argb(0x40F59E0B)) : new Dot(11, accent, {});
+            dot == u"idle" ? new Dot(11, kAmber, argb(bsg::kIdleHalo)) : new Dot(11, accent, {});
         mark->setObjectName(dot == u"idle" ? QStringLiteral("groups-dot-idle")
                                            : QStringLiteral("groups-dot"));
         pills.append({mark, 5});
@@ -485,7 +488,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF
     const bool live = card.live;
     if (live) {
         frame.shadows = {tvb::Shadow{accent, QPointF(), 3},
-                         tvb::Shadow{argb(0x40EF4444), QPointF(), 18}};
+                         tvb::Shadow{argb(bsg::kLiveGlow), QPointF(), 18}};
     }
     const QSizeF inner = tvg::cardContent(frame, size);
     const qreal w = inner.width();
@@ -493,19 +496,19 @@ V2Item *meetingCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF
     const QString &mode = card.pillMode;
     tvg::PillBox state;
     state.pad = QMarginsF(7, 2, 7, 2);
-    QColor stateText = argb(0xFF475569);
+    QColor stateText = argb(bsg::kStateText);
     if (mode == u"live") {
         stateText = Qt::white;
-        state.bg = argb(0xFFEF4444);
-        state.border = argb(0xFFDC2626);
+        state.bg = argb(bsg::kLivePill);
+        state.border = argb(bsg::kLivePillBorder);
         state.icon = fa(u"circle");
     } else if (mode == u"soon") {
-        stateText = argb(0xFF1A1206);
+        stateText = argb(bsg::kSoonText);
         state.bg = kAmber;
-        state.border = argb(0xFFD97706);
+        state.border = argb(bsg::kSoonPillBorder);
         state.icon = fa(u"bolt");
     } else {
-        state.bg = argb(0x0F0F172A);
+        state.bg = argb(bsg::kStatePill);
         state.border = kFaint;
         state.icon = fa(u"calendar-day");
     }
@@ -543,13 +546,13 @@ V2Item *meetingCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF
     tvg::PillBox tagPill;
     QColor tagColor = kDarkAmber;
     if (card.tagKind == u"internal") {
-        tagColor = argb(0xFF1D4ED8);
-        tagPill.bg = argb(0x141D4ED8);
-        tagPill.border = argb(0x551D4ED8);
+        tagColor = argb(bsg::kInternalTag);
+        tagPill.bg = argb(bsg::kInternalTagFill);
+        tagPill.border = argb(bsg::kInternalTagBorder);
         tagPill.icon = fa(u"users");
     } else {
-        tagPill.bg = argb(0x14B45309);
-        tagPill.border = argb(0x55B45309);
+        tagPill.bg = argb(bsg::kPartnerTagFill);
+        tagPill.border = argb(bsg::kPartnerTagBorder);
         tagPill.icon = fa(u"handshake");
     }
     metaItems.append(tvg::pillBox(card.tagText, tagColor, 0.5 * r, tagPill));
@@ -570,9 +573,9 @@ V2Item *meetingCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF
             const bool resp = person.resp;
             std::optional<tvb::Shadow> glow;
             if (resp)
-                glow = tvb::Shadow{argb(0x55FBBF24), QPointF(), 10};
+                glow = tvb::Shadow{argb(bsg::kLeadGlow), QPointF(), 10};
             faces.append({ringed(env, person.photo, person.initials, 38, 2,
-                                 resp ? argb(0xFFFBBF24) : kFaint, glow),
+                                 resp ? argb(bsg::kLeadRing) : kFaint, glow),
                           faces.isEmpty() ? 0 : 5});
         }
         const qint64 more = card.more;
@@ -580,7 +583,7 @@ V2Item *meetingCard(const tvg::CardEnv &env, const tvb::GroupsCard &card, QSizeF
             V2Box *badge =
                 tvb::box(text(QStringLiteral("+") + QString::number(more),
                               tvg::bc(900, 0.7 * r, kDarkGrey, 1.0), 1, Qt::AlignHCenter),
-                         argb(0xFFCBD5E1), 19, QMarginsF());
+                         argb(bsg::kMoreBadge), 19, QMarginsF());
             badge->border = kFaint;
             badge->borderWidth = 2;
             badge->minSize = {38, 38};
@@ -847,28 +850,31 @@ V2Item *tvg::moreCard(const QString &text, QSizeF size)
     return frame;
 }
 
+namespace tvb_groups_cards {
+
+tvg::ToneSet toneSet(const KToneColors &tone)
+{
+    return {tone.bg, tone.fg, tone.line};
+}
+
+} // namespace tvb_groups_cards
+
 tvg::ToneSet tvg::siteStatusTone(const QString &status)
 {
-    if (status == u"open")
-        return {tgc::argb(0xFFDBEAFE), tgc::argb(0xFF1E40AF), tgc::argb(0xFFBFDBFE)};
-    if (status == u"reserved")
-        return {tgc::argb(0xFFFEF3C7), tgc::argb(0xFF92400E), tgc::argb(0xFFFDE68A)};
-    if (status == u"closed")
-        return {tgc::argb(0xFFDCFCE7), tgc::argb(0xFF166534), tgc::argb(0xFFBBF7D0)};
-    return {tgc::argb(0xFFF1F5F9), tgc::argb(0xFF475569), tgc::argb(0xFFE2E8F0)};
+    const KToneKind kind = status == u"open"       ? KToneKind::Info
+                           : status == u"reserved" ? KToneKind::Warning
+                           : status == u"closed"   ? KToneKind::Success
+                                                   : KToneKind::Neutral;
+    return tgc::toneSet(bsg::kSiteStatusTones.of(kind));
 }
 
 tvg::ToneSet tvg::actTone(const QString &tone)
 {
-    if (tone == u"doing")
-        return {tgc::argb(0xFFDCFCE7), tgc::argb(0xFF166534), tgc::argb(0xFFBBF7D0)};
-    if (tone == u"idle")
-        return {tgc::argb(0xFFFEF3C7), tgc::argb(0xFF92400E), tgc::argb(0xFFFDE68A)};
-    if (tone == u"open")
-        return {tgc::argb(0xFFFFEDD5), tgc::argb(0xFF9A3412), tgc::argb(0xFFFED7AA)};
-    if (tone == u"zangyo")
-        return {tgc::argb(0xFFFEE2E2), tgc::argb(0xFFB91C1C), tgc::argb(0xFFFECACA)};
-    if (tone == u"exec")
-        return {tgc::argb(0xFFEEF2FF), tgc::argb(0xFF4338CA), tgc::argb(0xFFE0E7FF)};
-    return {tgc::argb(0xFFF1F5F9), tgc::argb(0xFF475569), tgc::argb(0xFFE2E8F0)};
+    const KToneKind kind = tone == u"doing"    ? KToneKind::Success
+                           : tone == u"idle"   ? KToneKind::Warning
+                           : tone == u"open"   ? KToneKind::Severe
+                           : tone == u"zangyo" ? KToneKind::Danger
+                           : tone == u"exec"   ? KToneKind::Accent
+                                               : KToneKind::Neutral;
+    return tgc::toneSet(bsg::kActivityTones.of(kind));
 }

@@ -16,16 +16,16 @@ namespace factory_common {
 
 namespace {
 
-constexpr QRgb kModalSlate = 0xFF475569;
-constexpr QRgb kModalGrey = 0xFF5B6B82;
-constexpr QRgb kModalBlue = 0xFF2563EB;
-constexpr QRgb kModalGreen = 0xFF16A34A;
-constexpr QRgb kModalAmber = 0xFFD97706;
-constexpr QRgb kModalDot = 0xFFCBD5E1;
-constexpr QRgb kModalHeadBg = 0xFFF8FAFC;
-constexpr QRgb kModalRule = 0xFFE2E8F0;
-constexpr QRgb kNoteBg = 0xFFFEE2E2;
-constexpr QRgb kNoteInk = 0xFF991B1B;
+using factory_style::factory_process_tab::kModalAmber;
+using factory_style::factory_process_tab::kModalBlue;
+using factory_style::factory_process_tab::kModalDot;
+using factory_style::factory_process_tab::kModalGreen;
+using factory_style::factory_process_tab::kModalGrey;
+using factory_style::factory_process_tab::kModalHeadBg;
+using factory_style::factory_process_tab::kModalRule;
+using factory_style::factory_process_tab::kModalSlate;
+using factory_style::factory_process_tab::kNoteBg;
+using factory_style::factory_process_tab::kNoteInk;
 constexpr qreal kTableText = 13.8;
 constexpr qreal kFactText = 14.7;
 constexpr qreal kFaceSide = 24;

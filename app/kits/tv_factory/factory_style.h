@@ -196,3 +196,264 @@ inline constexpr qreal kOpsFactTextPx = 14.7;
 inline constexpr qreal kOpsDescriptionPx = 14.7;
 
 } // namespace factory_style
+
+/// What factory_process_tab.cpp paints.
+namespace factory_style::factory_process_tab {
+
+inline constexpr QRgb kModalSlate = 0xFF475569;
+inline constexpr QRgb kModalGrey = 0xFF5B6B82;
+inline constexpr QRgb kModalBlue = 0xFF2563EB;
+inline constexpr QRgb kModalGreen = 0xFF16A34A;
+inline constexpr QRgb kModalAmber = 0xFFD97706;
+inline constexpr QRgb kModalDot = 0xFFCBD5E1;
+inline constexpr QRgb kModalHeadBg = 0xFFF8FAFC;
+inline constexpr QRgb kModalRule = 0xFFE2E8F0;
+inline constexpr QRgb kNoteBg = 0xFFFEE2E2;
+inline constexpr QRgb kNoteInk = 0xFF991B1B;
+
+} // namespace factory_style::factory_process_tab
+
+/// What factory_v2_cells.cpp paints.
+namespace factory_style::factory_v2_cells {
+
+inline constexpr QRgb kCellNavy = 0xFF10264C;
+inline constexpr QRgb kCellNavyRing = 0xFF184B82;
+inline constexpr QRgb kCellSlate = 0xFF5B6B82;
+inline constexpr QRgb kCellSlateDark = 0xFF475569;
+inline constexpr QRgb kCellInk = 0xFF1E293B;
+inline constexpr QRgb kCellRed = 0xFFDC2626;
+inline constexpr QRgb kCellAmber = 0xFFB45309;
+inline constexpr QRgb kCellAmberRing = 0xFFF59E0B;
+inline constexpr QRgb kCellGreen = 0xFF16A34A;
+inline constexpr QRgb kCellBlue = 0xFF2563EB;
+inline constexpr QRgb kCellPausedAmber = 0xFFD97706;
+inline constexpr QRgb kCellWaitGrey = 0xFF94A3B8;
+inline constexpr QRgb kCellTrack = 0xFFCBD5E1;
+inline constexpr QRgb kCellLightBlue = 0xFF93C5FD;
+inline constexpr QRgb kCellOrange = 0xFFFDBA74;
+inline constexpr QRgb kCellNeutral = 0xFFDCE6F2;
+
+} // namespace factory_style::factory_v2_cells
+
+/// What factory_v2_frame.cpp paints.
+namespace factory_style::factory_v2_frame {
+
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kBoardNavy = 0xFF184B82;
+inline constexpr QRgb kBlue = 0xFF2563EB;
+inline constexpr QRgb kCursorBlue = 0xFF1468E8;
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kDarkRed = 0xFFB91C1C;
+inline constexpr QRgb kAmberEdge = 0xFFF59E0B;
+inline constexpr QRgb kPausedAmber = 0xFFD97706;
+inline constexpr QRgb kGreen = 0xFF16A34A;
+inline constexpr QRgb kGrey = 0xFFCBD5E1;
+inline constexpr QRgb kSlate = 0xFF5B6B82;
+inline constexpr QRgb kStageSlate = 0xFF64748B;
+inline constexpr QRgb kStrong = 0xFF334155;
+inline constexpr QRgb kMethod = 0xFF94A3B8;
+inline constexpr QRgb kTileBorder = 0xFFDCE6F2;
+inline constexpr QRgb kPaleBlue = 0xFFDBEAFE;
+inline constexpr QRgb kGlass = 0x22FFFFFF;
+inline constexpr QRgb kNoticeFill = 0xFFFEF3C7;
+inline constexpr QRgb kNoticeInk = 0xFF92400E;
+inline constexpr QRgb kProblemTint = 0xFFFFE4E4;
+inline constexpr QRgb kOverdueTint = 0xFFFFF1F1;
+inline constexpr QRgb kRunningTint = 0xFFEAF3FF;
+inline constexpr QRgb kRingRed = 0xFFFECACA;
+inline constexpr QRgb kChipFill = 0xFF10264C;
+
+} // namespace factory_style::factory_v2_frame
+
+/// What factory_v2_modal.cpp paints.
+namespace factory_style::factory_v2_modal {
+
+inline constexpr QRgb kModalBlue = 0xFF2563EB;
+inline constexpr QRgb kModalGreen = 0xFF16A34A;
+inline constexpr QRgb kModalAmber = 0xFFD97706;
+inline constexpr QRgb kModalWait = 0xFF94A3B8;
+
+} // namespace factory_style::factory_v2_modal
+
+/// What factory_v3_frame.cpp paints.
+namespace factory_style::factory_v3_frame {
+
+inline constexpr QRgb kBoardNavy = 0xFF184B82;
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kBlue = 0xFF2563EB;
+inline constexpr QRgb kAmber = 0xFFD97706;
+inline constexpr QRgb kGrey = 0xFF94A3B8;
+inline constexpr QRgb kStrong = 0xFF334155;
+inline constexpr QRgb kRingRed = 0xFFFECACA;
+inline constexpr QRgb kNoticeFill = 0xFFFEF3C7;
+inline constexpr QRgb kNoticeInk = 0xFF92400E;
+inline constexpr QRgb kSeparator = 0xFFCBD5E1;
+inline constexpr QRgb kKpiLabel = 0xFFBFDBFE;
+
+} // namespace factory_style::factory_v3_frame
+
+/// What factory_v3_materials.cpp paints.
+namespace factory_style::factory_v3_materials {
+
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kAmberInk = 0xFFB45309;
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kCodeNavy = 0xFF184B82;
+inline constexpr QRgb kSlate = 0xFF64748B;
+inline constexpr QRgb kInk = 0xFF14213A;
+inline constexpr QRgb kGlyphGrey = 0xFF94A3B8;
+
+} // namespace factory_style::factory_v3_materials
+
+/// What factory_v3_modal.cpp paints.
+namespace factory_style::factory_v3_modal {
+
+inline constexpr QRgb kBlue = 0xFF2563EB;
+inline constexpr QRgb kGreen = 0xFF16A34A;
+inline constexpr QRgb kAmber = 0xFFD97706;
+inline constexpr QRgb kWait = 0xFF94A3B8;
+inline constexpr QRgb kSlate = 0xFF64748B;
+inline constexpr QRgb kFocus = 0xFFFBBF24;
+inline constexpr QRgb kUnit = 0xFF5B6B82;
+
+} // namespace factory_style::factory_v3_modal
+
+/// What factory_v3_orders.cpp paints.
+namespace factory_style::factory_v3_orders {
+
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kBlue = 0xFF2563EB;
+inline constexpr QRgb kAmber = 0xFFF59E0B;
+inline constexpr QRgb kPauseAmber = 0xFFD97706;
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kCodeNavy = 0xFF184B82;
+inline constexpr QRgb kMuted = 0xFF5B6B82;
+inline constexpr QRgb kSlate = 0xFF475569;
+inline constexpr QRgb kDarkSlate = 0xFF334155;
+inline constexpr QRgb kInk = 0xFF14213A;
+inline constexpr QRgb kGreen = 0xFF047857;
+
+} // namespace factory_style::factory_v3_orders
+
+/// What factory_v3_parts.cpp paints.
+namespace factory_style::factory_v3_parts {
+
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kBlue = 0xFF2563EB;
+inline constexpr QRgb kRedLight = 0xFFDC2626;
+inline constexpr QRgb kRedDarkText = 0xFFFCA5A5;
+inline constexpr QRgb kRedDarkFill = 0xFFF87171;
+inline constexpr QRgb kGreenDark = 0xFF86EFAC;
+inline constexpr QRgb kMuted = 0xFF5B6B82;
+inline constexpr QRgb kAmberInk = 0xFF92400E;
+inline constexpr QRgb kAmberBg = 0xFFFEF3C7;
+
+} // namespace factory_style::factory_v3_parts
+
+/// What factory_v3_picker.cpp paints.
+namespace factory_style::factory_v3_picker {
+
+inline constexpr QRgb kFocus = 0xFF1468E8;
+inline constexpr QRgb kLightFill = 0xFFF8FAFC;
+inline constexpr QRgb kDarkSlate = 0xFF334155;
+inline constexpr QRgb kChipLine = 0xFFDCE6F2;
+inline constexpr QRgb kDash = 0xFF94A3B8;
+inline constexpr QRgb kWarn = 0xFFDC2626;
+inline constexpr QRgb kOk = 0xFF047857;
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kMuted = 0xFF64748B;
+
+} // namespace factory_style::factory_v3_picker
+
+/// What ops_v2_board0.cpp paints.
+namespace factory_style::ops_v2_board0 {
+
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kRedFade = 0xFFFFF1F1;
+inline constexpr QRgb kGreen = 0xFF22C55E;
+inline constexpr QRgb kOrange = 0xFFF97316;
+inline constexpr QRgb kAmber = 0xFFF59E0B;
+inline constexpr QRgb kPaleAmber = 0xFFFFFBEB;
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kInk = 0xFF14213A;
+inline constexpr QRgb kSlate = 0xFF5B6B82;
+inline constexpr QRgb kStrong = 0xFF334155;
+inline constexpr QRgb kTeal = 0xFF0F766E;
+inline constexpr QRgb kZero = 0xFFCBD5E1;
+inline constexpr QRgb kTodayText = 0xFFB45309;
+inline constexpr QRgb kTrack = 0xFFEEF2F7;
+inline constexpr QRgb kBarText = 0xFF0F172A;
+inline constexpr QRgb kPill = 0xFFFEE2E2;
+inline constexpr QRgb kPillText = 0xFFB91C1C;
+inline constexpr QRgb kChipFill = 0xFFF1F5F9;
+inline constexpr QRgb kRing = 0xFFDCE6F2;
+inline constexpr QRgb kHeaderFill = 0xFFF8FAFC;
+inline constexpr QRgb kHeaderRule = 0xFFEDF2F7;
+inline constexpr QRgb kHolidayFill = 0xFFFEF2F2;
+inline constexpr QRgb kHolidayBorder = 0xFFFECACA;
+inline constexpr QRgb kDailyFill = 0xFFFFF7ED;
+inline constexpr QRgb kDailyBorder = 0xFFFED7AA;
+inline constexpr QRgb kRequestFill = 0xFFFEF3C7;
+inline constexpr QRgb kRequestBorder = 0xFFFCD34D;
+
+} // namespace factory_style::ops_v2_board0
+
+/// What ops_v2_board1.cpp paints.
+namespace factory_style::ops_v2_board1 {
+
+inline constexpr QRgb kLate = 0xFFDC2626;
+inline constexpr QRgb kOnTrack = 0xFF22C55E;
+inline constexpr QRgb kGreenText = 0xFF047857;
+inline constexpr QRgb kNavyText = 0xFF10264C;
+inline constexpr QRgb kRose = 0xFFBE123C;
+inline constexpr QRgb kMutedText = 0xFF5B6B82;
+inline constexpr QRgb kVioletTile = 0xFFEDE9FE;
+inline constexpr QRgb kViolet = 0xFF7C3AED;
+inline constexpr QRgb kTrackGrey = 0xFFE2E8F0;
+inline constexpr QRgb kInflow = 0xFF16A34A;
+inline constexpr QRgb kRuleLine = 0xFFDCE6F2;
+
+} // namespace factory_style::ops_v2_board1
+
+/// What ops_v2_cells.cpp paints.
+namespace factory_style::ops_v2_cells {
+
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kInk = 0xFF14213A;
+inline constexpr QRgb kSlateText = 0xFF5B6B82;
+inline constexpr QRgb kRule = 0xFFDCE6F2;
+
+} // namespace factory_style::ops_v2_cells
+
+/// What ops_v2_frame.cpp paints.
+namespace factory_style::ops_v2_frame {
+
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kPaleBlue = 0xFFDBEAFE;
+inline constexpr QRgb kCursorBlue = 0xFF1468E8;
+inline constexpr QRgb kCardBorder = 0xFFDCE6F2;
+inline constexpr QRgb kMuted = 0xFF5B6B82;
+inline constexpr QRgb kStrong = 0xFF334155;
+inline constexpr QRgb kBoardNavy = 0xFF184B82;
+inline constexpr QRgb kBand = 0xFF0F172A;
+inline constexpr QRgb kChip = 0xFF111C33;
+inline constexpr QRgb kChipBorder = 0xFF334155;
+inline constexpr QRgb kAmberText = 0xFFFBBF24;
+inline constexpr QRgb kGreyBlue = 0xFF94A3B8;
+inline constexpr QRgb kChipTitle = 0xFFE2E8F0;
+inline constexpr QRgb kPinkFade = 0xFFFFE4E6;
+inline constexpr QRgb kLate = 0xFFDC2626;
+inline constexpr QRgb kAlert = 0xFFF97316;
+inline constexpr QRgb kOk = 0xFF22C55E;
+
+} // namespace factory_style::ops_v2_frame
+
+/// What sales_design_view.cpp paints.
+namespace factory_style::sales_design_view {
+
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kGreyText = 0xFF64748B;
+inline constexpr QRgb kDark = 0xFF14213A;
+
+} // namespace factory_style::sales_design_view

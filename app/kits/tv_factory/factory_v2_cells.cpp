@@ -17,22 +17,22 @@ namespace factory_v2 {
 
 namespace {
 
-constexpr QRgb kCellNavy = 0xFF10264C;
-constexpr QRgb kCellNavyRing = 0xFF184B82;
-constexpr QRgb kCellSlate = 0xFF5B6B82;
-constexpr QRgb kCellSlateDark = 0xFF475569;
-constexpr QRgb kCellInk = 0xFF1E293B;
-constexpr QRgb kCellRed = 0xFFDC2626;
-constexpr QRgb kCellAmber = 0xFFB45309;
-constexpr QRgb kCellAmberRing = 0xFFF59E0B;
-constexpr QRgb kCellGreen = 0xFF16A34A;
-constexpr QRgb kCellBlue = 0xFF2563EB;
-constexpr QRgb kCellPausedAmber = 0xFFD97706;
-constexpr QRgb kCellWaitGrey = 0xFF94A3B8;
-constexpr QRgb kCellTrack = 0xFFCBD5E1;
-constexpr QRgb kCellLightBlue = 0xFF93C5FD;
-constexpr QRgb kCellOrange = 0xFFFDBA74;
-constexpr QRgb kCellNeutral = 0xFFDCE6F2;
+using factory_style::factory_v2_cells::kCellAmber;
+using factory_style::factory_v2_cells::kCellAmberRing;
+using factory_style::factory_v2_cells::kCellBlue;
+using factory_style::factory_v2_cells::kCellGreen;
+using factory_style::factory_v2_cells::kCellInk;
+using factory_style::factory_v2_cells::kCellLightBlue;
+using factory_style::factory_v2_cells::kCellNavy;
+using factory_style::factory_v2_cells::kCellNavyRing;
+using factory_style::factory_v2_cells::kCellNeutral;
+using factory_style::factory_v2_cells::kCellOrange;
+using factory_style::factory_v2_cells::kCellPausedAmber;
+using factory_style::factory_v2_cells::kCellRed;
+using factory_style::factory_v2_cells::kCellSlate;
+using factory_style::factory_v2_cells::kCellSlateDark;
+using factory_style::factory_v2_cells::kCellTrack;
+using factory_style::factory_v2_cells::kCellWaitGrey;
 constexpr qreal kFaceOverlap = 7;
 constexpr int kMaxFaces = 3;
 constexpr qreal kAssignedOpacity = 0.55;

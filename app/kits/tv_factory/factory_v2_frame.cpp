@@ -19,30 +19,30 @@
 namespace factory_v2 {
 namespace {
 
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kBoardNavy = 0xFF184B82;
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kCursorBlue = 0xFF1468E8;
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kDarkRed = 0xFFB91C1C;
-constexpr QRgb kAmberEdge = 0xFFF59E0B;
-constexpr QRgb kPausedAmber = 0xFFD97706;
-constexpr QRgb kGreen = 0xFF16A34A;
-constexpr QRgb kGrey = 0xFFCBD5E1;
-constexpr QRgb kSlate = 0xFF5B6B82;
-constexpr QRgb kStageSlate = 0xFF64748B;
-constexpr QRgb kStrong = 0xFF334155;
-constexpr QRgb kMethod = 0xFF94A3B8;
-constexpr QRgb kTileBorder = 0xFFDCE6F2;
-constexpr QRgb kPaleBlue = 0xFFDBEAFE;
-constexpr QRgb kGlass = 0x22FFFFFF;
-constexpr QRgb kNoticeFill = 0xFFFEF3C7;
-constexpr QRgb kNoticeInk = 0xFF92400E;
-constexpr QRgb kProblemTint = 0xFFFFE4E4;
-constexpr QRgb kOverdueTint = 0xFFFFF1F1;
-constexpr QRgb kRunningTint = 0xFFEAF3FF;
-constexpr QRgb kRingRed = 0xFFFECACA;
-constexpr QRgb kChipFill = 0xFF10264C;
+using factory_style::factory_v2_frame::kAmberEdge;
+using factory_style::factory_v2_frame::kBlue;
+using factory_style::factory_v2_frame::kBoardNavy;
+using factory_style::factory_v2_frame::kChipFill;
+using factory_style::factory_v2_frame::kCursorBlue;
+using factory_style::factory_v2_frame::kDarkRed;
+using factory_style::factory_v2_frame::kGlass;
+using factory_style::factory_v2_frame::kGreen;
+using factory_style::factory_v2_frame::kGrey;
+using factory_style::factory_v2_frame::kMethod;
+using factory_style::factory_v2_frame::kNavy;
+using factory_style::factory_v2_frame::kNoticeFill;
+using factory_style::factory_v2_frame::kNoticeInk;
+using factory_style::factory_v2_frame::kOverdueTint;
+using factory_style::factory_v2_frame::kPaleBlue;
+using factory_style::factory_v2_frame::kPausedAmber;
+using factory_style::factory_v2_frame::kProblemTint;
+using factory_style::factory_v2_frame::kRed;
+using factory_style::factory_v2_frame::kRingRed;
+using factory_style::factory_v2_frame::kRunningTint;
+using factory_style::factory_v2_frame::kSlate;
+using factory_style::factory_v2_frame::kStageSlate;
+using factory_style::factory_v2_frame::kStrong;
+using factory_style::factory_v2_frame::kTileBorder;
 
 constexpr qreal kHeroButton = 32;
 constexpr qreal kTileRadius = 12;

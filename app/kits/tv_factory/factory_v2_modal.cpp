@@ -2,6 +2,7 @@
 // facts and its process table) beside the overview, materials and history tabs.
 #include "core/json_read.h"
 #include "kits/tv_factory/factory_format.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -13,10 +14,10 @@ namespace factory_v2 {
 
 namespace {
 
-constexpr QRgb kModalBlue = 0xFF2563EB;
-constexpr QRgb kModalGreen = 0xFF16A34A;
-constexpr QRgb kModalAmber = 0xFFD97706;
-constexpr QRgb kModalWait = 0xFF94A3B8;
+using factory_style::factory_v2_modal::kModalAmber;
+using factory_style::factory_v2_modal::kModalBlue;
+using factory_style::factory_v2_modal::kModalGreen;
+using factory_style::factory_v2_modal::kModalWait;
 constexpr qreal kTableText = 13.8;
 
 /// This view's form of the shared process tab: bold slate units at 0.72, the running clock

@@ -2,23 +2,24 @@
 // notice banners, the column picker, one column per chosen process (its block and its orders'
 // materials) and the footer with the status, the legend and the web link.
 #include "core/detach.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v3_view.h"
 
 #include <QPainter>
 
 namespace fv3_frame {
 
-constexpr QRgb kBoardNavy = 0xFF184B82;
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kAmber = 0xFFD97706;
-constexpr QRgb kGrey = 0xFF94A3B8;
-constexpr QRgb kStrong = 0xFF334155;
-constexpr QRgb kRingRed = 0xFFFECACA;
-constexpr QRgb kNoticeFill = 0xFFFEF3C7;
-constexpr QRgb kNoticeInk = 0xFF92400E;
-constexpr QRgb kSeparator = 0xFFCBD5E1;
-constexpr QRgb kKpiLabel = 0xFFBFDBFE;
+using factory_style::factory_v3_frame::kAmber;
+using factory_style::factory_v3_frame::kBlue;
+using factory_style::factory_v3_frame::kBoardNavy;
+using factory_style::factory_v3_frame::kGrey;
+using factory_style::factory_v3_frame::kKpiLabel;
+using factory_style::factory_v3_frame::kNoticeFill;
+using factory_style::factory_v3_frame::kNoticeInk;
+using factory_style::factory_v3_frame::kRed;
+using factory_style::factory_v3_frame::kRingRed;
+using factory_style::factory_v3_frame::kSeparator;
+using factory_style::factory_v3_frame::kStrong;
 constexpr qreal kHeroButton = 32;
 constexpr qreal kFooterHeight = 28;
 constexpr qreal kSeparatorWidth = 11;

@@ -15,13 +15,13 @@
 
 namespace fv3_mat {
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kAmberInk = 0xFFB45309;
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kCodeNavy = 0xFF184B82;
-constexpr QRgb kSlate = 0xFF64748B;
-constexpr QRgb kInk = 0xFF14213A;
-constexpr QRgb kGlyphGrey = 0xFF94A3B8;
+using factory_style::factory_v3_materials::kAmberInk;
+using factory_style::factory_v3_materials::kCodeNavy;
+using factory_style::factory_v3_materials::kGlyphGrey;
+using factory_style::factory_v3_materials::kInk;
+using factory_style::factory_v3_materials::kNavy;
+using factory_style::factory_v3_materials::kRed;
+using factory_style::factory_v3_materials::kSlate;
 constexpr qreal kPillLineHeight = 1.12;
 constexpr int kPillLines = 3;
 

@@ -1,6 +1,7 @@
 // The factory V3 order modal: the kit's detail modal with the shared process tab in this view's
 // form beside the overview, materials and history tabs (materials first from a material line).
 #include "core/json_read.h"
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v3_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -8,13 +9,13 @@
 
 namespace fv3_modal {
 
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kGreen = 0xFF16A34A;
-constexpr QRgb kAmber = 0xFFD97706;
-constexpr QRgb kWait = 0xFF94A3B8;
-constexpr QRgb kSlate = 0xFF64748B;
-constexpr QRgb kFocus = 0xFFFBBF24;
-constexpr QRgb kUnit = 0xFF5B6B82;
+using factory_style::factory_v3_modal::kAmber;
+using factory_style::factory_v3_modal::kBlue;
+using factory_style::factory_v3_modal::kFocus;
+using factory_style::factory_v3_modal::kGreen;
+using factory_style::factory_v3_modal::kSlate;
+using factory_style::factory_v3_modal::kUnit;
+using factory_style::factory_v3_modal::kWait;
 constexpr qreal kTableText = 13.8;
 
 } // namespace fv3_modal

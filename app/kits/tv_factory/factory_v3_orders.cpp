@@ -13,17 +13,17 @@
 
 namespace fv3_orders {
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kPauseAmber = 0xFFD97706;
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kCodeNavy = 0xFF184B82;
-constexpr QRgb kMuted = 0xFF5B6B82;
-constexpr QRgb kSlate = 0xFF475569;
-constexpr QRgb kDarkSlate = 0xFF334155;
-constexpr QRgb kInk = 0xFF14213A;
-constexpr QRgb kGreen = 0xFF047857;
+using factory_style::factory_v3_orders::kAmber;
+using factory_style::factory_v3_orders::kBlue;
+using factory_style::factory_v3_orders::kCodeNavy;
+using factory_style::factory_v3_orders::kDarkSlate;
+using factory_style::factory_v3_orders::kGreen;
+using factory_style::factory_v3_orders::kInk;
+using factory_style::factory_v3_orders::kMuted;
+using factory_style::factory_v3_orders::kNavy;
+using factory_style::factory_v3_orders::kPauseAmber;
+using factory_style::factory_v3_orders::kRed;
+using factory_style::factory_v3_orders::kSlate;
 constexpr qreal kFaceStep = 0.68;
 
 /// A line's content key: the kind of line and the number of columns (which set the sizes and

@@ -10,15 +10,15 @@
 
 namespace fv3_parts {
 
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kBlue = 0xFF2563EB;
-constexpr QRgb kRedLight = 0xFFDC2626;
-constexpr QRgb kRedDarkText = 0xFFFCA5A5;
-constexpr QRgb kRedDarkFill = 0xFFF87171;
-constexpr QRgb kGreenDark = 0xFF86EFAC;
-constexpr QRgb kMuted = 0xFF5B6B82;
-constexpr QRgb kAmberInk = 0xFF92400E;
-constexpr QRgb kAmberBg = 0xFFFEF3C7;
+using factory_style::factory_v3_parts::kAmberBg;
+using factory_style::factory_v3_parts::kAmberInk;
+using factory_style::factory_v3_parts::kBlue;
+using factory_style::factory_v3_parts::kGreenDark;
+using factory_style::factory_v3_parts::kMuted;
+using factory_style::factory_v3_parts::kNavy;
+using factory_style::factory_v3_parts::kRedDarkFill;
+using factory_style::factory_v3_parts::kRedDarkText;
+using factory_style::factory_v3_parts::kRedLight;
 
 /// A bar with fully rounded ends over a faint track, filled to a share in 0..1.
 class StBar final : public V2Item {

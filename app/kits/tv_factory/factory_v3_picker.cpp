@@ -1,5 +1,6 @@
 // The factory V3 view's column picker: a chip per process that adds or removes its column, the
 // default button with its dashed outline, and the short notice at the end of the bar.
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/factory_v3_view.h"
 
 #include <QPainter>
@@ -10,15 +11,15 @@
 
 namespace fv3_picker {
 
-constexpr QRgb kFocus = 0xFF1468E8;
-constexpr QRgb kLightFill = 0xFFF8FAFC;
-constexpr QRgb kDarkSlate = 0xFF334155;
-constexpr QRgb kChipLine = 0xFFDCE6F2;
-constexpr QRgb kDash = 0xFF94A3B8;
-constexpr QRgb kWarn = 0xFFDC2626;
-constexpr QRgb kOk = 0xFF047857;
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kMuted = 0xFF64748B;
+using factory_style::factory_v3_picker::kChipLine;
+using factory_style::factory_v3_picker::kDarkSlate;
+using factory_style::factory_v3_picker::kDash;
+using factory_style::factory_v3_picker::kFocus;
+using factory_style::factory_v3_picker::kLightFill;
+using factory_style::factory_v3_picker::kMuted;
+using factory_style::factory_v3_picker::kNavy;
+using factory_style::factory_v3_picker::kOk;
+using factory_style::factory_v3_picker::kWarn;
 constexpr qreal kDefaultRadius = 9;
 constexpr qreal kNoticeShare = 0.22;
 

@@ -16,17 +16,17 @@ using ops_parts::factText;
 using ops_parts::redFade;
 using ops_parts::sized;
 
-constexpr QRgb kLate = 0xFFDC2626;
-constexpr QRgb kOnTrack = 0xFF22C55E;
-constexpr QRgb kGreenText = 0xFF047857;
-constexpr QRgb kNavyText = 0xFF10264C;
-constexpr QRgb kRose = 0xFFBE123C;
-constexpr QRgb kMutedText = 0xFF5B6B82;
-constexpr QRgb kVioletTile = 0xFFEDE9FE;
-constexpr QRgb kViolet = 0xFF7C3AED;
-constexpr QRgb kTrackGrey = 0xFFE2E8F0;
-constexpr QRgb kInflow = 0xFF16A34A;
-constexpr QRgb kRuleLine = 0xFFDCE6F2;
+using factory_style::ops_v2_board1::kGreenText;
+using factory_style::ops_v2_board1::kInflow;
+using factory_style::ops_v2_board1::kLate;
+using factory_style::ops_v2_board1::kMutedText;
+using factory_style::ops_v2_board1::kNavyText;
+using factory_style::ops_v2_board1::kOnTrack;
+using factory_style::ops_v2_board1::kRose;
+using factory_style::ops_v2_board1::kRuleLine;
+using factory_style::ops_v2_board1::kTrackGrey;
+using factory_style::ops_v2_board1::kViolet;
+using factory_style::ops_v2_board1::kVioletTile;
 constexpr char32_t kCalendarGlyph = 0xF073;
 constexpr char32_t kChartGlyph = 0xF201;
 

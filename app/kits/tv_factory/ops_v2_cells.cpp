@@ -1,16 +1,17 @@
 // The operations boards' panel cells: the payload blocks, the panel card, the summary strip,
 // the selectable line, the avatar, the number badge, the when column and the info modal.
+#include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_tone.h"
 #include "kits/tv_factory/ops_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
 namespace ops_cells {
 
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kInk = 0xFF14213A;
-constexpr QRgb kSlateText = 0xFF5B6B82;
-constexpr QRgb kRule = 0xFFDCE6F2;
+using factory_style::ops_v2_cells::kInk;
+using factory_style::ops_v2_cells::kNavy;
+using factory_style::ops_v2_cells::kRed;
+using factory_style::ops_v2_cells::kRule;
+using factory_style::ops_v2_cells::kSlateText;
 
 } // namespace ops_cells
 

@@ -9,23 +9,23 @@
 
 namespace ops_frame {
 
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kPaleBlue = 0xFFDBEAFE;
-constexpr QRgb kCursorBlue = 0xFF1468E8;
-constexpr QRgb kCardBorder = 0xFFDCE6F2;
-constexpr QRgb kMuted = 0xFF5B6B82;
-constexpr QRgb kStrong = 0xFF334155;
-constexpr QRgb kBoardNavy = 0xFF184B82;
-constexpr QRgb kBand = 0xFF0F172A;
-constexpr QRgb kChip = 0xFF111C33;
-constexpr QRgb kChipBorder = 0xFF334155;
-constexpr QRgb kAmberText = 0xFFFBBF24;
-constexpr QRgb kGreyBlue = 0xFF94A3B8;
-constexpr QRgb kChipTitle = 0xFFE2E8F0;
-constexpr QRgb kPinkFade = 0xFFFFE4E6;
-constexpr QRgb kLate = 0xFFDC2626;
-constexpr QRgb kAlert = 0xFFF97316;
-constexpr QRgb kOk = 0xFF22C55E;
+using factory_style::ops_v2_frame::kAlert;
+using factory_style::ops_v2_frame::kAmberText;
+using factory_style::ops_v2_frame::kBand;
+using factory_style::ops_v2_frame::kBoardNavy;
+using factory_style::ops_v2_frame::kCardBorder;
+using factory_style::ops_v2_frame::kChip;
+using factory_style::ops_v2_frame::kChipBorder;
+using factory_style::ops_v2_frame::kChipTitle;
+using factory_style::ops_v2_frame::kCursorBlue;
+using factory_style::ops_v2_frame::kGreyBlue;
+using factory_style::ops_v2_frame::kLate;
+using factory_style::ops_v2_frame::kMuted;
+using factory_style::ops_v2_frame::kNavy;
+using factory_style::ops_v2_frame::kOk;
+using factory_style::ops_v2_frame::kPaleBlue;
+using factory_style::ops_v2_frame::kPinkFade;
+using factory_style::ops_v2_frame::kStrong;
 constexpr qreal kFooterHeight = 28;
 constexpr qreal kLegendShare = 0.58;
 constexpr char kV1Path[] = "/operations-tv.php?tv=1&lang=";

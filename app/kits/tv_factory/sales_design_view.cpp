@@ -21,9 +21,9 @@ using sales_design::kMeetings;
 using sales_design::kOrders;
 using sales_design::kQuotes;
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kGreyText = 0xFF64748B;
-constexpr QRgb kDark = 0xFF14213A;
+using factory_style::sales_design_view::kDark;
+using factory_style::sales_design_view::kGreyText;
+using factory_style::sales_design_view::kRed;
 
 V2TextStyle ts(qreal size, int weight = 400, QColor color = QColor(kDark))
 {

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr QRgb kLiveGreen = 0x1FD05F;
-constexpr QRgb kOffGrey = 0x94A3B8;
+using tv_frame_style::chrome::kLiveGreen;
+using tv_frame_style::chrome::kOffGrey;
 constexpr double kHaloMax = 8;
 
 } // namespace

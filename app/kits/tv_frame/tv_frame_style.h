@@ -266,3 +266,51 @@ inline constexpr QRgb kV2ViewDarkSlateBlue = 0xFF10264C;
 inline constexpr QRgb kFrameBgAliceBlue = 0xFFEEF3F8;
 
 } // namespace tv_frame_style
+
+/// What chrome.cpp paints.
+namespace tv_frame_style::chrome {
+
+inline constexpr QRgb kLiveGreen = 0x1FD05F;
+inline constexpr QRgb kOffGrey = 0x94A3B8;
+
+} // namespace tv_frame_style::chrome
+
+/// What tv_rail.cpp paints.
+namespace tv_frame_style::rail {
+
+inline constexpr QRgb kRailBorder = 0xDCE6F2;
+inline constexpr QRgb kRailAccent = 0x1468E8;
+inline constexpr QRgb kRailInk = 0x10264C;
+
+} // namespace tv_frame_style::rail
+
+/// What v2_cells.cpp paints.
+namespace tv_frame_style::v2_cells {
+
+inline constexpr QRgb kRed = 0xFFDC2626;
+inline constexpr QRgb kCellGrey = 0xFF5B6B82;
+
+} // namespace tv_frame_style::v2_cells
+
+/// What v2_chrome.cpp paints.
+namespace tv_frame_style::v2_chrome {
+
+inline constexpr QRgb kRule = 0xFFDCE6F2;
+inline constexpr QRgb kNavy = 0xFF10264C;
+inline constexpr QRgb kBlue = 0xFF184B82;
+inline constexpr QRgb kGrey = 0xFF5B6B82;
+inline constexpr QRgb kStrong = 0xFF334155;
+inline constexpr QRgb kAmber = 0xFFFBBF24;
+inline constexpr QRgb kOutline = 0x55FFFFFF;
+
+} // namespace tv_frame_style::v2_chrome
+
+/// What v2_items.cpp paints.
+namespace tv_frame_style::v2_items {
+
+inline constexpr QRgb kRowSelected = 0xFFE8F1FF;
+inline constexpr QRgb kRowHover = 0xFFF1F6FF;
+inline constexpr QRgb kRowRule = 0xFFEDF2F7;
+inline constexpr QRgb kCursorBlue = 0xFF1468E8;
+
+} // namespace tv_frame_style::v2_items

@@ -377,9 +377,9 @@ void VaduProgress::setValue(double value)
 
 namespace {
 
-constexpr QRgb kRailBorder = 0xDCE6F2;
-constexpr QRgb kRailAccent = 0x1468E8;
-constexpr QRgb kRailInk = 0x10264C;
+using tv_frame_style::rail::kRailAccent;
+using tv_frame_style::rail::kRailBorder;
+using tv_frame_style::rail::kRailInk;
 
 QFont railFont(qreal size, int weight)
 {

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kCellGrey = 0xFF5B6B82;
+using tv_frame_style::v2_cells::kCellGrey;
+using tv_frame_style::v2_cells::kRed;
 
 V2TextStyle styleOf(qreal size, int weight, QColor color, qreal lineHeight = 1.2)
 {

@@ -24,13 +24,13 @@
 
 namespace {
 
-constexpr QRgb kRule = 0xFFDCE6F2;
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kBlue = 0xFF184B82;
-constexpr QRgb kGrey = 0xFF5B6B82;
-constexpr QRgb kStrong = 0xFF334155;
-constexpr QRgb kAmber = 0xFFFBBF24;
-constexpr QRgb kOutline = 0x55FFFFFF;
+using tv_frame_style::v2_chrome::kAmber;
+using tv_frame_style::v2_chrome::kBlue;
+using tv_frame_style::v2_chrome::kGrey;
+using tv_frame_style::v2_chrome::kNavy;
+using tv_frame_style::v2_chrome::kOutline;
+using tv_frame_style::v2_chrome::kRule;
+using tv_frame_style::v2_chrome::kStrong;
 constexpr int kSlideMs = 550;
 constexpr int kBlinkMs = 400;
 

@@ -1,6 +1,7 @@
 #include "kits/tv_frame/tv_frame.h"
 
 #include "core/timers.h"
+#include "kits/tv_frame/tv_frame_style.h"
 
 #include <QCursor>
 #include <QFontMetricsF>
@@ -2058,10 +2059,10 @@ private:
     qreal m_width;
 };
 
-constexpr QRgb kRowSelected = 0xFFE8F1FF;
-constexpr QRgb kRowHover = 0xFFF1F6FF;
-constexpr QRgb kRowRule = 0xFFEDF2F7;
-constexpr QRgb kCursorBlue = 0xFF1468E8;
+using tv_frame_style::v2_items::kCursorBlue;
+using tv_frame_style::v2_items::kRowHover;
+using tv_frame_style::v2_items::kRowRule;
+using tv_frame_style::v2_items::kRowSelected;
 
 } // namespace
 

@@ -12,24 +12,24 @@ using namespace Qt::StringLiterals;
 
 namespace zvr_fenlo_board {
 
-constexpr QRgb kTeal = 0xFF0E7490;
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kOrange = 0xFFF97316;
-constexpr QRgb kGreen = 0xFF22C55E;
-constexpr QRgb kSlate = 0xFF5B6B82;
-constexpr QRgb kInk = 0xFF14213A;
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kDayNavy = 0xFF184B82;
-constexpr QRgb kSaturday = 0xFF1D4ED8;
-constexpr QRgb kDayFill = 0xFFEEF4FB;
-constexpr QRgb kDayEdge = 0xFF94A3B8;
-constexpr QRgb kNotePale = 0xFFCFFAFE;
-constexpr QRgb kTodayRow = 0xFFF0FDFF;
-constexpr QRgb kZero = 0xFFCBD5E1;
-constexpr QRgb kChip = 0xFFF1F5F9;
-constexpr QRgb kAppChip = 0xFFEDE9FE;
-constexpr QRgb kAppInk = 0xFF6D28D9;
-constexpr QRgb kAppFact = 0xFF047857;
+using zvr_fenlo_style::board::kAppChip;
+using zvr_fenlo_style::board::kAppFact;
+using zvr_fenlo_style::board::kAppInk;
+using zvr_fenlo_style::board::kChip;
+using zvr_fenlo_style::board::kDayEdge;
+using zvr_fenlo_style::board::kDayFill;
+using zvr_fenlo_style::board::kDayNavy;
+using zvr_fenlo_style::board::kGreen;
+using zvr_fenlo_style::board::kInk;
+using zvr_fenlo_style::board::kNavy;
+using zvr_fenlo_style::board::kNotePale;
+using zvr_fenlo_style::board::kOrange;
+using zvr_fenlo_style::board::kRed;
+using zvr_fenlo_style::board::kSaturday;
+using zvr_fenlo_style::board::kSlate;
+using zvr_fenlo_style::board::kTeal;
+using zvr_fenlo_style::board::kTodayRow;
+using zvr_fenlo_style::board::kZero;
 constexpr qreal kCanceledOpacity = 0.55;
 constexpr int kDetailHoldMs = 30000;
 

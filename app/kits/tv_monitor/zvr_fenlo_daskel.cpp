@@ -16,17 +16,17 @@ using namespace Qt::StringLiterals;
 
 namespace zvr_fenlo_daskel {
 
-constexpr QRgb kGreen = 0xFF22C55E;
-constexpr QRgb kBlue = 0xFF1468E8;
-constexpr QRgb kNavy = 0xFF10264C;
-constexpr QRgb kInk = 0xFF14213A;
-constexpr QRgb kSlate = 0xFF5B6B82;
-constexpr QRgb kGrey = 0xFF94A3B8;
-constexpr QRgb kAmber = 0xFFD97706;
-constexpr QRgb kTrack = 0xFFDBEAFE;
-constexpr QRgb kTrackBar = 0xFFE2E8F0;
-constexpr QRgb kHighlight = 0xFFEFF5FF;
-constexpr QRgb kBase = 0xFFDCE6F2;
+using zvr_fenlo_style::daskel::kAmber;
+using zvr_fenlo_style::daskel::kBase;
+using zvr_fenlo_style::daskel::kBlue;
+using zvr_fenlo_style::daskel::kGreen;
+using zvr_fenlo_style::daskel::kGrey;
+using zvr_fenlo_style::daskel::kHighlight;
+using zvr_fenlo_style::daskel::kInk;
+using zvr_fenlo_style::daskel::kNavy;
+using zvr_fenlo_style::daskel::kSlate;
+using zvr_fenlo_style::daskel::kTrack;
+using zvr_fenlo_style::daskel::kTrackBar;
 constexpr int kDetailHoldMs = 30000;
 
 using ops_parts::list;

@@ -10,14 +10,14 @@
 
 namespace zvr_fenlo_frame {
 
-constexpr QRgb kBoardNavy = 0xFF184B82;
-constexpr QRgb kMuted = 0xFF5B6B82;
-constexpr QRgb kCardBorder = 0xFFDCE6F2;
-constexpr QRgb kEmptyFigure = 0xFF94A3B8;
-constexpr QRgb kTrack = 0xFFE2E8F0;
-constexpr QRgb kLate = 0xFFDC2626;
-constexpr QRgb kWorking = 0xFF22C55E;
-constexpr QRgb kRoute = 0xFFF97316;
+using zvr_fenlo_style::frame::kBoardNavy;
+using zvr_fenlo_style::frame::kCardBorder;
+using zvr_fenlo_style::frame::kEmptyFigure;
+using zvr_fenlo_style::frame::kLate;
+using zvr_fenlo_style::frame::kMuted;
+using zvr_fenlo_style::frame::kRoute;
+using zvr_fenlo_style::frame::kTrack;
+using zvr_fenlo_style::frame::kWorking;
 constexpr qreal kFooterHeight = 28;
 constexpr qreal kLegendShare = 0.58;
 constexpr qreal kBarHeight = 5;

@@ -17,17 +17,17 @@
 
 namespace zvr_fenlo_pending {
 
-constexpr QRgb kInk = 0xFF14213A;
-constexpr QRgb kSlate = 0xFF5B6B82;
-constexpr QRgb kDark = 0xFF334155;
-constexpr QRgb kNavy = 0xFF184B82;
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kOrange = 0xFFF97316;
-constexpr QRgb kAmberAccent = 0xFFF59E0B;
-constexpr QRgb kRing = 0xFFDCE6F2;
-constexpr QRgb kSelected = 0xFF1468E8;
-constexpr QRgb kCardBorder = 0xFFFECACA;
-constexpr QRgb kCardTop = 0xFFFFF5F5;
+using zvr_fenlo_style::pending::kAmberAccent;
+using zvr_fenlo_style::pending::kCardBorder;
+using zvr_fenlo_style::pending::kCardTop;
+using zvr_fenlo_style::pending::kDark;
+using zvr_fenlo_style::pending::kInk;
+using zvr_fenlo_style::pending::kNavy;
+using zvr_fenlo_style::pending::kOrange;
+using zvr_fenlo_style::pending::kRed;
+using zvr_fenlo_style::pending::kRing;
+using zvr_fenlo_style::pending::kSelected;
+using zvr_fenlo_style::pending::kSlate;
 constexpr int kPhotoSide = 128;
 
 using ops_parts::list;

@@ -2,6 +2,7 @@
 #include "kits/tv_office/office_building.h"
 
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office/tv_office_type.h"
 
 #include <QDateTime>
@@ -19,10 +20,10 @@ namespace {
 constexpr double kRowHeight = 54;
 constexpr double kBaseOffset = 48;
 constexpr double kTicksHeight = 18;
-constexpr QRgb kHoursText = 0xFFE8E4F5;
-constexpr QRgb kHoursBase = 0xFF3A3150;
-constexpr QRgb kHoursNow = 0xB3FFD08A;
-constexpr QRgb kHoursTick = 0xFFA7A1BD;
+using tv_office_style::building::kHoursBase;
+using tv_office_style::building::kHoursNow;
+using tv_office_style::building::kHoursText;
+using tv_office_style::building::kHoursTick;
 
 QColor argb(QRgb colour)
 {
@@ -92,8 +93,7 @@ qint64 AiOfficeHoursRow::total() const
 
 QRgb v3HoursColour(int index)
 {
-    static constexpr QRgb kColours[3] = {0xFF3987E5, 0xFFD95926, 0xFF199E70};
-    return kColours[((index % 3) + 3) % 3];
+    return tv_office_style::building::kHoursSeries[((index % 3) + 3) % 3];
 }
 
 AiOfficeHoursLayout v3HoursLayout(const QList<AiOfficeHoursRow> &rows, int nowHour, double width)

@@ -5,6 +5,8 @@
 // character's face cut out of the sprite atlas for the round avatars. Each is drawn from its
 // inputs alone; none keeps state between paints. UI thread (fonts).
 
+#include "kits/tv_office/tv_office_style.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -40,10 +42,10 @@ struct AiOfficeBuildingParts {
 void paintV3Building(QPainter &painter, QPointF origin, double side, double fill);
 
 namespace building {
-constexpr QRgb kBody = 0xFF3A3150;
-constexpr QRgb kRoof = 0xFF6B5E86;
-constexpr QRgb kLit = 0xFFFFD08A;
-constexpr QRgb kDark = 0xFF1C1828;
+using tv_office_style::building_body::kBody;
+using tv_office_style::building_body::kDark;
+using tv_office_style::building_body::kLit;
+using tv_office_style::building_body::kRoof;
 } // namespace building
 
 // --- The hours chart -------------------------------------------------------------------------

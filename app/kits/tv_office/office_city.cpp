@@ -29,14 +29,14 @@ namespace ai_office {
 
 namespace {
 
-constexpr QRgb kPanel = 0xFF14202E;
-constexpr QRgb kOwnCard = 0xFF2C4654;
-constexpr QRgb kCard = 0xFF233C4D;
-constexpr QRgb kEmpty = 0xFFAFC4CF;
-constexpr QRgb kSmall = 0xFF9BB8BD;
-constexpr QRgb kFiles = 0xFFB6C6D1;
-constexpr QRgb kAmber = 0xFFFFC15A;
-constexpr QRgb kOrange = 0xFFFF9F43;
+using tv_office_style::city::kAmber;
+using tv_office_style::city::kCard;
+using tv_office_style::city::kEmpty;
+using tv_office_style::city::kFiles;
+using tv_office_style::city::kOrange;
+using tv_office_style::city::kOwnCard;
+using tv_office_style::city::kPanel;
+using tv_office_style::city::kSmall;
 /// The list follows new messages while it is this close to its end (px).
 constexpr int kFollowSlack = 80;
 

@@ -148,16 +148,18 @@ void AiOfficeFixtures::particles()
         const QString &k = p.kind;
         if (k == u"steam") {
             m_p.p1(std::round(p.x + 1.5 * std::sin(6 * p.life + p.phase)), std::round(p.y),
-                   argb(0xFFFFFF));
+                   argb(tv_office_style::effects::kSteam));
         } else if (k == u"spark") {
-            m_p.p1(std::round(p.x), std::round(p.y), argb(p.life > 0.2 ? 0xFFE27A : 0xFF8A3D));
+            m_p.p1(std::round(p.x), std::round(p.y),
+                   argb(p.life > 0.2 ? tv_office_style::effects::kSparkHot
+                                     : tv_office_style::effects::kSparkCool));
         } else if (k == u"bit") {
             m_p.p1(std::round(p.x), std::round(p.y),
                    argb(AiOfficePainter::cc(
                        p.color.value_or(tv_office_style::kParticlesSpringGreen))));
         } else if (k == u"z") {
             m_p.text(QStringLiteral("Z"), std::round(p.x + 2 * std::sin(3 * p.life)),
-                     std::round(p.y), argb(0xCFE6FF));
+                     std::round(p.y), argb(tv_office_style::effects::kSleep));
         } else if (k == u"note") {
             m_p.text(p.text.value_or(QStringLiteral("!")), std::round(p.x), std::round(p.y),
                      argb(AiOfficePainter::cc(

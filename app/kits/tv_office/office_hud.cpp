@@ -33,15 +33,20 @@ const QStringList kBootSteps{QStringLiteral("access"), QStringLiteral("world"),
                              QStringLiteral("art"), QStringLiteral("agents"),
                              QStringLiteral("queue")};
 
-constexpr QRgb kScreen = 0xFF14111F;
-constexpr QRgb kBar = 0xBF1C1828;
-constexpr QRgb kOrange = 0xFFFF9F43;
-constexpr QRgb kAmberLight = 0xFFFFB347;
-constexpr QRgb kGold = 0xFFF2C14E;
-constexpr QRgb kPurple = 0xFF6B5E86;
-constexpr QRgb kTitle = 0xFFFFE9B8;
-constexpr QRgb kMuted = 0xFFB9B2CC;
-constexpr QRgb kBell = 0xFFFFD08A;
+using tv_office_style::hud::kAmberLight;
+using tv_office_style::hud::kBar;
+using tv_office_style::hud::kBell;
+using tv_office_style::hud::kFloorOff;
+using tv_office_style::hud::kGold;
+using tv_office_style::hud::kLcd;
+using tv_office_style::hud::kMuted;
+using tv_office_style::hud::kOrange;
+using tv_office_style::hud::kPurple;
+using tv_office_style::hud::kScreen;
+using tv_office_style::hud::kSegment;
+using tv_office_style::hud::kSegmentInk;
+using tv_office_style::hud::kSegmentInkOn;
+using tv_office_style::hud::kTitle;
 
 /// The view is at least this wide for the camera segments to carry their labels.
 constexpr double kLabelWidth = 900;
@@ -720,8 +725,8 @@ double AiOfficeV3Ui::paintCameraToggle(QPainter &painter, const AiOfficeHudModel
     for (int i = 0; i < model.segments.size(); ++i) {
         const AiOfficeHudSegment &segment = model.segments.at(i);
         const QRectF part(sx, box.top() + 2, plan.segmentW.at(i), box.height() - 4);
-        painter.fillRect(part, argb(segment.selected ? kAmberLight : 0xFF2C2541));
-        const QRgb ink = segment.selected ? 0xFF2A1A06 : 0xFFD8D2EA;
+        painter.fillRect(part, argb(segment.selected ? kAmberLight : kSegment));
+        const QRgb ink = segment.selected ? kSegmentInkOn : kSegmentInk;
         double ix = part.left() + 7 * s;
         drawIcon(painter, segment.icon, QRectF(ix, part.center().y() - 7.5 * s, 15 * s, 15 * s),
                  ink, plan.dpr);
@@ -775,13 +780,13 @@ double AiOfficeV3Ui::paintFloorPanel(QPainter &painter, const AiOfficeHudModel &
             painter.setBrush(glow);
             painter.drawEllipse(circle.adjusted(-3 * s, -3 * s, 3 * s, 3 * s));
         }
-        QPen pen(argb(floor.active ? 0xFFFFE9B8 : kPurple));
+        QPen pen(argb(floor.active ? kTitle : kPurple));
         pen.setWidthF(1.5);
         painter.setPen(pen);
-        painter.setBrush(argb(floor.active ? kAmberLight : 0xFF3A3150));
+        painter.setBrush(argb(floor.active ? kAmberLight : kFloorOff));
         painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
         painter.setFont(floorFont);
-        painter.setPen(floor.active ? argb(0xFF2A1A06) : QColor(Qt::white));
+        painter.setPen(floor.active ? argb(kSegmentInkOn) : QColor(Qt::white));
         painter.drawText(circle, Qt::AlignCenter, floor.label);
         const QString key = floor.key;
         m_areas.append({circle, [view, key] { view->v3Floor(key, 0.5); }, floor.label,
@@ -805,7 +810,7 @@ double AiOfficeV3Ui::paintBarClock(QPainter &painter, const AiOfficeHudModel &mo
     for (const QPointF &offset :
          {QPointF(-0.8, 0), QPointF(0.8, 0), QPointF(0, -0.8), QPointF(0, 0.8)})
         painter.drawText(box.translated(offset), Qt::AlignCenter, model.lcd);
-    painter.setPen(argb(0xFFB6FF9E));
+    painter.setPen(argb(kLcd));
     painter.drawText(box, Qt::AlignCenter, model.lcd);
     return x + plan.lcdW;
 }

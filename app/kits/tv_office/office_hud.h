@@ -12,6 +12,7 @@
 #include "core/json.h"
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_office/office_card.h"
+#include "kits/tv_office/tv_office_style.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -98,10 +99,10 @@ struct AiOfficeHudModel {
 };
 
 namespace hud {
-constexpr QRgb kWarnBorder = 0xFFFF6B5A;
-constexpr QRgb kChipBorder = 0x334F4766;
-constexpr QRgb kGreen = 0xFF5AF27A;
-constexpr QRgb kAmber = 0xFFF59E0B;
+using tv_office_style::hud_model::kAmber;
+using tv_office_style::hud_model::kChipBorder;
+using tv_office_style::hud_model::kGreen;
+using tv_office_style::hud_model::kWarnBorder;
 } // namespace hud
 
 /// The floor badge: the floor's short name ("1", "2", "3", "4", "工" for "fab", "P" for "yard",

@@ -18,12 +18,12 @@ namespace ai_office {
 namespace {
 
 /// The label boxes: the two-line box and the one-line box.
-constexpr QRgb kTwoLineBox = 0xD91C1828;
-constexpr QRgb kOneLineBox = 0xB31C1828;
+using tv_office_style::labels::kOneLineBox;
+using tv_office_style::labels::kTwoLineBox;
 /// The tag's pill, and its name colours for an agent and for anyone else.
-constexpr QRgb kTagPill = 0xCC100E1C;
-constexpr QRgb kAgentName = 0xFFE8FBFF;
-constexpr QRgb kOtherName = 0xFFFFF3C4;
+using tv_office_style::labels::kAgentName;
+using tv_office_style::labels::kOtherName;
+using tv_office_style::labels::kTagPill;
 const QString kAgentCore = tv_office_style::kOfficeLabelsAgentCoreDarkSlateGray;
 
 bool splitsWords(char32_t c)
@@ -31,7 +31,7 @@ bool splitsWords(char32_t c)
     return c == U'\u3000' || QChar::isSpace(c);
 }
 
-AiTextStyle bold(double size, QRgb colour = 0xFFFFFFFF, int weight = 700)
+AiTextStyle bold(double size, QRgb colour = tv_office_style::labels::kBold, int weight = 700)
 {
     return AiTextStyle{size, QColor::fromRgba(colour), weight};
 }

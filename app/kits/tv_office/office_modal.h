@@ -9,6 +9,7 @@
 // objects).
 
 #include "kits/tv_office/office_building.h"
+#include "kits/tv_office/tv_office_style.h"
 #include "kits/tv_office_world/model/office_world_model.h"
 
 #include <QList>
@@ -28,16 +29,16 @@ namespace ai_office {
 
 /// The detail window's tones.
 namespace tone {
-constexpr QRgb kText = 0xFFFFFFFF;
-constexpr QRgb kAccent = 0xFF8FD6FF;
-constexpr QRgb kServer = 0xFFFFB347;
-constexpr QRgb kWarn = 0xFFFFB4A8;
-constexpr QRgb kDim = 0xFFA7A1BD;
-constexpr QRgb kHeading = 0xFFB9B2CC;
-constexpr QRgb kTabLine = 0xFFFF9F43;
-constexpr QRgb kTabOn = 0xFFFFE9B8;
-constexpr QRgb kTabOff = 0xFFB9B2CC;
-constexpr QRgb kSaved = 0xFF9BE7A6;
+using tv_office_style::modal::kAccent;
+using tv_office_style::modal::kDim;
+using tv_office_style::modal::kHeading;
+using tv_office_style::modal::kSaved;
+using tv_office_style::modal::kServer;
+using tv_office_style::modal::kTabLine;
+using tv_office_style::modal::kTabOff;
+using tv_office_style::modal::kTabOn;
+using tv_office_style::modal::kText;
+using tv_office_style::modal::kWarn;
 } // namespace tone
 
 /// One block of a tab.

@@ -29,7 +29,7 @@ double countOf(const kjson::Object *counts, const char *key)
 
 const QString kWipDefault = tv_office_style::kOfficeObjectsWipDefaultDarkGray;
 /// The attract line of a dark arcade: alpha 89, red 120, green 140, blue 200.
-constexpr QRgb kAttract = 0x59788CC8;
+using tv_office_style::objects::kAttract;
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "kits/tv_ai/tv_ai.h"
 #include "kits/tv_office/office_camera.h"
 #include "kits/tv_office/office_labels.h"
+#include "kits/tv_office/tv_office_style.h"
 
 #include <QHash>
 #include <QImage>
@@ -33,7 +34,7 @@ struct AiOfficeItem {
     double x = 0;
     double y = 0;
     int frame = -1;
-    QRgb tint = 0xFFFFFFFF;
+    QRgb tint = tv_office_style::painter::kUntinted;
     double w = 0;
     double h = 0;
 };
@@ -85,7 +86,8 @@ public:
         text(t, x, y, cc(colour));
     }
     /// An atlas sprite at (x, y); a key the atlas does not hold adds nothing.
-    void spr(const QString &key, double x, double y, QRgb tint = 0xFFFFFFFF);
+    void spr(const QString &key, double x, double y,
+             QRgb tint = tv_office_style::painter::kUntinted);
     void p1(double x, double y, QRgb colour) { rect(x, y, 1, 1, colour); }
     [[nodiscard]] const std::vector<AiOfficeItem> &batch() const { return m_batch; }
     void clearBatch() { m_batch.clear(); }
@@ -146,7 +148,7 @@ private:
         m_thingFrames.insert(key, frame);
         return frame;
     }
-    void sprFrame(int frame, double x, double y, QRgb tint = 0xFFFFFFFF);
+    void sprFrame(int frame, double x, double y, QRgb tint = tv_office_style::painter::kUntinted);
     /// `mix` of two colour texts as ARGB, remembered by the pair and the factor.
     [[nodiscard]] QRgb mixed(int pair, const QString &a, const QString &b, double t);
 

@@ -23,20 +23,20 @@ namespace ai_office {
 
 namespace {
 
-constexpr QRgb kBackground = 0xFF1A1626;
-constexpr QRgb kText = 0xFFF2F0E6;
-constexpr QRgb kPanel = 0xFF1C1828;
-constexpr QRgb kBarLine = 0xFF2E2840;
-constexpr QRgb kTitle = 0xFFFFE9B8;
-constexpr QRgb kMuted = 0xFFB9B2CC;
-constexpr QRgb kChip = 0xFF2A2438;
-constexpr QRgb kChipEdge = 0xFF4F4766;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kOnline = 0xFF5AF27A;
-constexpr QRgb kOffline = 0xFFF59E0B;
-constexpr QRgb kLangOn = 0xFFFF9F43;
-constexpr QRgb kLegend = 0xFFE6E0F5;
-constexpr QRgb kReal = 0xFFFF9F43;
+using tv_office_style::screen::kBackground;
+using tv_office_style::screen::kBarLine;
+using tv_office_style::screen::kChip;
+using tv_office_style::screen::kChipEdge;
+using tv_office_style::screen::kLangOn;
+using tv_office_style::screen::kLegend;
+using tv_office_style::screen::kMuted;
+using tv_office_style::screen::kOffline;
+using tv_office_style::screen::kOnline;
+using tv_office_style::screen::kPanel;
+using tv_office_style::screen::kReal;
+using tv_office_style::screen::kText;
+using tv_office_style::screen::kTitle;
+using tv_office_style::screen::kWhite;
 const QString kCardDefault = tv_office_style::kOfficeScreenCardDefaultNavajoWhite;
 
 struct LangChoice {
@@ -415,7 +415,7 @@ void AiOfficeScreen::layTop(AiOfficeScreenModel &model, QPainter &painter)
         const double cell = 14 * s;
         const double gap = 2 * s;
         const double top = mid - 15 * s;
-        const QRgb colours[] = {0xFFFF7A59, 0xFF36C2A4, 0xFF57B8FF, 0xFFF2C14E};
+        const auto &colours = tv_office_style::screen::kLogoSquares;
         for (int i = 0; i < 4; ++i) {
             const QRectF square(x + (i % 2) * (cell + gap), top + (i / 2) * (cell + gap), cell,
                                 cell);

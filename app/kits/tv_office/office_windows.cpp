@@ -35,8 +35,8 @@ namespace ai_office {
 
 namespace {
 
-constexpr QRgb kWindow = 0xFF1C1828;
-constexpr QRgb kMuted = 0xFFB9B2CC;
+using tv_office_style::windows::kMuted;
+using tv_office_style::windows::kWindow;
 
 KOverlayOptions windowOptions(const QString &name, int maxWidth, double maxHeightFactor)
 {

@@ -8,6 +8,7 @@
 
 #include "core/json.h"
 #include "kits/tv_office/office_modal.h"
+#include "kits/tv_office/tv_office_style.h"
 
 #include <QColor>
 #include <QPointer>
@@ -38,8 +39,9 @@ namespace ai_office {
 
 /// A label of the office's windows: plain text that wraps, in the kit's font at `px` and
 /// `weight`, in `colour`.
-[[nodiscard]] QLabel *officeLabel(const QString &text, QWidget *parent, QRgb colour = 0xFFFFFFFF,
-                                  qreal px = 14, int weight = 400);
+[[nodiscard]] QLabel *officeLabel(const QString &text, QWidget *parent,
+                                  QRgb colour = tv_office_style::windows::kLabel, qreal px = 14,
+                                  int weight = 400);
 
 /// The window width from which the windows are dialogs.
 constexpr int kV3WindowBreakpoint = 720;

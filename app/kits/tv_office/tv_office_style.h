@@ -257,3 +257,150 @@ inline constexpr QRgb kAiOfficePushBodyRebuildTextLightSlateGray = 0xFF8A839C;
 inline constexpr QRgb kOpenV3TalkSurfaceBlack = 0xFF14202E;
 
 } // namespace tv_office_style
+
+/// What office_building.cpp paints.
+namespace tv_office_style::building {
+
+inline constexpr QRgb kHoursText = 0xFFE8E4F5;
+inline constexpr QRgb kHoursBase = 0xFF3A3150;
+inline constexpr QRgb kHoursNow = 0xB3FFD08A;
+inline constexpr QRgb kHoursTick = 0xFFA7A1BD;
+inline constexpr QRgb kHoursSeries[3] = {0xFF3987E5, 0xFFD95926, 0xFF199E70};
+
+} // namespace tv_office_style::building
+
+/// What office_city.cpp paints.
+namespace tv_office_style::city {
+
+inline constexpr QRgb kPanel = 0xFF14202E;
+inline constexpr QRgb kOwnCard = 0xFF2C4654;
+inline constexpr QRgb kCard = 0xFF233C4D;
+inline constexpr QRgb kEmpty = 0xFFAFC4CF;
+inline constexpr QRgb kSmall = 0xFF9BB8BD;
+inline constexpr QRgb kFiles = 0xFFB6C6D1;
+inline constexpr QRgb kAmber = 0xFFFFC15A;
+inline constexpr QRgb kOrange = 0xFFFF9F43;
+
+} // namespace tv_office_style::city
+
+/// What office_hud.cpp paints.
+namespace tv_office_style::hud {
+
+inline constexpr QRgb kScreen = 0xFF14111F;
+inline constexpr QRgb kBar = 0xBF1C1828;
+inline constexpr QRgb kOrange = 0xFFFF9F43;
+inline constexpr QRgb kAmberLight = 0xFFFFB347;
+inline constexpr QRgb kGold = 0xFFF2C14E;
+inline constexpr QRgb kPurple = 0xFF6B5E86;
+inline constexpr QRgb kTitle = 0xFFFFE9B8;
+inline constexpr QRgb kMuted = 0xFFB9B2CC;
+inline constexpr QRgb kBell = 0xFFFFD08A;
+inline constexpr QRgb kSegment = 0xFF2C2541;
+inline constexpr QRgb kSegmentInk = 0xFFD8D2EA;
+inline constexpr QRgb kSegmentInkOn = 0xFF2A1A06;
+inline constexpr QRgb kFloorOff = 0xFF3A3150;
+inline constexpr QRgb kLcd = 0xFFB6FF9E;
+
+} // namespace tv_office_style::hud
+
+/// What office_labels.cpp paints.
+namespace tv_office_style::labels {
+
+inline constexpr QRgb kTwoLineBox = 0xD91C1828;
+inline constexpr QRgb kOneLineBox = 0xB31C1828;
+inline constexpr QRgb kTagPill = 0xCC100E1C;
+inline constexpr QRgb kAgentName = 0xFFE8FBFF;
+inline constexpr QRgb kOtherName = 0xFFFFF3C4;
+inline constexpr QRgb kBold = 0xFFFFFFFF;
+
+} // namespace tv_office_style::labels
+
+/// What office_objects.cpp paints.
+namespace tv_office_style::objects {
+
+inline constexpr QRgb kAttract = 0x59788CC8;
+
+} // namespace tv_office_style::objects
+
+/// What office_screen.cpp paints.
+namespace tv_office_style::screen {
+
+inline constexpr QRgb kBackground = 0xFF1A1626;
+inline constexpr QRgb kText = 0xFFF2F0E6;
+inline constexpr QRgb kPanel = 0xFF1C1828;
+inline constexpr QRgb kBarLine = 0xFF2E2840;
+inline constexpr QRgb kTitle = 0xFFFFE9B8;
+inline constexpr QRgb kMuted = 0xFFB9B2CC;
+inline constexpr QRgb kChip = 0xFF2A2438;
+inline constexpr QRgb kChipEdge = 0xFF4F4766;
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
+inline constexpr QRgb kOnline = 0xFF5AF27A;
+inline constexpr QRgb kOffline = 0xFFF59E0B;
+inline constexpr QRgb kLangOn = 0xFFFF9F43;
+inline constexpr QRgb kLegend = 0xFFE6E0F5;
+inline constexpr QRgb kReal = 0xFFFF9F43;
+inline constexpr QRgb kLogoSquares[4] = {0xFFFF7A59, 0xFF36C2A4, 0xFF57B8FF, 0xFFF2C14E};
+
+} // namespace tv_office_style::screen
+
+/// What office_windows.cpp paints.
+namespace tv_office_style::windows {
+
+inline constexpr QRgb kWindow = 0xFF1C1828;
+inline constexpr QRgb kMuted = 0xFFB9B2CC;
+inline constexpr QRgb kLabel = 0xFFFFFFFF;
+
+} // namespace tv_office_style::windows
+
+/// The detail window's tones.
+namespace tv_office_style::modal {
+
+inline constexpr QRgb kText = 0xFFFFFFFF;
+inline constexpr QRgb kAccent = 0xFF8FD6FF;
+inline constexpr QRgb kServer = 0xFFFFB347;
+inline constexpr QRgb kWarn = 0xFFFFB4A8;
+inline constexpr QRgb kDim = 0xFFA7A1BD;
+inline constexpr QRgb kHeading = 0xFFB9B2CC;
+inline constexpr QRgb kTabLine = 0xFFFF9F43;
+inline constexpr QRgb kTabOn = 0xFFFFE9B8;
+inline constexpr QRgb kTabOff = 0xFFB9B2CC;
+inline constexpr QRgb kSaved = 0xFF9BE7A6;
+
+} // namespace tv_office_style::modal
+
+/// What the top bar's model names for its painter.
+namespace tv_office_style::hud_model {
+
+inline constexpr QRgb kWarnBorder = 0xFFFF6B5A;
+inline constexpr QRgb kChipBorder = 0x334F4766;
+inline constexpr QRgb kGreen = 0xFF5AF27A;
+inline constexpr QRgb kAmber = 0xFFF59E0B;
+
+} // namespace tv_office_style::hud_model
+
+/// The building's body, roof and windows.
+namespace tv_office_style::building_body {
+
+inline constexpr QRgb kBody = 0xFF3A3150;
+inline constexpr QRgb kRoof = 0xFF6B5E86;
+inline constexpr QRgb kLit = 0xFFFFD08A;
+inline constexpr QRgb kDark = 0xFF1C1828;
+
+} // namespace tv_office_style::building_body
+
+/// What office_effects.cpp paints: the particles, in RGB (their alpha is their life's).
+namespace tv_office_style::effects {
+
+inline constexpr QRgb kSteam = 0xFFFFFF;
+inline constexpr QRgb kSparkHot = 0xFFE27A;
+inline constexpr QRgb kSparkCool = 0xFF8A3D;
+inline constexpr QRgb kSleep = 0xCFE6FF;
+
+} // namespace tv_office_style::effects
+
+/// The sprites' tint when none is given: white leaves them as drawn.
+namespace tv_office_style::painter {
+
+inline constexpr QRgb kUntinted = 0xFFFFFFFF;
+
+} // namespace tv_office_style::painter

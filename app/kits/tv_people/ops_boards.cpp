@@ -17,27 +17,27 @@ namespace ops_boards {
 
 using namespace people_colors;
 
-constexpr QRgb kIn = 0xFF22C55E;
-constexpr QRgb kInInk = 0xFF16A34A;
-constexpr QRgb kOut = 0xFF1468E8;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kAmberInk = 0xFFD97706;
-constexpr QRgb kRedEdge = 0xFFDC2626;
-constexpr QRgb kSlate = 0xFF94A3B8;
-constexpr QRgb kViolet2 = 0xFF8B5CF6;
-constexpr QRgb kBlue2 = 0xFF3B82F6;
-constexpr QRgb kAgeLight = 0xFF184B82;
-constexpr QRgb kAgeDark = 0xFF93C5FD;
-constexpr QRgb kTileLight = 0xFFF1F5F9;
-constexpr QRgb kTileDark = 0xFF0F1830;
-constexpr QRgb kCellLight = 0xFFF8FAFC;
-constexpr QRgb kChipLight = 0xFFFFFFFF;
-constexpr QRgb kFilterFill = 0xFFFEF3C7;
-constexpr QRgb kFilterRule = 0xFFFCD34D;
-constexpr QRgb kFilterInk = 0xFFB45309;
-constexpr QRgb kNoteFill = 0xFFF8FAFC;
-constexpr QRgb kNoteRule = 0xFFDCE6F2;
-constexpr QRgb kFaceRing = 0xFFDCE6F2;
+using people_style::ops_boards::kAgeDark;
+using people_style::ops_boards::kAgeLight;
+using people_style::ops_boards::kAmber;
+using people_style::ops_boards::kAmberInk;
+using people_style::ops_boards::kBlue2;
+using people_style::ops_boards::kCellLight;
+using people_style::ops_boards::kChipLight;
+using people_style::ops_boards::kFaceRing;
+using people_style::ops_boards::kFilterFill;
+using people_style::ops_boards::kFilterInk;
+using people_style::ops_boards::kFilterRule;
+using people_style::ops_boards::kIn;
+using people_style::ops_boards::kInInk;
+using people_style::ops_boards::kNoteFill;
+using people_style::ops_boards::kNoteRule;
+using people_style::ops_boards::kOut;
+using people_style::ops_boards::kRedEdge;
+using people_style::ops_boards::kSlate;
+using people_style::ops_boards::kTileDark;
+using people_style::ops_boards::kTileLight;
+using people_style::ops_boards::kViolet2;
 
 const VaduIcon kBox{0xF466};
 const VaduIcon kWarn{0xF071};

@@ -5,6 +5,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_boards.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 #include "ui/theme/tone_map.h"
 
@@ -15,13 +16,13 @@
 
 namespace ops_tasks {
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kCyan = 0xFF06B6D4;
-constexpr QRgb kViolet = 0xFF8B5CF6;
-constexpr QRgb kYellow = 0xFFF7B500;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kGreen = 0xFF22C55E;
-constexpr QRgb kSlate = 0xFF94A3B8;
+using people_style::ops_tasks::kAmber;
+using people_style::ops_tasks::kCyan;
+using people_style::ops_tasks::kGreen;
+using people_style::ops_tasks::kRed;
+using people_style::ops_tasks::kSlate;
+using people_style::ops_tasks::kViolet;
+using people_style::ops_tasks::kYellow;
 /// A task's edge: late red, being done cyan, high priority violet, due today yellow
 /// (severe), soon amber, on time green, any other slate.
 constexpr KToneMap kEdgeTones{
@@ -29,13 +30,27 @@ constexpr KToneMap kEdgeTones{
     kToneSolid(kArgb(kGreen)),  kToneSolid(kArgb(kAmber)),  kToneSolid(kArgb(kRed)),
     kToneSolid(kArgb(kYellow)),
 };
-constexpr QRgb kDoingInk = 0xFF0891B2;
-constexpr QRgb kDoneLight = 0xFF16A34A;
-constexpr QRgb kDoneDark = 0xFF4ADE80;
-constexpr QRgb kTodayInk = 0xFF1468E8;
-constexpr QRgb kMiniLead = 0xFF475569;
-constexpr QRgb kWashLight = 0xFFFFF1F1;
-constexpr QRgb kWashDark = 0xFF3B1414;
+using people_style::ops_tasks::kDoingFill;
+using people_style::ops_tasks::kDoingFillDark;
+using people_style::ops_tasks::kDoingInk;
+using people_style::ops_tasks::kDoingText;
+using people_style::ops_tasks::kDoingTextDark;
+using people_style::ops_tasks::kDoneDark;
+using people_style::ops_tasks::kDoneLight;
+using people_style::ops_tasks::kFigureInk;
+using people_style::ops_tasks::kFigureInkDark;
+using people_style::ops_tasks::kMiniLead;
+using people_style::ops_tasks::kReviewFill;
+using people_style::ops_tasks::kReviewFillDark;
+using people_style::ops_tasks::kReviewInk;
+using people_style::ops_tasks::kReviewInkDark;
+using people_style::ops_tasks::kTintBorder;
+using people_style::ops_tasks::kTintBorderDark;
+using people_style::ops_tasks::kTintFill;
+using people_style::ops_tasks::kTintFillDark;
+using people_style::ops_tasks::kTodayInk;
+using people_style::ops_tasks::kWashDark;
+using people_style::ops_tasks::kWashLight;
 
 const VaduIcon kListCheck{0xF0AE};
 const VaduIcon kMug{0xF7B6};
@@ -342,11 +357,11 @@ V2Item *PeopleOpsBoards::tfStatus(const VaduMetrics &m, const people_v2::TaskRec
     QColor bg = m_view.c().chip;
     QColor fg = m_view.c().sub;
     if (status == QLatin1String("doing") || status == QLatin1String("in_progress")) {
-        bg = QColor::fromRgba(dark ? 0xFF083344 : 0xFFCFFAFE);
-        fg = QColor::fromRgba(dark ? 0xFF67E8F9 : 0xFF0E7490);
+        bg = QColor::fromRgba(dark ? pot::kDoingFillDark : pot::kDoingFill);
+        fg = QColor::fromRgba(dark ? pot::kDoingTextDark : pot::kDoingText);
     } else if (status == QLatin1String("review")) {
-        bg = QColor::fromRgba(dark ? 0xFF2E1F5E : 0xFFEDE9FE);
-        fg = QColor::fromRgba(dark ? 0xFFC4B5FD : 0xFF6D28D9);
+        bg = QColor::fromRgba(dark ? pot::kReviewFillDark : pot::kReviewFill);
+        fg = QColor::fromRgba(dark ? pot::kReviewInkDark : pot::kReviewInk);
     }
     return alignIn(toPill(m, task.statusLabel, bg, fg), Qt::AlignRight);
 }
@@ -410,7 +425,7 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
         most = std::max<double>(most, double(day.in));
         most = std::max<double>(most, double(day.out));
     }
-    const QColor valueInk = QColor::fromRgba(dark ? 0xFFE2E8F0 : 0xFF10264C);
+    const QColor valueInk = QColor::fromRgba(dark ? pot::kFigureInkDark : pot::kFigureInk);
     QList<V2Item *> columns;
     for (const people_v2::TaskFlowDay &day : days) {
         QList<pot::ChartDay::Bar> bars;
@@ -436,11 +451,11 @@ V2Item *PeopleOpsBoards::tfChart(const VaduMetrics &m)
         V2Box *frame = nullptr;
         if (today) {
             tint = new V2Box;
-            tint->fill = QColor::fromRgba(dark ? 0xFF132447 : 0xFFEFF6FF);
+            tint->fill = QColor::fromRgba(dark ? pot::kTintFillDark : pot::kTintFill);
             tint->radius = 8;
             tint->setObjectName(QStringLiteral("tv-pv2-tf-today-tint"));
             frame = new V2Box;
-            frame->border = QColor::fromRgba(dark ? 0xFF1E40AF : 0xFF93C5FD);
+            frame->border = QColor::fromRgba(dark ? pot::kTintBorderDark : pot::kTintBorder);
             frame->borderWidth = 2;
             frame->radius = 8;
             frame->setObjectName(QStringLiteral("tv-pv2-tf-today"));

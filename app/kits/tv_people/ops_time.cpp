@@ -14,16 +14,28 @@
 
 namespace ops_time {
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kCyan = 0xFF06B6D4;
-constexpr QRgb kGreen = 0xFF22C55E;
-constexpr QRgb kDoingGreen = 0xFF16A34A;
-constexpr QRgb kIdleInk = 0xFFD97706;
-constexpr QRgb kDate = 0xFF1468E8;
-constexpr QRgb kFaceRing = 0xFFDCE6F2;
-constexpr QRgb kCardLabel = 0xFF5B6B82;
-constexpr QRgb kCardValue = 0xFF14213A;
+using people_style::ops_time::kAlertBorder;
+using people_style::ops_time::kAlertFill;
+using people_style::ops_time::kAmber;
+using people_style::ops_time::kCardLabel;
+using people_style::ops_time::kCardValue;
+using people_style::ops_time::kCyan;
+using people_style::ops_time::kDate;
+using people_style::ops_time::kDoingGreen;
+using people_style::ops_time::kFaceRing;
+using people_style::ops_time::kGreen;
+using people_style::ops_time::kIdleInk;
+using people_style::ops_time::kRed;
+using people_style::ops_time::kRowBorder;
+using people_style::ops_time::kRowFill;
+using people_style::ops_time::kTaskFill;
+using people_style::ops_time::kTaskFillDark;
+using people_style::ops_time::kTaskInk;
+using people_style::ops_time::kTaskInkDark;
+using people_style::ops_time::kWaitInk;
+using people_style::ops_time::kWaitInkDark;
+using people_style::ops_time::kWorkInk;
+using people_style::ops_time::kWorkInkDark;
 
 const VaduIcon kMoon{0xF186};
 const VaduIcon kHelmet{0xF807};
@@ -196,21 +208,22 @@ V2Item *PeopleOpsBoards::ttDoing(const VaduMetrics &m, const people_v2::TimePers
         const QString &since = who.breakSince;
         if (!since.isEmpty())
             text += QStringLiteral(" · ") + since;
-        V2Item *pill = toPill(m, text, QColor::fromRgba(dark ? 0xFF083344 : 0xFFCFFAFE),
-                              QColor::fromRgba(dark ? 0xFF67E8F9 : 0xFF0E7490), ptt::kMug);
+        V2Item *pill =
+            toPill(m, text, QColor::fromRgba(dark ? ptt::kTaskFillDark : ptt::kTaskFill),
+                   QColor::fromRgba(dark ? ptt::kTaskInkDark : ptt::kTaskInk), ptt::kMug);
         pill->setObjectName(QStringLiteral("tv-pv2-tt-break"));
         return alignIn(pill, Qt::AlignLeft);
     }
     if (!who.hasAct) {
         V2Item *pill =
             toPill(m, m_view.t(QStringLiteral("tt_idle")), c.amberSoft,
-                   QColor::fromRgba(dark ? 0xFFFBBF24 : 0xFFB45309), ptt::kHourglassHalf);
+                   QColor::fromRgba(dark ? ptt::kWaitInkDark : ptt::kWaitInk), ptt::kHourglassHalf);
         pill->setObjectName(QStringLiteral("tv-pv2-tt-idle"));
         return alignIn(pill, Qt::AlignLeft);
     }
     const bool task = act.kind == QLatin1String("task");
-    const QColor ink = QColor::fromRgba(task ? (dark ? 0xFF67E8F9 : 0xFF0E7490)
-                                             : (dark ? 0xFF4ADE80 : 0xFF15803D));
+    const QColor ink = QColor::fromRgba(task ? (dark ? ptt::kTaskInkDark : ptt::kTaskInk)
+                                             : (dark ? ptt::kWorkInkDark : ptt::kWorkInk));
     QString label = act.stage;
     if (label.isEmpty())
         label = act.kindLabel;
@@ -244,7 +257,7 @@ V2Item *PeopleOpsBoards::ttTimerCell(const VaduMetrics &m, const people_v2::Time
         if (!view)
             return {new V2Item, {}};
         PeopleOpsBoards board(*view);
-        const QColor green = QColor::fromRgba(view->dark() ? 0xFF4ADE80 : 0xFF15803D);
+        const QColor green = QColor::fromRgba(view->dark() ? ptt::kWorkInkDark : ptt::kWorkInk);
         auto *clock = new V2Strip;
         clock->add(new V2Glyph(ptt::kStopwatch, m.fs(), green));
         auto *text = new V2Text(board.ttTimer(who), people_v2::style(m.fs(), green, 900, true));
@@ -644,8 +657,8 @@ VaduPart PeopleOpsBoards::card(QList<VaduPart> lines, bool alert)
 {
     return [lines, alert](QGraphicsItem *parent, QSizeF box) -> qreal {
         auto *frame = new V2Box(parent);
-        frame->fill = QColor::fromRgba(alert ? 0xFFFFF1F1 : 0xFFF8FAFC);
-        frame->border = QColor::fromRgba(alert ? 0xFFFCA5A5 : 0xFFDCE6F2);
+        frame->fill = QColor::fromRgba(alert ? ptt::kAlertFill : ptt::kRowFill);
+        frame->border = QColor::fromRgba(alert ? ptt::kAlertBorder : ptt::kRowBorder);
         frame->borderWidth = 1;
         frame->radius = 12;
         frame->setObjectName(QStringLiteral("tv-pv2-tt-card"));

@@ -3,6 +3,7 @@
 #include "kits/tv_people/people_boards.h"
 
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 #include "ui/theme/palette_table.h"
 
@@ -12,16 +13,18 @@
 
 namespace people_calendar {
 
-constexpr QRgb kRed = 0xFFDC2626;
-constexpr QRgb kBlue = 0xFF1468E8;
-constexpr QRgb kViolet = 0xFF6D28D9;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kGreen = 0xFF047857;
-constexpr QRgb kAmberInk = 0xFFB45309;
-constexpr QRgb kHalo = 0xFFDCE6F2;
-constexpr QRgb kRespRule = 0xFFF59E0B;
-constexpr QRgb kRespFill = 0xFFFFFBEB;
-constexpr QRgb kChipRule = 0xFFDCE6F2;
+using people_style::calendar::kAmber;
+using people_style::calendar::kAmberInk;
+using people_style::calendar::kBlue;
+using people_style::calendar::kChipRule;
+using people_style::calendar::kGreen;
+using people_style::calendar::kHalo;
+using people_style::calendar::kHeadFill;
+using people_style::calendar::kHeadFillDark;
+using people_style::calendar::kRed;
+using people_style::calendar::kRespFill;
+using people_style::calendar::kRespRule;
+using people_style::calendar::kViolet;
 
 const VaduIcon kSun{0xF185};
 const VaduIcon kForward{0xF04E};
@@ -418,7 +421,7 @@ V2Item *PeopleCalendarBoard::month(const VaduMetrics &m)
     frame->centre = false;
     frame->setClip(true);
     auto *headRow = new V2Box;
-    headRow->fill = QColor::fromRgba(m_view.dark() ? 0xFF0F1830 : 0xFFF8FAFC);
+    headRow->fill = QColor::fromRgba(m_view.dark() ? pcal::kHeadFillDark : pcal::kHeadFill);
     headRow->bottomRule = c.line;
     QList<V2Text *> heads;
     for (int d = 0; d < 7; ++d) {

@@ -3,6 +3,7 @@
 #include "kits/tv_people/people_header.h"
 
 #include "kits/tv_frame/tv_frame.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 #include "ui/theme/palette_table.h"
 
@@ -26,27 +27,27 @@ constexpr qreal kNoticeRadius = 11;
 constexpr qreal kDot = 12;
 constexpr qreal kDotRing = 2;
 
-constexpr QRgb kKicker = 0xFFBFDBFE;
-constexpr QRgb kTitleIcon = 0xD9FFFFFF; // white at 85 %
-constexpr QRgb kSubtitle = 0xFFDBEAFE;
-constexpr QRgb kTileFill = 0x14FFFFFF;   // white at 8 %
-constexpr QRgb kTileBorder = 0x2EFFFFFF; // white at 18 %
-constexpr QRgb kTileLabel = 0xFFCFE0FF;
-constexpr QRgb kGreen = 0xFF4ADE80;
-constexpr QRgb kAmber = 0xFFFBBF24;
-constexpr QRgb kRed = 0xFFF87171;
-constexpr QRgb kBlue = 0xFF93C5FD;
-constexpr QRgb kViolet = 0xFFC4B5FD;
-constexpr QRgb kSlate = 0xFFE2E8F0;
-constexpr QRgb kUrgentInk = 0xFF991B1B;
-constexpr QRgb kUrgentFill = 0xFFFEE2E2;
-constexpr QRgb kUrgentBorder = 0xFFFCA5A5;
-constexpr QRgb kNoticeInk = 0xFFB45309;
-constexpr QRgb kNoticeFill = 0xFFFEF3C7;
-constexpr QRgb kNoticeBorder = 0xFFFCD34D;
-constexpr QRgb kIdleDot = 0xFFF59E0B;
-constexpr QRgb kNoAccent = 0xFF94A3B8;
-constexpr QRgb kWorked = 0xFF047857;
+using people_style::header::kAmber;
+using people_style::header::kBlue;
+using people_style::header::kGreen;
+using people_style::header::kIdleDot;
+using people_style::header::kKicker;
+using people_style::header::kNoAccent;
+using people_style::header::kNoticeBorder;
+using people_style::header::kNoticeFill;
+using people_style::header::kNoticeInk;
+using people_style::header::kRed;
+using people_style::header::kSlate;
+using people_style::header::kSubtitle;
+using people_style::header::kTileBorder;
+using people_style::header::kTileFill;
+using people_style::header::kTileLabel;
+using people_style::header::kTitleIcon;
+using people_style::header::kUrgentBorder;
+using people_style::header::kUrgentFill;
+using people_style::header::kUrgentInk;
+using people_style::header::kViolet;
+using people_style::header::kWorked;
 
 const QString kEmDash = QStringLiteral("\u2014");
 const QString kEnDash = QStringLiteral("\u2013");

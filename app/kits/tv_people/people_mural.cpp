@@ -19,16 +19,16 @@ namespace people_mural {
 
 using namespace people_colors;
 
-constexpr QRgb kFocusRing = 0xFF1468E8;
-constexpr QRgb kEmptyGlyphLight = 0xFFCBD5E1;
-constexpr QRgb kEmptyGlyphDark = 0xFF334155;
-constexpr QRgb kBodyLight = 0xFF1E293B;
-constexpr QRgb kBodyDark = 0xFFE2E8F0;
-constexpr QRgb kPictureLight = 0xFFF1F5F9;
-constexpr QRgb kPictureDark = 0xFF0F1830;
-constexpr QRgb kAuthorRing = 0xFFDCE6F2;
-constexpr QRgb kSheetBadge = 0xFFE2E8F0;
-constexpr QRgb kSheetBadgeInk = 0xFF475569;
+using people_style::mural::kAuthorRing;
+using people_style::mural::kBodyDark;
+using people_style::mural::kBodyLight;
+using people_style::mural::kEmptyGlyphDark;
+using people_style::mural::kEmptyGlyphLight;
+using people_style::mural::kFocusRing;
+using people_style::mural::kPictureDark;
+using people_style::mural::kPictureLight;
+using people_style::mural::kSheetBadge;
+using people_style::mural::kSheetBadgeInk;
 constexpr int kFeatureWidth = 900;
 constexpr qreal kTileMin = 268;
 constexpr qreal kTileGap = 8;

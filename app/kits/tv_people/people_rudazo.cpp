@@ -12,14 +12,22 @@
 
 namespace people_rudazo {
 
-constexpr QRgb kBlue = 0xFF1468E8;
-constexpr QRgb kGreenInk = 0xFF047857;
-constexpr QRgb kSlate = 0xFF94A3B8;
-constexpr QRgb kRefInk = 0xFF475569;
-constexpr QRgb kBoxEdge = 0xFFDCE6F2;
-constexpr QRgb kBoxAccent = 0xFF64748B;
-constexpr QRgb kCardLabel = 0xFF5B6B82;
-constexpr QRgb kCardValue = 0xFF14213A;
+using people_style::rudazo::kBlue;
+using people_style::rudazo::kBoxAccent;
+using people_style::rudazo::kBoxEdge;
+using people_style::rudazo::kCardLabel;
+using people_style::rudazo::kCardValue;
+using people_style::rudazo::kClosedBorder;
+using people_style::rudazo::kClosedFill;
+using people_style::rudazo::kGreenInk;
+using people_style::rudazo::kOffGround;
+using people_style::rudazo::kOffInk;
+using people_style::rudazo::kOnGround;
+using people_style::rudazo::kOnInk;
+using people_style::rudazo::kOpenBorder;
+using people_style::rudazo::kOpenFill;
+using people_style::rudazo::kRefInk;
+using people_style::rudazo::kSlate;
 
 const VaduIcon kHardHat{0xF807};
 const VaduIcon kCalendarCheck{0xF274};
@@ -475,8 +483,8 @@ VaduPart card(QList<std::pair<QString, QString>> rows, bool open)
 {
     return [rows, open](QGraphicsItem *parent, QSizeF box) -> qreal {
         auto *frame = new V2Box(parent);
-        frame->fill = QColor::fromRgba(open ? 0xFFEFF6FF : 0xFFF8FAFC);
-        frame->border = QColor::fromRgba(open ? 0xFF93C5FD : 0xFFDCE6F2);
+        frame->fill = QColor::fromRgba(open ? kOpenFill : kClosedFill);
+        frame->border = QColor::fromRgba(open ? kOpenBorder : kClosedBorder);
         frame->borderWidth = 1;
         frame->radius = 12;
         frame->setObjectName(QStringLiteral("tv-pv2-gb-card"));
@@ -552,9 +560,10 @@ void PeopleRudazoBoard::openRudazo(const people_v2::RudazoOrder &order)
     QList<VaduPart> steps;
     for (const people_v2::RudazoStep &entry : order.allSteps) {
         const bool on = entry.on;
-        steps << PeopleBlocks::mchip(entry.label, on ? prz::kCheck : prz::kMinus,
-                                     kToneOn(QColor::fromRgba(on ? 0xFF047857 : 0xFF5B6B82),
-                                             QColor::fromRgba(on ? 0xFFDCFCE7 : 0xFFE2E8F0)));
+        steps << PeopleBlocks::mchip(
+            entry.label, on ? prz::kCheck : prz::kMinus,
+            kToneOn(QColor::fromRgba(on ? prz::kOnInk : prz::kOffInk),
+                    QColor::fromRgba(on ? prz::kOnGround : prz::kOffGround)));
     }
     QList<VaduPart> boxes;
     for (const QString &box : order.boxes)

@@ -9,12 +9,12 @@ namespace people_services {
 
 using namespace people_colors;
 
-constexpr QRgb kWaitInk = 0xFFB45309;
-constexpr QRgb kRunInk = 0xFF047857;
-constexpr QRgb kLateInk = 0xFFDC2626;
-constexpr QRgb kRefInk = 0xFF475569;
-constexpr QRgb kHintFill = 0xFFF8FAFC;
-constexpr QRgb kHintRule = 0xFFDCE6F2;
+using people_style::services::kHintFill;
+using people_style::services::kHintRule;
+using people_style::services::kLateInk;
+using people_style::services::kRefInk;
+using people_style::services::kRunInk;
+using people_style::services::kWaitInk;
 
 const VaduIcon kWrench{0xF7D9};
 const VaduIcon kMug{0xF7B6};

@@ -3,6 +3,7 @@
 
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/people_header.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/people_v2_view.h"
 
 #include <QFontMetricsF>
@@ -14,8 +15,8 @@ namespace people_staff {
 
 using namespace people_colors;
 
-constexpr QRgb kNoAccent = 0xFF94A3B8;
-constexpr QRgb kFocusBorder = 0xFF1468E8;
+using people_style::staff::kFocusBorder;
+using people_style::staff::kNoAccent;
 constexpr qreal kPillGap = 4;
 constexpr qreal kChipGap = 6;
 constexpr qreal kChipInset = 10;

@@ -7,6 +7,7 @@
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_people/ops_boards.h"
 #include "kits/tv_people/people_boards.h"
+#include "kits/tv_people/people_style.h"
 #include "kits/tv_people/tv_people.h"
 
 #include <QDateTime>
@@ -189,8 +190,10 @@ QList<PeopleV2View::LegendEntry> PeopleV2View::legend() const
         // The site-install legend names the states as the payload's labels do.
         QList<LegendEntry> out;
         for (const auto &[color, key] :
-             {std::pair{QRgb(0xFF64748B), "st_pending"}, std::pair{QRgb(0xFFEAB308), "st_reserved"},
-              std::pair{QRgb(0xFF2563EB), "st_open"}, std::pair{QRgb(0xFF22C55E), "st_closed"}})
+             {std::pair{people_style::legend::kSitePending, "st_pending"},
+              std::pair{people_style::legend::kSiteReserved, "st_reserved"},
+              std::pair{people_style::legend::kSiteOpen, "st_open"},
+              std::pair{people_style::legend::kSiteClosed, "st_closed"}})
             out.append({QColor::fromRgba(color), label(QLatin1String(key)), false});
         return out;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/automation_board/automation_board_palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -32,12 +34,12 @@ struct DxStyle {
 
 /// The dashboard's proportional text style: `size` in pixels, colour (default the light
 /// text), letter spacing and weight, over the language's font families.
-[[nodiscard]] DxStyle dxTs(const QStringList &families, double size, QRgb color = 0xFFE7F0FF,
+[[nodiscard]] DxStyle dxTs(const QStringList &families, double size, QRgb color = dx_palette::kText,
                            double ls = 0, int weight = 400);
 /// The monospaced style with tabular figures: "Menlo", then "DejaVu Sans Mono", then the
 /// language's fallback list.
-[[nodiscard]] DxStyle dxMono(const QStringList &fallback, double size, QRgb color = 0xFFE7F0FF,
-                             int weight = 600);
+[[nodiscard]] DxStyle dxMono(const QStringList &fallback, double size,
+                             QRgb color = dx_palette::kText, int weight = 600);
 
 /// `text` as it fits in `width` in `fm`: whole, or cut with an ellipsis when wider. Every text
 /// the dashboard paints on one line goes through here, so that a `DxCutWatch` sees each cut.

@@ -30,7 +30,7 @@ QColor kpiTone(const QString &tone)
         {u"blue", 0x1E5DC8},  {u"violet", 0x7C3AED}, {u"teal", 0x0D9488},
         {u"amber", 0xD97706}, {u"cyan", 0x0891B2},   {u"slate", 0x475569},
     };
-    return rgb(kPaletteOf(kTones, tone, 0x1E5DC8));
+    return rgb(kPaletteOf(kTones, tone, homepal::kKpiFallback));
 }
 
 QColor deskKpiTone(const QString &tone)
@@ -39,7 +39,7 @@ QColor deskKpiTone(const QString &tone)
         {u"blue", 0x2563EB},  {u"violet", 0x7C3AED}, {u"teal", 0x0D9488},
         {u"amber", 0xD97706}, {u"cyan", 0x0891B2},   {u"slate", 0x475569},
     };
-    return rgb(kPaletteOf(kTones, tone, 0x2563EB));
+    return rgb(kPaletteOf(kTones, tone, homepal::kDeskKpiFallback));
 }
 
 QColor deptTone(const QString &tone)
@@ -49,7 +49,7 @@ QColor deptTone(const QString &tone)
         {u"cyan", 0x0891B2}, {u"amber", 0xD97706},  {u"gold", 0xCA8A04},   {u"orange", 0xEA580C},
         {u"rose", 0xE11D48}, {u"slate", 0x475569},  {u"dark", 0x1E293B},
     };
-    return rgb(kPaletteOf(kTones, tone, 0x2563EB));
+    return rgb(kPaletteOf(kTones, tone, homepal::kDeskKpiFallback));
 }
 
 std::pair<QColor, QColor> stateTone(QStringView tone, QStringView fallback)

@@ -10,6 +10,10 @@
 
 namespace homepal {
 
+/// The key-figure tones' colour for a word they do not know (RGB): the phone home's blue and
+/// the desktop's.
+inline constexpr QRgb kKpiFallback = 0x1E5DC8;
+inline constexpr QRgb kDeskKpiFallback = 0x2563EB;
 inline constexpr QColor kInk = KRole::kText;
 inline constexpr QColor kMuted = KRole::kTextMuted;
 inline constexpr QColor kFaint = KRole::kTextFaint;

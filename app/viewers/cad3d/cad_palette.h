@@ -49,3 +49,17 @@ inline constexpr KToneColors kChip{argb(kInk), argb(0xFFF1F5F9), argb(kPanelLine
 inline constexpr KToneColors kChipOn{argb(0xFF1D4ED8), argb(0xFFDBEAFE), argb(0xFF93C5FD)};
 
 } // namespace cadpal
+
+/// The model views' drawing palette: data of their pictures, like the renderer's.
+namespace cadpal::views {
+
+inline constexpr QRgb kSceneBackground = 0xFFF4F6F9;
+inline constexpr QRgb kAxisX = 0xFFDC2626;
+inline constexpr QRgb kAxisY = 0xFF16A34A;
+inline constexpr QRgb kAxisZ = 0xFF2563EB;
+inline constexpr QRgb kCubeOutline = 0xFF475569;
+inline constexpr QRgb kCubeLabel = 0xFF1E293B;
+inline constexpr QRgb kDimension = 0xFF15803D;
+inline constexpr QRgb kPaper = 0xFFFFFFFF;
+
+} // namespace cadpal::views

@@ -2,6 +2,7 @@
 #include "viewers/cad3d/cad3d_type.h"
 
 #include "core/cpu_features.h"
+#include "viewers/cad3d/cad_palette.h"
 #include "viewers/cad_format.h"
 #include "viewers/viewer_controls.h"
 #include "viewers/viewer_strings.h"
@@ -29,14 +30,14 @@
 namespace cad_views_impl {
 
 // The model viewer's drawing palette (ARGB): data of its pictures, like the renderer's.
-constexpr QRgb kSceneBackground = 0xFFF4F6F9;
-constexpr QRgb kAxisX = 0xFFDC2626;
-constexpr QRgb kAxisY = 0xFF16A34A;
-constexpr QRgb kAxisZ = 0xFF2563EB;
-constexpr QRgb kCubeOutline = 0xFF475569;
-constexpr QRgb kCubeLabel = 0xFF1E293B;
-constexpr QRgb kDimension = 0xFF15803D;
-constexpr QRgb kPaper = 0xFFFFFFFF;
+using cadpal::views::kAxisX;
+using cadpal::views::kAxisY;
+using cadpal::views::kAxisZ;
+using cadpal::views::kCubeLabel;
+using cadpal::views::kCubeOutline;
+using cadpal::views::kDimension;
+using cadpal::views::kPaper;
+using cadpal::views::kSceneBackground;
 
 struct NamedView {
     const char *name;

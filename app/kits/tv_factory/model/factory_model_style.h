@@ -12,5 +12,6 @@ inline constexpr QRgb kRowBarOrange = 0xFFF59E0B;
 inline constexpr QRgb kRowBarSteelBlue = 0xFF0E7490;
 inline constexpr QRgb kRowBarMediumSpringGreen = 0xFF22C55E;
 inline constexpr QRgb kRowBarDarkOrange = 0xFFF97316;
+inline constexpr QRgb kRowBarRed = 0xFFDC2626;
 
 } // namespace factory_model_style

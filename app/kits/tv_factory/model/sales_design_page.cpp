@@ -183,7 +183,7 @@ bool isLate(const QString &id, const Row &row)
 
 QColor rowBar(const QString &id, const Row &row)
 {
-    constexpr QRgb red = 0xFFDC2626;
+    constexpr QRgb red = factory_model_style::kRowBarRed;
     if (isLate(id, row))
         return QColor(red);
     if (id == kMatBuy)
