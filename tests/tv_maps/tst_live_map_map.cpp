@@ -531,11 +531,15 @@ private Q_SLOTS:
         QTest::newRow("released within the stop's box")
             << 1 << QPointF() << QPointF(15, -15) << "stop:s2" << false;
         QTest::newRow("released off the marker") << 1 << QPointF() << QPointF(0, 40) << "" << false;
-        QTest::newRow("the stop's box outside its dot")
-            << 1 << QPointF(-18, -18) << QPointF() << "" << true;
+        QTest::newRow("the stop's box beyond its dot")
+            << 1 << QPointF(-18, -18) << QPointF() << "stop:s2" << false;
         QTest::newRow("beside the markers") << -1 << QPointF(5, 5) << QPointF() << "" << true;
     }
 
+    /// A press takes the topmost marker whose box holds the point, and its release within that
+    /// marker's box opens it; elsewhere the press goes to the map beneath (a drag). Over a marker
+    /// the pointer is a pointing hand, over the map an open hand. The markers are no items of
+    /// the scene, however many there are.
     void tapsTheTopmostMarker()
     {
         QFETCH(int, pressOn);

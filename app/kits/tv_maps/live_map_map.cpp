@@ -511,9 +511,8 @@ void paintStopDot(QPainter &p, const QPointF &centre, const StopDot &dot, const 
     p.restore();
 }
 
-/// One marker of the map's marker layer: a box centred on its position, the shape that takes
-/// a tap (the box unless it says otherwise), its look, painted in the box's coordinates, and
-/// what a tap opens.
+/// One marker of the map's marker layer: a box centred on its position, which takes its taps,
+/// its look, painted in the box's coordinates, and what a tap opens.
 class MapMarker {
 public:
     MapMarker(QSizeF size, std::function<void()> onTap) : m_size(size), m_onTap(std::move(onTap)) {}
@@ -522,12 +521,6 @@ public:
     virtual ~MapMarker() = default;
 
     [[nodiscard]] QRectF boundingRect() const { return {QPointF(), m_size}; }
-    [[nodiscard]] virtual QPainterPath shape() const
-    {
-        QPainterPath path;
-        path.addRect(boundingRect());
-        return path;
-    }
     virtual void paint(QPainter *p) const = 0;
     [[nodiscard]] const std::function<void()> &onTap() const { return m_onTap; }
 
@@ -550,13 +543,6 @@ public:
     void paint(QPainter *p) const override
     {
         paintStopDot(*p, QPointF(20, 20), m_dot, m_palette, true);
-    }
-    [[nodiscard]] QPainterPath shape() const override
-    {
-        QPainterPath path;
-        const double s = std::max(m_dot.size, 12.0);
-        path.addEllipse(QPointF(20, 20), s / 2, s / 2);
-        return path;
     }
 
 private:
@@ -729,7 +715,7 @@ private:
 /// markers are not items of the scene: a fleet of thousands would lengthen the scene's list of
 /// items, and every rebuild of the view around the map removes its hundreds of items from that
 /// list one at a time. Each marker stands centred where the camera projects its position, worked
-/// out again after the camera changed. A press on a marker (the topmost whose shape holds the
+/// out again after the camera changed. A press on a marker (the topmost whose box holds the
 /// point) is held, and its release within that marker's box opens it; a press elsewhere goes on
 /// to the map beneath. Over a marker the pointer shows a pointing hand.
 ///
@@ -840,14 +826,14 @@ private:
         return m_positions;
     }
 
-    /// The topmost marker whose shape holds `at` (the map's coordinates), or -1.
+    /// The topmost marker whose box holds `at` (the map's coordinates), or -1.
     [[nodiscard]] int markerAt(QPointF at) const
     {
         const QList<QPointF> &pos = positions();
         for (int i = count() - 1; i >= 0; --i) {
             const MapMarker &marker = *m_markers[i].marker;
             const QPointF local = at - pos[i];
-            if (marker.boundingRect().contains(local) && marker.shape().contains(local))
+            if (marker.boundingRect().contains(local))
                 return i;
         }
         return -1;
