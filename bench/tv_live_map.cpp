@@ -339,7 +339,7 @@ void BM_PanFrame(benchmark::State &state)
     }
     times.report(state);
     state.counters["paints_per_frame"] = double(paints.count) / double(state.iterations());
-    state.counters["markers"] = bench.view->mapState()->item()->markerCount();
+    state.counters["markers"] = bench.view->mapState()->markerCount();
     // What the markers' device caches take, beside the pixmap cache that holds them.
     double cacheKb = 0;
     for (const QGraphicsItem *marker : bench.view->mapState()->item()->childItems()) {
@@ -443,7 +443,7 @@ void BM_MapContentRebuild(benchmark::State &state)
         QCoreApplication::processEvents();
     }
     state.counters["content_builds"] = double(map.contentBuilds() - before);
-    state.counters["markers"] = map.item()->markerCount();
+    state.counters["markers"] = map.markerCount();
     state.counters["lines"] = double(map.surface()->core().polylines().size());
     state.counters["photos"] = photos;
 }

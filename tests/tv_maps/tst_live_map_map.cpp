@@ -11,9 +11,11 @@
 #include "ui/theme/motion.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QTest>
 
 #include <cmath>
+#include <optional>
 
 using namespace live_map;
 
@@ -41,6 +43,33 @@ QPointF offsetOf(KLatLng point, const Camera &camera, QSizeF size)
     core.setViewport(size.toSize());
     core.moveTo(camera.centre, camera.zoom);
     return core.project(point) - QPointF(size.width() / 2, size.height() / 2);
+}
+
+/// A left press at `from` and its release at `to`, in scene coordinates, through `scene`.
+void tapAt(QGraphicsScene &scene, QPointF from, QPointF to)
+{
+    QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
+    press.setButton(Qt::LeftButton);
+    press.setButtons(Qt::LeftButton);
+    press.setScenePos(from);
+    QCoreApplication::sendEvent(&scene, &press);
+    QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
+    release.setButton(Qt::LeftButton);
+    release.setScenePos(to);
+    QCoreApplication::sendEvent(&scene, &release);
+}
+
+/// The pointer a view shows over `at`: the cursor of the topmost item there that has one.
+std::optional<Qt::CursorShape> cursorAt(QGraphicsScene &scene, QPointF at)
+{
+    QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
+    move.setScenePos(at);
+    QCoreApplication::sendEvent(&scene, &move);
+    for (const QGraphicsItem *item : scene.items(at)) {
+        if (item->hasCursor())
+            return item->cursor().shape();
+    }
+    return std::nullopt;
 }
 
 /// Two points on the equator whose fitted zoom into 1000 × 1000 is `zoom`.
@@ -468,7 +497,7 @@ private Q_SLOTS:
         QGraphicsItem *item = state.build(input, QSizeF(800, 600));
         scene.addItem(item);
         QCOMPARE(state.contentBuilds(), 1);
-        QCOMPARE(state.item()->markerCount(), 2);
+        QCOMPARE(state.markerCount(), 2);
         // The same data rebuilt: the same item and markers.
         state.release();
         QCOMPARE(state.build(input, QSizeF(800, 600)), item);
@@ -479,26 +508,93 @@ private Q_SLOTS:
         QCOMPARE(state.contentBuilds(), 2);
         QCOMPARE(state.surface()->core().layer(0).colourMatrix, darkTiles());
         // The driver's marker is drawn over the stop, and a tap on it opens the driver.
-        const QList<QGraphicsItem *> children = state.item()->childItems();
-        QGraphicsItem *person = nullptr;
-        for (QGraphicsItem *child : children) {
-            if (auto *o = dynamic_cast<QGraphicsObject *>(child);
-                o && o->objectName() == u"lm-person")
-                person = child;
-        }
-        QVERIFY(person);
-        QCOMPARE(person->boundingRect().width(), 120.0);
+        QCOMPARE(state.markerCount(), 2);
+        const QRectF person = state.markerBox(1);
+        QCOMPARE(person.width(), 120.0);
         // 46 px avatar on a tall frame: r = 26, h = 18 + 26 + 22.
-        QCOMPARE(person->boundingRect().height(), 2 * 66.0);
+        QCOMPARE(person.height(), 2 * 66.0);
+        tapAt(scene, person.center(), person.center());
+        QCOMPARE(opened, (QList<std::pair<QString, QString>>{{u"driver"_qs, u"d1"_qs}}));
+    }
+
+    void tapsTheTopmostMarker_data()
+    {
+        QTest::addColumn<int>("pressOn"); // a marker's index, or -1: `pressAt` on the map
+        QTest::addColumn<QPointF>("pressAt");
+        QTest::addColumn<QPointF>("releaseBy");
+        QTest::addColumn<QString>("opens");
+        QTest::addColumn<bool>("mapTakesIt");
+        // Markers in drawing order: the stops s1 (under driver d1) and s2 (alone), then d1.
+        QTest::newRow("the avatar over a stop")
+            << 2 << QPointF() << QPointF() << "driver:d1" << false;
+        QTest::newRow("a stop alone") << 1 << QPointF() << QPointF() << "stop:s2" << false;
+        QTest::newRow("released within the stop's box")
+            << 1 << QPointF() << QPointF(15, -15) << "stop:s2" << false;
+        QTest::newRow("released off the marker") << 1 << QPointF() << QPointF(0, 40) << "" << false;
+        QTest::newRow("the stop's box beyond its dot")
+            << 1 << QPointF(-18, -18) << QPointF() << "stop:s2" << false;
+        QTest::newRow("beside the markers") << -1 << QPointF(5, 5) << QPointF() << "" << true;
+    }
+
+    /// A press takes the topmost marker whose box holds the point, and its release within that
+    /// marker's box opens it; elsewhere the press goes to the map beneath (a drag). Over a marker
+    /// the pointer is a pointing hand, over the map an open hand. The markers are no items of
+    /// the scene, however many there are.
+    void tapsTheTopmostMarker()
+    {
+        QFETCH(int, pressOn);
+        QFETCH(QPointF, pressAt);
+        QFETCH(QPointF, releaseBy);
+        QFETCH(QString, opens);
+        QFETCH(bool, mapTakesIt);
+        KScreenTestEnv env(QSize(800, 600), QStringList{QStringLiteral("tiles.brisel.test")});
+        env.server->setFallback(
+            [](std::shared_ptr<KLocalHttpExchange> exchange) { exchange->respond(404, {}, {}); });
+        LmRecords r = records(
+            "{'drivers':[{'key':'d1','status':'moving','lat':34.77,'lng':137.39,'name':'Ana',"
+            "'route_keys':['r1']}],'routes':[{'key':'r1','stops':[{'key':'s1','n':'1','status':'"
+            "pending','lat':34.77,"
+            "'lng':137.39},{'key':'s2','n':'2','status':'late','lat':34.78,'lng':137.41}]}]}");
+        LmMapState state([] {});
+        QGraphicsScene scene;
+        LmMapInput input;
+        input.records = &r;
+        input.dataVersion = 1;
+        input.metrics = LmMetrics{1920, 1080};
+        // Framed well within the map, so that every marker's box lies on it.
+        input.insets = QMarginsF(150, 150, 150, 150);
+        QStringList opened;
+        input.onOpen = [&opened](const QString &kind, const QString &key) {
+            opened.append(kind + u':' + key);
+        };
+        QGraphicsItem *item = state.build(input, QSizeF(800, 600));
+        scene.addItem(item);
+        QVERIFY(kWaitFor([&state] { return state.ready(); }));
+        kDrainEvents();
+        QCOMPARE(state.markerCount(), 3);
+        // The map, the markers' layer and the tiles' credit.
+        QCOMPARE(scene.items().size(), 3);
+        // The stop under the driver's avatar and the stop alone, both within the map.
+        QCOMPARE(state.markerBox(0).center(), state.markerBox(2).center());
+        for (int i = 0; i < state.markerCount(); ++i)
+            QVERIFY(QRectF(0, 0, 800, 600).contains(state.markerBox(i)));
+
+        const QPointF at = pressOn < 0 ? pressAt : state.markerBox(pressOn).center() + pressAt;
+        QCOMPARE(cursorAt(scene, at),
+                 std::optional(mapTakesIt ? Qt::OpenHandCursor : Qt::PointingHandCursor));
         QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
         press.setButton(Qt::LeftButton);
-        press.setPos(QPointF(60, 66));
-        scene.sendEvent(person, &press);
+        press.setButtons(Qt::LeftButton);
+        press.setScenePos(at);
+        QCoreApplication::sendEvent(&scene, &press);
+        QVERIFY(scene.mouseGrabberItem());
+        QCOMPARE(scene.mouseGrabberItem() == item, mapTakesIt);
         QGraphicsSceneMouseEvent release(QEvent::GraphicsSceneMouseRelease);
         release.setButton(Qt::LeftButton);
-        release.setPos(QPointF(60, 66));
-        scene.sendEvent(person, &release);
-        QCOMPARE(opened, (QList<std::pair<QString, QString>>{{u"driver"_qs, u"d1"_qs}}));
+        release.setScenePos(at + releaseBy);
+        QCoreApplication::sendEvent(&scene, &release);
+        QCOMPARE(opened, opens.isEmpty() ? QStringList() : QStringList{opens});
+        QCOMPARE(scene.mouseGrabberItem(), nullptr);
     }
 
     void endsAHeldPressAtARebuild_data()
@@ -533,8 +629,8 @@ private Q_SLOTS:
         scene.addItem(item);
         QVERIFY(kWaitFor([&state] { return state.ready(); }));
         kDrainEvents();
-        QCOMPARE(state.item()->markerCount(), 1);
-        const QPointF at = onMarker ? state.item()->markerCentre(0) : QPointF(20, 20);
+        QCOMPARE(state.markerCount(), 1);
+        const QPointF at = onMarker ? state.markerBox(0).center() : QPointF(20, 20);
         QGraphicsSceneMouseEvent press(QEvent::GraphicsSceneMousePress);
         press.setButton(Qt::LeftButton);
         press.setButtons(Qt::LeftButton);
@@ -551,7 +647,7 @@ private Q_SLOTS:
         QCOMPARE(item->scene(), &scene);
         QCOMPARE(state.build(input, QSizeF(800, 600)), item);
         QVERIFY(item->isVisible());
-        QCOMPARE(state.item()->markerCount(), 1);
+        QCOMPARE(state.markerCount(), 1);
     }
 };
 

@@ -16,6 +16,7 @@
 #include <QEasingCurve>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,7 +27,9 @@
 #include <QCoro/QCoroFuture>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -508,58 +511,56 @@ void paintStopDot(QPainter &p, const QPointF &centre, const StopDot &dot, const 
     p.restore();
 }
 
-/// A stop dot centred in a 40 × 40 marker; a tap runs `onTap`.
-class StopDotItem final : public V2Item {
+/// One marker of the map's marker layer: a box centred on its position, which takes its taps,
+/// its look, painted in the box's coordinates, and what a tap opens.
+class MapMarker {
 public:
-    StopDotItem(StopDot dot, const LmPalette &palette, std::function<void()> onTap)
-        : m_dot(std::move(dot)), m_palette(palette), m_onTap(std::move(onTap))
-    {
-        setSize({40, 40});
-        setAcceptedMouseButtons(Qt::LeftButton);
-        setCursor(Qt::PointingHandCursor);
-        setObjectName(u"lm-stop"_s);
-    }
-    [[nodiscard]] const StopDot &dot() const { return m_dot; }
-    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
-    {
-        paintStopDot(*p, QPointF(20, 20), m_dot, m_palette, true);
-    }
-    [[nodiscard]] QPainterPath shape() const override
-    {
-        QPainterPath path;
-        const double s = std::max(m_dot.size, 12.0);
-        path.addEllipse(QPointF(20, 20), s / 2, s / 2);
-        return path;
-    }
+    MapMarker(QSizeF size, std::function<void()> onTap) : m_size(size), m_onTap(std::move(onTap)) {}
+    MapMarker(const MapMarker &) = delete;
+    MapMarker &operator=(const MapMarker &) = delete;
+    virtual ~MapMarker() = default;
+
+    [[nodiscard]] QRectF boundingRect() const { return {QPointF(), m_size}; }
+    virtual void paint(QPainter *p) const = 0;
+    [[nodiscard]] const std::function<void()> &onTap() const { return m_onTap; }
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override
+    void setSize(QSizeF size) { m_size = size; }
+
+private:
+    QSizeF m_size;
+    std::function<void()> m_onTap;
+};
+
+/// A stop dot centred in a 40 × 40 marker.
+class StopDotMarker final : public MapMarker {
+public:
+    StopDotMarker(StopDot dot, const LmPalette &palette, std::function<void()> onTap)
+        : MapMarker({40, 40}, std::move(onTap)), m_dot(std::move(dot)), m_palette(palette)
     {
-        if (boundingRect().contains(e->pos()) && m_onTap)
-            m_onTap();
+    }
+    [[nodiscard]] const StopDot &dot() const { return m_dot; }
+    void paint(QPainter *p) const override
+    {
+        paintStopDot(*p, QPointF(20, 20), m_dot, m_palette, true);
     }
 
 private:
     StopDot m_dot;
     const LmPalette &m_palette;
-    std::function<void()> m_onTap;
 };
 
 /// An avatar marker: 120 wide and 2h high, the avatar's centre at the box centre.
-class PersonItem final : public V2Item {
+class AvatarMarker final : public MapMarker {
 public:
-    PersonItem(PersonMarker marker, const LmPalette &palette, double av, bool low,
-               std::optional<QImage> photo, std::function<void()> onTap)
-        : m_m(std::move(marker)), m_palette(palette), m_av(av), m_low(low),
-          m_photo(std::move(photo)), m_onTap(std::move(onTap))
+    AvatarMarker(PersonMarker marker, const LmPalette &palette, double av, bool low,
+                 std::optional<QImage> photo, std::function<void()> onTap)
+        : MapMarker({}, std::move(onTap)), m_m(std::move(marker)), m_palette(palette), m_av(av),
+          m_low(low), m_photo(std::move(photo))
     {
         m_r = (av + 6) / 2;
         m_h = std::max(18 + m_r + (low ? 0 : 22), 36.0);
         setSize({120, 2 * m_h});
-        setAcceptedMouseButtons(Qt::LeftButton);
-        setCursor(Qt::PointingHandCursor);
-        setObjectName(u"lm-person"_s);
     }
     [[nodiscard]] const PersonMarker &marker() const { return m_m; }
     [[nodiscard]] double avatar() const { return m_av; }
@@ -578,7 +579,7 @@ public:
     [[nodiscard]] double outerRing() const { return m_m.free ? m_r + 5 : 0; }
     [[nodiscard]] bool labelDashed() const { return m_m.shared; }
 
-    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
+    void paint(QPainter *p) const override
     {
         p->save();
         p->setRenderHint(QPainter::Antialiasing);
@@ -672,21 +673,12 @@ public:
         p->restore();
     }
 
-protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *e) override { e->accept(); }
-    void mouseReleaseEvent(QGraphicsSceneMouseEvent *e) override
-    {
-        if (boundingRect().contains(e->pos()) && m_onTap)
-            m_onTap();
-    }
-
 private:
     PersonMarker m_m;
     const LmPalette &m_palette;
     double m_av;
     bool m_low;
     std::optional<QImage> m_photo;
-    std::function<void()> m_onTap;
     double m_r = 0;
     double m_h = 0;
 };
@@ -719,31 +711,43 @@ private:
     QFont m_font;
 };
 
-/// Paints the map's stop dots and avatar markers from one kept picture of them all. The
-/// markers stay items of their own (they take the taps and show the cursor) but paint nothing
-/// themselves: a frame rebuilt many times a minute would otherwise paint every marker again,
-/// and a picture of each marker apart (the scene's item cache) outgrows the pixmap cache long
-/// before a fleet of thousands. The picture is drawn again only when a marker moves (the
-/// camera changed) or the painter's device transform differs; else each paint is one image. A
-/// pan moves every marker by one shift: the picture, drawn with a margin around the box, is
-/// then laid that much further on whole device pixels, as the map's tiles are; when the view
-/// leaves what it holds, the picture moves to hold the view again and only the markers of the
-/// band it brings in are drawn, where the picture stands for them.
+/// The map's stop dots and avatar markers, placed, painted and hit-tested by one item. The
+/// markers are not items of the scene: a fleet of thousands would lengthen the scene's list of
+/// items, and every rebuild of the view around the map removes its hundreds of items from that
+/// list one at a time. Each marker stands centred where the camera projects its position, worked
+/// out again after the camera changed. A press on a marker (the topmost whose box holds the
+/// point) is held, and its release within that marker's box opens it; a press elsewhere goes on
+/// to the map beneath. Over a marker the pointer shows a pointing hand.
+///
+/// Painting is from one kept picture of them all: a frame rebuilt many times a minute would
+/// otherwise paint every marker again, and a picture of each marker apart outgrows the pixmap
+/// cache long before a fleet of thousands. The picture is drawn again only when a marker moves
+/// (the camera changed) or the painter's device transform differs; else each paint is one
+/// image. A pan moves every marker by one shift: the picture, drawn with a margin around the
+/// box, is then laid that much further on whole device pixels, as the map's tiles are; when the
+/// view leaves what it holds, the picture moves to hold the view again and only the markers of
+/// the band it brings in are drawn, where the picture stands for them.
 class MarkerLayer final : public V2Item {
 public:
-    explicit MarkerLayer(QSizeF size)
+    MarkerLayer(KMapSurface *surface, QSizeF size) : m_surface(surface)
     {
         setSize(size);
-        setAcceptedMouseButtons(Qt::NoButton);
-        setAcceptHoverEvents(false);
+        setAcceptedMouseButtons(Qt::LeftButton);
+        setAcceptHoverEvents(true);
         setObjectName(u"lm-markers"_s);
     }
-    /// Takes `marker` into the picture, drawn after those added before it.
-    void add(QGraphicsItem *marker)
+    /// Takes `marker`, centred on `position` and drawn after those added before it.
+    void add(std::unique_ptr<MapMarker> marker, KLatLng position)
     {
-        marker->setFlag(ItemHasNoContents);
-        m_markers.append(marker);
+        m_markers.push_back(Placed{std::move(marker), position});
+        m_camera.reset();
         m_placed.clear();
+    }
+    [[nodiscard]] int count() const { return int(m_markers.size()); }
+    /// Where marker `index` stands now, in the map's coordinates.
+    [[nodiscard]] QRectF box(int index) const
+    {
+        return m_markers[index].marker->boundingRect().translated(positions()[index]);
     }
     void resize(QSizeF size) override
     {
@@ -778,18 +782,86 @@ public:
         p->restore();
     }
 
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        m_pressed = markerAt(event->pos());
+        if (m_pressed < 0)
+            event->ignore();
+    }
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        const int pressed = std::exchange(m_pressed, -1);
+        if (pressed < 0 || pressed >= count() || !box(pressed).contains(event->pos()))
+            return;
+        // A copy: what the tap opens may rebuild the map and take this layer with it.
+        const std::function<void()> open = m_markers[pressed].marker->onTap();
+        if (open)
+            open();
+    }
+    void hoverEnterEvent(QGraphicsSceneHoverEvent *event) override { pointAt(event->pos()); }
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override { pointAt(event->pos()); }
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent *) override { showHand(false); }
+
 private:
+    struct Placed {
+        std::unique_ptr<MapMarker> marker;
+        KLatLng position;
+    };
+
+    /// The top-left corners of the markers' boxes under the camera as it stands now.
+    [[nodiscard]] const QList<QPointF> &positions() const
+    {
+        const KMapCore &core = m_surface->core();
+        const Camera camera{core.centre(), core.zoom()};
+        if (m_camera != camera || m_viewport != core.viewport()) {
+            m_camera = camera;
+            m_viewport = core.viewport();
+            m_positions.resize(m_markers.size());
+            for (qsizetype i = 0; i < qsizetype(m_markers.size()); ++i) {
+                const QRectF box = m_markers[i].marker->boundingRect();
+                m_positions[i] = core.project(m_markers[i].position) - box.center();
+            }
+        }
+        return m_positions;
+    }
+
+    /// The topmost marker whose box holds `at` (the map's coordinates), or -1.
+    [[nodiscard]] int markerAt(QPointF at) const
+    {
+        const QList<QPointF> &pos = positions();
+        for (int i = count() - 1; i >= 0; --i) {
+            const MapMarker &marker = *m_markers[i].marker;
+            const QPointF local = at - pos[i];
+            if (marker.boundingRect().contains(local))
+                return i;
+        }
+        return -1;
+    }
+
+    void pointAt(QPointF at) { showHand(markerAt(at) >= 0); }
+    void showHand(bool hand)
+    {
+        if (hand == hasCursor())
+            return;
+        if (hand)
+            setCursor(Qt::PointingHandCursor);
+        else
+            unsetCursor();
+    }
+
     /// How far, in device pixels, every marker moved since the picture was drawn for `device`,
     /// when they all moved alike; else nothing.
     [[nodiscard]] std::optional<QPointF> moved(const QTransform &device) const
     {
-        if (device != m_device || m_placed.size() != m_markers.size())
+        if (device != m_device || m_placed.size() != qsizetype(m_markers.size()))
             return std::nullopt;
-        if (m_markers.isEmpty())
+        if (m_markers.empty())
             return QPointF();
-        const QPointF delta = m_markers.constFirst()->pos() - m_placed.constFirst();
-        for (qsizetype i = 1; i < m_markers.size(); ++i) {
-            const QPointF d = m_markers[i]->pos() - m_placed[i];
+        const QList<QPointF> &pos = positions();
+        const QPointF delta = pos.constFirst() - m_placed.constFirst();
+        for (qsizetype i = 1; i < pos.size(); ++i) {
+            const QPointF d = pos[i] - m_placed[i];
             if (std::abs(d.x() - delta.x()) > 1e-6 || std::abs(d.y() - delta.y()) > 1e-6)
                 return std::nullopt;
         }
@@ -827,6 +899,7 @@ private:
             QPoint(int(std::floor(m_cover.right())) - 1, int(std::floor(m_cover.bottom())) - 1));
         const QRegion band = QRegion(area).subtracted(QRegion(known));
         const QTransform first = m_device * QTransform::fromTranslate(-area.x(), -area.y());
+        const QList<QPointF> &pos = positions();
         for (const QRect &rect : band) {
             // Clipped parts of markers at the old picture's edge go: they are drawn whole.
             const QRect local = rect.translated(-area.topLeft());
@@ -834,19 +907,19 @@ private:
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.fillRect(local, Qt::transparent);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            for (qsizetype i = 0; i < m_markers.size(); ++i) {
-                QGraphicsItem *marker = m_markers[i];
-                const QPointF back = m_placed[i] - marker->pos();
-                const QRectF at = m_device.mapRect(mapRectFromParent(
-                    marker->mapRectToParent(marker->boundingRect()).translated(back)));
-                if (!marker->isVisible() || !at.intersects(QRectF(rect)))
+            for (qsizetype i = 0; i < m_placed.size(); ++i) {
+                const MapMarker &marker = *m_markers[i].marker;
+                const QPointF now = pos[i];
+                const QPointF back = m_placed[i] - now;
+                const QRectF at =
+                    m_device.mapRect(marker.boundingRect().translated(now).translated(back));
+                if (!at.intersects(QRectF(rect)))
                     continue;
                 painter.save();
                 painter.setTransform(first);
                 painter.translate(back);
-                painter.setTransform(marker->itemTransform(this), true);
-                painter.setOpacity(painter.opacity() * marker->opacity());
-                marker->paint(&painter, nullptr, nullptr);
+                painter.setTransform(QTransform::fromTranslate(now.x(), now.y()), true);
+                marker.paint(&painter);
                 painter.restore();
             }
         }
@@ -859,13 +932,10 @@ private:
     void draw(const QTransform &device)
     {
         m_device = device;
-        m_placed.clear();
-        m_placed.reserve(m_markers.size());
+        m_placed = positions();
         QRectF area;
-        for (const QGraphicsItem *marker : std::as_const(m_markers)) {
-            m_placed.append(marker->pos());
-            area |= marker->mapRectToParent(marker->boundingRect());
-        }
+        for (qsizetype i = 0; i < m_placed.size(); ++i)
+            area |= m_markers[i].marker->boundingRect().translated(m_placed[i]);
         // Markers beyond the map's box and its margin are clipped away with it.
         const QRectF box = mapRectToParent(boundingRect());
         const double margin = std::min(box.width(), box.height()) / 4;
@@ -887,18 +957,21 @@ private:
 
     void paintMarkers(QPainter &p) const
     {
-        for (QGraphicsItem *marker : m_markers) {
-            if (!marker->isVisible())
-                continue;
+        const QList<QPointF> &pos = positions();
+        for (qsizetype i = 0; i < pos.size(); ++i) {
             p.save();
-            p.setTransform(marker->itemTransform(this), true);
-            p.setOpacity(p.opacity() * marker->opacity());
-            marker->paint(&p, nullptr, nullptr);
+            p.setTransform(QTransform::fromTranslate(pos[i].x(), pos[i].y()), true);
+            m_markers[i].marker->paint(&p);
             p.restore();
         }
     }
 
-    QList<QGraphicsItem *> m_markers;
+    KMapSurface *m_surface; ///< outlives the map item, and so this layer
+    std::vector<Placed> m_markers;
+    mutable std::optional<Camera> m_camera;
+    mutable QSize m_viewport;
+    mutable QList<QPointF> m_positions;
+    int m_pressed = -1;
     QList<QPointF> m_placed;
     QTransform m_device;
     QRectF m_cover;
@@ -1009,6 +1082,16 @@ LmMapState::~LmMapState()
     delete m_item.data();
 }
 
+int LmMapState::markerCount() const
+{
+    return m_layer ? static_cast<const live_map::MarkerLayer *>(m_layer.data())->count() : 0;
+}
+
+QRectF LmMapState::markerBox(int index) const
+{
+    return static_cast<const live_map::MarkerLayer *>(m_layer.data())->box(index);
+}
+
 bool LmMapState::animating() const
 {
     return m_anim && m_anim->state() == QAbstractAnimation::Running;
@@ -1052,8 +1135,7 @@ QGraphicsItem *LmMapState::build(const LmMapInput &input, QSizeF size)
         m_item = new KMapItem(m_surface, size);
     m_item->setObjectName(u"lm-map"_s);
     m_item->setVisible(true);
-    // At the same size the markers stand where the camera put them: placing them again would
-    // walk every marker on every rebuild of the view.
+    // At the same size nothing moves: the viewport is set again only for a new size.
     if (m_item->size() != size)
         m_item->resize(size);
     if (newSize) {
@@ -1087,13 +1169,13 @@ void LmMapState::release(bool placedAgain)
     if (!m_item)
         return;
     // The item stays in its scene, at the top, until the build places it again: taking it out
-    // of the scene and adding it back would unregister and register every marker.
+    // of the scene and adding it back would unregister and register it with its children.
     m_item->setParentItem(nullptr);
     if (!placedAgain) {
         m_item->setVisible(false);
         return;
     }
-    // Placed again in the same build, it stays shown (hiding and showing it walks every marker
+    // Placed again in the same build, it stays shown (hiding and showing it walks its children
     // twice); a press held on the map or a marker ends as a hide would end it.
     if (QGraphicsScene *scene = m_item->scene()) {
         QGraphicsItem *grabber = scene->mouseGrabberItem();
@@ -1107,7 +1189,6 @@ void LmMapState::buildContent()
     using namespace live_map;
     ++m_contentBuilds;
     KMapCore &core = m_surface->core();
-    m_item->clearMarkers();
     for (QGraphicsItem *child : m_item->childItems()) {
         const QString tag = child->data(0).toString();
         if (tag == u"lm-caption" || tag == u"lm-markers")
@@ -1129,13 +1210,11 @@ void LmMapState::buildContent()
                 self->m_input.onOpen(kind, key);
         };
     };
-    auto *layer = new MarkerLayer(m_size);
-    const auto addMarker = [this, layer](QGraphicsItem *marker, KLatLng position) {
-        m_item->addMarker(marker, position);
-        layer->add(marker);
-    };
+    auto *layer = new MarkerLayer(m_surface, m_size);
+    m_layer = layer;
     for (const StopDot &dot : stopDots(*records, m_band))
-        addMarker(new StopDotItem(dot, pal, open(u"stop"_s, dot.key)), dot.position);
+        layer->add(std::make_unique<StopDotMarker>(dot, pal, open(u"stop"_s, dot.key)),
+                   dot.position);
     const bool low = m_band == Band::Low;
     const double av = m_input.metrics.mapAv(low);
     const int side = int(std::lround(2 * av));
@@ -1148,9 +1227,10 @@ void LmMapState::buildContent()
             else
                 loadPhoto(m.photoKey, side);
         }
-        addMarker(new PersonItem(m, pal, av, low, photo, open(m.kind, m.key)), m.position);
+        layer->add(std::make_unique<AvatarMarker>(m, pal, av, low, photo, open(m.kind, m.key)),
+                   m.position);
     }
-    // Above the markers it paints for, below the caption.
+    // Below the caption.
     layer->setData(0, u"lm-markers"_s);
     layer->setParentItem(m_item);
     // Without the server's credit, the credit of the build's pale map.

@@ -126,7 +126,7 @@ struct LmMapInput {
 };
 
 /// The lasting state of the live map's map: the camera and tiles (a `KMapSurface`), the map
-/// item with its markers (kept across the view's rebuilds and rebuilt only for a new data
+/// item with its marker layer (kept across the view's rebuilds and rebuilt only for a new data
 /// version, zoom band, palette or frame height class), the user's hold, the fit signature and
 /// the animated moves. Every operation does nothing before the map is ready. UI thread.
 class LmMapState final : public QObject {
@@ -146,6 +146,10 @@ public:
     [[nodiscard]] std::optional<live_map::Camera> animationTarget() const { return m_animTo; }
     [[nodiscard]] int lastMoveMs() const { return m_lastMoveMs; }
     [[nodiscard]] int contentBuilds() const { return m_contentBuilds; }
+    /// The stop dots and avatar markers of the content, in drawing order (a tap takes the
+    /// topmost), and where one stands now in the map item's coordinates.
+    [[nodiscard]] int markerCount() const;
+    [[nodiscard]] QRectF markerBox(int index) const;
 
     /// Lays the map out in `size` for `input`; returns the kept map item.
     QGraphicsItem *build(const LmMapInput &input, QSizeF size);
@@ -177,6 +181,8 @@ private:
     std::function<void()> m_rebuild;
     KMapSurface *m_surface;
     QPointer<KMapItem> m_item;
+    /// The item that places, paints and hit-tests the markers (a child of the map item).
+    QPointer<QGraphicsObject> m_layer;
     LmMapInput m_input;
     bool m_hasInput = false;
     bool m_ready = false;
