@@ -73,34 +73,38 @@ DirectorsTimePage DirectorsTimePage::fromJson(const kjson::Object &answer)
                    kfield::text(&DirectorsTimePage::subtitle, "subtitle"),
                    kfield::text(&DirectorsTimePage::period, "period"),
                    kfield::text(&DirectorsTimePage::webUrl, "web_url")};
+    static constexpr auto kRangeFields = std::tuple{kfield::text(&DirectorsRange::key, "key"),
+                                                    kfield::text(&DirectorsRange::label, "label")};
+    static constexpr auto kTotalFields =
+        std::tuple{kfield::integer(&DirectorsTimePage::peoplePending, "people_pending"),
+                   kfield::integer(&DirectorsTimePage::pendingDays, "pending_days"),
+                   kfield::text(&DirectorsTimePage::gap, "gap"),
+                   kfield::integer(&DirectorsTimePage::resolutionRate, "resolution_rate")};
+    static constexpr auto kDayFields = std::tuple{
+        kfield::text(&DirectorDay::label, "label"), kfield::text(&DirectorDay::gap, "gap"),
+        kfield::isTrue(&DirectorDay::critical, "critical")};
+    static constexpr auto kDirectorFields =
+        std::tuple{kfield::isTrue(&Director::pending, "pending"),
+                   kfield::text(&Director::photo, "photo"),
+                   kfield::text(&Director::name, "name"),
+                   kfield::integer(&Director::justified, "justified"),
+                   kfield::text(&Director::attendance, "attendance"),
+                   kfield::text(&Director::taskTime, "task_time"),
+                   kfield::text(&Director::totalGap, "total_gap"),
+                   kfield::text(&Director::webUrl, "web_url")};
     DirectorsTimePage page = kfield::read<DirectorsTimePage>(answer, kFields);
-    for (const kjson::Object &range : kjson::objects(answer, "ranges"))
-        page.ranges.append({kjson::str(range, "key"), kjson::str(range, "label")});
-    const kjson::Object totals = kjson::object(answer, "totals");
-    page.peoplePending = kjson::integer(totals, "people_pending");
-    page.pendingDays = kjson::integer(totals, "pending_days");
-    page.gap = kjson::str(totals, "gap");
-    page.resolutionRate = kjson::integer(totals, "resolution_rate");
+    page.ranges = kfield::readList<DirectorsRange>(kjson::at(answer, "ranges"), kRangeFields);
+    kfield::fill(kjson::object(answer, "totals"), kTotalFields, page);
     page.labels = V19Labels(kjson::at(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
-        Director person;
-        person.pending = kjson::isTrue(kjson::at(row, "pending"));
-        for (const kjson::Object &day : kjson::objects(row, "days"))
-            person.days.append({kjson::str(day, "label"), kjson::str(day, "gap"),
-                                kjson::isTrue(kjson::at(day, "critical"))});
-        person.photo = kjson::str(row, "photo");
-        person.name = kjson::str(row, "name");
+        Director person = kfield::read<Director>(row, kDirectorFields);
+        person.days = kfield::readList<DirectorDay>(kjson::at(row, "days"), kDayFields);
         QStringList parts;
         for (const QString &part : {kjson::str(row, "department"), kjson::str(row, "role")}) {
             if (!part.isEmpty())
                 parts << part;
         }
         person.subtitle = parts.join(QStringLiteral(" · "));
-        person.justified = kjson::integer(row, "justified");
-        person.attendance = kjson::str(row, "attendance");
-        person.taskTime = kjson::str(row, "task_time");
-        person.totalGap = kjson::str(row, "total_gap");
-        person.webUrl = kjson::str(row, "web_url");
         page.rows.append(std::move(person));
     }
     return page;

@@ -53,12 +53,12 @@ EventsPage EventsPage::fromJson(const kjson::Object &answer)
     static constexpr auto kFields = std::tuple{kfield::text(&EventsPage::title, "title"),
                                                kfield::text(&EventsPage::subtitle, "subtitle"),
                                                kfield::text(&EventsPage::webUrl, "web_url")};
+    static constexpr auto kTotalFields = std::tuple{
+        kfield::integer(&EventsPage::today, "today"),
+        kfield::integer(&EventsPage::upcoming, "upcoming"),
+        kfield::integer(&EventsPage::past, "past"), kfield::integer(&EventsPage::done, "done")};
     EventsPage page = kfield::read<EventsPage>(answer, kFields);
-    const kjson::Object totals = kjson::object(answer, "totals");
-    page.today = kjson::integer(totals, "today");
-    page.upcoming = kjson::integer(totals, "upcoming");
-    page.past = kjson::integer(totals, "past");
-    page.done = kjson::integer(totals, "done");
+    kfield::fill(kjson::object(answer, "totals"), kTotalFields, page);
     page.totalLabels = V19Labels(kjson::at(answer, "total_labels"));
     for (const kjson::Object &row : kjson::objects(answer, "items")) {
         static constexpr auto kEventItemFields = std::tuple{
@@ -158,9 +158,10 @@ QList<ProductionRow> Production::matching(const QString &state, const QString &k
 
 Production Production::fromJson(const kjson::Object &production)
 {
-    Production out;
-    out.title = kjson::str(production, "title");
-    out.rows.append(kfield::listOf<ProductionRow>(kjson::at(production, "rows")));
+    static constexpr auto kFields = std::tuple{kfield::text(&Production::title, "title"),
+                                               kfield::records(&Production::rows, "rows"),
+                                               kfield::text(&Production::webUrl, "web_url")};
+    Production out = kfield::read<Production>(production, kFields);
     const kjson::Object kpis = kjson::object(production, "kpis");
     out.progress = kpiOf(kpis, "progress");
     out.pendingItems = kpiOf(kpis, "pending_items");
@@ -169,7 +170,6 @@ Production Production::fromJson(const kjson::Object &production)
     out.labels = V19Labels(kjson::at(production, "labels"));
     out.filters = choicesOf(production, "filters");
     out.kinds = choicesOf(production, "kinds");
-    out.webUrl = kjson::str(production, "web_url");
     return out;
 }
 
@@ -187,15 +187,21 @@ QString EventDetailPage::productionWebUrl() const
 
 EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
 {
-    EventDetailPage page;
+    static constexpr auto kEventFields =
+        std::tuple{kfield::text(&EventDetailPage::title, "title"),
+                   kfield::text(&EventDetailPage::dates, "dates"),
+                   kfield::record(&EventDetailPage::status, "status"),
+                   kfield::text(&EventDetailPage::city, "city"),
+                   kfield::text(&EventDetailPage::startDate, "start_date"),
+                   kfield::text(&EventDetailPage::endDate, "end_date"),
+                   kfield::text(&EventDetailPage::owner, "owner"),
+                   kfield::integer(&EventDetailPage::meetingId, "meeting_id")};
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&EventDetailPage::filesTotal, "files_total"),
+                   kfield::text(&EventDetailPage::webUrl, "web_url")};
+    EventDetailPage page = kfield::read<EventDetailPage>(answer, kFields);
     const kjson::Object event = kjson::object(answer, "event");
-    page.title = kjson::str(event, "title");
-    page.dates = kjson::str(event, "dates");
-    page.status = EventStatus::fromJson(kjson::object(event, "status"));
-    page.city = kjson::str(event, "city");
-    page.startDate = kjson::str(event, "start_date");
-    page.endDate = kjson::str(event, "end_date");
-    page.owner = kjson::str(event, "owner");
+    kfield::fill(event, kEventFields, page);
     // A team that is not a list shows no team line; its names are read as texts.
     if (const kjson::Array *team = kjson::arr(kjson::at(event, "team"))) {
         for (const kjson::Value &name : *team) {
@@ -204,7 +210,6 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
                 page.team << text;
         }
     }
-    page.meetingId = kjson::integer(event, "meeting_id");
     page.labels = V19Labels(kjson::at(answer, "labels"));
     for (const kjson::Object &row : kjson::objects(answer, "tasks")) {
         static constexpr auto kEventTaskFields = std::tuple{
@@ -218,10 +223,8 @@ EventDetailPage EventDetailPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &row : kjson::objects(answer, "files"))
         page.files.append({kjson::str(row, "name"),
                            joined({kjson::str(row, "author"), kjson::str(row, "created_at")})});
-    page.filesTotal = kjson::integer(answer, "files_total");
     if (const kjson::Object *production = kjson::obj(kjson::at(answer, "production")))
         page.production = Production::fromJson(*production);
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 

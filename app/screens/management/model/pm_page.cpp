@@ -39,6 +39,14 @@ PmPage PmPage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::text(&PmPage::title, "title"), kfield::integer(&PmPage::total, "total"),
                    kfield::integer(&PmPage::totalPages, "total_pages"),
                    kfield::text(&PmPage::webUrl, "web_url")};
+    static constexpr auto kProjectFields =
+        std::tuple{kfield::integer(&PmProject::id, "id"),
+                   kfield::text(&PmProject::title, "title"),
+                   kfield::text(&PmProject::stage, "stage"),
+                   kfield::text(&PmProject::priorityLabel, "priority_label"),
+                   kfield::text(&PmProject::responsible, "responsible"),
+                   kfield::integer(&PmProject::parts, "parts"),
+                   kfield::integer(&PmProject::media, "media")};
     PmPage page = kfield::read<PmPage>(answer, kFields);
     page.intro = kjson::str(kjson::object(answer, "labels"), "intro");
     for (const kjson::Object &option : kjson::objects(answer, "status_options"))
@@ -47,25 +55,18 @@ PmPage PmPage::fromJson(const kjson::Object &answer)
         page.stages.append({kjson::str(stage, "key"), kjson::str(stage, "label"),
                             v19color(kjson::at(stage, "color"))});
     for (const kjson::Object &row : kjson::objects(answer, "items")) {
-        PmProject project;
-        project.id = kjson::integer(row, "id");
-        project.title = kjson::str(row, "title");
+        PmProject project = kfield::read<PmProject>(row, kProjectFields);
         QStringList names;
         for (const QString &part : {kjson::str(row, "code"), kjson::str(row, "client")}) {
             if (!part.isEmpty())
                 names << part;
         }
         project.subtitle = names.join(QStringLiteral(" · "));
-        project.stage = kjson::str(row, "stage");
         project.stageChip =
             (kjson::str(row, "stage_step") + u' ' + kjson::str(row, "stage_label")).trimmed();
         project.stageColor = v19color(kjson::at(row, "stage_color"));
         project.flagged = kjson::str(row, "priority") != u"normal";
-        project.priorityLabel = kjson::str(row, "priority_label");
         project.priorityColor = v19color(kjson::at(row, "priority_color"));
-        project.responsible = kjson::str(row, "responsible");
-        project.parts = kjson::integer(row, "parts");
-        project.media = kjson::integer(row, "media");
         page.items.append(std::move(project));
     }
     return page;

@@ -87,20 +87,28 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
                    kfield::text(&SiteReportPage::error, "error"),
                    kfield::text(&SiteReportPage::insight, "insight"),
                    kfield::text(&SiteReportPage::webUrl, "web_url")};
+    static constexpr auto kKpiFields =
+        std::tuple{kfield::integer(&SiteReportPage::total, "total"),
+                   kfield::integer(&SiteReportPage::leads, "leads"),
+                   kfield::text(&SiteReportPage::leadRate, "lead_rate"),
+                   kfield::integer(&SiteReportPage::handoffs, "handoffs"),
+                   kfield::text(&SiteReportPage::handoffRate, "handoff_rate"),
+                   kfield::integer(&SiteReportPage::aiOnly, "ai_only"),
+                   kfield::text(&SiteReportPage::aiRate, "ai_rate")};
+    static constexpr auto kConversationFields =
+        std::tuple{kfield::isTrue(&SiteConversation::lead, "is_lead"),
+                   kfield::isTrue(&SiteConversation::handoff, "is_handoff"),
+                   kfield::isTrue(&SiteConversation::aiOnly, "ai_only"),
+                   kfield::text(&SiteConversation::locale, "locale"),
+                   kfield::integer(&SiteConversation::messages, "messages"),
+                   kfield::text(&SiteConversation::assigned, "assigned")};
     SiteReportPage page = kfield::read<SiteReportPage>(answer, kFields);
     page.labels = V19Labels(kjson::at(answer, "labels"));
-    const kjson::Object kpis = kjson::object(answer, "kpis");
-    page.total = kjson::integer(kpis, "total");
-    page.leads = kjson::integer(kpis, "leads");
-    page.leadRate = kjson::str(kpis, "lead_rate");
-    page.handoffs = kjson::integer(kpis, "handoffs");
-    page.handoffRate = kjson::str(kpis, "handoff_rate");
-    page.aiOnly = kjson::integer(kpis, "ai_only");
-    page.aiRate = kjson::str(kpis, "ai_rate");
+    kfield::fill(kjson::object(answer, "kpis"), kKpiFields, page);
     page.byLang = counts(answer, "by_lang");
     page.byDept = counts(answer, "by_dept");
     for (const kjson::Object &row : kjson::objects(answer, "conversations")) {
-        SiteConversation conversation;
+        SiteConversation conversation = kfield::read<SiteConversation>(row, kConversationFields);
         QStringList names;
         for (const QString &part : {kjson::str(row, "visitor"), kjson::str(row, "company")}) {
             if (!part.isEmpty())
@@ -111,12 +119,6 @@ SiteReportPage SiteReportPage::fromJson(const kjson::Object &answer)
         conversation.subtitle = kjson::str(row, "summary");
         if (conversation.subtitle.isEmpty())
             conversation.subtitle = kjson::str(row, "first_message");
-        conversation.lead = kjson::isTrue(kjson::at(row, "is_lead"));
-        conversation.handoff = kjson::isTrue(kjson::at(row, "is_handoff"));
-        conversation.aiOnly = kjson::isTrue(kjson::at(row, "ai_only"));
-        conversation.locale = kjson::str(row, "locale");
-        conversation.messages = kjson::integer(row, "messages");
-        conversation.assigned = kjson::str(row, "assigned");
         const QString created = kjson::str(row, "created_at");
         if (created.size() >= kStampLength)
             conversation.time = created.mid(kTimeFrom, kTimeLength);

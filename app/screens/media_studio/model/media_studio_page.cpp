@@ -21,26 +21,27 @@ QString MediaStudioModel::fullName() const
 
 MediaStudioModel MediaStudioModel::fromJson(const QString &key, const kjson::Object &model)
 {
-    MediaStudioModel out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MediaStudioModel::name, "name"),
+                   kfield::text(&MediaStudioModel::typeLabel, "type_label"),
+                   kfield::text(&MediaStudioModel::kind, "kind"),
+                   kfield::text(&MediaStudioModel::family, "family"),
+                   kfield::text(&MediaStudioModel::hint, "hint"),
+                   kfield::text(&MediaStudioModel::pages, "pages"),
+                   kfield::text(&MediaStudioModel::source, "source"),
+                   kfield::text(&MediaStudioModel::synced, "synced"),
+                   kfield::isTrue(&MediaStudioModel::langNote, "lang_note"),
+                   kfield::text(&MediaStudioModel::siteUrl, "site_url"),
+                   kfield::text(&MediaStudioModel::person, "person"),
+                   kfield::text(&MediaStudioModel::role, "role"),
+                   kfield::text(&MediaStudioModel::email, "email"),
+                   kfield::isTrue(&MediaStudioModel::company, "company"),
+                   kfield::texts(&MediaStudioModel::content, "content")};
+    MediaStudioModel out = kfield::read<MediaStudioModel>(model, kFields);
     out.key = key;
-    out.name = kjson::str(model, "name");
+    // A variant label that is there, null included, names a variant.
     if (model.contains("variant_label"))
         out.variantLabel = kjson::str(model, "variant_label");
-    out.typeLabel = kjson::str(model, "type_label");
-    out.kind = kjson::str(model, "kind");
-    out.family = kjson::str(model, "family");
-    out.hint = kjson::str(model, "hint");
-    out.pages = kjson::str(model, "pages");
-    out.source = kjson::str(model, "source");
-    out.synced = kjson::str(model, "synced");
-    out.langNote = kjson::isTrue(model, "lang_note");
-    out.siteUrl = kjson::str(model, "site_url");
-    out.person = kjson::str(model, "person");
-    out.role = kjson::str(model, "role");
-    out.email = kjson::str(model, "email");
-    out.company = kjson::isTrue(model, "company");
-    for (const auto &entry : kjson::object(model, "content"))
-        out.content.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
     return out;
 }
 

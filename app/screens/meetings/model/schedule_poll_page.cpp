@@ -28,36 +28,48 @@ QStringList nonBlank(const kjson::Value *value)
 SchedulePollPage SchedulePollPage::fromJson(const kjson::Object &answer)
 {
     namespace spp = schedule_poll_page;
+    static constexpr auto kPollFields =
+        std::tuple{kfield::text(&SchedulePollInfo::title, "title"),
+                   kfield::text(&SchedulePollInfo::status, "status"),
+                   kfield::text(&SchedulePollInfo::statusLabel, "status_label"),
+                   kfield::text(&SchedulePollInfo::organizer, "organizer"),
+                   kfield::text(&SchedulePollInfo::time, "time"),
+                   kfield::text(&SchedulePollInfo::pause, "break"),
+                   kfield::text(&SchedulePollInfo::deadline, "deadline"),
+                   kfield::text(&SchedulePollInfo::answered, "answered"),
+                   kfield::text(&SchedulePollInfo::location, "location"),
+                   kfield::text(&SchedulePollInfo::purpose, "purpose"),
+                   kfield::rule(&SchedulePollInfo::resources, "resources", spp::nonBlank),
+                   kfield::text(&SchedulePollInfo::webUrl, "web_url"),
+                   kfield::integer(&SchedulePollInfo::membersCount, "members_count"),
+                   kfield::isTrue(&SchedulePollInfo::showExpiredHelp, "show_expired_help"),
+                   kfield::isTrue(&SchedulePollInfo::organizerTools, "organizer_tools")};
+    static constexpr auto kDecisionFields =
+        std::tuple{kfield::text(&SchedulePollDecision::when, "when"),
+                   kfield::text(&SchedulePollDecision::how, "how"),
+                   kfield::rule(&SchedulePollDecision::notes, "notes", spp::nonBlank),
+                   kfield::text(&SchedulePollDecision::eventUrl, "event_url")};
+    static constexpr auto kMeFields =
+        std::tuple{kfield::isTrue(&SchedulePollMe::responded, "responded"),
+                   kfield::isTrue(&SchedulePollMe::votingOpen, "voting_open"),
+                   kfield::integer(&SchedulePollMe::choice1, "choice1"),
+                   kfield::integer(&SchedulePollMe::choice2, "choice2"),
+                   kfield::integer(&SchedulePollMe::choice3, "choice3"),
+                   kfield::isTrue(&SchedulePollMe::anytime, "anytime"),
+                   kfield::text(&SchedulePollMe::comment, "comment")};
+    static constexpr auto kChoiceFields =
+        std::tuple{kfield::integer(&SchedulePollChoice::id, "id"),
+                   kfield::text(&SchedulePollChoice::when, "when"),
+                   kfield::isTrue(&SchedulePollChoice::busyForMe, "busy_me")};
     SchedulePollPage page;
     const kjson::Object poll = kjson::object(answer, "poll");
-    SchedulePollInfo &info = page.poll;
-    info.title = kjson::str(poll, "title");
-    info.status = kjson::str(poll, "status");
-    info.statusLabel = kjson::str(poll, "status_label");
-    info.organizer = kjson::str(poll, "organizer");
-    info.time = kjson::str(poll, "time");
-    info.pause = kjson::str(poll, "break");
-    info.deadline = kjson::str(poll, "deadline");
-    info.answered = kjson::str(poll, "answered");
-    info.location = kjson::str(poll, "location");
-    info.purpose = kjson::str(poll, "purpose");
-    info.resources = spp::nonBlank(kjson::at(poll, "resources"));
-    info.webUrl = kjson::str(poll, "web_url");
-    info.membersCount = kjson::integer(poll, "members_count");
-    info.showExpiredHelp = kjson::isTrue(poll, "show_expired_help");
-    info.organizerTools = kjson::isTrue(poll, "organizer_tools");
+    kfield::fill(poll, kPollFields, page.poll);
     if (const kjson::Object *decision = kjson::obj(kjson::at(poll, "decided")))
-        info.decision = SchedulePollDecision{
-            kjson::str(*decision, "when"), kjson::str(*decision, "how"),
-            spp::nonBlank(kjson::at(*decision, "notes")), kjson::str(*decision, "event_url")};
+        page.poll.decision = kfield::read<SchedulePollDecision>(*decision, kDecisionFields);
     if (const kjson::Object *me = kjson::obj(kjson::at(answer, "me")))
-        page.me = SchedulePollMe{kjson::isTrue(*me, "responded"), kjson::isTrue(*me, "voting_open"),
-                                 kjson::integer(*me, "choice1"),  kjson::integer(*me, "choice2"),
-                                 kjson::integer(*me, "choice3"),  kjson::isTrue(*me, "anytime"),
-                                 kjson::str(*me, "comment")};
-    for (const kjson::Object &option : kjson::objects(answer, "choice_options"))
-        page.choiceOptions.append({kjson::integer(option, "id"), kjson::str(option, "when"),
-                                   kjson::isTrue(option, "busy_me")});
+        page.me = kfield::read<SchedulePollMe>(*me, kMeFields);
+    page.choiceOptions =
+        kfield::readList<SchedulePollChoice>(kjson::at(answer, "choice_options"), kChoiceFields);
     for (const kjson::Object &option : kjson::objects(answer, "options")) {
         static constexpr auto kSchedulePollResultFields =
             std::tuple{kfield::text(&SchedulePollResult::id, "id"),
@@ -81,13 +93,16 @@ SchedulePollPage SchedulePollPage::fromJson(const kjson::Object &answer)
         static constexpr auto kSchedulePollMemberFields =
             std::tuple{kfield::text(&SchedulePollMember::name, "name"),
                        kfield::isTrue(&SchedulePollMember::responded, "responded"),
-                       kfield::isTrue(&SchedulePollMember::anytime, "anytime")};
+                       kfield::isTrue(&SchedulePollMember::anytime, "anytime"),
+                       kfield::text(&SchedulePollMember::comment, "comment")};
+        static constexpr auto kChoiceOfMemberFields =
+            std::tuple{kfield::text(&SchedulePollMemberChoice::label, "label"),
+                       kfield::text(&SchedulePollMemberChoice::when, "when"),
+                       kfield::integer(&SchedulePollMemberChoice::rank, "rank")};
         SchedulePollMember out =
             kfield::read<SchedulePollMember>(member, kSchedulePollMemberFields);
-        for (const kjson::Object &choice : kjson::objects(member, "choices"))
-            out.choices.append({kjson::str(choice, "label"), kjson::str(choice, "when"),
-                                kjson::integer(choice, "rank")});
-        out.comment = kjson::str(member, "comment");
+        out.choices = kfield::readList<SchedulePollMemberChoice>(kjson::at(member, "choices"),
+                                                                 kChoiceOfMemberFields);
         page.members.append(std::move(out));
     }
     page.message = kjson::str(answer, "message");

@@ -14,10 +14,13 @@ std::optional<kjson::Object> filledMap(const kjson::Object &answer, std::string_
     return map;
 }
 
-MdDocumentNote noteOf(const kjson::Object &dn)
+QList<MdDocumentNote> notesOf(const kjson::Value *list)
 {
-    return {kjson::integer(dn, "id"), kjson::str(dn, "number"), kjson::str(dn, "date"),
-            kjson::finiteNum(dn, "total").value_or(0.0), kjson::str(dn, "from_invoice")};
+    static constexpr auto kFields = std::tuple{
+        kfield::integer(&MdDocumentNote::id, "id"), kfield::text(&MdDocumentNote::number, "number"),
+        kfield::text(&MdDocumentNote::date, "date"), kfield::real(&MdDocumentNote::total, "total"),
+        kfield::text(&MdDocumentNote::fromInvoice, "from_invoice")};
+    return kfield::readList<MdDocumentNote>(list, kFields);
 }
 
 } // namespace md_document_page
@@ -25,79 +28,87 @@ MdDocumentNote noteOf(const kjson::Object &dn)
 MdDocumentPage MdDocumentPage::fromJson(const kjson::Object &answer)
 {
     using md_document_page::filledMap;
-    static constexpr auto kFields =
-        std::tuple{kfield::text(&MdDocumentPage::webUrl, "web_url"),
-                   kfield::flag(&MdDocumentPage::editable, "editable"),
-                   kfield::text(&MdDocumentPage::status, "status"),
-                   kfield::text(&MdDocumentPage::group, "group"),
-                   kfield::text(&MdDocumentPage::substatus, "substatus"),
-                   kfield::text(&MdDocumentPage::sendDue, "send_due"),
-                   kfield::text(&MdDocumentPage::number, "number"),
-                   kfield::text(&MdDocumentPage::code, "code"),
-                   kfield::text(&MdDocumentPage::client, "client"),
-                   kfield::text(&MdDocumentPage::periodMonth, "period_month"),
-                   kfield::text(&MdDocumentPage::closingDay, "closing_day"),
-                   kfield::text(&MdDocumentPage::remarks, "remarks"),
-                   kfield::text(&MdDocumentPage::section1Names, "section1_names"),
-                   kfield::flag(&MdDocumentPage::canceledTools, "canceled_tools"),
-                   kfield::record(&MdDocumentPage::customerAccess, "customer_access")};
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&MdDocumentPage::webUrl, "web_url"),
+        kfield::flag(&MdDocumentPage::editable, "editable"),
+        kfield::text(&MdDocumentPage::status, "status"),
+        kfield::text(&MdDocumentPage::group, "group"),
+        kfield::text(&MdDocumentPage::substatus, "substatus"),
+        kfield::text(&MdDocumentPage::sendDue, "send_due"),
+        kfield::text(&MdDocumentPage::number, "number"),
+        kfield::text(&MdDocumentPage::code, "code"),
+        kfield::text(&MdDocumentPage::client, "client"),
+        kfield::text(&MdDocumentPage::periodMonth, "period_month"),
+        kfield::text(&MdDocumentPage::closingDay, "closing_day"),
+        kfield::text(&MdDocumentPage::remarks, "remarks"),
+        kfield::text(&MdDocumentPage::section1Names, "section1_names"),
+        kfield::flag(&MdDocumentPage::canceledTools, "canceled_tools"),
+        kfield::record(&MdDocumentPage::customerAccess, "customer_access"),
+        kfield::rule(&MdDocumentPage::dns, "dns", md_document_page::notesOf),
+        kfield::rule(&MdDocumentPage::addableDns, "addable_dns", md_document_page::notesOf)};
+    static constexpr auto kDocumentFields =
+        std::tuple{kfield::text(&MdDocumentFields::code, "code"),
+                   kfield::text(&MdDocumentFields::title, "title"),
+                   kfield::text(&MdDocumentFields::titleOld, "title_old"),
+                   kfield::text(&MdDocumentFields::orderNumber, "order_number"),
+                   kfield::text(&MdDocumentFields::productNumber, "product_number"),
+                   kfield::text(&MdDocumentFields::customerCode, "customer_code"),
+                   kfield::text(&MdDocumentFields::registrationNumber, "registration_number"),
+                   kfield::text(&MdDocumentFields::periodStart, "period_start"),
+                   kfield::text(&MdDocumentFields::periodEnd, "period_end"),
+                   kfield::integer(&MdDocumentFields::dnCount, "dn_count"),
+                   kfield::text(&MdDocumentFields::issueDate, "issue_date"),
+                   kfield::text(&MdDocumentFields::deliveryDate, "delivery_date"),
+                   kfield::text(&MdDocumentFields::dueDate, "due_date"),
+                   kfield::text(&MdDocumentFields::sendMethod, "send_method")};
+    static constexpr auto kTotalFields =
+        std::tuple{kfield::real(&MdDocumentTotals::subtotal, "subtotal"),
+                   kfield::text(&MdDocumentTotals::taxRate, "tax_rate"),
+                   kfield::real(&MdDocumentTotals::tax, "tax"),
+                   kfield::real(&MdDocumentTotals::adjustment, "adjustment"),
+                   kfield::text(&MdDocumentTotals::adjustmentNote, "adjustment_note"),
+                   kfield::text(&MdDocumentTotals::adjustmentInput, "adjustment_input"),
+                   kfield::real(&MdDocumentTotals::total, "total")};
+    static constexpr auto kItemFields =
+        std::tuple{kfield::text(&MdDocumentItem::date, "date"),
+                   kfield::text(&MdDocumentItem::noteNumber, "note_number"),
+                   kfield::text(&MdDocumentItem::name, "name"),
+                   kfield::text(&MdDocumentItem::pn, "pn"),
+                   kfield::text(&MdDocumentItem::qty, "qty"),
+                   kfield::text(&MdDocumentItem::unit, "unit"),
+                   kfield::text(&MdDocumentItem::price, "price"),
+                   kfield::real(&MdDocumentItem::priceYen, "price"),
+                   kfield::real(&MdDocumentItem::amount, "amount")};
+    static constexpr auto kActionFields = std::tuple{
+        kfield::text(&MdDocumentAction::to, "to"), kfield::text(&MdDocumentAction::tone, "tone"),
+        kfield::flag(&MdDocumentAction::needsReason, "needs_reason"),
+        kfield::flag(&MdDocumentAction::needsDirector, "needs_director"),
+        kfield::flag(&MdDocumentAction::needsSection1, "needs_section1")};
+    static constexpr auto kStepFields = std::tuple{kfield::text(&MdDocumentStep::to, "to"),
+                                                   kfield::text(&MdDocumentStep::block, "block")};
+    static constexpr auto kSealFields = std::tuple{
+        kfield::text(&MdDocumentSeal::state, "state"),
+        kfield::text(&MdDocumentSeal::label, "label"), kfield::text(&MdDocumentSeal::seal, "seal"),
+        kfield::text(&MdDocumentSeal::who, "who"), kfield::text(&MdDocumentSeal::at, "at")};
+    static constexpr auto kEventFields =
+        std::tuple{kfield::text(&MdDocumentEvent::time, "time"),
+                   kfield::text(&MdDocumentEvent::action, "action"),
+                   kfield::text(&MdDocumentEvent::reason, "reason")};
+    static constexpr auto kReturnFields = std::tuple{
+        kfield::text(&MdDocumentReturn::by, "by"), kfield::text(&MdDocumentReturn::at, "at"),
+        kfield::text(&MdDocumentReturn::reason, "reason")};
     MdDocumentPage page = kfield::read<MdDocumentPage>(answer, kFields);
-
-    const kjson::Object fields = kjson::object(answer, "fields");
-    MdDocumentFields &f = page.fields;
-    f.code = kjson::str(fields, "code");
-    f.title = kjson::str(fields, "title");
-    f.titleOld = kjson::str(fields, "title_old");
-    f.orderNumber = kjson::str(fields, "order_number");
-    f.productNumber = kjson::str(fields, "product_number");
-    f.customerCode = kjson::str(fields, "customer_code");
-    f.registrationNumber = kjson::str(fields, "registration_number");
-    f.periodStart = kjson::str(fields, "period_start");
-    f.periodEnd = kjson::str(fields, "period_end");
-    f.dnCount = kjson::integer(fields, "dn_count");
-    f.issueDate = kjson::str(fields, "issue_date");
-    f.deliveryDate = kjson::str(fields, "delivery_date");
-    f.dueDate = kjson::str(fields, "due_date");
-    f.sendMethod = kjson::str(fields, "send_method");
-
-    const kjson::Object totals = kjson::object(answer, "totals");
-    MdDocumentTotals &t = page.totals;
-    t.subtotal = kjson::finiteNum(totals, "subtotal").value_or(0.0);
-    t.taxRate = kjson::str(totals, "tax_rate");
-    t.tax = kjson::finiteNum(totals, "tax").value_or(0.0);
-    t.adjustment = kjson::finiteNum(totals, "adjustment").value_or(0.0);
-    t.adjustmentNote = kjson::str(totals, "adjustment_note");
-    t.adjustmentInput = kjson::str(totals, "adjustment_input");
-    t.total = kjson::finiteNum(totals, "total").value_or(0.0);
-
-    for (const kjson::Object &item : kjson::objects(answer, "items"))
-        page.items.append({kjson::str(item, "date"), kjson::str(item, "note_number"),
-                           kjson::str(item, "name"), kjson::str(item, "pn"),
-                           kjson::str(item, "qty"), kjson::str(item, "unit"),
-                           kjson::str(item, "price"), kjson::finiteNum(item, "price").value_or(0.0),
-                           kjson::finiteNum(item, "amount").value_or(0.0)});
-    for (const kjson::Object &dn : kjson::objects(answer, "dns"))
-        page.dns.append(md_document_page::noteOf(dn));
-    for (const kjson::Object &dn : kjson::objects(answer, "addable_dns"))
-        page.addableDns.append(md_document_page::noteOf(dn));
-    for (const kjson::Object &action : kjson::objects(answer, "actions"))
-        page.actions.append({kjson::str(action, "to"), kjson::str(action, "tone"),
-                             kjson::flag(action, "needs_reason"),
-                             kjson::flag(action, "needs_director"),
-                             kjson::flag(action, "needs_section1")});
+    kfield::fill(kjson::object(answer, "fields"), kDocumentFields, page.fields);
+    kfield::fill(kjson::object(answer, "totals"), kTotalFields, page.totals);
+    page.items = kfield::readList<MdDocumentItem>(kjson::at(answer, "items"), kItemFields);
+    page.actions = kfield::readList<MdDocumentAction>(kjson::at(answer, "actions"), kActionFields);
     if (const std::optional<kjson::Object> restore = filledMap(answer, "restore"))
-        page.restore = MdDocumentStep{kjson::str(*restore, "to"), kjson::str(*restore, "block")};
+        page.restore = kfield::read<MdDocumentStep>(*restore, kStepFields);
     if (const std::optional<kjson::Object> reopen = filledMap(answer, "reopen"))
-        page.reopen = MdDocumentStep{kjson::str(*reopen, "to"), kjson::str(*reopen, "block")};
-    for (const kjson::Object &seal : kjson::objects(answer, "hanko"))
-        page.seals.append({kjson::str(seal, "state"), kjson::str(seal, "label"),
-                           kjson::str(seal, "seal"), kjson::str(seal, "who"),
-                           kjson::str(seal, "at")});
-    for (const kjson::Object &entry : kjson::objects(answer, "history"))
-        page.history.append(
-            {kjson::str(entry, "time"), kjson::str(entry, "action"), kjson::str(entry, "reason")});
+        page.reopen = kfield::read<MdDocumentStep>(*reopen, kStepFields);
+    page.seals = kfield::readList<MdDocumentSeal>(kjson::at(answer, "hanko"), kSealFields);
+    page.history = kfield::readList<MdDocumentEvent>(kjson::at(answer, "history"), kEventFields);
     if (const std::optional<kjson::Object> last = filledMap(answer, "last_returned"))
-        page.lastReturned = MdDocumentReturn{kjson::str(*last, "by"), kjson::str(*last, "at"),
-                                             kjson::str(*last, "reason")};
+        page.lastReturned = kfield::read<MdDocumentReturn>(*last, kReturnFields);
     return page;
 }

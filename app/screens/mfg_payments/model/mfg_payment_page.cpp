@@ -11,26 +11,33 @@ MfgActionAnswer MfgActionAnswer::fromJson(const kjson::Object &answer)
 
 MfgApproval MfgApproval::fromJson(const kjson::Object &view)
 {
+    static constexpr auto kStepFields = std::tuple{
+        kfield::text(&MfgSealStep::state, "state"), kfield::text(&MfgSealStep::label, "label"),
+        kfield::text(&MfgSealStep::who, "who"), kfield::text(&MfgSealStep::at, "at"),
+        kfield::text(&MfgSealStep::seal, "seal")};
+    static constexpr auto kAlertFields = std::tuple{
+        kfield::text(&MfgPayAlert::tone, "tone"), kfield::text(&MfgPayAlert::text, "text"),
+        kfield::flag(&MfgPayAlert::portalLink, "portal_link")};
+    static constexpr auto kHintFields = std::tuple{kfield::text(&MfgApprovalHint::icon, "icon"),
+                                                   kfield::text(&MfgApprovalHint::text, "text")};
+    static constexpr auto kSubmitFields =
+        std::tuple{kfield::text(&MfgApproval::submitLabel, "label"),
+                   kfield::text(&MfgApproval::submitTone, "tone")};
+    static constexpr auto kActionFields = std::tuple{kfield::flag(&MfgApproval::cancel, "cancel"),
+                                                     kfield::integer(&MfgApproval::mine, "mine"),
+                                                     kfield::flag(&MfgApproval::revoke, "revoke")};
     MfgApproval approval;
-    for (const kjson::Object &step : kjson::objects(view, "hanko"))
-        approval.steps.append({kjson::str(step, "state"), kjson::str(step, "label"),
-                               kjson::str(step, "who"), kjson::str(step, "at"),
-                               kjson::str(step, "seal")});
+    approval.steps = kfield::readList<MfgSealStep>(kjson::at(view, "hanko"), kStepFields);
     if (const kjson::Object alert = kjson::object(view, "alert"); !alert.empty())
-        approval.alert = MfgPayAlert{kjson::str(alert, "tone"), kjson::str(alert, "text"),
-                                     kjson::flag(alert, "portal_link")};
-    for (const kjson::Object &hint : kjson::objects(view, "hints"))
-        approval.hints.append({kjson::str(hint, "icon"), kjson::str(hint, "text")});
+        approval.alert = kfield::read<MfgPayAlert>(alert, kAlertFields);
+    approval.hints = kfield::readList<MfgApprovalHint>(kjson::at(view, "hints"), kHintFields);
     const kjson::Object actions = kjson::object(view, "actions");
     if (const kjson::Object *submit = kjson::obj(kjson::at(actions, "submit"));
         submit && !submit->empty()) {
         approval.submit = true;
-        approval.submitLabel = kjson::str(*submit, "label");
-        approval.submitTone = kjson::str(*submit, "tone");
+        kfield::fill(*submit, kSubmitFields, approval);
     }
-    approval.cancel = kjson::flag(actions, "cancel");
-    approval.mine = kjson::integer(actions, "mine");
-    approval.revoke = kjson::flag(actions, "revoke");
+    kfield::fill(actions, kActionFields, approval);
     return approval;
 }
 
@@ -40,15 +47,17 @@ MfgPaymentPage MfgPaymentPage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::map(&MfgPaymentPage::view, "view"),
                    kfield::flag(&MfgPaymentPage::tplActive, "tpl_active"),
                    kfield::labels(&MfgPaymentPage::texts, "t")};
+    static constexpr auto kViewFields =
+        std::tuple{kfield::text(&MfgPaymentPage::worker, "worker"),
+                   kfield::text(&MfgPaymentPage::month, "month"),
+                   kfield::real(&MfgPaymentPage::amount, "amount"),
+                   kfield::text(&MfgPaymentPage::printWeb, "print_web"),
+                   kfield::map(&MfgPaymentPage::lines, "lines"),
+                   kfield::record(&MfgPaymentPage::invoice, "invoice")};
     MfgPaymentPage page = kfield::read<MfgPaymentPage>(answer, kFields);
-    page.worker = kjson::str(page.view, "worker");
-    page.month = kjson::str(page.view, "month");
-    page.amount = kjson::real(page.view, "amount");
-    page.printWeb = kjson::str(page.view, "print_web");
+    kfield::fill(page.view, kViewFields, page);
     page.editLines = kjson::flag(kjson::object(page.view, "actions"), "edit_lines");
-    page.lines = kjson::object(page.view, "lines");
     page.approval = MfgApproval::fromJson(page.view);
-    page.invoice = MfgInvoice::fromJson(kjson::object(page.view, "invoice"));
     page.portalAdminUrl = kjson::str(kjson::object(answer, "web"), "portal_admin");
     return page;
 }

@@ -20,33 +20,34 @@ DepartmentPerformancePage DepartmentPerformancePage::fromJson(const kjson::Objec
                    kfield::text(&DepartmentPerformancePage::subtitle, "subtitle"),
                    kfield::text(&DepartmentPerformancePage::snapshot, "snapshot"),
                    kfield::text(&DepartmentPerformancePage::department, "department"),
-                   kfield::text(&DepartmentPerformancePage::generated, "generated")};
+                   kfield::text(&DepartmentPerformancePage::generated, "generated"),
+                   kfield::texts(&DepartmentPerformancePage::texts, "labels"),
+                   kfield::rule(&DepartmentPerformancePage::blocks, "blocks", DprBlock::listOf)};
+    static constexpr auto kPeriodFields = std::tuple{
+        kfield::text(&DprPeriod::mode, "mode"),   kfield::text(&DprPeriod::value, "value"),
+        kfield::text(&DprPeriod::range, "range"), kfield::text(&DprPeriod::status, "status"),
+        kfield::text(&DprPeriod::date, "date"),   kfield::text(&DprPeriod::month, "month"),
+        kfield::text(&DprPeriod::year, "year"),   kfield::text(&DprPeriod::from, "from"),
+        kfield::text(&DprPeriod::last, "last"),   kfield::isTrue(&DprPeriod::isToday, "is_today")};
+    static constexpr auto kModeFields =
+        std::tuple{kfield::text(&DprMode::id, "id"), kfield::text(&DprMode::label, "label")};
+    static constexpr auto kNavFields =
+        std::tuple{kfield::rule(&DepartmentPerformancePage::navPrev, "prev", dprTarget),
+                   kfield::rule(&DepartmentPerformancePage::navNext, "next", dprTarget),
+                   kfield::rule(&DepartmentPerformancePage::navToday, "today", dprTarget)};
+    static constexpr auto kDepartmentFields = std::tuple{
+        kfield::text(&DprDepartmentTab::id, "id"), kfield::integer(&DprDepartmentTab::number, "id"),
+        kfield::text(&DprDepartmentTab::label, "label"),
+        kfield::text(&DprDepartmentTab::tone, "tone"),
+        kfield::text(&DprDepartmentTab::icon, "icon")};
     DepartmentPerformancePage out = kfield::read<DepartmentPerformancePage>(page, kFields);
-    const kjson::Object period = kjson::object(page, "period");
-    DprPeriod &p = out.period;
-    p.mode = kjson::str(period, "mode");
-    p.value = kjson::str(period, "value");
-    p.range = kjson::str(period, "range");
-    p.status = kjson::str(period, "status");
-    p.date = kjson::str(period, "date");
-    p.month = kjson::str(period, "month");
-    p.year = kjson::str(period, "year");
-    p.from = kjson::str(period, "from");
-    p.last = kjson::str(period, "last");
-    p.isToday = kjson::isTrue(kjson::at(period, "is_today"));
-    for (const kjson::Object &entry : kjson::objects(page, "modes"))
-        out.modes.append({kjson::str(entry, "id"), kjson::str(entry, "label")});
+    kfield::fill(kjson::object(page, "period"), kPeriodFields, out.period);
+    out.modes = kfield::readList<DprMode>(kjson::at(page, "modes"), kModeFields);
     const kjson::Object nav = kjson::object(page, "nav");
-    out.navPrev = dprTarget(kjson::at(nav, "prev"));
-    out.navNext = dprTarget(kjson::at(nav, "next"));
-    out.navToday = dprTarget(kjson::at(nav, "today"));
+    kfield::fill(nav, kNavFields, out);
     out.todayDate = kjson::str(kjson::object(nav, "today"), "date");
-    for (const kjson::Object &entry : kjson::objects(page, "departments"))
-        out.departments.append({kjson::str(entry, "id"), kjson::integer(entry, "id"),
-                                kjson::str(entry, "label"), kjson::str(entry, "tone"),
-                                kjson::str(entry, "icon")});
-    out.texts = kjson::textMap(kjson::at(page, "labels"));
-    out.blocks = DprBlock::listOf(kjson::at(page, "blocks"));
+    out.departments =
+        kfield::readList<DprDepartmentTab>(kjson::at(page, "departments"), kDepartmentFields);
     const kjson::Object unallocated = kjson::object(page, "unallocated");
     if (!unallocated.empty()) {
         out.unallocated.shown = true;

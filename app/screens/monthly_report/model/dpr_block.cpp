@@ -55,43 +55,42 @@ QList<DprItem> tableRows(const kjson::Value *list)
 
 DprItem DprItem::fromJson(const kjson::Object &entry)
 {
-    static constexpr auto kFields = std::tuple{kfield::text(&DprItem::key, "key"),
-                                               kfield::text(&DprItem::label, "label"),
-                                               kfield::text(&DprItem::text, "text"),
-                                               kfield::text(&DprItem::sub, "sub"),
-                                               kfield::text(&DprItem::tone, "tone"),
-                                               kfield::text(&DprItem::icon, "icon"),
-                                               kfield::text(&DprItem::group, "group"),
-                                               kfield::text(&DprItem::title, "title"),
-                                               kfield::text(&DprItem::value, "value"),
-                                               kfield::real(&DprItem::amount, "value"),
-                                               kfield::text(&DprItem::id, "id"),
-                                               kfield::text(&DprItem::name, "name"),
-                                               kfield::text(&DprItem::photo, "photo"),
-                                               kfield::text(&DprItem::badge, "badge"),
-                                               kfield::text(&DprItem::delta, "delta"),
-                                               kfield::text(&DprItem::prev, "prev"),
-                                               kfield::text(&DprItem::cur, "cur"),
-                                               kfield::text(&DprItem::color, "color"),
-                                               kfield::isTrue(&DprItem::detail, "detail"),
-                                               kfield::isTrue(&DprItem::na, "na"),
-                                               kfield::isTrue(&DprItem::estimate, "estimate"),
-                                               kfield::isTrue(&DprItem::alert, "alert"),
-                                               kfield::textList(&DprItem::extra, "extra"),
-                                               kfield::textList(&DprItem::cells, "cells")};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DprItem::key, "key"),
+                   kfield::text(&DprItem::label, "label"),
+                   kfield::text(&DprItem::text, "text"),
+                   kfield::text(&DprItem::sub, "sub"),
+                   kfield::text(&DprItem::tone, "tone"),
+                   kfield::text(&DprItem::icon, "icon"),
+                   kfield::text(&DprItem::group, "group"),
+                   kfield::text(&DprItem::title, "title"),
+                   kfield::text(&DprItem::value, "value"),
+                   kfield::real(&DprItem::amount, "value"),
+                   kfield::text(&DprItem::id, "id"),
+                   kfield::text(&DprItem::name, "name"),
+                   kfield::text(&DprItem::photo, "photo"),
+                   kfield::text(&DprItem::badge, "badge"),
+                   kfield::text(&DprItem::delta, "delta"),
+                   kfield::text(&DprItem::prev, "prev"),
+                   kfield::text(&DprItem::cur, "cur"),
+                   kfield::text(&DprItem::color, "color"),
+                   kfield::isTrue(&DprItem::detail, "detail"),
+                   kfield::isTrue(&DprItem::na, "na"),
+                   kfield::isTrue(&DprItem::estimate, "estimate"),
+                   kfield::isTrue(&DprItem::alert, "alert"),
+                   kfield::textList(&DprItem::extra, "extra"),
+                   kfield::textList(&DprItem::cells, "cells"),
+                   kfield::rule(&DprItem::pct, "pct", dpr_block::share),
+                   kfield::rule(&DprItem::prevPct, "prev_pct", dpr_block::share),
+                   kfield::rule(&DprItem::curPct, "cur_pct", dpr_block::share),
+                   kfield::texts(&DprItem::states, "states"),
+                   kfield::rule(&DprItem::linked, "link", kjson::has),
+                   kfield::record(&DprItem::link, "link"),
+                   kfield::rule(&DprItem::hasPurchase, "purchase", kjson::has),
+                   kfield::record(&DprItem::purchase, "purchase"),
+                   kfield::records(&DprItem::metrics, "metrics")};
     DprItem out = kfield::read<DprItem>(entry, kFields);
     out.hasPhoto = kjson::at(entry, "photo") != nullptr;
-    out.pct = dpr_block::share(kjson::at(entry, "pct"));
-    out.prevPct = dpr_block::share(kjson::at(entry, "prev_pct"));
-    out.curPct = dpr_block::share(kjson::at(entry, "cur_pct"));
-    out.states = kjson::textMap(kjson::at(entry, "states"));
-    const kjson::Value *link = kjson::at(entry, "link");
-    out.linked = link && !link->is_null();
-    out.link = DprLink::fromJson(kjson::object(link));
-    const kjson::Value *purchase = kjson::at(entry, "purchase");
-    out.hasPurchase = purchase && !purchase->is_null();
-    out.purchase = DprPurchase::fromJson(kjson::object(purchase));
-    out.metrics = dpr_block::items(kjson::at(entry, "metrics"));
     return out;
 }
 
@@ -146,14 +145,18 @@ DprBlock DprBlock::fromJson(const kjson::Object &block)
                    kfield::real(&DprBlock::max, "max"),
                    kfield::textList(&DprBlock::summaryHead, "summary_head"),
                    kfield::text(&DprBlock::tableLabel, "table_label"),
-                   kfield::textList(&DprBlock::tableHead, "table_head")};
+                   kfield::textList(&DprBlock::tableHead, "table_head"),
+                   kfield::rule(&DprBlock::pct, "pct", dpr_block::share),
+                   kfield::rule(&DprBlock::limit, "limit", dpr_block::count),
+                   kfield::records(&DprBlock::items, "items"),
+                   kfield::rule(&DprBlock::children, "children", listOf),
+                   kfield::records(&DprBlock::summary, "summary"),
+                   kfield::records(&DprBlock::slices, "slices"),
+                   kfield::rule(&DprBlock::extra, "extra", listOf),
+                   kfield::rule(&DprBlock::table, "table", dpr_block::tableRows)};
     DprBlock out = kfield::read<DprBlock>(block, kFields);
-    out.pct = dpr_block::share(kjson::at(block, "pct"));
-    out.limit = dpr_block::count(kjson::at(block, "limit"));
-    out.items = dpr_block::items(kjson::at(block, "items"));
     out.rows = out.type == u"table" ? dpr_block::tableRows(kjson::at(block, "rows"))
                                     : dpr_block::items(kjson::at(block, "rows"));
-    out.children = listOf(kjson::at(block, "children"));
     for (const kjson::Object &tick : kjson::objects(kjson::at(block, "ticks")))
         out.ticks.append({kjson::real(kjson::at(tick, "v")), kjson::str(tick, "label")});
     for (const kjson::Object &entry : kjson::objects(kjson::at(block, "series"))) {
@@ -169,10 +172,6 @@ DprBlock DprBlock::fromJson(const kjson::Object &block)
         }
         out.series.append(line);
     }
-    out.summary = dpr_block::items(kjson::at(block, "summary"));
-    out.slices = dpr_block::items(kjson::at(block, "slices"));
-    out.extra = listOf(kjson::at(block, "extra"));
-    out.table = dpr_block::tableRows(kjson::at(block, "table"));
     return out;
 }
 

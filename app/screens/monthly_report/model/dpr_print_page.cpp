@@ -5,12 +5,11 @@ namespace area::monthly_report {
 
 namespace {
 
-QList<DprPrintOption> optionsOf(const kjson::Object &texts, std::string_view key)
+QList<DprPrintOption> optionsOf(const kjson::Value *list)
 {
-    QList<DprPrintOption> out;
-    for (const kjson::Object &entry : kjson::objects(texts, key))
-        out.append({kjson::str(entry, "id"), kjson::str(entry, "label")});
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::text(&DprPrintOption::id, "id"),
+                                               kfield::text(&DprPrintOption::label, "label")};
+    return kfield::readList<DprPrintOption>(list, kFields);
 }
 
 } // namespace
@@ -21,24 +20,27 @@ DprPrintPage DprPrintPage::fromJson(const kjson::Object &page)
         std::tuple{kfield::text(&DprPrintPage::department, "department"),
                    kfield::text(&DprPrintPage::lang, "lang"),
                    kfield::text(&DprPrintPage::snapshot, "snapshot")};
+    static constexpr auto kDepartmentFields =
+        std::tuple{kfield::integer(&DprPrintDepartment::id, "id"),
+                   kfield::text(&DprPrintDepartment::name, "name")};
+    static constexpr auto kTextFields =
+        std::tuple{kfield::text(&DprPrintTexts::title, "title"),
+                   kfield::text(&DprPrintTexts::note, "note"),
+                   kfield::text(&DprPrintTexts::formatLabel, "format_label"),
+                   kfield::rule(&DprPrintTexts::formats, "formats", optionsOf),
+                   kfield::text(&DprPrintTexts::langLabel, "lang_label"),
+                   kfield::rule(&DprPrintTexts::langs, "langs", optionsOf),
+                   kfield::text(&DprPrintTexts::all, "all"),
+                   kfield::text(&DprPrintTexts::none, "none"),
+                   kfield::text(&DprPrintTexts::includeUnallocated, "include_unallocated"),
+                   kfield::text(&DprPrintTexts::selectDepartment, "select_department"),
+                   kfield::text(&DprPrintTexts::cancel, "cancel"),
+                   kfield::text(&DprPrintTexts::preview, "preview")};
     DprPrintPage out = kfield::read<DprPrintPage>(page, kFields);
     out.period = kjson::str(kjson::object(page, "period"), "value");
-    for (const kjson::Object &entry : kjson::objects(page, "departments"))
-        out.departments.append({kjson::integer(entry, "id"), kjson::str(entry, "name")});
-    const kjson::Object texts = kjson::object(page, "print");
-    DprPrintTexts &t = out.texts;
-    t.title = kjson::str(texts, "title");
-    t.note = kjson::str(texts, "note");
-    t.formatLabel = kjson::str(texts, "format_label");
-    t.formats = optionsOf(texts, "formats");
-    t.langLabel = kjson::str(texts, "lang_label");
-    t.langs = optionsOf(texts, "langs");
-    t.all = kjson::str(texts, "all");
-    t.none = kjson::str(texts, "none");
-    t.includeUnallocated = kjson::str(texts, "include_unallocated");
-    t.selectDepartment = kjson::str(texts, "select_department");
-    t.cancel = kjson::str(texts, "cancel");
-    t.preview = kjson::str(texts, "preview");
+    out.departments =
+        kfield::readList<DprPrintDepartment>(kjson::at(page, "departments"), kDepartmentFields);
+    kfield::fill(kjson::object(page, "print"), kTextFields, out.texts);
     return out;
 }
 

@@ -12,20 +12,20 @@ MonthlyReportListLine lineOf(const kjson::Object &row)
     static constexpr auto kMonthlyReportListLineFields =
         std::tuple{kfield::isTrue(&MonthlyReportListLine::cardGroup, "card_group"),
                    kfield::isTrue(&MonthlyReportListLine::fixed, "fixed"),
-                   kfield::isTrue(&MonthlyReportListLine::manual, "forecast_manual")};
+                   kfield::isTrue(&MonthlyReportListLine::manual, "forecast_manual"),
+                   kfield::text(&MonthlyReportListLine::date, "date"),
+                   kfield::text(&MonthlyReportListLine::partner, "partner"),
+                   kfield::text(&MonthlyReportListLine::invoice, "invoice_no"),
+                   kfield::text(&MonthlyReportListLine::kind, "kind"),
+                   kfield::text(&MonthlyReportListLine::bank, "bank"),
+                   kfield::text(&MonthlyReportListLine::route, "route"),
+                   kfield::text(&MonthlyReportListLine::amount, "amount_label"),
+                   kfield::text(&MonthlyReportListLine::statusLabel, "status_label"),
+                   kfield::text(&MonthlyReportListLine::tone, "status_tone"),
+                   kfield::text(&MonthlyReportListLine::dept, "dept"),
+                   kfield::record(&MonthlyReportListLine::link, "link")};
     MonthlyReportListLine line =
         kfield::read<MonthlyReportListLine>(row, kMonthlyReportListLineFields);
-    line.date = kjson::str(row, "date");
-    line.partner = kjson::str(row, "partner");
-    line.invoice = kjson::str(row, "invoice_no");
-    line.kind = kjson::str(row, "kind");
-    line.bank = kjson::str(row, "bank");
-    line.route = kjson::str(row, "route");
-    line.amount = kjson::str(row, "amount_label");
-    line.statusLabel = kjson::str(row, "status_label");
-    line.tone = kjson::str(row, "status_tone");
-    line.dept = kjson::str(row, "dept");
-    line.link = MonthlyReportLink::fromJson(kjson::object(row, "link"));
     if (line.cardGroup) {
         for (const kjson::Object &child : kjson::objects(row, "children"))
             line.children.push_back(lineOf(child));
@@ -51,25 +51,29 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
                    kfield::text(&MonthlyReportListPage::actionCountText, "action_count"),
                    kfield::real(&MonthlyReportListPage::actionCount, "action_count"),
                    kfield::text(&MonthlyReportListPage::actionWebUrl, "action_web_url"),
-                   kfield::map(&MonthlyReportListPage::forecastEditor, "forecast_editor")};
+                   kfield::map(&MonthlyReportListPage::forecastEditor, "forecast_editor"),
+                   kfield::texts(&MonthlyReportListPage::labels, "labels"),
+                   kfield::record(&MonthlyReportListPage::reportRoute, "report_route"),
+                   kfield::textList(&MonthlyReportListPage::notes, "notes")};
+    static constexpr auto kFilterFields =
+        std::tuple{kfield::text(&MonthlyReportListPage::filterDept, "dept"),
+                   kfield::text(&MonthlyReportListPage::filterCat, "cat"),
+                   kfield::text(&MonthlyReportListPage::filterStatus, "status")};
+    static constexpr auto kColumnFields =
+        std::tuple{kfield::isTrue(&MonthlyReportListPage::invoiceColumn, "invoice_no"),
+                   kfield::isTrue(&MonthlyReportListPage::kindColumn, "kind"),
+                   kfield::isTrue(&MonthlyReportListPage::bankRouteColumn, "bank_route")};
+    static constexpr auto kEditorFields =
+        std::tuple{kfield::text(&MonthlyReportListPage::editorDetails, "details"),
+                   kfield::text(&MonthlyReportListPage::editorManual, "manual")};
     MonthlyReportListPage out = kfield::read<MonthlyReportListPage>(page, kFields);
-    out.labels = kjson::textMap(kjson::at(page, "labels"));
-    const kjson::Object filters = kjson::object(page, "filters");
-    out.filterDept = kjson::str(filters, "dept");
-    out.filterCat = kjson::str(filters, "cat");
-    out.filterStatus = kjson::str(filters, "status");
+    kfield::fill(kjson::object(page, "filters"), kFilterFields, out);
     out.months = MonthlyReportChoice::listOf(page, "months");
     out.deptOptions = MonthlyReportChoice::listOf(page, "dept_options");
     out.catOptions = MonthlyReportChoice::listOf(page, "cat_options");
     out.statusOptions = MonthlyReportChoice::listOf(page, "status_options");
-    const kjson::Object columns = kjson::object(page, "columns");
-    out.invoiceColumn = kjson::isTrue(kjson::at(columns, "invoice_no"));
-    out.kindColumn = kjson::isTrue(kjson::at(columns, "kind"));
-    out.bankRouteColumn = kjson::isTrue(kjson::at(columns, "bank_route"));
-    out.reportRoute = MonthlyReportLink::fromJson(kjson::object(page, "report_route"));
-    const kjson::Object editorLabels = kjson::object(out.forecastEditor, "labels");
-    out.editorDetails = kjson::str(kjson::at(editorLabels, "details"));
-    out.editorManual = kjson::str(kjson::at(editorLabels, "manual"));
+    kfield::fill(kjson::object(page, "columns"), kColumnFields, out);
+    kfield::fill(kjson::object(out.forecastEditor, "labels"), kEditorFields, out);
     for (const kjson::Object &entry : kjson::objects(page, "groups")) {
         static constexpr auto kMonthlyReportListGroupFields =
             std::tuple{kfield::text(&MonthlyReportListGroup::label, "label"),
@@ -81,10 +85,6 @@ MonthlyReportListPage MonthlyReportListPage::fromJson(const kjson::Object &page)
         for (const kjson::Object &row : kjson::objects(entry, "rows"))
             group.rows.push_back(lineOf(row));
         out.groups.push_back(std::move(group));
-    }
-    if (const kjson::Array *notes = kjson::arr(kjson::at(page, "notes"))) {
-        for (const kjson::Value &note : *notes)
-            out.notes.append(kjson::str(&note));
     }
     return out;
 }

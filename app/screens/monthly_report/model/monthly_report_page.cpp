@@ -91,8 +91,10 @@ MonthlyReportSide MonthlyReportSide::fromJson(const kjson::Object &block)
             kfield::read<MonthlyReportTopItem>(entry, kMonthlyReportTopItemFields);
         out.top.append(std::move(item));
     }
-    out.totalLabel = kjson::str(block, "total_label");
-    out.link = MonthlyReportLink::fromJson(kjson::object(block, "link"));
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MonthlyReportSide::totalLabel, "total_label"),
+                   kfield::record(&MonthlyReportSide::link, "link")};
+    kfield::fill(block, kFields, out);
     return out;
 }
 
@@ -220,9 +222,10 @@ MonthlyReportCosts MonthlyReportCosts::fromJson(const kjson::Object &block)
 
 MonthlyReportDocs MonthlyReportDocs::fromJson(const kjson::Object &block)
 {
-    MonthlyReportDocs out;
-    out.outsourcingLabel = kjson::str(block, "outsourcing_label");
-    out.personnelLabel = kjson::str(block, "personnel_label");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&MonthlyReportDocs::outsourcingLabel, "outsourcing_label"),
+                   kfield::text(&MonthlyReportDocs::personnelLabel, "personnel_label")};
+    MonthlyReportDocs out = kfield::read<MonthlyReportDocs>(block, kFields);
     out.outsourcing = docsOf(block, "outsourcing");
     out.personnel = docsOf(block, "personnel");
     return out;
@@ -249,14 +252,33 @@ MonthlyReportPage MonthlyReportPage::fromJson(const kjson::Object &page)
         std::tuple{kfield::text(&MonthlyReportPage::month, "month"),
                    kfield::text(&MonthlyReportPage::pdfLang, "pdf_lang"),
                    kfield::isTrue(&MonthlyReportPage::canEdit, "can_edit"),
-                   kfield::isTrue(&MonthlyReportPage::confirmed, "confirmed")};
+                   kfield::isTrue(&MonthlyReportPage::confirmed, "confirmed"),
+                   kfield::texts(&MonthlyReportPage::labels, "labels"),
+                   kfield::record(&MonthlyReportPage::in, "in"),
+                   kfield::record(&MonthlyReportPage::out, "out"),
+                   kfield::record(&MonthlyReportPage::deptSummary, "dept_summary"),
+                   kfield::record(&MonthlyReportPage::cashflow, "cashflow"),
+                   kfield::record(&MonthlyReportPage::costClass, "cost_class"),
+                   kfield::record(&MonthlyReportPage::expenses, "expenses"),
+                   kfield::record(&MonthlyReportPage::docs, "expense_docs"),
+                   kfield::text(&MonthlyReportPage::personnelManual, "personnel_manual"),
+                   kfield::record(&MonthlyReportPage::alerts, "alerts"),
+                   kfield::text(&MonthlyReportPage::notes, "notes")};
+    static constexpr auto kStampFields =
+        std::tuple{kfield::text(&MonthlyReportPage::updatedAt, "updated_at"),
+                   kfield::text(&MonthlyReportPage::updatedBy, "updated_by")};
+    static constexpr auto kOverrideFields =
+        std::tuple{kfield::isTrue(&MonthlyReportOverride::current, "current"),
+                   kfield::isTrue(&MonthlyReportOverride::prev, "prev"),
+                   kfield::text(&MonthlyReportOverride::at, "at"),
+                   kfield::text(&MonthlyReportOverride::by, "by"),
+                   kfield::text(&MonthlyReportOverride::source, "source"),
+                   kfield::text(&MonthlyReportOverride::sales, "sales"),
+                   kfield::text(&MonthlyReportOverride::out, "out")};
     MonthlyReportPage out = kfield::read<MonthlyReportPage>(page, kFields);
-    out.labels = kjson::textMap(kjson::at(page, "labels"));
     out.months = MonthlyReportChoice::listOf(page, "months");
     out.pdfLangs = MonthlyReportChoice::listOf(page, "pdf_langs");
-    const kjson::Object stamp = kjson::object(page, "stamp");
-    out.updatedAt = kjson::str(stamp, "updated_at");
-    out.updatedBy = kjson::str(stamp, "updated_by");
+    kfield::fill(kjson::object(page, "stamp"), kStampFields, out);
     for (const kjson::Object &entry : kjson::objects(page, "cards")) {
         static constexpr auto kMonthlyReportCardFields =
             std::tuple{kfield::text(&MonthlyReportCard::key, "key"),
@@ -269,30 +291,13 @@ MonthlyReportPage MonthlyReportPage::fromJson(const kjson::Object &page)
         card.delta = MonthlyReportDelta::fromJson(kjson::object(entry, "delta"));
         out.cards.append(std::move(card));
     }
-    const kjson::Object override = kjson::object(page, "override");
-    out.override.current = kjson::isTrue(kjson::at(override, "current"));
-    out.override.prev = kjson::isTrue(kjson::at(override, "prev"));
-    out.override.at = kjson::str(override, "at");
-    out.override.by = kjson::str(override, "by");
-    out.override.source = kjson::str(override, "source");
-    out.override.sales = kjson::str(override, "sales");
-    out.override.out = kjson::str(override, "out");
-    out.in = MonthlyReportSide::fromJson(kjson::object(page, "in"));
-    out.out = MonthlyReportSide::fromJson(kjson::object(page, "out"));
-    out.deptSummary = MonthlyReportDeptSummary::fromJson(kjson::object(page, "dept_summary"));
+    kfield::fill(kjson::object(page, "override"), kOverrideFields, out.override);
     const kjson::Value *labor = kjson::at(page, "labor_alloc");
     if (kjson::has(labor))
         out.labor = MonthlyReportLabor::fromJson(kjson::object(labor));
-    out.cashflow = MonthlyReportCashflow::fromJson(kjson::object(page, "cashflow"));
-    out.costClass = MonthlyReportCosts::fromJson(kjson::object(page, "cost_class"));
-    out.expenses = MonthlyReportCosts::fromJson(kjson::object(page, "expenses"));
-    out.docs = MonthlyReportDocs::fromJson(kjson::object(page, "expense_docs"));
     const kjson::Value *personnel = kjson::at(page, "personnel");
     if (kjson::has(personnel))
         out.personnel = MonthlyReportPersonnel::fromJson(kjson::object(personnel));
-    out.personnelManual = kjson::str(page, "personnel_manual");
-    out.alerts = MonthlyReportAlerts::fromJson(kjson::object(page, "alerts"));
-    out.notes = kjson::str(page, "notes");
     return out;
 }
 

@@ -30,6 +30,12 @@ OperationsMonth OperationsMonth::fromJson(const kjson::Object &month)
 
 namespace {
 
+/// `asItComes` with its "null" for a member that is not there.
+QString asItIs(const kjson::Value *value)
+{
+    return asItComes(value);
+}
+
 QList<OperationsOption> optionsOf(const kjson::Object &answer, std::string_view key,
                                   std::string_view valueKey, std::string_view captionKey)
 {
@@ -63,24 +69,40 @@ OperationsCase OperationsCase::fromJson(const kjson::Object &row)
                    kfield::text(&OperationsCase::clientNo, "client_no"),
                    kfield::text(&OperationsCase::due, "due"),
                    kfield::text(&OperationsCase::dueState, "due_state"),
-                   kfield::text(&OperationsCase::delivered, "delivered")};
+                   kfield::text(&OperationsCase::delivered, "delivered"),
+                   kfield::rule(&OperationsCase::id, "id", kjson::wholeText),
+                   kfield::rule(&OperationsCase::number, "number", asItIs),
+                   kfield::rule(&OperationsCase::createdShown, "created", asItIs),
+                   kfield::rule(&OperationsCase::owner, "owner", asItIs),
+                   kfield::record(&OperationsCase::route, "route")};
+    static constexpr auto kDetailFields =
+        std::tuple{kfield::text(&OperationsCaseDetail::title, "title"),
+                   kfield::text(&OperationsCaseDetail::ticketCode, "ticket_code"),
+                   kfield::text(&OperationsCaseDetail::stageLabel, "stage_label"),
+                   kfield::text(&OperationsCaseDetail::statusLabel, "status_label"),
+                   kfield::text(&OperationsCaseDetail::priorityLabel, "priority_label"),
+                   kfield::text(&OperationsCaseDetail::responsible, "responsible"),
+                   kfield::text(&OperationsCaseDetail::dueDate, "due_date"),
+                   kfield::text(&OperationsCaseDetail::updatedAt, "updated_at"),
+                   kfield::text(&OperationsCaseDetail::department, "department"),
+                   kfield::text(&OperationsCaseDetail::description, "description")};
+    static constexpr auto kTypeFields =
+        std::tuple{kfield::text(&OperationsCase::typeLabel, "label"),
+                   kfield::text(&OperationsCase::typeAccent, "accent")};
+    static constexpr auto kFlowFields =
+        std::tuple{kfield::text(&OperationsCase::flowLabel, "label"),
+                   kfield::text(&OperationsCase::flowTone, "tone"),
+                   kfield::text(&OperationsCase::flowKey, "key")};
+    static constexpr auto kStageFields =
+        std::tuple{kfield::text(&OperationsCase::stageLabel, "label"),
+                   kfield::text(&OperationsCase::stageShort, "short"),
+                   kfield::text(&OperationsCase::stageAccent, "accent")};
     OperationsCase out = kfield::read<OperationsCase>(row, kFields);
-    out.id = kjson::wholeText(kjson::at(row, "id"));
-    out.number = asItComes(kjson::at(row, "number"));
-    out.createdShown = asItComes(kjson::at(row, "created"));
-    out.owner = asItComes(kjson::at(row, "owner"));
-    const kjson::Object type = kjson::object(row, "type");
-    out.typeLabel = kjson::str(type, "label");
-    out.typeAccent = kjson::str(type, "accent");
+    kfield::fill(kjson::object(row, "type"), kTypeFields, out);
     const kjson::Object flow = kjson::object(row, "flow");
     out.hasFlow = !flow.empty();
-    out.flowLabel = kjson::str(flow, "label");
-    out.flowTone = kjson::str(flow, "tone");
-    out.flowKey = kjson::str(flow, "key");
-    const kjson::Object stage = kjson::object(row, "stage");
-    out.stageLabel = kjson::str(stage, "label");
-    out.stageShort = kjson::str(stage, "short");
-    out.stageAccent = kjson::str(stage, "accent");
+    kfield::fill(flow, kFlowFields, out);
+    kfield::fill(kjson::object(row, "stage"), kStageFields, out);
     out.statusColor = kjson::str(kjson::object(row, "status_theme"), "text");
     const OperationsProgress progress =
         OperationsProgress::fromJson(kjson::object(row, "progress"));
@@ -88,22 +110,12 @@ OperationsCase OperationsCase::fromJson(const kjson::Object &row)
     out.share = progress.share;
     const kjson::Object detail = kjson::object(row, "detail");
     OperationsCaseDetail &shown = out.detail;
-    shown.title = kjson::str(detail, "title");
-    shown.ticketCode = kjson::str(detail, "ticket_code");
-    shown.stageLabel = kjson::str(detail, "stage_label");
-    shown.statusLabel = kjson::str(detail, "status_label");
-    shown.priorityLabel = kjson::str(detail, "priority_label");
-    shown.responsible = kjson::str(detail, "responsible");
-    shown.dueDate = kjson::str(detail, "due_date");
-    shown.updatedAt = kjson::str(detail, "updated_at");
-    shown.department = kjson::str(detail, "department");
-    shown.description = kjson::str(detail, "description");
+    kfield::fill(detail, kDetailFields, shown);
     for (const kjson::Object &objective : kjson::objects(detail, "objectives"))
         shown.objectives.append(
             {asItComes(kjson::at(objective, "label")), asItComes(kjson::at(objective, "value"))});
     for (const kjson::Object &step : kjson::objects(detail, "route"))
         shown.steps.append(asItComes(kjson::at(step, "label")));
-    out.route = OperationsCaseRoute::fromJson(kjson::object(row, "route"));
     return out;
 }
 

@@ -16,14 +16,26 @@ TicketDetailPage TicketDetailPage::fromJson(const kjson::Object &answer)
     static constexpr auto kTicketDetailPageFields =
         std::tuple{kfield::text(&TicketDetailPage::code, "code"),
                    kfield::text(&TicketDetailPage::title, "title"),
-                   kfield::text(&TicketDetailPage::statusLabel, "status_label")};
+                   kfield::text(&TicketDetailPage::statusLabel, "status_label"),
+                   kfield::text(&TicketDetailPage::stageLabel, "stage_label"),
+                   kfield::text(&TicketDetailPage::priorityLabel, "priority_label"),
+                   kfield::text(&TicketDetailPage::dueDate, "due_date"),
+                   kfield::trimmed(&TicketDetailPage::description, "description")};
+    static constexpr auto kToneFields = std::tuple{kfield::text(&TicketDetailPage::statusFg, "fg"),
+                                                   kfield::text(&TicketDetailPage::statusBg, "bg")};
+    static constexpr auto kAnswerFields =
+        std::tuple{kfield::text(&TicketDetailPage::webUrl, "web_url"),
+                   kfield::isTrue(&TicketDetailPage::canComment, "can_comment")};
+    static constexpr auto kRowFields = std::tuple{kfield::text(&TicketDetailField::key, "key"),
+                                                  kfield::text(&TicketDetailField::value, "value")};
+    static constexpr auto kCommentFields =
+        std::tuple{kfield::text(&TicketDetailComment::author, "author"),
+                   kfield::text(&TicketDetailComment::createdAt, "created_at"),
+                   kfield::text(&TicketDetailComment::body, "body"),
+                   kfield::isTrue(&TicketDetailComment::mine, "mine")};
     TicketDetailPage page = kfield::read<TicketDetailPage>(ticket, kTicketDetailPageFields);
-    const kjson::Object tone = kjson::object(ticket, "status_tone");
-    page.statusFg = kjson::str(tone, "fg");
-    page.statusBg = kjson::str(tone, "bg");
-    page.stageLabel = kjson::str(ticket, "stage_label");
-    page.priorityLabel = kjson::str(ticket, "priority_label");
-    page.dueDate = kjson::str(ticket, "due_date");
+    kfield::fill(kjson::object(ticket, "status_tone"), kToneFields, page);
+    kfield::fill(answer, kAnswerFields, page);
     page.overdue = kjson::str(ticket, "due_state") == u"overdue";
     page.fileCount = kjson::num(kjson::at(ticket, "file_count"));
     if (const kjson::Object *stages = kjson::obj(kjson::at(ticket, "stages"))) {
@@ -34,22 +46,14 @@ TicketDetailPage TicketDetailPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &section : kjson::objects(ticket, "sections")) {
         TicketDetailSection shown;
         shown.key = kjson::str(section, "key");
-        for (const kjson::Object &row : kjson::objects(section, "rows"))
-            shown.rows.append({kjson::str(row, "key"), kjson::str(row, "value")});
+        shown.rows = kfield::readList<TicketDetailField>(kjson::at(section, "rows"), kRowFields);
         page.sections.append(std::move(shown));
     }
-    page.description = kjson::str(ticket, "description").trimmed();
     if (const kjson::Array *comments = kjson::arr(kjson::at(ticket, "comments"))) {
         page.commentCount = int(comments->size());
-        for (const kjson::Value &entry : *comments) {
-            if (const kjson::Object *comment = entry.if_object())
-                page.comments.append(
-                    {kjson::str(*comment, "author"), kjson::str(*comment, "created_at"),
-                     kjson::str(*comment, "body"), kjson::isTrue(*comment, "mine")});
-        }
+        page.comments =
+            kfield::readList<TicketDetailComment>(kjson::at(ticket, "comments"), kCommentFields);
     }
-    page.webUrl = kjson::str(answer, "web_url");
-    page.canComment = kjson::isTrue(answer, "can_comment");
     return page;
 }
 

@@ -38,11 +38,10 @@ FleetDevice FleetDevice::fromJson(const kjson::Object &info)
                    kfield::text(&FleetDevice::cpu, "cpu"),
                    kfield::maybeReal(&FleetDevice::ramMb, "ram_mb").numberOnly(),
                    kfield::text(&FleetDevice::diskModel, "disk_model"),
-                   kfield::text(&FleetDevice::diskKind, "disk_kind")};
-    FleetDevice out = kfield::read<FleetDevice>(info, kFields);
-    out.cores = fleet_enroll_page::shown(kjson::at(info, "cores"));
-    out.diskGb = fleet_enroll_page::shown(kjson::at(info, "disk_gb"));
-    return out;
+                   kfield::text(&FleetDevice::diskKind, "disk_kind"),
+                   kfield::rule(&FleetDevice::cores, "cores", fleet_enroll_page::shown),
+                   kfield::rule(&FleetDevice::diskGb, "disk_gb", fleet_enroll_page::shown)};
+    return kfield::read<FleetDevice>(info, kFields);
 }
 
 FleetRequest FleetRequest::fromJson(const kjson::Object &request)
@@ -62,12 +61,12 @@ FleetRequest FleetRequest::fromJson(const kjson::Object &request)
                    kfield::isTrue(&FleetRequest::dupUuid, "dup_uuid"),
                    kfield::isTrue(&FleetRequest::live, "live"),
                    kfield::isTrue(&FleetRequest::installed, "installed"),
-                   kfield::real(&FleetRequest::ttl, "ttl")};
+                   kfield::real(&FleetRequest::ttl, "ttl"),
+                   kfield::record(&FleetRequest::info, "info")};
     FleetRequest out = kfield::read<FleetRequest>(request, kFields);
     if (const kjson::Value *id = kjson::at(request, "id"))
         out.id = *id;
     out.idText = fleet_enroll_page::shown(kjson::at(request, "id")).value_or(QString());
-    out.info = FleetDevice::fromJson(kjson::object(kjson::at(request, "info")));
     return out;
 }
 

@@ -14,26 +14,34 @@ OutsourcedPage OutsourcedPage::fromJson(const kjson::Object &answer)
     static constexpr auto kFields =
         std::tuple{kfield::integer(&OutsourcedPage::page, "page"),
                    kfield::integer(&OutsourcedPage::pages, "pages"),
-                   kfield::flag(&OutsourcedPage::tableNative, "table_native")};
+                   kfield::flag(&OutsourcedPage::tableNative, "table_native"),
+                   kfield::texts(&OutsourcedPage::web, "web")};
+    static constexpr auto kRowFields =
+        std::tuple{kfield::integer(&OutsourcedRow::id, "id"),
+                   kfield::text(&OutsourcedRow::name, "name"),
+                   kfield::flag(&OutsourcedRow::nameFallback, "name_fallback"),
+                   kfield::text(&OutsourcedRow::status, "status"),
+                   kfield::text(&OutsourcedRow::photo, "photo"),
+                   kfield::text(&OutsourcedRow::department, "department"),
+                   kfield::text(&OutsourcedRow::operationalCode, "operational_code")};
+    static constexpr auto kDepartmentFields =
+        std::tuple{kfield::integer(&OutsourcedDepartment::id, "id"),
+                   kfield::text(&OutsourcedDepartment::label, "label")};
+    static constexpr auto kKanaFields =
+        std::tuple{kfield::text(&OutsourcedPage::kanaLabel, "label"),
+                   kfield::integer(&OutsourcedPage::kanaCount, "count")};
     OutsourcedPage page = kfield::read<OutsourcedPage>(answer, kFields);
     const kjson::Object counts = kjson::object(answer, "counts");
     for (const auto &member : counts)
         page.counts.insert(kjson::qstr(member.key()), kjson::integer(&member.value()));
-    for (const kjson::Object &row : kjson::objects(answer, "rows"))
-        page.rows.append({kjson::integer(row, "id"), kjson::str(row, "name"),
-                          kjson::flag(row, "name_fallback"), kjson::str(row, "status"),
-                          kjson::str(row, "photo"), kjson::str(row, "department"),
-                          kjson::str(row, "operational_code")});
-    for (const kjson::Object &dept : kjson::objects(answer, "departments"))
-        page.departments.append({kjson::integer(dept, "id"), kjson::str(dept, "label")});
+    page.rows = kfield::readList<OutsourcedRow>(kjson::at(answer, "rows"), kRowFields);
+    page.departments =
+        kfield::readList<OutsourcedDepartment>(kjson::at(answer, "departments"), kDepartmentFields);
     const kjson::Object kana = kjson::object(answer, "kana_missing");
     page.kanaMissing = !kana.empty();
-    page.kanaLabel = kjson::str(kana, "label");
-    page.kanaCount = kjson::integer(kana, "count");
+    kfield::fill(kana, kKanaFields, page);
     for (const auto &member : kjson::object(answer, "can"))
         page.rights.insert(kjson::qstr(member.key()), kjson::flag(&member.value()));
-    for (const auto &member : kjson::object(answer, "web"))
-        page.web.insert(kjson::qstr(member.key()), kjson::str(&member.value()));
     page.texts = kjson::Labels::fromJson(kjson::at(answer, "t")).entries;
     return page;
 }

@@ -22,21 +22,20 @@ DriveLogFile DriveLogPage::fileFromJson(const kjson::Object &file)
                    kfield::text(&DriveLogFile::finalName, "final_name"),
                    kfield::text(&DriveLogFile::docClass, "ai_doc_class"),
                    kfield::text(&DriveLogFile::status, "status"),
-                   kfield::text(&DriveLogFile::reviewReason, "review_reason")};
+                   kfield::text(&DriveLogFile::reviewReason, "review_reason"),
+                   kfield::rule(&DriveLogFile::originalBytes, "original_bytes", kjson::wholeText),
+                   kfield::rule(&DriveLogFile::storedBytes, "stored_bytes", kjson::wholeText)};
+    static constexpr auto kDriveLogLinkFields =
+        std::tuple{kfield::text(&DriveLogLink::targetLabel, "target_label"),
+                   kfield::text(&DriveLogLink::toolName, "tool_name"),
+                   kfield::text(&DriveLogLink::targetType, "target_type"),
+                   kfield::maybeText(&DriveLogLink::targetId, "target_id"),
+                   kfield::text(&DriveLogLink::status, "status"),
+                   kfield::text(&DriveLogLink::createdAt, "created_at")};
     DriveLogFile out = kfield::read<DriveLogFile>(file, kDriveLogFileFields);
-    out.originalBytes = kjson::wholeText(kjson::at(file, "original_bytes"));
-    out.storedBytes = kjson::wholeText(kjson::at(file, "stored_bytes"));
     for (const kjson::Object &link : kjson::objects(file, "links")) {
-        static constexpr auto kDriveLogLinkFields =
-            std::tuple{kfield::text(&DriveLogLink::targetLabel, "target_label"),
-                       kfield::text(&DriveLogLink::toolName, "tool_name"),
-                       kfield::text(&DriveLogLink::targetType, "target_type")};
         DriveLogLink l = kfield::read<DriveLogLink>(link, kDriveLogLinkFields);
-        if (const kjson::Value *id = kjson::at(link, "target_id"); id && !id->is_null())
-            l.targetId = kjson::str(id);
-        l.status = kjson::str(link, "status");
         l.byHuman = kjson::str(link, "decided_by") == QLatin1String("human");
-        l.createdAt = kjson::str(link, "created_at");
         out.links.append(std::move(l));
     }
     return out;
@@ -44,23 +43,23 @@ DriveLogFile DriveLogPage::fileFromJson(const kjson::Object &file)
 
 DriveLogPage DriveLogPage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kTotalFields =
+        std::tuple{kfield::rule(&DriveLogTotals::files, "files", kjson::wholeText),
+                   kfield::rule(&DriveLogTotals::originalBytes, "original_bytes", kjson::wholeText),
+                   kfield::rule(&DriveLogTotals::storedBytes, "stored_bytes", kjson::wholeText)};
+    static constexpr auto kRunFields = std::tuple{
+        kfield::text(&DriveLogRun::runType, "run_type"),
+        kfield::text(&DriveLogRun::startedAt, "started_at"),
+        kfield::rule(&DriveLogRun::filed, "filed", kjson::wholeText),
+        kfield::rule(&DriveLogRun::skippedDuplicate, "skipped_duplicate", kjson::wholeText),
+        kfield::rule(&DriveLogRun::needsReview, "needs_review", kjson::wholeText),
+        kfield::rule(&DriveLogRun::errors, "errors", kjson::wholeText)};
     DriveLogPage page;
     const kjson::Object totals = kjson::object(answer, "totals");
-    page.totals.files = kjson::wholeText(kjson::at(totals, "files"));
-    page.totals.originalBytes = kjson::wholeText(kjson::at(totals, "original_bytes"));
-    page.totals.storedBytes = kjson::wholeText(kjson::at(totals, "stored_bytes"));
+    kfield::fill(totals, kTotalFields, page.totals);
     if (const kjson::Value *saved = kjson::at(totals, "saved_pct"); saved && !saved->is_null())
         page.totals.savedPct = kjson::str(saved);
-    for (const kjson::Object &run : kjson::objects(answer, "runs")) {
-        DriveLogRun r;
-        r.runType = kjson::str(run, "run_type");
-        r.startedAt = kjson::str(run, "started_at");
-        r.filed = kjson::wholeText(kjson::at(run, "filed"));
-        r.skippedDuplicate = kjson::wholeText(kjson::at(run, "skipped_duplicate"));
-        r.needsReview = kjson::wholeText(kjson::at(run, "needs_review"));
-        r.errors = kjson::wholeText(kjson::at(run, "errors"));
-        page.runs.append(std::move(r));
-    }
+    page.runs = kfield::readList<DriveLogRun>(kjson::at(answer, "runs"), kRunFields);
     for (const kjson::Object &file : kjson::objects(answer, "files"))
         page.files.append(fileFromJson(file));
     return page;

@@ -11,21 +11,20 @@ NativePageAction NativePageAction::fromJson(const kjson::Object &action)
                    kfield::isTrue(&NativePageAction::attachment, "attachment"),
                    kfield::isTrue(&NativePageAction::reload, "reload"),
                    kfield::map(&NativePageAction::params, "params"),
-                   kfield::map(&NativePageAction::args, "args")};
-    NativePageAction out = kfield::read<NativePageAction>(action, kFields);
-    out.key = kjson::plainStr(kjson::at(action, "key"));
-    out.kind = kjson::plainStr(kjson::at(action, "kind"));
-    out.label = kjson::plainStr(kjson::at(action, "label"));
-    out.title = kjson::plainStr(kjson::at(action, "title"));
-    out.icon = kjson::plainStr(kjson::at(action, "icon"));
-    out.confirm = kjson::plainStr(kjson::at(action, "confirm"));
-    out.transport = kjson::plainStr(kjson::at(action, "transport"));
-    out.route = kjson::plainStr(kjson::at(action, "route"));
-    out.webUrl = kjson::plainStr(kjson::at(action, "web_url"));
-    out.url = kjson::plainStr(kjson::at(action, "url"));
-    out.filename = kjson::plainStr(kjson::at(action, "filename"));
-    out.tone = kjson::plainStr(kjson::at(action, "tone"));
-    return out;
+                   kfield::map(&NativePageAction::args, "args"),
+                   kfield::rule(&NativePageAction::key, "key", kjson::plainStr),
+                   kfield::rule(&NativePageAction::kind, "kind", kjson::plainStr),
+                   kfield::rule(&NativePageAction::label, "label", kjson::plainStr),
+                   kfield::rule(&NativePageAction::title, "title", kjson::plainStr),
+                   kfield::rule(&NativePageAction::icon, "icon", kjson::plainStr),
+                   kfield::rule(&NativePageAction::confirm, "confirm", kjson::plainStr),
+                   kfield::rule(&NativePageAction::transport, "transport", kjson::plainStr),
+                   kfield::rule(&NativePageAction::route, "route", kjson::plainStr),
+                   kfield::rule(&NativePageAction::webUrl, "web_url", kjson::plainStr),
+                   kfield::rule(&NativePageAction::url, "url", kjson::plainStr),
+                   kfield::rule(&NativePageAction::filename, "filename", kjson::plainStr),
+                   kfield::rule(&NativePageAction::tone, "tone", kjson::plainStr)};
+    return kfield::read<NativePageAction>(action, kFields);
 }
 
 NativePagePostAnswer NativePagePostAnswer::fromJson(const kjson::Object &answer)
@@ -40,10 +39,12 @@ NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
     static constexpr auto kFields =
         std::tuple{kfield::isTrue(&NativePageFilter::emptyMeansAll, "empty_means_all"),
                    kfield::isTrue(&NativePageFilter::authoritative, "authoritative_value"),
-                   kfield::isTrue(&NativePageFilter::clearable, "clearable")};
+                   kfield::isTrue(&NativePageFilter::clearable, "clearable"),
+                   kfield::rule(&NativePageFilter::name, "name", kjson::plainStr),
+                   kfield::rule(&NativePageFilter::label, "label", kjson::plainStr),
+                   kfield::rule(&NativePageFilter::clearLabel, "clear_label", kjson::plainStr),
+                   kfield::rule(&NativePageFilter::applyLabel, "apply_label", kjson::plainStr)};
     NativePageFilter out = kfield::read<NativePageFilter>(filter, kFields);
-    out.name = kjson::plainStr(kjson::at(filter, "name"));
-    out.label = kjson::plainStr(kjson::at(filter, "label"));
     out.type = kjson::plainStrOr(kjson::at(filter, "type"), QStringLiteral("select"));
     const kjson::Value *value = kjson::at(filter, "value");
     out.value = kjson::plainStr(value);
@@ -52,8 +53,6 @@ NativePageFilter NativePageFilter::fromJson(const kjson::Object &filter)
     for (const kjson::Object &option : kjson::objects(kjson::at(filter, "options")))
         out.options.append({kjson::plainStr(kjson::at(option, "value")),
                             kjson::plainStr(kjson::at(option, "label"))});
-    out.clearLabel = kjson::plainStr(kjson::at(filter, "clear_label"));
-    out.applyLabel = kjson::plainStr(kjson::at(filter, "apply_label"));
     return out;
 }
 

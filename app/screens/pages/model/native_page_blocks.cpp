@@ -78,15 +78,17 @@ NativePageLegendItem NativePageLegendItem::fromJson(const kjson::Object &item)
 
 NativePageCard NativePageCard::fromJson(const kjson::Object &item)
 {
-    NativePageCard out;
-    out.title = kjson::plainStr(kjson::at(item, "title"));
-    out.icon = kjson::plainStr(kjson::at(item, "icon"));
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&NativePageCard::title, "title", kjson::plainStr),
+                   kfield::rule(&NativePageCard::icon, "icon", kjson::plainStr),
+                   kfield::records(&NativePageCard::actions, "actions"),
+                   kfield::rule(&NativePageCard::subtitle, "subtitle", kjson::plainStr),
+                   kfield::rule(&NativePageCard::imageUrl, "image_url", kjson::plainStr),
+                   kfield::rule(&NativePageCard::body, "body", kjson::plainStr),
+                   kfield::isTrue(&NativePageCard::accentNone, "accent_none")};
+    NativePageCard out = kfield::read<NativePageCard>(item, kFields);
     if (const kjson::Object *badge = kjson::obj(kjson::at(item, "badge")))
         out.badge = NativePageBadge::fromJson(*badge);
-    out.actions.append(kfield::listOf<NativePageAction>(kjson::at(item, "actions")));
-    out.subtitle = kjson::plainStr(kjson::at(item, "subtitle"));
-    out.imageUrl = kjson::plainStr(kjson::at(item, "image_url"));
-    out.body = kjson::plainStr(kjson::at(item, "body"));
     if (const kjson::Array *meta = kjson::arr(kjson::at(item, "meta"))) {
         out.hasMeta = true;
         for (const kjson::Value &entry : *meta) {
@@ -98,7 +100,6 @@ NativePageCard NativePageCard::fromJson(const kjson::Object &item)
     out.target = NativePageAction::fromJson(item);
     out.linked = linkedIn(out.target);
     out.accent = nativePageHexColor(kjson::plainStr(item, "accent"));
-    out.accentNone = kjson::isTrue(kjson::at(item, "accent_none"));
     return out;
 }
 
@@ -108,15 +109,15 @@ NativePageColumn NativePageColumn::fromJson(const kjson::Object &column)
         std::tuple{kfield::isTrue(&NativePageColumn::primary, "primary"),
                    kfield::isTrue(&NativePageColumn::wrap, "wrap"),
                    kfield::isTrue(&NativePageColumn::bold, "bold"),
-                   kfield::maybeReal(&NativePageColumn::width, "width").numberOnly()};
+                   kfield::maybeReal(&NativePageColumn::width, "width").numberOnly(),
+                   kfield::rule(&NativePageColumn::key, "key", kjson::plainStr),
+                   kfield::rule(&NativePageColumn::label, "label", kjson::plainStr),
+                   kfield::rule(&NativePageColumn::kind, "kind", kjson::plainStr),
+                   kfield::rule(&NativePageColumn::align, "align", kjson::plainStr),
+                   kfield::rule(&NativePageColumn::sortKey, "sort_key", kjson::plainStr)};
     NativePageColumn out = kfield::read<NativePageColumn>(column, kFields);
-    out.key = kjson::plainStr(kjson::at(column, "key"));
-    out.label = kjson::plainStr(kjson::at(column, "label"));
-    out.kind = kjson::plainStr(kjson::at(column, "kind"));
-    out.align = kjson::plainStr(kjson::at(column, "align"));
     const kjson::Value *sortable = kjson::at(column, "sortable");
     out.sortable = !(sortable && sortable->is_bool() && !sortable->get_bool());
-    out.sortKey = kjson::plainStr(kjson::at(column, "sort_key"));
     if (const std::optional<double> flex = kjson::number(kjson::at(column, "flex")))
         out.flex = std::max<qint64>(0, qint64(*flex));
     return out;
@@ -141,14 +142,15 @@ NativePageIdentity NativePageIdentity::fromJson(const kjson::Object &block)
 
 NativePageBlock NativePageBlock::fromJson(const kjson::Object &block, int depth)
 {
-    NativePageBlock out;
-    out.type = kjson::plainStr(kjson::at(block, "type"));
-    out.title = kjson::plainStr(kjson::at(block, "title"));
-    out.icon = kjson::plainStr(kjson::at(block, "icon"));
-    out.collapsible = kjson::isTrue(kjson::at(block, "collapsible"));
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&NativePageBlock::type, "type", kjson::plainStr),
+                   kfield::rule(&NativePageBlock::title, "title", kjson::plainStr),
+                   kfield::rule(&NativePageBlock::icon, "icon", kjson::plainStr),
+                   kfield::isTrue(&NativePageBlock::collapsible, "collapsible"),
+                   kfield::isTrue(&NativePageBlock::collapsed, "collapsed")};
+    NativePageBlock out = kfield::read<NativePageBlock>(block, kFields);
     if (const kjson::Value *key = kjson::at(block, "collapse_key"); key && !key->is_null())
         out.collapseKey = kjson::plainStr(key);
-    out.collapsed = kjson::isTrue(kjson::at(block, "collapsed"));
     const QString &type = out.type;
     if (type == u"stack" || type == u"grid") {
         const QList<kjson::Object> children = kjson::objects(kjson::at(block, "blocks"));

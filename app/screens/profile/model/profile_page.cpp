@@ -1,55 +1,71 @@
 #include "screens/profile/model/profile_page.h"
 #include "core/json_fields.h"
 
+namespace {
+
+/// The time worked: its text (a list or map as its JSON), "0" when it is missing or null.
+QString workedText(const kjson::Value *worked)
+{
+    return worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0");
+}
+
+} // namespace
+
 ProfilePage ProfilePage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kProfileClockFields =
+        std::tuple{kfield::anyText(&ProfileClock::statusTitle, "status_title"),
+                   kfield::anyText(&ProfileClock::status, "status"),
+                   kfield::anyText(&ProfileClock::statusSub, "status_sub"),
+                   kfield::anyText(&ProfileClock::nextTitle, "next_title"),
+                   kfield::anyText(&ProfileClock::next, "next"),
+                   kfield::anyText(&ProfileClock::nextSub, "next_sub"),
+                   kfield::anyText(&ProfileClock::workedTitle, "worked_title"),
+                   kfield::rule(&ProfileClock::worked, "worked", workedText),
+                   kfield::anyText(&ProfileClock::workedSub, "worked_sub")};
+    static constexpr auto kQrFields = std::tuple{kfield::anyText(&ProfileQr::payload, "payload"),
+                                                 kfield::anyText(&ProfileQr::title, "title"),
+                                                 kfield::anyText(&ProfileQr::code, "code")};
+    static constexpr auto kInfoFields =
+        std::tuple{kfield::anyText(&ProfilePage::infoHint, "hint"),
+                   kfield::anyText(&ProfilePage::infoTitle, "title")};
+    static constexpr auto kFieldFields =
+        std::tuple{kfield::anyText(&ProfileInfoField::label, "label"),
+                   kfield::anyText(&ProfileInfoField::value, "value"),
+                   kfield::anyText(&ProfileInfoField::tone, "tone")};
+    static constexpr auto kLinkFields = std::tuple{kfield::anyText(&ProfileLink::webUrl, "web_url"),
+                                                   kfield::anyText(&ProfileLink::icon, "icon"),
+                                                   kfield::anyText(&ProfileLink::label, "label")};
+    static constexpr auto kReportFields =
+        std::tuple{kfield::anyText(&ProfilePage::reportTarget, "target"),
+                   kfield::anyText(&ProfilePage::reportLabel, "label")};
     ProfilePage page;
-    if (const kjson::Object *clock = kjson::obj(kjson::at(answer, "clock"))) {
-        static constexpr auto kProfileClockFields =
-            std::tuple{kfield::anyText(&ProfileClock::statusTitle, "status_title"),
-                       kfield::anyText(&ProfileClock::status, "status"),
-                       kfield::anyText(&ProfileClock::statusSub, "status_sub"),
-                       kfield::anyText(&ProfileClock::nextTitle, "next_title"),
-                       kfield::anyText(&ProfileClock::next, "next"),
-                       kfield::anyText(&ProfileClock::nextSub, "next_sub"),
-                       kfield::anyText(&ProfileClock::workedTitle, "worked_title")};
-        ProfileClock out = kfield::read<ProfileClock>(*clock, kProfileClockFields);
-        const kjson::Value *worked = kjson::at(*clock, "worked");
-        out.worked = worked && !worked->is_null() ? kjson::textOrJson(worked) : QStringLiteral("0");
-        out.workedSub = kjson::textOrJson(*clock, "worked_sub");
-        page.clock = std::move(out);
-    }
+    if (const kjson::Object *clock = kjson::obj(kjson::at(answer, "clock")))
+        page.clock = kfield::read<ProfileClock>(*clock, kProfileClockFields);
     if (const kjson::Object *qr = kjson::obj(kjson::at(answer, "qr")))
-        page.qr = ProfileQr{kjson::textOrJson(*qr, "payload"), kjson::textOrJson(*qr, "title"),
-                            kjson::textOrJson(*qr, "code")};
+        page.qr = kfield::read<ProfileQr>(*qr, kQrFields);
     const kjson::Object info = kjson::object(kjson::at(answer, "info"));
-    page.infoHint = kjson::textOrJson(info, "hint");
-    page.infoTitle = kjson::textOrJson(info, "title");
-    for (const kjson::Object &field : kjson::objects(kjson::at(info, "fields")))
-        page.infoFields.append({kjson::textOrJson(field, "label"),
-                                kjson::textOrJson(field, "value"),
-                                kjson::textOrJson(field, "tone")});
-    for (const kjson::Object &link : kjson::objects(kjson::at(answer, "links")))
-        page.links.append({kjson::textOrJson(link, "web_url"), kjson::textOrJson(link, "icon"),
-                           kjson::textOrJson(link, "label")});
-    const kjson::Object report = kjson::object(kjson::at(answer, "attendance_report"));
-    page.reportTarget = kjson::textOrJson(report, "target");
-    page.reportLabel = kjson::textOrJson(report, "label");
+    kfield::fill(info, kInfoFields, page);
+    page.infoFields = kfield::readList<ProfileInfoField>(kjson::at(info, "fields"), kFieldFields);
+    page.links = kfield::readList<ProfileLink>(kjson::at(answer, "links"), kLinkFields);
+    kfield::fill(kjson::object(kjson::at(answer, "attendance_report")), kReportFields, page);
     return page;
 }
 
 ProfileAccount ProfileAccount::fromJson(const kjson::Object &answer)
 {
-    ProfileAccount out;
-    const kjson::Object profile = kjson::object(kjson::at(answer, "profile"));
-    out.name = kjson::textOrJson(profile, "name");
-    out.email = kjson::textOrJson(profile, "email");
-    out.roleLabel = kjson::textOrJson(profile, "role_label");
-    out.department = kjson::textOrJson(profile, "department");
-    out.photoUrl = kjson::textOrJson(profile, "photo_url");
+    static constexpr auto kProfileFields =
+        std::tuple{kfield::anyText(&ProfileAccount::name, "name"),
+                   kfield::anyText(&ProfileAccount::email, "email"),
+                   kfield::anyText(&ProfileAccount::roleLabel, "role_label"),
+                   kfield::anyText(&ProfileAccount::department, "department"),
+                   kfield::anyText(&ProfileAccount::photoUrl, "photo_url")};
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&ProfileAccount::privacyUrl, "privacy_url"),
+                   kfield::anyText(&ProfileAccount::webUrl, "web_url")};
+    ProfileAccount out = kfield::read<ProfileAccount>(answer, kFields);
+    kfield::fill(kjson::object(kjson::at(answer, "profile")), kProfileFields, out);
     if (const kjson::Object *request = kjson::obj(kjson::at(answer, "delete_request")))
         out.deleteRequestedAt = kjson::textOrJson(*request, "created_at");
-    out.privacyUrl = kjson::textOrJson(answer, "privacy_url");
-    out.webUrl = kjson::textOrJson(answer, "web_url");
     return out;
 }

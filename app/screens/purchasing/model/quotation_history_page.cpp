@@ -38,7 +38,11 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
         kfield::text(&QuotationHistoryGroup::firstSent, "first_sent"),
         kfield::text(&QuotationHistoryGroup::lastSent, "last_sent"),
         kfield::flag(&QuotationHistoryGroup::resendable, "resendable"),
-        kfield::text(&QuotationHistoryGroup::notResendableReason, "not_resendable_reason")};
+        kfield::text(&QuotationHistoryGroup::notResendableReason, "not_resendable_reason"),
+        kfield::record(&QuotationHistoryGroup::caseTarget, "case")};
+    static constexpr auto kBestFields =
+        std::tuple{kfield::real(&QuotationHistoryGroup::bestTotal, "total"),
+                   kfield::text(&QuotationHistoryGroup::bestSupplier, "supplier")};
     QuotationHistoryGroup out = kfield::read<QuotationHistoryGroup>(group, kFields);
     const kjson::Object lowest = kjson::object(group, "lowest");
     QList<std::string> itemKeys;
@@ -77,9 +81,7 @@ QuotationHistoryGroup QuotationHistoryGroup::fromJson(const kjson::Object &group
         out.requests.append(std::move(row));
     }
     out.hasBest = !best.empty();
-    out.bestTotal = kjson::finiteNum(kjson::at(best, "total")).value_or(0);
-    out.bestSupplier = kjson::str(best, "supplier");
-    out.caseTarget = QuotationHistoryTarget::fromJson(kjson::object(group, "case"));
+    kfield::fill(best, kBestFields, out);
     return out;
 }
 
@@ -97,40 +99,50 @@ QuotationHistoryRecord QuotationHistoryRecord::fromJson(const kjson::Object &rec
                    kfield::integer(&QuotationHistoryRecord::requestsCount, "requests_count"),
                    kfield::text(&QuotationHistoryRecord::requestedAt, "requested_at"),
                    kfield::text(&QuotationHistoryRecord::archivedAt, "archived_at"),
-                   kfield::text(&QuotationHistoryRecord::archivedBy, "archived_by")};
+                   kfield::text(&QuotationHistoryRecord::archivedBy, "archived_by"),
+                   kfield::record(&QuotationHistoryRecord::caseTarget, "case")};
+    static constexpr auto kBestFields =
+        std::tuple{kfield::real(&QuotationHistoryRecord::bestPrice, "price"),
+                   kfield::text(&QuotationHistoryRecord::bestSupplier, "supplier")};
+    static constexpr auto kAnswerFields =
+        std::tuple{kfield::text(&QuotationHistoryAnswer::supplier, "supplier"),
+                   kfield::real(&QuotationHistoryAnswer::price, "price"),
+                   kfield::text(&QuotationHistoryAnswer::date, "date"),
+                   kfield::text(&QuotationHistoryAnswer::delivery, "delivery"),
+                   kfield::text(&QuotationHistoryAnswer::lead, "lead")};
+    static constexpr auto kSentFields =
+        std::tuple{kfield::text(&QuotationHistorySent::supplier, "supplier"),
+                   kfield::text(&QuotationHistorySent::sentAt, "sent_at"),
+                   kfield::text(&QuotationHistorySent::status, "status")};
     QuotationHistoryRecord out = kfield::read<QuotationHistoryRecord>(record, kFields);
     const kjson::Object best = kjson::object(record, "best");
     out.hasBest = !best.empty();
-    out.bestPrice = kjson::finiteNum(kjson::at(best, "price")).value_or(0);
-    out.bestSupplier = kjson::str(best, "supplier");
-    out.caseTarget = QuotationHistoryTarget::fromJson(kjson::object(record, "case"));
-    for (const kjson::Object &answer : kjson::objects(record, "answers"))
-        out.answers.append({kjson::str(answer, "supplier"),
-                            kjson::finiteNum(kjson::at(answer, "price")).value_or(0),
-                            kjson::str(answer, "date"), kjson::str(answer, "delivery"),
-                            kjson::str(answer, "lead")});
-    for (const kjson::Object &request : kjson::objects(record, "requests"))
-        out.requests.append({kjson::str(request, "supplier"), kjson::str(request, "sent_at"),
-                             kjson::str(request, "status")});
+    kfield::fill(best, kBestFields, out);
+    out.answers =
+        kfield::readList<QuotationHistoryAnswer>(kjson::at(record, "answers"), kAnswerFields);
+    out.requests =
+        kfield::readList<QuotationHistorySent>(kjson::at(record, "requests"), kSentFields);
     return out;
 }
 
 QuotationHistoryPage QuotationHistoryPage::fromJson(const kjson::Object &answer)
 {
-    QuotationHistoryPage page;
-    page.labels = kjson::Labels::fromJson(kjson::at(answer, "t"));
-    const kjson::Object counts = kjson::object(answer, "counts");
-    page.requestCounts = QuotationHistoryCounts::fromJson(kjson::object(counts, "requests"));
-    page.archivedCounts = QuotationHistoryCounts::fromJson(kjson::object(counts, "archived"));
-    const kjson::Object suppliers = kjson::object(answer, "suppliers");
-    page.requestSuppliers = kjson::textList(kjson::at(suppliers, "requests"));
-    page.archivedSuppliers = kjson::textList(kjson::at(suppliers, "archived"));
-    page.canEdit = kjson::flag(kjson::at(answer, "can_edit"));
-    const kjson::Object web = kjson::object(answer, "web");
-    page.estimate = QuotationHistoryTarget::fromJson(kjson::object(web, "estimate"));
-    page.webPage = kjson::str(web, "page");
-    page.groups.append(kfield::listOf<QuotationHistoryGroup>(kjson::at(answer, "groups")));
-    page.archived.append(kfield::listOf<QuotationHistoryRecord>(kjson::at(answer, "archived")));
+    using Page = QuotationHistoryPage;
+    static constexpr auto kFields = std::tuple{
+        kfield::labels(&Page::labels, "t"), kfield::flag(&Page::canEdit, "can_edit"),
+        kfield::records(&Page::groups, "groups"), kfield::records(&Page::archived, "archived")};
+    static constexpr auto kCountFields =
+        std::tuple{kfield::record(&Page::requestCounts, "requests"),
+                   kfield::record(&Page::archivedCounts, "archived")};
+    static constexpr auto kSupplierFields =
+        std::tuple{kfield::textList(&Page::requestSuppliers, "requests"),
+                   kfield::textList(&Page::archivedSuppliers, "archived")};
+    static constexpr auto kWebFields = std::tuple{kfield::record(&Page::estimate, "estimate"),
+                                                  kfield::text(&Page::webPage, "page")};
+    Page page = kfield::read<Page>(answer, kFields);
+    kfield::fill(kjson::object(answer, "counts"), kCountFields, page);
+    kfield::fill(kjson::object(answer, "suppliers"), kSupplierFields, page);
+    kfield::fill(kjson::object(answer, "web"), kWebFields, page);
     return page;
 }
 

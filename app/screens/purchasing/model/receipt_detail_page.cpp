@@ -40,15 +40,19 @@ ReceiptDetailPage ReceiptDetailPage::fromJson(const kjson::Object &answer)
                    kfield::isTrue(&ReceiptDetailPage::canEdit, "can_edit"),
                    kfield::map(&ReceiptDetailPage::scope, "scope"),
                    kfield::map(&ReceiptDetailPage::labels, "labels")};
+    static constexpr auto kTotalFields =
+        std::tuple{kfield::text(&ReceiptDetailPage::totalReceived, "received"),
+                   kfield::text(&ReceiptDetailPage::totalOrdered, "ordered")};
+    static constexpr auto kFactFields = std::tuple{kfield::text(&ReceiptFact::label, "label"),
+                                                   kfield::text(&ReceiptFact::value, "value")};
+    static constexpr auto kDocumentFields = std::tuple{
+        kfield::text(&ReceiptDocument::id, "id"), kfield::text(&ReceiptDocument::name, "name"),
+        kfield::text(&ReceiptDocument::createdAt, "created_at")};
     ReceiptDetailPage page = kfield::read<ReceiptDetailPage>(answer, kFields);
-    const kjson::Object totals = kjson::object(answer, "totals");
-    page.totalReceived = kjson::str(totals, "received");
-    page.totalOrdered = kjson::str(totals, "ordered");
-    for (const kjson::Object &fact : kjson::objects(answer, "context"))
-        page.facts.append({kjson::str(fact, "label"), kjson::str(fact, "value")});
-    for (const kjson::Object &document : kjson::objects(answer, "attachments"))
-        page.attachments.append({kjson::str(document, "id"), kjson::str(document, "name"),
-                                 kjson::str(document, "created_at")});
+    kfield::fill(kjson::object(answer, "totals"), kTotalFields, page);
+    page.facts = kfield::readList<ReceiptFact>(kjson::at(answer, "context"), kFactFields);
+    page.attachments =
+        kfield::readList<ReceiptDocument>(kjson::at(answer, "attachments"), kDocumentFields);
     const kjson::Object review = kjson::object(answer, "review");
     page.hasReview = !review.empty();
     if (page.hasReview)
@@ -70,16 +74,29 @@ ReceiptDetailPage ReceiptDetailPage::fromJson(const kjson::Object &answer)
         line.line = item;
         page.items.append(std::move(line));
     }
+    static constexpr auto kCutsFields =
+        std::tuple{kfield::text(&ReceiptCuts::title, "title"),
+                   kfield::text(&ReceiptCuts::labelsText, "labels_text"),
+                   kfield::text(&ReceiptCuts::hint, "hint"),
+                   kfield::text(&ReceiptCuts::printLabel, "print_label")};
+    static constexpr auto kColumnFields =
+        std::tuple{kfield::text(&ReceiptCuts::caseCaption, "case"),
+                   kfield::text(&ReceiptCuts::cutCaption, "cut"),
+                   kfield::text(&ReceiptCuts::sizeCaption, "size"),
+                   kfield::text(&ReceiptCuts::nextCaption, "next")};
+    static constexpr auto kCutFields =
+        std::tuple{kfield::text(&ReceiptCut::name, "name"),
+                   kfield::text(&ReceiptCut::product, "product"),
+                   kfield::text(&ReceiptCut::cut, "cut"),
+                   kfield::text(&ReceiptCut::size, "size"),
+                   kfield::text(&ReceiptCut::next, "next"),
+                   kfield::isTrue(&ReceiptCut::unsure, "unsure"),
+                   kfield::text(&ReceiptCut::unsureText, "unsure_text"),
+                   kfield::text(&ReceiptCut::qty, "qty"),
+                   kfield::text(&ReceiptCut::unit, "unit")};
     const kjson::Object cuts = kjson::object(answer, "cuts");
-    page.cuts.title = kjson::str(cuts, "title");
-    page.cuts.labelsText = kjson::str(cuts, "labels_text");
-    page.cuts.hint = kjson::str(cuts, "hint");
-    page.cuts.printLabel = kjson::str(cuts, "print_label");
-    const kjson::Object col = kjson::object(cuts, "col");
-    page.cuts.caseCaption = kjson::str(col, "case");
-    page.cuts.cutCaption = kjson::str(col, "cut");
-    page.cuts.sizeCaption = kjson::str(col, "size");
-    page.cuts.nextCaption = kjson::str(col, "next");
+    kfield::fill(cuts, kCutsFields, page.cuts);
+    kfield::fill(kjson::object(cuts, "col"), kColumnFields, page.cuts);
     for (const kjson::Object &group : kjson::objects(cuts, "groups")) {
         static constexpr auto kReceiptCutGroupFields =
             std::tuple{kfield::text(&ReceiptCutGroup::caseCode, "case_code"),
@@ -91,12 +108,7 @@ ReceiptDetailPage ReceiptDetailPage::fromJson(const kjson::Object &answer)
             out.printKind = QStringLiteral("cut_labels");
         for (const auto &entry : kjson::object(group, "print_params"))
             out.printParams.append({kjson::qstr(entry.key()), kjson::textOrJson(&entry.value())});
-        for (const kjson::Object &line : kjson::objects(group, "lines"))
-            out.lines.append({kjson::str(line, "name"), kjson::str(line, "product"),
-                              kjson::str(line, "cut"), kjson::str(line, "size"),
-                              kjson::str(line, "next"), kjson::isTrue(kjson::at(line, "unsure")),
-                              kjson::str(line, "unsure_text"), kjson::str(line, "qty"),
-                              kjson::str(line, "unit")});
+        out.lines = kfield::readList<ReceiptCut>(kjson::at(group, "lines"), kCutFields);
         page.cuts.groups.append(std::move(out));
     }
     return page;

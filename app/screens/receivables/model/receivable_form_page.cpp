@@ -99,10 +99,43 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
                    kfield::text(&ReceivableFormPage::kana, "kana"),
                    kfield::text(&ReceivableFormPage::hint, "hint"),
                    kfield::text(&ReceivableFormPage::submitLabel, "submit_label"),
-                   kfield::text(&ReceivableFormPage::draftToken, "draft_token")};
+                   kfield::text(&ReceivableFormPage::draftToken, "draft_token"),
+                   kfield::labels(&ReceivableFormPage::labels, "labels"),
+                   kfield::records(&ReceivableFormPage::fields, "fields")};
+    static constexpr auto kHeroFields = std::tuple{
+        kfield::isTrue(&RfHeroAction::back, "back"), kfield::text(&RfHeroAction::label, "label"),
+        kfield::text(&RfHeroAction::icon, "icon"),
+        kfield::rule(&RfHeroAction::destination, "destination", RvDestination::fromJson)};
+    static constexpr auto kEntryTypeFields = std::tuple{
+        kfield::text(&RfEntryType::value, "value"), kfield::text(&RfEntryType::label, "label"),
+        kfield::rule(&RfEntryType::destination, "destination", RvDestination::fromJson)};
+    static constexpr auto kCaptureFields =
+        std::tuple{kfield::text(&ReceivableFormPage::captureTitle, "title"),
+                   kfield::text(&ReceivableFormPage::captureHint, "hint"),
+                   kfield::text(&ReceivableFormPage::captureAction, "action"),
+                   kfield::text(&ReceivableFormPage::captureActionHint, "action_hint"),
+                   kfield::rule(&ReceivableFormPage::captureDestination, "destination",
+                                RvDestination::fromJson)};
+    static constexpr auto kGuideFields = std::tuple{kfield::text(&RfGuideLine::tone, "tone"),
+                                                    kfield::text(&RfGuideLine::title, "title"),
+                                                    kfield::text(&RfGuideLine::body, "body")};
+    static constexpr auto kRecentFields =
+        std::tuple{kfield::text(&RfRecent::number, "number"),
+                   kfield::text(&RfRecent::counterpart, "counterpart"),
+                   kfield::text(&RfRecent::department, "department"),
+                   kfield::text(&RfRecent::category, "category"),
+                   kfield::text(&RfRecent::tone, "tone"),
+                   kfield::text(&RfRecent::statusLabel, "status_label"),
+                   kfield::text(&RfRecent::amount, "amount")};
+    static constexpr auto kOptionFields =
+        std::tuple{kfield::records(&ReceivableFormPage::clients, "clients"),
+                   kfield::records(&ReceivableFormPage::billingPlaces, "billing_places"),
+                   kfield::texts(&ReceivableFormPage::paymentMethodNotes, "payment_method_notes"),
+                   kfield::text(&ReceivableFormPage::companyBankCount, "company_bank_count"),
+                   kfield::rule(&ReceivableFormPage::companyBankRegister, "company_bank_register",
+                                RvDestination::fromJson)};
     ReceivableFormPage page = kfield::read<ReceivableFormPage>(answer, kFields);
     page.warning = kjson::str(answer, kToneKey(KToneKind::Warning));
-    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const auto &entry : kjson::object(answer, "values"))
         page.values.append({kjson::qstr(entry.key()),
                             entry.value().is_null() ? QString() : kjson::str(&entry.value())});
@@ -110,28 +143,13 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
         if (!ref.isEmpty())
             page.linkedRefs.append(ref);
     }
-    page.fields.append(kfield::listOf<RfField>(kjson::at(answer, "fields")));
-    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "hero_actions")))
-        page.heroActions.append({kjson::isTrue(kjson::at(entry, "back")),
-                                 kjson::str(entry, "label"), kjson::str(entry, "icon"),
-                                 RvDestination::fromJson(kjson::at(entry, "destination"))});
-    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "entry_types")))
-        page.entryTypes.append({kjson::str(entry, "value"), kjson::str(entry, "label"),
-                                RvDestination::fromJson(kjson::at(entry, "destination"))});
-    const kjson::Object capture = kjson::object(kjson::at(answer, "receipt_capture"));
-    page.captureTitle = kjson::str(capture, "title");
-    page.captureHint = kjson::str(capture, "hint");
-    page.captureAction = kjson::str(capture, "action");
-    page.captureActionHint = kjson::str(capture, "action_hint");
-    page.captureDestination = RvDestination::fromJson(kjson::at(capture, "destination"));
-    for (const kjson::Object &row : kjson::objects(kjson::at(answer, "guide")))
-        page.guide.append(
-            {kjson::str(row, "tone"), kjson::str(row, "title"), kjson::str(row, "body")});
-    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "recent")))
-        page.recent.append({kjson::str(entry, "number"), kjson::str(entry, "counterpart"),
-                            kjson::str(entry, "department"), kjson::str(entry, "category"),
-                            kjson::str(entry, "tone"), kjson::str(entry, "status_label"),
-                            kjson::str(entry, "amount")});
+    page.heroActions =
+        kfield::readList<RfHeroAction>(kjson::at(answer, "hero_actions"), kHeroFields);
+    page.entryTypes =
+        kfield::readList<RfEntryType>(kjson::at(answer, "entry_types"), kEntryTypeFields);
+    kfield::fill(kjson::object(kjson::at(answer, "receipt_capture")), kCaptureFields, page);
+    page.guide = kfield::readList<RfGuideLine>(kjson::at(answer, "guide"), kGuideFields);
+    page.recent = kfield::readList<RfRecent>(kjson::at(answer, "recent"), kRecentFields);
 
     const kjson::Object options = kjson::object(kjson::at(answer, "options"));
     for (const auto &entry : options) {
@@ -142,11 +160,6 @@ ReceivableFormPage ReceivableFormPage::fromJson(const kjson::Object &answer)
         for (const kjson::Object &option : kjson::objects(&entry.value()))
             list.append(RfOption::fromJson(option));
     }
-    page.clients.append(kfield::listOf<RfRecord>(kjson::at(options, "clients")));
-    page.billingPlaces.append(kfield::listOf<RfRecord>(kjson::at(options, "billing_places")));
-    for (const auto &entry : kjson::object(options, "payment_method_notes"))
-        page.paymentMethodNotes.insert(kjson::qstr(entry.key()), kjson::str(&entry.value()));
-    page.companyBankCount = kjson::str(options, "company_bank_count");
-    page.companyBankRegister = RvDestination::fromJson(kjson::at(options, "company_bank_register"));
+    kfield::fill(options, kOptionFields, page);
     return page;
 }

@@ -44,37 +44,39 @@ RvMark RvMark::fromJson(const kjson::Value *mark)
 
 RvRow RvRow::fromJson(const kjson::Object &row)
 {
-    static constexpr auto kFields = std::tuple{kfield::text(&RvRow::key, "key"),
-                                               kfield::text(&RvRow::kind, "kind"),
-                                               kfield::text(&RvRow::statusGroup, "status_group"),
-                                               kfield::text(&RvRow::source, "source"),
-                                               kfield::isTrue(&RvRow::canSettle, "can_settle"),
-                                               kfield::isTrue(&RvRow::canEdit, "can_edit"),
-                                               kfield::text(&RvRow::title, "title"),
-                                               kfield::text(&RvRow::aiType, "ai_type"),
-                                               kfield::text(&RvRow::issueDate, "issue_date"),
-                                               kfield::text(&RvRow::category, "category"),
-                                               kfield::text(&RvRow::client, "client"),
-                                               kfield::text(&RvRow::sourceLabel, "source_label"),
-                                               kfield::text(&RvRow::dueDate, "due_date"),
-                                               kfield::text(&RvRow::dueHint, "due_hint"),
-                                               kfield::text(&RvRow::dueTone, "due_class"),
-                                               kfield::text(&RvRow::total, "total"),
-                                               kfield::text(&RvRow::balanceLabel, "balance_label"),
-                                               kfield::real(&RvRow::balance, "balance")};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RvRow::key, "key"),
+                   kfield::text(&RvRow::kind, "kind"),
+                   kfield::text(&RvRow::statusGroup, "status_group"),
+                   kfield::text(&RvRow::source, "source"),
+                   kfield::isTrue(&RvRow::canSettle, "can_settle"),
+                   kfield::isTrue(&RvRow::canEdit, "can_edit"),
+                   kfield::text(&RvRow::title, "title"),
+                   kfield::text(&RvRow::aiType, "ai_type"),
+                   kfield::text(&RvRow::issueDate, "issue_date"),
+                   kfield::text(&RvRow::category, "category"),
+                   kfield::text(&RvRow::client, "client"),
+                   kfield::text(&RvRow::sourceLabel, "source_label"),
+                   kfield::text(&RvRow::dueDate, "due_date"),
+                   kfield::text(&RvRow::dueHint, "due_hint"),
+                   kfield::text(&RvRow::dueTone, "due_class"),
+                   kfield::text(&RvRow::total, "total"),
+                   kfield::text(&RvRow::balanceLabel, "balance_label"),
+                   kfield::real(&RvRow::balance, "balance"),
+                   kfield::rule(&RvRow::status, "status", RvMark::fromJson),
+                   kfield::rule(&RvRow::workflow, "workflow", RvMark::fromJson),
+                   kfield::rule(&RvRow::detail, "detail", RvDestination::fromJson),
+                   kfield::rule(&RvRow::edit, "edit", RvDestination::fromJson)};
+    static constexpr auto kTicketFields = std::tuple{
+        kfield::text(&RvRow::ticketLabel, "label"), kfield::text(&RvRow::ticketHint, "hint"),
+        kfield::rule(&RvRow::ticket, "destination", RvDestination::fromJson)};
     RvRow out = kfield::read<RvRow>(row, kFields);
     out.search = kjson::str(row, "search").toLower();
     out.selectable = out.canSettle || out.canEdit;
     out.id = rvledgermodel::idOf(kjson::real(kjson::at(row, "id")));
-    out.status = RvMark::fromJson(kjson::at(row, "status"));
-    out.workflow = RvMark::fromJson(kjson::at(row, "workflow"));
     const kjson::Object ticket = kjson::object(kjson::at(row, "ticket"));
     out.hasTicket = !ticket.empty();
-    out.ticketLabel = kjson::str(ticket, "label");
-    out.ticketHint = kjson::str(ticket, "hint");
-    out.ticket = RvDestination::fromJson(kjson::at(ticket, "destination"));
-    out.detail = RvDestination::fromJson(kjson::at(row, "detail"));
-    out.edit = RvDestination::fromJson(kjson::at(row, "edit"));
+    kfield::fill(ticket, kTicketFields, out);
     const kjson::Value *id = kjson::at(row, "id");
     out.idSent = id ? *id : kjson::Value(nullptr);
     const kjson::Value *kind = kjson::at(row, "kind");

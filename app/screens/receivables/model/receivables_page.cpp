@@ -25,38 +25,46 @@ bool ReceivablesPage::can(std::string_view name) const
 
 ReceivablesPage ReceivablesPage::fromJson(const kjson::Object &answer)
 {
-    static constexpr auto kFields = std::tuple{kfield::text(&ReceivablesPage::title, "title"),
-                                               kfield::text(&ReceivablesPage::kana, "kana"),
-                                               kfield::text(&ReceivablesPage::subtitle, "subtitle"),
-                                               kfield::text(&ReceivablesPage::today, "today"),
-                                               kfield::text(&ReceivablesPage::notes, "notes")};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ReceivablesPage::title, "title"),
+                   kfield::text(&ReceivablesPage::kana, "kana"),
+                   kfield::text(&ReceivablesPage::subtitle, "subtitle"),
+                   kfield::text(&ReceivablesPage::today, "today"),
+                   kfield::text(&ReceivablesPage::notes, "notes"),
+                   kfield::labels(&ReceivablesPage::labels, "labels"),
+                   kfield::records(&ReceivablesPage::rows, "rows"),
+                   kfield::rule(&ReceivablesPage::status, "status", RvMark::fromJson),
+                   kfield::rule(&ReceivablesPage::workflow, "workflow", RvMark::fromJson),
+                   kfield::rule(&ReceivablesPage::fields, "fields", receivables_page::fieldsOf),
+                   kfield::rule(&ReceivablesPage::capture, "capture", receivables_page::fieldsOf),
+                   kfield::textList(&ReceivablesPage::linkedRefs, "linked_refs")};
+    static constexpr auto kHeroFields = std::tuple{
+        kfield::text(&RvHeroAction::icon, "icon"), kfield::text(&RvHeroAction::label, "label"),
+        kfield::text(&RvHeroAction::op, "op"), kfield::isTrue(&RvHeroAction::download, "download"),
+        kfield::rule(&RvHeroAction::destination, "destination", RvDestination::fromJson)};
+    static constexpr auto kKpiFields =
+        std::tuple{kfield::text(&RvKpi::label, "label"), kfield::text(&RvKpi::value, "value"),
+                   kfield::text(&RvKpi::tone, "tone")};
+    static constexpr auto kHistoryFields = std::tuple{
+        kfield::text(&RvHistoryEntry::label, "label"),
+        kfield::text(&RvHistoryEntry::amount, "amount"),
+        kfield::text(&RvHistoryEntry::date, "date"), kfield::text(&RvHistoryEntry::notes, "notes")};
+    static constexpr auto kItemFields = std::tuple{
+        kfield::text(&RvItem::name, "name"), kfield::text(&RvItem::code, "code"),
+        kfield::text(&RvItem::quantity, "quantity"), kfield::text(&RvItem::unitPrice, "unit_price"),
+        kfield::text(&RvItem::total, "total")};
     ReceivablesPage page = kfield::read<ReceivablesPage>(answer, kFields);
-    page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels"));
     for (const auto &entry : kjson::object(answer, "permissions")) {
         if (kjson::isTrue(&entry.value()))
             page.permissions.insert(kjson::qstr(entry.key()));
     }
-    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "hero_actions")))
-        page.heroActions.append({kjson::str(entry, "icon"), kjson::str(entry, "label"),
-                                 kjson::str(entry, "op"), kjson::isTrue(entry, "download"),
-                                 RvDestination::fromJson(kjson::at(entry, "destination"))});
-    for (const kjson::Object &kpi : kjson::objects(kjson::at(answer, "kpis")))
-        page.kpis.append(
-            {kjson::str(kpi, "label"), kjson::str(kpi, "value"), kjson::str(kpi, "tone")});
+    page.heroActions =
+        kfield::readList<RvHeroAction>(kjson::at(answer, "hero_actions"), kHeroFields);
+    page.kpis = kfield::readList<RvKpi>(kjson::at(answer, "kpis"), kKpiFields);
     for (const auto &filter : kjson::object(answer, "filters")) {
         QList<RvOption> &options = page.filters[kjson::qstr(filter.key())];
         for (const kjson::Object &option : kjson::objects(&filter.value()))
             options.append({kjson::str(option, "label"), kjson::str(option, "value")});
-    }
-    page.rows.append(kfield::listOf<RvRow>(kjson::at(answer, "rows")));
-
-    page.status = RvMark::fromJson(kjson::at(answer, "status"));
-    page.workflow = RvMark::fromJson(kjson::at(answer, "workflow"));
-    page.fields = receivables_page::fieldsOf(kjson::at(answer, "fields"));
-    page.capture = receivables_page::fieldsOf(kjson::at(answer, "capture"));
-    if (const kjson::Array *refs = kjson::arr(kjson::at(answer, "linked_refs"))) {
-        for (const kjson::Value &ref : *refs)
-            page.linkedRefs.append(kjson::str(&ref));
     }
     for (const kjson::Object &attachment : kjson::objects(kjson::at(answer, "attachments"))) {
         RvAttachment shown;
@@ -72,12 +80,7 @@ ReceivablesPage ReceivablesPage::fromJson(const kjson::Object &answer)
         shown.idSent = id ? *id : kjson::Value(nullptr);
         page.attachments.append(std::move(shown));
     }
-    for (const kjson::Object &entry : kjson::objects(kjson::at(answer, "history")))
-        page.history.append({kjson::str(entry, "label"), kjson::str(entry, "amount"),
-                             kjson::str(entry, "date"), kjson::str(entry, "notes")});
-    for (const kjson::Object &item : kjson::objects(kjson::at(answer, "items")))
-        page.items.append({kjson::str(item, "name"), kjson::str(item, "code"),
-                           kjson::str(item, "quantity"), kjson::str(item, "unit_price"),
-                           kjson::str(item, "total")});
+    page.history = kfield::readList<RvHistoryEntry>(kjson::at(answer, "history"), kHistoryFields);
+    page.items = kfield::readList<RvItem>(kjson::at(answer, "items"), kItemFields);
     return page;
 }

@@ -8,12 +8,6 @@
 
 namespace report_panel_page {
 
-// A JSON number's whole part; 0 for anything else (a number in text included).
-qint64 numberOnly(const kjson::Value *value)
-{
-    return value && value->is_number() ? kjson::integer(value) : 0;
-}
-
 // Fails the load when `key` is there, not null and no number.
 void requireNumber(const kjson::Object &object, std::string_view key)
 {
@@ -83,11 +77,10 @@ ReportPanelMessage ReportPanelMessage::fromJson(const kjson::Object &message)
                    kfield::text(&ReportPanelMessage::text, "text"),
                    kfield::isTrue(&ReportPanelMessage::isMine, "is_mine"),
                    kfield::isTrue(&ReportPanelMessage::isPellix, "is_pellix"),
-                   kfield::isTrue(&ReportPanelMessage::isBot, "is_bot")};
+                   kfield::isTrue(&ReportPanelMessage::isBot, "is_bot"),
+                   kfield::integer(&ReportPanelMessage::id, "id").numberOnly(),
+                   kfield::integer(&ReportPanelMessage::userId, "user_id").orElse(-1)};
     ReportPanelMessage out = kfield::read<ReportPanelMessage>(message, kFields);
-    out.id = report_panel_page::numberOnly(kjson::at(message, "id"));
-    const kjson::Value *uid = kjson::at(message, "user_id");
-    out.userId = uid ? kjson::integer(uid, -1) : -1;
     out.card = reportCardOf(message);
     for (const kjson::Object &attachment : reportCardOtherAttachments(message))
         out.attachments.append(ReportAttachment::fromJson(attachment));
@@ -100,25 +93,29 @@ ReportPanelPage ReportPanelPage::fromJson(const kjson::Object &answer)
     const kjson::Object report = kjson::object(answer, "report");
     const kjson::Object reporter = kjson::object(report, "reporter");
     report_panel_page::requireNumber(reporter, "id");
-    ReportPanelReport &facts = page.report;
-    facts.present = !report.empty();
-    facts.subject = kjson::str(report, "subject");
-    facts.status = kjson::str(report, "status");
-    facts.statusLabel = kjson::str(report, "status_label");
-    facts.statusColor = kjson::str(report, "status_color");
-    facts.typeLabel = kjson::str(report, "type_label");
-    facts.createdAt = kjson::str(report, "created_at");
-    facts.openAge = kjson::str(report, "open_age");
-    const kjson::Object resolved = kjson::object(report, "resolved_by");
-    facts.resolvedBy = kjson::str(resolved, "name");
-    facts.resolvedAt = kjson::str(resolved, "at");
-    facts.pageTitle = kjson::str(report, "page_title");
-    facts.contextLabel = kjson::str(report, "context_label");
-    facts.description = kjson::str(report, "description");
-    facts.releaseNote = kjson::str(report, "release_note");
-    facts.awaiting = kjson::isTrue(report, "is_awaiting");
-    facts.completed = kjson::isTrue(report, "is_completed");
-    facts.reporterId = report_panel_page::numberOnly(kjson::at(reporter, "id"));
+    static constexpr auto kReportFields =
+        std::tuple{kfield::text(&ReportPanelReport::subject, "subject"),
+                   kfield::text(&ReportPanelReport::status, "status"),
+                   kfield::text(&ReportPanelReport::statusLabel, "status_label"),
+                   kfield::text(&ReportPanelReport::statusColor, "status_color"),
+                   kfield::text(&ReportPanelReport::typeLabel, "type_label"),
+                   kfield::text(&ReportPanelReport::createdAt, "created_at"),
+                   kfield::text(&ReportPanelReport::openAge, "open_age"),
+                   kfield::text(&ReportPanelReport::pageTitle, "page_title"),
+                   kfield::text(&ReportPanelReport::contextLabel, "context_label"),
+                   kfield::text(&ReportPanelReport::description, "description"),
+                   kfield::text(&ReportPanelReport::releaseNote, "release_note"),
+                   kfield::isTrue(&ReportPanelReport::awaiting, "is_awaiting"),
+                   kfield::isTrue(&ReportPanelReport::completed, "is_completed")};
+    static constexpr auto kResolvedFields =
+        std::tuple{kfield::text(&ReportPanelReport::resolvedBy, "name"),
+                   kfield::text(&ReportPanelReport::resolvedAt, "at")};
+    static constexpr auto kReporterFields =
+        std::tuple{kfield::integer(&ReportPanelReport::reporterId, "id").numberOnly()};
+    page.report.present = !report.empty();
+    kfield::fill(report, kReportFields, page.report);
+    kfield::fill(kjson::object(report, "resolved_by"), kResolvedFields, page.report);
+    kfield::fill(reporter, kReporterFields, page.report);
     for (const kjson::Object &entry : kjson::objects(answer, "timeline")) {
         if (kjson::str(entry, "kind") == u"comment")
             page.messages.append(ReportPanelMessage::fromJson(entry));
@@ -140,7 +137,7 @@ ReportPanelGroupAnswer ReportPanelGroupAnswer::fromJson(const kjson::Object &ans
 {
     report_panel_page::requireNumber(answer, "me");
     ReportPanelGroupAnswer out;
-    out.me = report_panel_page::numberOnly(kjson::at(answer, "me"));
+    out.me = kjson::wholeNumber(kjson::at(answer, "me"));
     out.group = groupOf(answer);
     return out;
 }
@@ -170,13 +167,15 @@ ReportPanelRow ReportPanelRow::fromJson(const kjson::Object &row)
     out.thumb = reportListThumb(row);
     const kjson::Value *canConfirm = kjson::at(row, "can_confirm");
     out.confirmRefused = canConfirm && canConfirm->is_bool() && !canConfirm->as_bool();
+    static constexpr auto kLastFields =
+        std::tuple{kfield::isTrue(&ReportPanelRow::lastMine, "mine"),
+                   kfield::text(&ReportPanelRow::lastWho, "who"),
+                   kfield::text(&ReportPanelRow::lastAt, "at_label"),
+                   kfield::text(&ReportPanelRow::lastPhoto, "photo"),
+                   kfield::text(&ReportPanelRow::lastText, "text")};
     const kjson::Object last = kjson::object(row, "last");
     out.hasLast = !last.empty();
-    out.lastMine = kjson::isTrue(last, "mine");
-    out.lastWho = kjson::str(last, "who");
-    out.lastAt = kjson::str(last, "at_label");
-    out.lastPhoto = kjson::str(last, "photo");
-    out.lastText = kjson::str(last, "text");
+    kfield::fill(last, kLastFields, out);
     return out;
 }
 

@@ -47,173 +47,224 @@ void checkShapes(const kjson::Object &page, const QString &kind)
     }
 }
 
-QList<RequestFormOption> optionsOf(const kjson::Object &page, std::string_view key)
-{
-    QList<RequestFormOption> out;
-    for (const kjson::Object &item : kjson::objects(page, key))
-        out.append({kjson::str(item, "value"), kjson::str(item, "label")});
-    return out;
-}
-
-QList<RequestFormFigure> figuresOf(const kjson::Object &block, std::string_view key)
-{
-    QList<RequestFormFigure> out;
-    for (const kjson::Object &item : kjson::objects(block, key))
-        out.append(
-            {kjson::str(item, "label"), kjson::str(item, "value"), kjson::isTrue(item, "strong")});
-    return out;
-}
-
 } // namespace
 
 AttendanceRequestFormPage AttendanceRequestFormPage::fromJson(const kjson::Object &answer,
                                                               const QString &kind)
 {
+    using Page = AttendanceRequestFormPage;
     checkShapes(answer, kind);
-    static constexpr auto kAttendanceRequestFormPageFields =
-        std::tuple{kfield::text(&AttendanceRequestFormPage::date, "date"),
-                   kfield::text(&AttendanceRequestFormPage::attendanceType, "attendance_type"),
-                   kfield::text(&AttendanceRequestFormPage::absencePeriod, "absence_period"),
-                   kfield::text(&AttendanceRequestFormPage::title, "title"),
-                   kfield::text(&AttendanceRequestFormPage::eyebrow, "eyebrow"),
-                   kfield::text(&AttendanceRequestFormPage::subtitle, "subtitle"),
-                   kfield::text(&AttendanceRequestFormPage::selfHint, "self_hint")};
-    AttendanceRequestFormPage page =
-        kfield::read<AttendanceRequestFormPage>(answer, kAttendanceRequestFormPageFields);
+    static constexpr auto kPageFields =
+        std::tuple{kfield::text(&Page::date, "date"),
+                   kfield::text(&Page::attendanceType, "attendance_type"),
+                   kfield::text(&Page::absencePeriod, "absence_period"),
+                   kfield::text(&Page::title, "title"),
+                   kfield::text(&Page::eyebrow, "eyebrow"),
+                   kfield::text(&Page::subtitle, "subtitle"),
+                   kfield::text(&Page::selfHint, "self_hint"),
+                   kfield::text(&Page::typeLabel, "type_label"),
+                   kfield::text(&Page::typeHint, "type_hint"),
+                   kfield::records(&Page::types, "types"),
+                   kfield::textList(&Page::periodTypes, "period_types"),
+                   kfield::textList(&Page::rangeTypes, "range_types"),
+                   kfield::text(&Page::periodLabel, "period_label"),
+                   kfield::text(&Page::periodHint, "period_hint"),
+                   kfield::records(&Page::periods, "periods"),
+                   kfield::text(&Page::remoteHint, "remote_hint"),
+                   kfield::text(&Page::prefillHint, "prefill_hint"),
+                   kfield::isTrue(&Page::canCreate, "can_create"),
+                   kfield::text(&Page::blockedMessage, "blocked_message"),
+                   kfield::text(&Page::suggestionsTitle, "suggestions_title"),
+                   kfield::text(&Page::suggestionsHint, "suggestions_hint"),
+                   kfield::records(&Page::suggestions, "suggestions"),
+                   kfield::text(&Page::reasonHint, "reason_hint"),
+                   kfield::text(&Page::reasonPlaceholder, "reason_placeholder"),
+                   kfield::text(&Page::presetsHint, "presets_hint"),
+                   kfield::records(&Page::presets, "presets"),
+                   kfield::text(&Page::recentTitle, "recent_title"),
+                   kfield::text(&Page::recentEmpty, "recent_empty"),
+                   kfield::records(&Page::recent, "recent")};
+    static constexpr auto kPersonFields =
+        std::tuple{kfield::text(&Person::name, "name"), kfield::text(&Person::email, "email"),
+                   kfield::text(&Person::code, "code"), kfield::text(&Person::avatar, "avatar")};
+    static constexpr auto kLabelFields = std::tuple{
+        kfield::text(&Labels::date, "date"), kfield::text(&Labels::reason, "reason"),
+        kfield::text(&Labels::comment, "comment"), kfield::text(&Labels::submit, "submit")};
+    static constexpr auto kExistingFields = std::tuple{
+        kfield::text(&Existing::message, "message"),
+        kfield::text(&Existing::statusLabel, "status_label"), kfield::text(&Existing::cta, "cta"),
+        kfield::text(&Existing::kind, "kind"), kfield::integer(&Existing::id, "id")};
+    static constexpr auto kDateModeFields =
+        std::tuple{kfield::text(&DateMode::label, "label"),
+                   kfield::text(&DateMode::single, "single"),
+                   kfield::text(&DateMode::range, "range"),
+                   kfield::text(&DateMode::hint, "hint"),
+                   kfield::text(&DateMode::start, "start"),
+                   kfield::text(&DateMode::end, "end"),
+                   kfield::text(&DateMode::singleLabel, "single_label")};
+    static constexpr auto kSubstituteFields = std::tuple{kfield::text(&Substitute::label, "label"),
+                                                         kfield::text(&Substitute::hint, "hint")};
+    static constexpr auto kTripFields =
+        std::tuple{kfield::text(&Trip::title, "title"),
+                   kfield::text(&Trip::destination, "destination"),
+                   kfield::text(&Trip::destinationHint, "destination_hint"),
+                   kfield::text(&Trip::destinationPlaceholder, "destination_placeholder"),
+                   kfield::text(&Trip::distance, "distance"),
+                   kfield::text(&Trip::distanceHint, "distance_hint"),
+                   kfield::text(&Trip::highway, "highway"),
+                   kfield::text(&Trip::returnLabel, "return"),
+                   kfield::text(&Trip::returnHint, "return_hint")};
+    static constexpr auto kPaidLeaveFields =
+        std::tuple{kfield::isTrue(&PaidLeave::hasBalance, "has_balance"),
+                   kfield::records(&PaidLeave::balance, "balance"),
+                   kfield::text(&PaidLeave::balanceTitle, "balance_title"),
+                   kfield::text(&PaidLeave::notAvailable, "not_available"),
+                   kfield::text(&PaidLeave::unavailable, "unavailable"),
+                   kfield::text(&PaidLeave::nextGrant, "next_grant"),
+                   kfield::isTrue(&PaidLeave::external, "external"),
+                   kfield::text(&PaidLeave::durationTitle, "duration_title"),
+                   kfield::text(&PaidLeave::durationHint, "duration_hint"),
+                   kfield::records(&PaidLeave::durations, "durations"),
+                   kfield::integer(&PaidLeave::dailyMinutes, "daily_minutes").orElse(480)};
+    static constexpr auto kRequestedFields = std::tuple{kfield::text(&Page::requestedIn, "in"),
+                                                        kfield::text(&Page::requestedOut, "out")};
+    static constexpr auto kOriginalFields =
+        std::tuple{kfield::text(&Page::originalIn, "in"), kfield::text(&Page::originalOut, "out")};
+    static constexpr auto kFieldLabelFields =
+        std::tuple{kfield::text(&FieldLabels::originalIn, "original_in"),
+                   kfield::text(&FieldLabels::originalOut, "original_out"),
+                   kfield::text(&FieldLabels::requestedIn, "requested_in"),
+                   kfield::text(&FieldLabels::requestedOut, "requested_out")};
+    static constexpr auto kValueFields =
+        std::tuple{kfield::text(&Values::reasonText, "reason_text"),
+                   kfield::text(&Values::authorizedBy, "authorized_by"),
+                   kfield::text(&Values::comment, "comment")};
+    static constexpr auto kSummaryFields =
+        std::tuple{kfield::text(&Summary::title, "title"), kfield::text(&Summary::hint, "hint"),
+                   kfield::text(&Summary::statusLabel, "status_label"),
+                   kfield::records(&Summary::rows, "rows")};
+    static constexpr auto kAuthorizedByFields = std::tuple{
+        kfield::text(&AuthorizedBy::label, "label"), kfield::text(&AuthorizedBy::hint, "hint"),
+        kfield::text(&AuthorizedBy::placeholder, "placeholder"),
+        kfield::strings(&AuthorizedBy::suggestions, "suggestions")};
+    static constexpr auto kEarlyFields =
+        std::tuple{kfield::text(&Early::label, "label"),
+                   kfield::text(&Early::hint, "hint"),
+                   kfield::text(&Early::normalLabel, "normal_label"),
+                   kfield::integer(&Early::withMinutes, "with_minutes"),
+                   kfield::integer(&Early::onlyMinutes, "only_minutes"),
+                   kfield::isTrue(&Early::onlyAvailable, "only_available")};
+    static constexpr auto kFiledFields =
+        std::tuple{kfield::integer(&Early::Filed::minutes, "minutes"),
+                   kfield::text(&Early::Filed::statusLabel, "status_label")};
 
-    const kjson::Object person = kjson::object(answer, "person");
-    page.person = {kjson::str(person, "name"), kjson::str(person, "email"),
-                   kjson::str(person, "code"), kjson::str(person, "avatar")};
-    const kjson::Object labels = kjson::object(answer, "labels");
-    page.labels = {kjson::str(labels, "date"), kjson::str(labels, "reason"),
-                   kjson::str(labels, "comment"), kjson::str(labels, "submit")};
+    Page page = kfield::read<Page>(answer, kPageFields);
+    kfield::fill(kjson::object(answer, "person"), kPersonFields, page.person);
+    kfield::fill(kjson::object(answer, "labels"), kLabelFields, page.labels);
     if (const kjson::Object *existing = kjson::obj(kjson::at(answer, "existing")))
-        page.existing =
-            Existing{kjson::str(*existing, "message"), kjson::str(*existing, "status_label"),
-                     kjson::str(*existing, "cta"), kjson::str(*existing, "kind"),
-                     kjson::integer(*existing, "id")};
-
-    page.typeLabel = kjson::str(answer, "type_label");
-    page.typeHint = kjson::str(answer, "type_hint");
-    page.types = optionsOf(answer, "types");
-    page.periodTypes = kjson::textList(kjson::at(answer, "period_types"));
-    page.rangeTypes = kjson::textList(kjson::at(answer, "range_types"));
-    page.periodLabel = kjson::str(answer, "period_label");
-    page.periodHint = kjson::str(answer, "period_hint");
-    page.periods = optionsOf(answer, "periods");
-    const kjson::Object dateMode = kjson::object(answer, "date_mode");
-    page.dateMode = {kjson::str(dateMode, "label"),       kjson::str(dateMode, "single"),
-                     kjson::str(dateMode, "range"),       kjson::str(dateMode, "hint"),
-                     kjson::str(dateMode, "start"),       kjson::str(dateMode, "end"),
-                     kjson::str(dateMode, "single_label")};
-    page.remoteHint = kjson::str(answer, "remote_hint");
-    const kjson::Object substitute = kjson::object(answer, "substitute");
-    page.substitute = {kjson::str(substitute, "label"), kjson::str(substitute, "hint")};
-    const kjson::Object trip = kjson::object(answer, "trip");
-    page.trip = {kjson::str(trip, "title"),
-                 kjson::str(trip, "destination"),
-                 kjson::str(trip, "destination_hint"),
-                 kjson::str(trip, "destination_placeholder"),
-                 kjson::str(trip, "distance"),
-                 kjson::str(trip, "distance_hint"),
-                 kjson::str(trip, "highway"),
-                 kjson::str(trip, "return"),
-                 kjson::str(trip, "return_hint")};
-    const kjson::Object leave = kjson::object(answer, "paid_leave");
-    PaidLeave &paid = page.paidLeave;
-    paid.hasBalance = kjson::isTrue(leave, "has_balance");
-    paid.balance = figuresOf(leave, "balance");
-    paid.balanceTitle = kjson::str(leave, "balance_title");
-    paid.notAvailable = kjson::str(leave, "not_available");
-    paid.unavailable = kjson::str(leave, "unavailable");
-    paid.nextGrant = kjson::str(leave, "next_grant");
-    paid.external = kjson::isTrue(leave, "external");
-    paid.durationTitle = kjson::str(leave, "duration_title");
-    paid.durationHint = kjson::str(leave, "duration_hint");
-    for (const kjson::Object &item : kjson::objects(leave, "durations")) {
-        const kjson::Value *minutes = kjson::at(item, "minutes");
-        paid.durations.append({kjson::str(item, "label"), minutes && !minutes->is_null(),
-                               kjson::integer(minutes), kjson::isTrue(item, "full_day")});
-    }
-    paid.dailyMinutes = kjson::integer(leave, "daily_minutes", 480);
-
-    page.prefillHint = kjson::str(answer, "prefill_hint");
-    const kjson::Object requested = kjson::object(answer, "requested");
-    page.requestedIn = kjson::str(requested, "in");
-    page.requestedOut = kjson::str(requested, "out");
-    const kjson::Object original = kjson::object(answer, "original");
-    page.originalIn = kjson::str(original, "in");
-    page.originalOut = kjson::str(original, "out");
-    const kjson::Object fieldLabels = kjson::object(answer, "field_labels");
-    page.fieldLabels = {
-        kjson::str(fieldLabels, "original_in"), kjson::str(fieldLabels, "original_out"),
-        kjson::str(fieldLabels, "requested_in"), kjson::str(fieldLabels, "requested_out")};
-
-    page.canCreate = kjson::isTrue(answer, "can_create");
-    page.blockedMessage = kjson::str(answer, "blocked_message");
-    const kjson::Object values = kjson::object(answer, "values");
-    page.values = {kjson::str(values, "reason_text"), kjson::str(values, "authorized_by"),
-                   kjson::str(values, "comment")};
-    const kjson::Object summary = kjson::object(answer, "summary");
-    page.summary = {kjson::str(summary, "title"), kjson::str(summary, "hint"),
-                    kjson::str(summary, "status_label"), figuresOf(summary, "rows")};
-    page.suggestionsTitle = kjson::str(answer, "suggestions_title");
-    page.suggestionsHint = kjson::str(answer, "suggestions_hint");
-    for (const kjson::Object &item : kjson::objects(answer, "suggestions"))
-        page.suggestions.append({kjson::str(item, "date"), kjson::str(item, "label"),
-                                 kjson::str(item, "period"),
-                                 int(kjson::integer(kjson::at(item, "minutes")))});
-    const kjson::Object authorizedBy = kjson::object(answer, "authorized_by");
-    page.authorizedBy = {kjson::str(authorizedBy, "label"), kjson::str(authorizedBy, "hint"),
-                         kjson::str(authorizedBy, "placeholder"),
-                         kjson::strings(kjson::at(authorizedBy, "suggestions"))};
+        page.existing = kfield::read<Existing>(*existing, kExistingFields);
+    kfield::fill(kjson::object(answer, "date_mode"), kDateModeFields, page.dateMode);
+    kfield::fill(kjson::object(answer, "substitute"), kSubstituteFields, page.substitute);
+    kfield::fill(kjson::object(answer, "trip"), kTripFields, page.trip);
+    kfield::fill(kjson::object(answer, "paid_leave"), kPaidLeaveFields, page.paidLeave);
+    kfield::fill(kjson::object(answer, "requested"), kRequestedFields, page);
+    kfield::fill(kjson::object(answer, "original"), kOriginalFields, page);
+    kfield::fill(kjson::object(answer, "field_labels"), kFieldLabelFields, page.fieldLabels);
+    kfield::fill(kjson::object(answer, "values"), kValueFields, page.values);
+    kfield::fill(kjson::object(answer, "summary"), kSummaryFields, page.summary);
+    kfield::fill(kjson::object(answer, "authorized_by"), kAuthorizedByFields, page.authorizedBy);
     const kjson::Object early = kjson::object(answer, "early");
-    page.early.label = kjson::str(early, "label");
-    page.early.hint = kjson::str(early, "hint");
-    page.early.normalLabel = kjson::str(early, "normal_label");
-    page.early.withMinutes = kjson::integer(kjson::at(early, "with_minutes"));
-    page.early.onlyMinutes = kjson::integer(kjson::at(early, "only_minutes"));
-    page.early.onlyAvailable = kjson::isTrue(early, "only_available");
+    kfield::fill(early, kEarlyFields, page.early);
     const kjson::Object filed = kjson::object(early, "existing");
     if (!filed.empty())
-        page.early.existing = Early::Filed{kjson::integer(kjson::at(filed, "minutes")),
-                                           kjson::str(filed, "status_label")};
-
-    page.reasonHint = kjson::str(answer, "reason_hint");
-    page.reasonPlaceholder = kjson::str(answer, "reason_placeholder");
-    page.presetsHint = kjson::str(answer, "presets_hint");
-    for (const kjson::Object &item : kjson::objects(answer, "presets"))
-        page.presets.append(
-            {kjson::str(item, "label"), kjson::str(item, "reason"), kjson::str(item, "comment")});
-    page.recentTitle = kjson::str(answer, "recent_title");
-    page.recentEmpty = kjson::str(answer, "recent_empty");
-    for (const kjson::Object &item : kjson::objects(answer, "recent"))
-        page.recent.append({kjson::str(item, "title"), kjson::str(item, "sub"),
-                            kjson::str(item, "status"), kjson::str(item, "status_label"),
-                            kjson::str(item, "kind"), kjson::integer(kjson::at(item, "id"))});
-    if (const kjson::Object *flow = kjson::obj(kjson::at(answer, "flow"))) {
-        Flow steps{kjson::str(*flow, "title"), {}};
-        for (const kjson::Object &step : kjson::objects(*flow, "steps"))
-            steps.steps.append({kjson::str(step, "title"), kjson::str(step, "hint")});
-        page.flow = std::move(steps);
-    }
+        page.early.existing = kfield::read<Early::Filed>(filed, kFiledFields);
+    if (const kjson::Object *flow = kjson::obj(kjson::at(answer, "flow")))
+        page.flow = Flow{kjson::str(*flow, "title"),
+                         kfield::listOf<RequestFormStep>(kjson::at(*flow, "steps"))};
     return page;
+}
+
+RequestFormOption RequestFormOption::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields = std::tuple{kfield::text(&RequestFormOption::value, "value"),
+                                               kfield::text(&RequestFormOption::label, "label")};
+    return kfield::read<RequestFormOption>(item, kFields);
+}
+
+RequestFormFigure RequestFormFigure::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestFormFigure::label, "label"),
+                   kfield::text(&RequestFormFigure::value, "value"),
+                   kfield::isTrue(&RequestFormFigure::strong, "strong")};
+    return kfield::read<RequestFormFigure>(item, kFields);
+}
+
+RequestFormDuration RequestFormDuration::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestFormDuration::label, "label"),
+                   kfield::rule(&RequestFormDuration::hasMinutes, "minutes", kjson::has),
+                   kfield::integer(&RequestFormDuration::minutes, "minutes"),
+                   kfield::isTrue(&RequestFormDuration::fullDay, "full_day")};
+    return kfield::read<RequestFormDuration>(item, kFields);
+}
+
+RequestFormSuggestion RequestFormSuggestion::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestFormSuggestion::date, "date"),
+                   kfield::text(&RequestFormSuggestion::label, "label"),
+                   kfield::text(&RequestFormSuggestion::period, "period"),
+                   kfield::integer(&RequestFormSuggestion::minutes, "minutes")};
+    return kfield::read<RequestFormSuggestion>(item, kFields);
+}
+
+RequestFormPreset RequestFormPreset::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestFormPreset::label, "label"),
+                   kfield::text(&RequestFormPreset::reason, "reason"),
+                   kfield::text(&RequestFormPreset::comment, "comment")};
+    return kfield::read<RequestFormPreset>(item, kFields);
+}
+
+RequestFormRecent RequestFormRecent::fromJson(const kjson::Object &item)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestFormRecent::title, "title"),
+                   kfield::text(&RequestFormRecent::sub, "sub"),
+                   kfield::text(&RequestFormRecent::status, "status"),
+                   kfield::text(&RequestFormRecent::statusLabel, "status_label"),
+                   kfield::text(&RequestFormRecent::kind, "kind"),
+                   kfield::integer(&RequestFormRecent::id, "id")};
+    return kfield::read<RequestFormRecent>(item, kFields);
+}
+
+RequestFormStep RequestFormStep::fromJson(const kjson::Object &step)
+{
+    static constexpr auto kFields = std::tuple{kfield::text(&RequestFormStep::title, "title"),
+                                               kfield::text(&RequestFormStep::hint, "hint")};
+    return kfield::read<RequestFormStep>(step, kFields);
 }
 
 RequestFormFiled RequestFormFiled::fromJson(const kjson::Object &answer)
 {
-    return {kjson::str(answer, "message"), kjson::integer(kjson::at(answer, "request_id"))};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&RequestFormFiled::message, "message"),
+                   kfield::integer(&RequestFormFiled::requestId, "request_id")};
+    return kfield::read<RequestFormFiled>(answer, kFields);
 }
 
 NewAttendanceRequest NewAttendanceRequest::fromJson(const kjson::Object &values)
 {
-    NewAttendanceRequest request;
-    request.kind = kjson::str(values, "kind");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&NewAttendanceRequest::kind, "kind"),
+                   kfield::text(&NewAttendanceRequest::date, "date"),
+                   kfield::text(&NewAttendanceRequest::attendanceType, "attendance_type"),
+                   kfield::integer(&NewAttendanceRequest::minutes, "minutes").numberOnly()};
+    NewAttendanceRequest request = kfield::read<NewAttendanceRequest>(values, kFields);
     if (request.kind.isEmpty())
         request.kind = QStringLiteral("absence");
-    request.date = kjson::str(values, "date");
-    request.attendanceType = kjson::str(values, "attendance_type");
-    const kjson::Value *minutes = kjson::at(values, "minutes");
-    request.minutes = minutes && minutes->is_number() ? int(kjson::integer(minutes)) : 0;
     return request;
 }

@@ -12,6 +12,8 @@
 struct RequestFormOption {
     QString value;
     QString label;
+
+    [[nodiscard]] static RequestFormOption fromJson(const kjson::Object &item);
 };
 
 /// A figure of a summary or a balance: label, value, large when `strong`.
@@ -19,6 +21,8 @@ struct RequestFormFigure {
     QString label;
     QString value;
     bool strong = false;
+
+    [[nodiscard]] static RequestFormFigure fromJson(const kjson::Object &item);
 };
 
 /// A paid-leave duration chip: its label, its minutes (`hasMinutes` false for a missing or null
@@ -29,6 +33,8 @@ struct RequestFormDuration {
     bool hasMinutes = false;
     qint64 minutes = 0;
     bool fullDay = false;
+
+    [[nodiscard]] static RequestFormDuration fromJson(const kjson::Object &item);
 };
 
 /// A day the server suggests for overtime: the day it sets, its label, period and minutes.
@@ -37,6 +43,8 @@ struct RequestFormSuggestion {
     QString label;
     QString period;
     int minutes = 0;
+
+    [[nodiscard]] static RequestFormSuggestion fromJson(const kjson::Object &item);
 };
 
 /// A reason preset: its button label, the reason it sets and the comment (kept when blank).
@@ -44,6 +52,8 @@ struct RequestFormPreset {
     QString label;
     QString reason;
     QString comment;
+
+    [[nodiscard]] static RequestFormPreset fromJson(const kjson::Object &item);
 };
 
 /// A request already filed, opened as a detail: the kind and id the detail is opened with.
@@ -54,12 +64,16 @@ struct RequestFormRecent {
     QString statusLabel;
     QString kind;
     qint64 id = 0;
+
+    [[nodiscard]] static RequestFormRecent fromJson(const kjson::Object &item);
 };
 
 /// A step of the approval flow.
 struct RequestFormStep {
     QString title;
     QString hint;
+
+    [[nodiscard]] static RequestFormStep fromJson(const kjson::Object &step);
 };
 
 /// The server's page of the request form (`attendance_request.php`) for one kind ("overtime",

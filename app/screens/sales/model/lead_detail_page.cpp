@@ -25,16 +25,6 @@ QStringList textsOf(const kjson::Value *value, bool nonEmpty)
     return out;
 }
 
-QHash<QString, QString> textMap(const kjson::Value *value)
-{
-    QHash<QString, QString> out;
-    if (const kjson::Object *map = kjson::obj(value)) {
-        for (const auto &member : *map)
-            out.insert(kjson::qstr(member.key()), kjson::str(&member.value()));
-    }
-    return out;
-}
-
 LeadRecord leadOf(const kjson::Object &l)
 {
     static constexpr auto kLeadRecordFields = std::tuple{
@@ -71,24 +61,34 @@ LeadDetailPage LeadDetailPage::fromJson(const kjson::Object &answer)
                    kfield::text(&LeadDetailPage::webUrl, "web_url"),
                    kfield::text(&LeadDetailPage::portalUrl, "portal_url"),
                    kfield::text(&LeadDetailPage::taskCreateUrl, "task_create_url"),
-                   kfield::integer(&LeadDetailPage::legacyTaskCount, "legacy_task_count")};
+                   kfield::integer(&LeadDetailPage::legacyTaskCount, "legacy_task_count"),
+                   kfield::texts(&LeadDetailPage::webTabUrls, "web_tab_url")};
+    static constexpr auto kStageFields =
+        std::tuple{kfield::isTrue(&LeadDetailPage::analysisDone, "analysis"),
+                   kfield::isTrue(&LeadDetailPage::visitDone, "visit"),
+                   kfield::isTrue(&LeadDetailPage::convertDone, "convert")};
+    static constexpr auto kBudgetFields = std::tuple{kfield::text(&LeadBudgetLink::tone, "tone"),
+                                                     kfield::text(&LeadBudgetLink::label, "label"),
+                                                     kfield::text(&LeadBudgetLink::url, "url")};
+    static constexpr auto kConvertFields =
+        std::tuple{kfield::text(&LeadDetailPage::demandUrl, "demand_url"),
+                   kfield::isTrue(&LeadDetailPage::canConvertClient, "can_convert_client")};
+    static constexpr auto kRowFields = std::tuple{kfield::text(&LeadDetailRow::label, "label"),
+                                                  kfield::text(&LeadDetailRow::value, "value")};
+    static constexpr auto kHistoryFields = std::tuple{
+        kfield::text(&LeadHistoryEntry::actor, "actor"),
+        kfield::text(&LeadHistoryEntry::title, "title"),
+        kfield::text(&LeadHistoryEntry::meta, "meta"), kfield::text(&LeadHistoryEntry::at, "at")};
     LeadDetailPage page = kfield::read<LeadDetailPage>(answer, kFields);
     page.lead = leadOf(kjson::object(answer, "lead"));
-    page.webTabUrls = textMap(kjson::at(answer, "web_tab_url"));
-    const kjson::Object stages = kjson::object(answer, "stages");
-    page.analysisDone = kjson::isTrue(stages, "analysis");
-    page.visitDone = kjson::isTrue(stages, "visit");
-    page.convertDone = kjson::isTrue(stages, "convert");
+    kfield::fill(kjson::object(answer, "stages"), kStageFields, page);
     const kjson::Object counts = kjson::object(answer, "counts");
     page.meeting = kjson::isTrue(counts, "meeting");
     for (const char *key : {"linked_tasks", "tasks", "documents", "previews"})
         page.counts.insert(QString::fromLatin1(key), kjson::integer(counts, key));
     const kjson::Object convert = kjson::object(answer, "convert");
-    for (const kjson::Object &budget : kjson::objects(convert, "budget"))
-        page.budget.append(
-            {kjson::str(budget, "tone"), kjson::str(budget, "label"), kjson::str(budget, "url")});
-    page.demandUrl = kjson::str(convert, "demand_url");
-    page.canConvertClient = kjson::isTrue(convert, "can_convert_client");
+    page.budget = kfield::readList<LeadBudgetLink>(kjson::at(convert, "budget"), kBudgetFields);
+    kfield::fill(convert, kConvertFields, page);
     if (kjson::arr(kjson::at(answer, "linked_task_list"))) {
         QList<LeadTask> tasks;
         for (const kjson::Object &task : kjson::objects(answer, "linked_task_list")) {
@@ -109,8 +109,7 @@ LeadDetailPage LeadDetailPage::fromJson(const kjson::Object &answer)
         page.linkedTasks = std::move(tasks);
     }
     page.taskLabels = kjson::Labels::fromJson(kjson::at(answer, "task_labels")).entries;
-    for (const kjson::Object &row : kjson::objects(answer, "detail_rows"))
-        page.detailRows.append({kjson::str(row, "label"), kjson::str(row, "value")});
+    page.detailRows = kfield::readList<LeadDetailRow>(kjson::at(answer, "detail_rows"), kRowFields);
     page.projectPhotos = filesOf(answer, "project_photos");
     page.visitPhotos = filesOf(answer, "visit_photos");
     for (const kjson::Object &block : kjson::objects(answer, "analysis_blocks"))
@@ -121,9 +120,7 @@ LeadDetailPage LeadDetailPage::fromJson(const kjson::Object &answer)
         page.visits.append({kjson::str(entry, "address"), kjson::str(entry, "scheduled_at"),
                             textsOf(kjson::at(entry, "attendees"), false),
                             kjson::str(entry, "summary"), filesOf(entry, "photos")});
-    for (const kjson::Object &entry : kjson::objects(answer, "history"))
-        page.history.append({kjson::str(entry, "actor"), kjson::str(entry, "title"),
-                             kjson::str(entry, "meta"), kjson::str(entry, "at")});
+    page.history = kfield::readList<LeadHistoryEntry>(kjson::at(answer, "history"), kHistoryFields);
     for (const kjson::Object &comment : kjson::objects(answer, "comments")) {
         static constexpr auto kLeadCommentFields =
             std::tuple{kfield::integer(&LeadComment::id, "id"),

@@ -24,19 +24,9 @@ QString SalesDashboardPage::t(const QString &name) const
     return labels.value(QStringLiteral("sc_") + name);
 }
 
-namespace {
-
-SalesDashboardStep stepOf(const kjson::Object &step)
-{
-    return {kjson::str(step, "label"), kjson::str(step, "value"),
-            kjson::real(kjson::at(step, "value")), kjson::str(step, "rate"),
-            kjson::str(step, "color")};
-}
-
-} // namespace
-
 SalesDashboardPage SalesDashboardPage::fromJson(const kjson::Object &answer)
 {
+    using Link = SalesDashboardLink;
     static constexpr auto kFields =
         std::tuple{kfield::text(&SalesDashboardPage::period, "period"),
                    kfield::text(&SalesDashboardPage::userId, "user_id"),
@@ -48,37 +38,55 @@ SalesDashboardPage SalesDashboardPage::fromJson(const kjson::Object &answer)
                    kfield::text(&SalesDashboardPage::goal, "goal"),
                    kfield::isTrue(&SalesDashboardPage::manager, "manager"),
                    kfield::isTrue(&SalesDashboardPage::hasGoal, "has_goal"),
-                   kfield::isTrue(&SalesDashboardPage::empty, "empty")};
+                   kfield::isTrue(&SalesDashboardPage::empty, "empty"),
+                   kfield::real(&SalesDashboardPage::achievement, "achievement"),
+                   kfield::real(&SalesDashboardPage::alertCount, "alert_count"),
+                   kfield::rule(&SalesDashboardPage::allAlerts, "all_alerts", Link::fromJson)};
+    static constexpr auto kNavFields =
+        std::tuple{kfield::text(&SalesDashboardNav::label, "label"),
+                   kfield::isTrue(&SalesDashboardNav::active, "active"),
+                   kfield::rule(&SalesDashboardNav::link, "link", Link::fromJson)};
+    static constexpr auto kUserFields = std::tuple{kfield::text(&SalesDashboardUser::id, "id"),
+                                                   kfield::text(&SalesDashboardUser::name, "name")};
+    static constexpr auto kKpiFields = std::tuple{kfield::text(&SalesDashboardKpi::key, "key"),
+                                                  kfield::text(&SalesDashboardKpi::value, "value"),
+                                                  kfield::text(&SalesDashboardKpi::label, "label"),
+                                                  kfield::text(&SalesDashboardKpi::tone, "tone"),
+                                                  kfield::text(&SalesDashboardKpi::hint, "hint")};
+    static constexpr auto kStepFields =
+        std::tuple{kfield::text(&SalesDashboardStep::label, "label"),
+                   kfield::text(&SalesDashboardStep::value, "value"),
+                   kfield::real(&SalesDashboardStep::amount, "value"),
+                   kfield::text(&SalesDashboardStep::rate, "rate"),
+                   kfield::text(&SalesDashboardStep::color, "color")};
+    static constexpr auto kRankFields =
+        std::tuple{kfield::text(&SalesDashboardRank::rank, "rank"),
+                   kfield::text(&SalesDashboardRank::name, "name"),
+                   kfield::text(&SalesDashboardRank::value, "value")};
+    static constexpr auto kAlertFields =
+        std::tuple{kfield::text(&SalesDashboardAlert::title, "title"),
+                   kfield::text(&SalesDashboardAlert::message, "message"),
+                   kfield::text(&SalesDashboardAlert::level, "level"),
+                   kfield::rule(&SalesDashboardAlert::link, "link", Link::fromJson)};
+    static constexpr auto kStalledFields =
+        std::tuple{kfield::text(&SalesDashboardStalled::company, "company"),
+                   kfield::text(&SalesDashboardStalled::title, "title"),
+                   kfield::text(&SalesDashboardStalled::status, "status"),
+                   kfield::text(&SalesDashboardStalled::value, "value"),
+                   kfield::text(&SalesDashboardStalled::days, "days"),
+                   kfield::real(&SalesDashboardStalled::stalledDays, "days"),
+                   kfield::text(&SalesDashboardStalled::nextAction, "next_action"),
+                   kfield::rule(&SalesDashboardStalled::link, "link", Link::fromJson)};
     SalesDashboardPage page = kfield::read<SalesDashboardPage>(answer, kFields);
-    page.achievement = kjson::real(kjson::at(answer, "achievement"));
-    page.alertCount = kjson::real(kjson::at(answer, "alert_count"));
-    for (const kjson::Object &item : kjson::objects(answer, "nav"))
-        page.nav.append({kjson::str(item, "label"), kjson::isTrue(item, "active"),
-                         SalesDashboardLink::fromJson(kjson::at(item, "link"))});
-    for (const kjson::Object &user : kjson::objects(answer, "users"))
-        page.users.append({kjson::str(user, "id"), kjson::str(user, "name")});
-    for (const kjson::Object &kpi : kjson::objects(answer, "kpis"))
-        page.kpis.append({kjson::str(kpi, "key"), kjson::str(kpi, "value"),
-                          kjson::str(kpi, "label"), kjson::str(kpi, "tone"),
-                          kjson::str(kpi, "hint")});
-    for (const kjson::Object &step : kjson::objects(answer, "funnel"))
-        page.funnel.append(stepOf(step));
-    for (const kjson::Object &phase : kjson::objects(answer, "phases"))
-        page.phases.append(stepOf(phase));
-    for (const kjson::Object &item : kjson::objects(answer, "ranking"))
-        page.ranking.append(
-            {kjson::str(item, "rank"), kjson::str(item, "name"), kjson::str(item, "value")});
-    for (const kjson::Object &alert : kjson::objects(answer, "alerts"))
-        page.alerts.append({kjson::str(alert, "title"), kjson::str(alert, "message"),
-                            kjson::str(alert, "level"),
-                            SalesDashboardLink::fromJson(kjson::at(alert, "link"))});
-    for (const kjson::Object &item : kjson::objects(answer, "stalled"))
-        page.stalled.append({kjson::str(item, "company"), kjson::str(item, "title"),
-                             kjson::str(item, "status"), kjson::str(item, "value"),
-                             kjson::str(item, "days"), kjson::real(kjson::at(item, "days")),
-                             kjson::str(item, "next_action"),
-                             SalesDashboardLink::fromJson(kjson::at(item, "link"))});
-    page.allAlerts = SalesDashboardLink::fromJson(kjson::at(answer, "all_alerts"));
+    page.nav = kfield::readList<SalesDashboardNav>(kjson::at(answer, "nav"), kNavFields);
+    page.users = kfield::readList<SalesDashboardUser>(kjson::at(answer, "users"), kUserFields);
+    page.kpis = kfield::readList<SalesDashboardKpi>(kjson::at(answer, "kpis"), kKpiFields);
+    page.funnel = kfield::readList<SalesDashboardStep>(kjson::at(answer, "funnel"), kStepFields);
+    page.phases = kfield::readList<SalesDashboardStep>(kjson::at(answer, "phases"), kStepFields);
+    page.ranking = kfield::readList<SalesDashboardRank>(kjson::at(answer, "ranking"), kRankFields);
+    page.alerts = kfield::readList<SalesDashboardAlert>(kjson::at(answer, "alerts"), kAlertFields);
+    page.stalled =
+        kfield::readList<SalesDashboardStalled>(kjson::at(answer, "stalled"), kStalledFields);
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
     return page;
 }

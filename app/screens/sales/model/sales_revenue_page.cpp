@@ -70,15 +70,16 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                    kfield::text(&SalesRevenuePage::invoiceUrl, "invoice_url"),
                    kfield::map(&SalesRevenuePage::defaults, "defaults"),
                    kfield::map(&SalesRevenuePage::fixedDefaults, "fixed_defaults"),
-                   kfield::texts(&SalesRevenuePage::calcOptionsMap, "calc_options")};
+                   kfield::texts(&SalesRevenuePage::calcOptionsMap, "calc_options"),
+                   kfield::rule(&SalesRevenuePage::year, "year", kjson::wholeText),
+                   kfield::rule(&SalesRevenuePage::month, "month", kjson::wholeText)};
+    static constexpr auto kInvoiceFields =
+        std::tuple{kfield::text(&SalesRevenuePage::invoiceRoute, "route"),
+                   kfield::integer(&SalesRevenuePage::invoiceId, "id"),
+                   kfield::map(&SalesRevenuePage::invoiceArgs, "args")};
     SalesRevenuePage page = kfield::read<SalesRevenuePage>(answer, kFields);
-    page.year = kjson::wholeText(kjson::at(answer, "year"));
-    page.month = kjson::wholeText(kjson::at(answer, "month"));
     page.labels = kjson::Labels::fromJson(kjson::at(answer, "labels")).entries;
-    const kjson::Object invoice = kjson::object(answer, "invoice_route");
-    page.invoiceRoute = kjson::str(invoice, "route");
-    page.invoiceId = kjson::integer(invoice, "id");
-    page.invoiceArgs = kjson::object(invoice, "args");
+    kfield::fill(kjson::object(answer, "invoice_route"), kInvoiceFields, page);
     if (const kjson::Array *list = kjson::arr(kjson::at(answer, "years"))) {
         for (const kjson::Value &item : *list) {
             const qint64 y = kjson::wholeText(&item);
@@ -115,10 +116,9 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                        kfield::text(&SalesRevenueRow::priceLabel, "price_label"),
                        kfield::text(&SalesRevenueRow::salesAmountLabel, "sales_amount_label"),
                        kfield::text(&SalesRevenueRow::paymentAmountLabel, "payment_amount_label"),
-                       kfield::text(&SalesRevenueRow::grossProfitLabel, "gross_profit_label")};
-        SalesRevenueRow one = kfield::read<SalesRevenueRow>(row, kSalesRevenueRowFields);
-        one.grossProfit = kjson::real(kjson::at(row, "gross_profit"));
-        page.rows.append(one);
+                       kfield::text(&SalesRevenueRow::grossProfitLabel, "gross_profit_label"),
+                       kfield::real(&SalesRevenueRow::grossProfit, "gross_profit")};
+        page.rows.append(kfield::read<SalesRevenueRow>(row, kSalesRevenueRowFields));
     }
     for (const kjson::Object &entry : kjson::objects(answer, "history")) {
         static constexpr auto kSalesRevenueChangeFields =
@@ -129,10 +129,10 @@ SalesRevenuePage SalesRevenuePage::fromJson(const kjson::Object &answer)
                        kfield::text(&SalesRevenueChange::effectiveFrom, "effective_from"),
                        kfield::text(&SalesRevenueChange::effectiveTo, "effective_to"),
                        kfield::text(&SalesRevenueChange::changedByName, "changed_by_name"),
-                       kfield::text(&SalesRevenueChange::changedBy, "changed_by")};
+                       kfield::text(&SalesRevenueChange::changedBy, "changed_by"),
+                       kfield::rule(&SalesRevenueChange::id, "id", kjson::wholeText),
+                       kfield::rule(&SalesRevenueChange::workerId, "worker_id", kjson::wholeText)};
         SalesRevenueChange one = kfield::read<SalesRevenueChange>(entry, kSalesRevenueChangeFields);
-        one.id = kjson::wholeText(kjson::at(entry, "id"));
-        one.workerId = kjson::wholeText(kjson::at(entry, "worker_id"));
         one.oldValues = salesrev::jsonMap(kjson::str(entry, "old_value_json"));
         one.newValues = salesrev::jsonMap(kjson::str(entry, "new_value_json"));
         page.history.append(one);

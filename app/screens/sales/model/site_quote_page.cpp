@@ -1,4 +1,5 @@
 #include "screens/sales/model/site_quote_page.h"
+#include "core/json_fields.h"
 
 #include <QRegularExpression>
 
@@ -43,6 +44,18 @@ QString attachmentSize(const kjson::Value *value)
     return QString::number(bytes / 1024.0, 'f', 1) + QStringLiteral(" KB");
 }
 
+/// A figure as `sitequote::number` writes it (only a JSON number reads).
+QString numberText(const kjson::Value *value)
+{
+    return sitequote::number(kjson::number(value));
+}
+
+/// A duration in minutes as `sitequote::duration` writes it (only a JSON number reads).
+QString minutesText(const kjson::Value *value)
+{
+    return sitequote::duration(kjson::number(value).value_or(0));
+}
+
 } // namespace
 
 qint64 SiteQuotePage::partsTotal() const
@@ -55,37 +68,59 @@ qint64 SiteQuotePage::partsTotal() const
 
 SiteQuotePage SiteQuotePage::fromJson(const kjson::Object &answer)
 {
-    SiteQuotePage page;
+    static constexpr auto kRecordFields =
+        std::tuple{kfield::text(&SiteQuoteRecord::title, "title"),
+                   kfield::text(&SiteQuoteRecord::status, "status"),
+                   kfield::text(&SiteQuoteRecord::statusLabel, "status_label"),
+                   kfield::text(&SiteQuoteRecord::typeLabel, "type_label"),
+                   kfield::text(&SiteQuoteRecord::createdAt, "created_at"),
+                   kfield::text(&SiteQuoteRecord::email, "email"),
+                   kfield::text(&SiteQuoteRecord::phone, "phone"),
+                   kfield::text(&SiteQuoteRecord::requesterName, "requester_name"),
+                   kfield::text(&SiteQuoteRecord::companyName, "company_name"),
+                   kfield::text(&SiteQuoteRecord::preferredLanguage, "preferred_language"),
+                   kfield::text(&SiteQuoteRecord::summary, "summary"),
+                   kfield::integer(&SiteQuoteRecord::linkedSalesRecordId, "linked_sales_record_id"),
+                   kfield::text(&SiteQuoteRecord::linkedUrl, "linked_url")};
+    static constexpr auto kPageFields =
+        std::tuple{kfield::text(&SiteQuotePage::webUrl, "web_url"),
+                   kfield::text(&SiteQuotePage::partsMaterialType, "parts_material_type"),
+                   kfield::labels(&SiteQuotePage::texts, "t")};
+    static constexpr auto kCanFields =
+        std::tuple{kfield::isTrue(&SiteQuotePage::canCreate, "create"),
+                   kfield::isTrue(&SiteQuotePage::canDelete, "delete")};
+    static constexpr auto kFieldFields = std::tuple{kfield::text(&SiteQuoteField::label, "label"),
+                                                    kfield::text(&SiteQuoteField::value, "value")};
+    static constexpr auto kPartFields = std::tuple{kfield::text(&SiteQuotePart::num, "num"),
+                                                   kfield::text(&SiteQuotePart::shape, "shape"),
+                                                   kfield::text(&SiteQuotePart::dims, "dims"),
+                                                   kfield::text(&SiteQuotePart::linked, "linked"),
+                                                   kfield::text(&SiteQuotePart::qtyText, "qty"),
+                                                   kfield::integer(&SiteQuotePart::qty, "qty")};
+    static constexpr auto kProfileFields =
+        std::tuple{kfield::text(&SiteQuoteProfile::name, "name"),
+                   kfield::rule(&SiteQuoteProfile::quantity, "quantity", numberText),
+                   kfield::rule(&SiteQuoteProfile::minutes, "minutes", numberText)};
+    static constexpr auto kPreviewFields =
+        std::tuple{kfield::rule(&SiteQuotePreview::serviceMinutes, "service_minutes", minutesText),
+                   kfield::text(&SiteQuotePreview::leadDays, "lead_days"),
+                   kfield::real(&SiteQuotePreview::serviceTotal, "service_total").numberOnly(),
+                   kfield::real(&SiteQuotePreview::grandTotal, "grand_total").numberOnly()};
+    static constexpr auto kFileFields = std::tuple{
+        kfield::text(&SiteQuoteFile::name, "name"), kfield::text(&SiteQuoteFile::mime, "mime"),
+        kfield::rule(&SiteQuoteFile::size, "size", attachmentSize),
+        kfield::text(&SiteQuoteFile::url, "url")};
+    SiteQuotePage page = kfield::read<SiteQuotePage>(answer, kPageFields);
     const kjson::Object q = kjson::object(answer, "quote");
     SiteQuoteRecord &r = page.quote;
     // `integer` gives its fallback for a value that does not read: with two fallbacks, a
     // value that reads gives the same number both times.
     if (const qint64 id = kjson::integer(q, "id", 0); id != 0 || kjson::integer(q, "id", 1) == 0)
         r.id = id;
-    r.title = kjson::str(q, "title");
-    r.status = kjson::str(q, "status");
-    r.statusLabel = kjson::str(q, "status_label");
-    r.typeLabel = kjson::str(q, "type_label");
-    r.createdAt = kjson::str(q, "created_at");
-    r.email = kjson::str(q, "email");
-    r.phone = kjson::str(q, "phone");
-    r.requesterName = kjson::str(q, "requester_name");
-    r.companyName = kjson::str(q, "company_name");
-    r.preferredLanguage = kjson::str(q, "preferred_language");
-    r.summary = kjson::str(q, "summary");
-    r.linkedSalesRecordId = kjson::integer(q, "linked_sales_record_id");
-    r.linkedUrl = kjson::str(q, "linked_url");
-    const kjson::Object can = kjson::object(answer, "can");
-    page.canCreate = kjson::isTrue(can, "create");
-    page.canDelete = kjson::isTrue(can, "delete");
-    page.webUrl = kjson::str(answer, "web_url");
-    for (const kjson::Object &field : kjson::objects(answer, "fields"))
-        page.fields.append({kjson::str(field, "label"), kjson::str(field, "value")});
-    for (const kjson::Object &part : kjson::objects(answer, "parts"))
-        page.parts.append({kjson::str(part, "num"), kjson::str(part, "shape"),
-                           kjson::str(part, "dims"), kjson::str(part, "linked"),
-                           kjson::str(part, "qty"), kjson::integer(part, "qty")});
-    page.partsMaterialType = kjson::str(answer, "parts_material_type");
+    kfield::fill(q, kRecordFields, r);
+    kfield::fill(kjson::object(answer, "can"), kCanFields, page);
+    page.fields = kfield::readList<SiteQuoteField>(kjson::at(answer, "fields"), kFieldFields);
+    page.parts = kfield::readList<SiteQuotePart>(kjson::at(answer, "parts"), kPartFields);
     for (const kjson::Object &material : kjson::objects(answer, "materials")) {
         SiteQuoteMaterial one;
         one.name = kjson::str(material, "name");
@@ -98,19 +133,12 @@ SiteQuotePage SiteQuotePage::fromJson(const kjson::Object &answer)
         one.unitPrice = kjson::number(material, "unit_price");
         page.materials.append(one);
     }
-    for (const kjson::Object &profile : kjson::objects(answer, "profiles"))
-        page.profiles.append({kjson::str(profile, "name"),
-                              sitequote::number(kjson::number(profile, "quantity")),
-                              sitequote::number(kjson::number(profile, "minutes"))});
+    page.profiles =
+        kfield::readList<SiteQuoteProfile>(kjson::at(answer, "profiles"), kProfileFields);
     const kjson::Object preview = kjson::object(answer, "preview");
     if (!preview.empty())
-        page.preview = SiteQuotePreview{
-            sitequote::duration(kjson::number(preview, "service_minutes").value_or(0)),
-            kjson::str(preview, "lead_days"), kjson::number(preview, "service_total").value_or(0),
-            kjson::number(preview, "grand_total").value_or(0)};
-    for (const kjson::Object &file : kjson::objects(answer, "attachments"))
-        page.attachments.append({kjson::str(file, "name"), kjson::str(file, "mime"),
-                                 attachmentSize(kjson::at(file, "size")), kjson::str(file, "url")});
-    page.texts = kjson::Labels::fromJson(kjson::at(answer, "t"));
+        page.preview = kfield::read<SiteQuotePreview>(preview, kPreviewFields);
+    page.attachments =
+        kfield::readList<SiteQuoteFile>(kjson::at(answer, "attachments"), kFileFields);
     return page;
 }

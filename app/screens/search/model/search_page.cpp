@@ -1,4 +1,5 @@
 #include "screens/search/model/search_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_shape.h"
 
@@ -12,16 +13,25 @@ int SearchPage::total() const
 
 SearchPage SearchPage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kTextFields = std::tuple{kfield::text(&SearchTexts::title, "title"),
+                                                   kfield::text(&SearchTexts::subtitle, "subtitle"),
+                                                   kfield::text(&SearchTexts::results, "results"),
+                                                   kfield::text(&SearchTexts::modules, "modules"),
+                                                   kfield::text(&SearchTexts::scope, "scope"),
+                                                   kfield::text(&SearchTexts::all, "all"),
+                                                   kfield::text(&SearchTexts::empty, "empty")};
+    static constexpr auto kGroupFields = std::tuple{kfield::text(&SearchGroup::key, "key"),
+                                                    kfield::text(&SearchGroup::label, "label"),
+                                                    kfield::text(&SearchGroup::icon, "icon")};
+    static constexpr auto kHitFields = std::tuple{
+        kfield::integer(&SearchHit::id, "id"),    kfield::text(&SearchHit::title, "title"),
+        kfield::text(&SearchHit::scope, "scope"), kfield::text(&SearchHit::subtitle, "subtitle"),
+        kfield::text(&SearchHit::route, "route"), kfield::text(&SearchHit::webUrl, "web_url"),
+        kfield::map(&SearchHit::args, "args")};
     SearchPage page;
     const kjson::Object labels = kjson::shapeMap(answer, "labels");
     page.texts.sent = !labels.empty();
-    page.texts.title = kjson::str(labels, "title");
-    page.texts.subtitle = kjson::str(labels, "subtitle");
-    page.texts.results = kjson::str(labels, "results");
-    page.texts.modules = kjson::str(labels, "modules");
-    page.texts.scope = kjson::str(labels, "scope");
-    page.texts.all = kjson::str(labels, "all");
-    page.texts.empty = kjson::str(labels, "empty");
+    kfield::fill(labels, kTextFields, page.texts);
     if (const kjson::Value *value = kjson::at(answer, "groups"); value && !value->is_null()) {
         const kjson::Array *list = kjson::arr(value);
         if (!list)
@@ -30,15 +40,8 @@ SearchPage SearchPage::fromJson(const kjson::Object &answer)
             const kjson::Object *group = kjson::obj(&entry);
             if (!group)
                 throw KShapeError("search: a group is not an object");
-            SearchGroup out{kjson::str(*group, "key"),
-                            kjson::str(*group, "label"),
-                            kjson::str(*group, "icon"),
-                            {}};
-            for (const kjson::Object &item : kjson::objects(kjson::at(*group, "items")))
-                out.items.append({kjson::integer(item, "id"), kjson::str(item, "title"),
-                                  kjson::str(item, "scope"), kjson::str(item, "subtitle"),
-                                  kjson::str(item, "route"), kjson::str(item, "web_url"),
-                                  kjson::mapRef(item, "args")});
+            SearchGroup out = kfield::read<SearchGroup>(*group, kGroupFields);
+            out.items = kfield::readList<SearchHit>(kjson::at(*group, "items"), kHitFields);
             page.groups.append(std::move(out));
         }
     }

@@ -5,56 +5,59 @@
 
 namespace stock_create_page {
 
-QList<StockCreateOption> options(const kjson::Object &holder, std::string_view key)
+QList<StockCreateOption> options(const kjson::Value *list)
 {
-    QList<StockCreateOption> out;
-    for (const kjson::Object &row : kjson::objects(kjson::at(holder, key)))
-        out.append({kjson::str(row, "value"), kjson::str(row, "label"), kjson::str(row, "group"),
-                    kjson::str(row, "category")});
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockCreateOption::value, "value"),
+                   kfield::text(&StockCreateOption::label, "label"),
+                   kfield::text(&StockCreateOption::group, "group"),
+                   kfield::text(&StockCreateOption::category, "category")};
+    return kfield::readList<StockCreateOption>(list, kFields);
 }
 
 } // namespace stock_create_page
 
 StockCreatePage StockCreatePage::fromJson(const kjson::Object &answer)
 {
+    using stock_create_page::options;
     static constexpr auto kFields =
         std::tuple{kfield::text(&StockCreatePage::title, "title"),
                    kfield::text(&StockCreatePage::subtitle, "subtitle"),
                    kfield::text(&StockCreatePage::webUrl, "web_url"),
-                   kfield::isTrue(&StockCreatePage::canManageStatus, "can_manage_status")};
+                   kfield::isTrue(&StockCreatePage::canManageStatus, "can_manage_status"),
+                   kfield::rule(&StockCreatePage::units, "units", options),
+                   kfield::rule(&StockCreatePage::categories, "categories", options),
+                   kfield::rule(&StockCreatePage::subcategories, "subcategories", options),
+                   kfield::rule(&StockCreatePage::zones, "zones", options),
+                   kfield::textList(&StockCreatePage::models, "models"),
+                   kfield::texts(&StockCreatePage::labels, "labels"),
+                   kfield::texts(&StockCreatePage::categoryZones, "category_zone_defaults")};
+    static constexpr auto kTypeFields =
+        std::tuple{kfield::text(&StockCreateType::value, "value"),
+                   kfield::text(&StockCreateType::label, "label"),
+                   kfield::text(&StockCreateType::unitType, "unit_type"),
+                   kfield::text(&StockCreateType::profile, "profile")};
+    static constexpr auto kMaterialFields =
+        std::tuple{kfield::text(&StockCreateMaterial::title, "title"),
+                   kfield::text(&StockCreateMaterial::subtitle, "subtitle"),
+                   kfield::text(&StockCreateMaterial::webUrl, "web_url"),
+                   kfield::text(&StockCreateMaterial::defaultUnit, "default_unit"),
+                   kfield::text(&StockCreateMaterial::defaultLocation, "default_location"),
+                   kfield::text(&StockCreateMaterial::namePlaceholder, "name_placeholder"),
+                   kfield::text(&StockCreateMaterial::specPlaceholder, "spec_placeholder"),
+                   kfield::text(&StockCreateMaterial::specLabel, "spec_label"),
+                   kfield::text(&StockCreateMaterial::photoHelp, "photo_help"),
+                   kfield::text(&StockCreateMaterial::locationLabel, "location_label"),
+                   kfield::text(&StockCreateMaterial::notesPlaceholder, "notes_placeholder"),
+                   kfield::rule(&StockCreateMaterial::units, "units", options),
+                   kfield::rule(&StockCreateMaterial::locations, "locations", options)};
     StockCreatePage page = kfield::read<StockCreatePage>(answer, kFields);
-    for (const kjson::Object &row : kjson::objects(kjson::at(answer, "types")))
-        page.types.append({kjson::str(row, "value"), kjson::str(row, "label"),
-                           kjson::str(row, "unit_type"), kjson::str(row, "profile")});
-    page.units = stock_create_page::options(answer, "units");
-    page.categories = stock_create_page::options(answer, "categories");
-    page.subcategories = stock_create_page::options(answer, "subcategories");
-    page.zones = stock_create_page::options(answer, "zones");
+    page.types = kfield::readList<StockCreateType>(kjson::at(answer, "types"), kTypeFields);
     if (const kjson::Object *profiles = kjson::obj(kjson::at(answer, "profiles"))) {
         for (const auto &entry : *profiles)
             page.profiles.insert(kjson::qstr(entry.key()), kjson::object(&entry.value()));
     }
-    if (const kjson::Array *models = kjson::arr(kjson::at(answer, "models"))) {
-        for (const kjson::Value &model : *models)
-            page.models.append(kjson::str(&model));
-    }
-    page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    page.categoryZones = kjson::textMap(kjson::at(answer, "category_zone_defaults"));
-    const kjson::Object material = kjson::object(kjson::at(answer, "field_material"));
-    StockCreateMaterial &m = page.material;
-    m.title = kjson::str(material, "title");
-    m.subtitle = kjson::str(material, "subtitle");
-    m.webUrl = kjson::str(material, "web_url");
-    m.defaultUnit = kjson::str(material, "default_unit");
-    m.defaultLocation = kjson::str(material, "default_location");
-    m.namePlaceholder = kjson::str(material, "name_placeholder");
-    m.specPlaceholder = kjson::str(material, "spec_placeholder");
-    m.specLabel = kjson::str(material, "spec_label");
-    m.photoHelp = kjson::str(material, "photo_help");
-    m.locationLabel = kjson::str(material, "location_label");
-    m.notesPlaceholder = kjson::str(material, "notes_placeholder");
-    m.units = stock_create_page::options(material, "units");
-    m.locations = stock_create_page::options(material, "locations");
+    kfield::fill(kjson::object(kjson::at(answer, "field_material")), kMaterialFields,
+                 page.material);
     return page;
 }

@@ -19,13 +19,21 @@ void put(QList<std::pair<QString, QString>> &values, const QString &key, const Q
     values.append({key, value});
 }
 
-QList<StockEditOption> options(const kjson::Object &answer, std::string_view key)
+QList<StockEditOption> options(const kjson::Value *list)
 {
-    QList<StockEditOption> out;
-    for (const kjson::Object &row : kjson::objects(kjson::at(answer, key)))
-        out.append(
-            {kjson::str(row, "value"), kjson::str(row, "label"), kjson::str(row, "category")});
-    return out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&StockEditOption::value, "value"),
+                   kfield::text(&StockEditOption::label, "label"),
+                   kfield::text(&StockEditOption::category, "category")};
+    return kfield::readList<StockEditOption>(list, kFields);
+}
+
+/// A movement's type: its label, or the movement type when the label is missing or null.
+QString moveType(const kjson::Object &row)
+{
+    const kjson::Value *typeLabel = kjson::at(row, "type_label");
+    return !typeLabel || typeLabel->is_null() ? kjson::str(row, "movement_type")
+                                              : kjson::str(typeLabel);
 }
 
 } // namespace stock_edit_page
@@ -50,6 +58,7 @@ kjson::Object StockEditPage::profileOf(const QString &type) const
 
 StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
 {
+    using stock_edit_page::options;
     const kjson::Object *values = kjson::obj(kjson::at(answer, "values"));
     const kjson::Object *dimensions = kjson::obj(kjson::at(answer, "dimensions"));
     if (!values || !dimensions)
@@ -58,7 +67,30 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::text(&StockEditPage::catalogLabel, "linked_catalog_label"),
                    kfield::text(&StockEditPage::photo, "photo"),
                    kfield::isTrue(&StockEditPage::canStatus, "can_status"),
-                   kfield::isTrue(&StockEditPage::canDelete, "can_delete")};
+                   kfield::isTrue(&StockEditPage::canDelete, "can_delete"),
+                   kfield::texts(&StockEditPage::labels, "labels"),
+                   kfield::rule(&StockEditPage::units, "units", options),
+                   kfield::rule(&StockEditPage::weightUnits, "weight_units", options),
+                   kfield::rule(&StockEditPage::categories, "categories", options),
+                   kfield::rule(&StockEditPage::subcategories, "subcategories", options),
+                   kfield::rule(&StockEditPage::zones, "zones", options)};
+    static constexpr auto kSnapshotFields =
+        std::tuple{kfield::text(&StockEditPage::name, "name"),
+                   kfield::text(&StockEditPage::currentStockLabel, "current_stock_label"),
+                   kfield::text(&StockEditPage::qrUrl, "qr_url")};
+    static constexpr auto kMoveFields =
+        std::tuple{kfield::text(&StockEditMove::quantity, "quantity"),
+                   kfield::text(&StockEditMove::previousStock, "previous_stock"),
+                   kfield::text(&StockEditMove::resultingStock, "resulting_stock"),
+                   kfield::text(&StockEditMove::performedBy, "performed_by_name"),
+                   kfield::text(&StockEditMove::createdAt, "created_at"),
+                   kfield::text(&StockEditMove::notes, "notes")};
+    static constexpr auto kPurchaseFields =
+        std::tuple{kfield::text(&StockEditPurchase::orderRef, "purchase_order_ref"),
+                   kfield::text(&StockEditPurchase::supplier, "supplier_name"),
+                   kfield::text(&StockEditPurchase::quantity, "quantity"),
+                   kfield::text(&StockEditPurchase::unit, "unit"),
+                   kfield::text(&StockEditPurchase::orderDate, "order_date")};
     StockEditPage page = kfield::read<StockEditPage>(answer, kFields);
     for (const auto &member : *values)
         stock_edit_page::put(page.values, kjson::qstr(member.key()), kjson::str(&member.value()));
@@ -71,36 +103,21 @@ StockEditPage StockEditPage::fromJson(const kjson::Object &answer)
                          kjson::str(answer, "linked_catalog_id"));
     stock_edit_page::put(page.values, QStringLiteral("specification_text"),
                          kjson::str(*values, "specification"));
-    page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    const kjson::Object snapshot = kjson::object(kjson::at(answer, "snapshot"));
-    page.name = kjson::str(snapshot, "name");
-    page.currentStockLabel = kjson::str(snapshot, "current_stock_label");
-    page.qrUrl = kjson::str(snapshot, "qr_url");
+    kfield::fill(kjson::object(kjson::at(answer, "snapshot")), kSnapshotFields, page);
     page.calculatedWeightLabel =
         kjson::str(kjson::object(kjson::at(answer, "weight")), "calculated_weight_label");
     for (const kjson::Object &row : kjson::objects(kjson::at(answer, "types")))
         page.types.append({{kjson::str(row, "value"), kjson::str(row, "label"), {}},
                            kjson::object(kjson::at(row, "profile"))});
-    page.units = stock_edit_page::options(answer, "units");
-    page.weightUnits = stock_edit_page::options(answer, "weight_units");
-    page.categories = stock_edit_page::options(answer, "categories");
-    page.subcategories = stock_edit_page::options(answer, "subcategories");
-    page.zones = stock_edit_page::options(answer, "zones");
     for (const kjson::Object &row : kjson::objects(kjson::at(answer, "alias_suggestions")))
         page.aliasSuggestions.append(kjson::str(row, "name"));
     for (const kjson::Object &row : kjson::objects(kjson::at(answer, "history"))) {
-        const kjson::Value *typeLabel = kjson::at(row, "type_label");
-        page.history.append({!typeLabel || typeLabel->is_null() ? kjson::str(row, "movement_type")
-                                                                : kjson::str(typeLabel),
-                             kjson::str(row, "quantity"), kjson::str(row, "previous_stock"),
-                             kjson::str(row, "resulting_stock"),
-                             kjson::str(row, "performed_by_name"), kjson::str(row, "created_at"),
-                             kjson::str(row, "notes")});
+        StockEditMove move = kfield::read<StockEditMove>(row, kMoveFields);
+        move.type = stock_edit_page::moveType(row);
+        page.history.append(std::move(move));
     }
-    for (const kjson::Object &row : kjson::objects(kjson::at(answer, "purchase_history")))
-        page.purchases.append({kjson::str(row, "purchase_order_ref"),
-                               kjson::str(row, "supplier_name"), kjson::str(row, "quantity"),
-                               kjson::str(row, "unit"), kjson::str(row, "order_date")});
+    page.purchases =
+        kfield::readList<StockEditPurchase>(kjson::at(answer, "purchase_history"), kPurchaseFields);
     return page;
 }
 
@@ -130,8 +147,8 @@ StockEditPickRow StockEditPickRow::fromJson(const kjson::Object &row)
 
 StockEditPickPage StockEditPickPage::fromJson(const kjson::Object &answer)
 {
-    StockEditPickPage page;
-    page.items.append(kfield::listOf<StockEditPickRow>(kjson::at(answer, "items")));
-    page.hasMore = kjson::isTrue(answer, "has_more");
-    return page;
+    static constexpr auto kFields =
+        std::tuple{kfield::records(&StockEditPickPage::items, "items"),
+                   kfield::isTrue(&StockEditPickPage::hasMore, "has_more")};
+    return kfield::read<StockEditPickPage>(answer, kFields);
 }

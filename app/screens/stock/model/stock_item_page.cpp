@@ -11,28 +11,31 @@ StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
         std::tuple{kfield::isTrue(&StockItemPage::canAdjust, "can_adjust"),
                    kfield::isTrue(&StockItemPage::canEdit, "can_edit"),
                    kfield::isTrue(&StockItemPage::canPrint, "can_print"),
-                   kfield::text(&StockItemPage::webUrl, "web_url")};
+                   kfield::text(&StockItemPage::webUrl, "web_url"),
+                   kfield::rule(&StockItemPage::labels, "labels", StockLabels::fromJson)};
+    static constexpr auto kItemFields =
+        std::tuple{kfield::text(&StockItemDetail::name, "name"),
+                   kfield::text(&StockItemDetail::photo, "photo"),
+                   kfield::text(&StockItemDetail::type, "type"),
+                   kfield::text(&StockItemDetail::typeLabel, "type_label"),
+                   kfield::text(&StockItemDetail::levelLabel, "level_label"),
+                   kfield::text(&StockItemDetail::levelColor, "level_color"),
+                   kfield::text(&StockItemDetail::qty, "qty"),
+                   kfield::text(&StockItemDetail::min, "min"),
+                   kfield::text(&StockItemDetail::qrUrl, "qr_url"),
+                   kfield::dashed(&StockItemDetail::location, "location"),
+                   kfield::dashed(&StockItemDetail::code, "code"),
+                   kfield::dashed(&StockItemDetail::model, "model"),
+                   kfield::text(&StockItemDetail::dimensions, "dimensions"),
+                   kfield::text(&StockItemDetail::partner, "partner"),
+                   kfield::text(&StockItemDetail::unitCost, "unit_cost"),
+                   kfield::text(&StockItemDetail::notes, "notes"),
+                   kfield::dashed(&StockItemDetail::updated, "updated")};
+    static constexpr auto kReasonFields =
+        std::tuple{kfield::text(&StockMoveReason::value, "value"),
+                   kfield::text(&StockMoveReason::label, "label")};
     StockItemPage page = kfield::read<StockItemPage>(answer, kFields);
-    const kjson::Object item = kjson::object(answer, "item");
-    StockItemDetail &detail = page.item;
-    detail.name = kjson::str(item, "name");
-    detail.photo = kjson::str(item, "photo");
-    detail.type = kjson::str(item, "type");
-    detail.typeLabel = kjson::str(item, "type_label");
-    detail.levelLabel = kjson::str(item, "level_label");
-    detail.levelColor = kjson::str(item, "level_color");
-    detail.qty = kjson::str(item, "qty");
-    detail.min = kjson::str(item, "min");
-    detail.qrUrl = kjson::str(item, "qr_url");
-    detail.location = kjson::dashed(item, "location");
-    detail.code = kjson::dashed(item, "code");
-    detail.model = kjson::dashed(item, "model");
-    detail.dimensions = kjson::str(item, "dimensions");
-    detail.partner = kjson::str(item, "partner");
-    detail.unitCost = kjson::str(item, "unit_cost");
-    detail.notes = kjson::str(item, "notes");
-    detail.updated = kjson::dashed(item, "updated");
-    page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
+    kfield::fill(kjson::object(answer, "item"), kItemFields, page.item);
     for (const kjson::Object &move : kjson::objects(answer, "movements")) {
         QStringList parts;
         for (const char *key : {"notes", "who"}) {
@@ -44,7 +47,7 @@ StockItemPage StockItemPage::fromJson(const kjson::Object &answer)
                                kjson::str(move, "qty"), parts.join(QStringLiteral(" · ")),
                                kjson::str(move, "at"), kjson::str(move, "balance")});
     }
-    for (const kjson::Object &reason : kjson::objects(answer, "output_reasons"))
-        page.outputReasons.append({kjson::str(reason, "value"), kjson::str(reason, "label")});
+    page.outputReasons =
+        kfield::readList<StockMoveReason>(kjson::at(answer, "output_reasons"), kReasonFields);
     return page;
 }

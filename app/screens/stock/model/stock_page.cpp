@@ -33,9 +33,9 @@ StockListItem StockListItem::fromJson(const kjson::Object &item)
                    kfield::text(&StockListItem::levelLabel, "level_label"),
                    kfield::text(&StockListItem::levelColor, "level_color"),
                    kfield::text(&StockListItem::incoming, "incoming"),
-                   kfield::text(&StockListItem::location, "location")};
+                   kfield::text(&StockListItem::location, "location"),
+                   kfield::trimmed(&StockListItem::photo, "photo")};
     StockListItem out = kfield::read<StockListItem>(item, kFields);
-    out.photo = kjson::str(item, "photo").trimmed();
     out.sizes = joined(item, {"measurements", "dimensions", "model"}, true);
     out.sizesAndCode = joined(item, {"measurements", "dimensions", "model", "code"}, true);
     out.category = joined(item, {"category", "subcategory"}, false);
@@ -52,30 +52,35 @@ StockPage StockPage::fromJson(const kjson::Object &answer)
                    kfield::isTrue(&StockPage::canCreate, "can_create"),
                    kfield::integer(&StockPage::allTotal, "all_total"),
                    kfield::integer(&StockPage::page, "page").orElse(1),
-                   kfield::integer(&StockPage::totalPages, "total_pages").orElse(1)};
+                   kfield::integer(&StockPage::totalPages, "total_pages").orElse(1),
+                   kfield::trimmed(&StockPage::webUrl, "web_url"),
+                   kfield::rule(&StockPage::labels, "labels", StockLabels::fromJson)};
+    static constexpr auto kSummaryFields =
+        std::tuple{kfield::integer(&StockPage::total, "total"),
+                   kfield::integer(&StockPage::movementsToday, "movements_today"),
+                   kfield::integer(&StockPage::incomingParts, "incoming_parts")};
+    static constexpr auto kTargetFields =
+        std::tuple{kfield::trimmed(&StockPage::createRoute, "route"),
+                   kfield::map(&StockPage::createArgs, "args")};
+    static constexpr auto kTypeFields = std::tuple{
+        kfield::text(&StockTypeEntry::key, "key"), kfield::text(&StockTypeEntry::label, "label"),
+        kfield::text(&StockTypeEntry::icon, "icon"),
+        kfield::integer(&StockTypeEntry::count, "count"),
+        kfield::text(&StockTypeEntry::countText, "count")};
     StockPage page = kfield::read<StockPage>(answer, kFields);
     for (const kjson::Object &item :
          kjson::requireObjects<KStockAnswerError>(kjson::at(answer, "items")))
         page.items.append(StockListItem::fromJson(item));
-    page.webUrl = kjson::str(answer, "web_url").trimmed();
     const kjson::Object summary = kjson::object(answer, "summary");
-    page.total = kjson::integer(summary, "total");
-    page.movementsToday = kjson::integer(summary, "movements_today");
-    page.incomingParts = kjson::integer(summary, "incoming_parts");
-    const kjson::Object target = kjson::object(answer, "create_target");
-    page.createRoute = kjson::str(target, "route").trimmed();
-    page.createArgs = kjson::object(target, "args");
+    kfield::fill(summary, kSummaryFields, page);
+    kfield::fill(kjson::object(answer, "create_target"), kTargetFields, page);
     page.createUrl = kjson::str(page.createArgs, "url");
-    for (const kjson::Object &entry : kjson::objects(answer, "types"))
-        page.types.append({kjson::str(entry, "key"), kjson::str(entry, "label"),
-                           kjson::str(entry, "icon"), kjson::integer(entry, "count"),
-                           kjson::str(entry, "count")});
+    page.types = kfield::readList<StockTypeEntry>(kjson::at(answer, "types"), kTypeFields);
     for (const kjson::Object &entry : kjson::objects(answer, "filters")) {
         const QString value = kjson::str(entry, "value");
         const qint64 count =
             value == u"all" ? page.total : kjson::integer(summary, value.toStdString());
         page.filters.append({value, kjson::str(entry, "label"), kjson::str(entry, "color"), count});
     }
-    page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
     return page;
 }

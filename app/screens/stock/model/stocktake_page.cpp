@@ -26,62 +26,85 @@ StocktakeChartData StocktakeChartData::fromJson(const kjson::Value *chart)
     return out;
 }
 
+namespace {
+
+/// A row's record id: only a JSON number names one.
+std::optional<qint64> recordIdOf(const kjson::Value *id)
+{
+    return id && id->is_number() ? std::optional<qint64>(kjson::integer(id)) : std::nullopt;
+}
+
+} // namespace
+
 StocktakePage StocktakePage::fromJson(const kjson::Object &answer)
 {
+    using Page = StocktakePage;
     static constexpr auto kFields =
-        std::tuple{kfield::text(&StocktakePage::title, "title"),
-                   kfield::text(&StocktakePage::exportName, "export_name"),
-                   kfield::text(&StocktakePage::periodLabel, "period_label"),
-                   kfield::text(&StocktakePage::totalItemsLabel, "total_items_label"),
-                   kfield::map(&StocktakePage::filters, "filters")};
-    StocktakePage page = kfield::read<StocktakePage>(answer, kFields);
-    page.labels = StockLabels::fromJson(kjson::at(answer, "labels"));
-    page.search = kjson::str(page.filters, "q");
-    page.stockType = kjson::str(page.filters, "stock_type");
-    page.period = kjson::str(page.filters, "period");
-    page.startDate = kjson::str(page.filters, "start_date");
-    page.endDate = kjson::str(page.filters, "end_date");
-    for (const kjson::Object &kpi : kjson::objects(answer, "kpis"))
-        page.kpis.append({kjson::str(kpi, "label"), kjson::str(kpi, "value"),
-                          kjson::str(kpi, "note"), kjson::str(kpi, "color")});
-    for (const kjson::Object &option : kjson::objects(answer, "types"))
-        page.types.append({kjson::str(option, "label"), kjson::str(option, "value")});
-    for (const kjson::Object &option : kjson::objects(answer, "presets"))
-        page.presets.append({kjson::str(option, "label"), kjson::str(option, "value")});
-    const kjson::Object charts = kjson::object(answer, "charts");
-    page.distribution = StocktakeChartData::fromJson(kjson::at(charts, "distribution"));
-    page.topItems = StocktakeChartData::fromJson(kjson::at(charts, "top_items"));
-    for (const kjson::Object &entry : kjson::objects(answer, "summary"))
-        page.summary.append({kjson::str(entry, "label"), kjson::str(entry, "active_label"),
-                             kjson::str(entry, "value_label"), kjson::str(entry, "units_label")});
-    for (const kjson::Object &entry : kjson::objects(answer, "fiscal_periods"))
-        page.fiscalPeriods.append({kjson::str(entry, "label"), kjson::str(entry, "fiscal_year"),
-                                   kjson::str(entry, "start"), kjson::str(entry, "end")});
+        std::tuple{kfield::text(&Page::title, "title"),
+                   kfield::text(&Page::exportName, "export_name"),
+                   kfield::text(&Page::periodLabel, "period_label"),
+                   kfield::text(&Page::totalItemsLabel, "total_items_label"),
+                   kfield::map(&Page::filters, "filters"),
+                   kfield::rule(&Page::labels, "labels", StockLabels::fromJson)};
+    static constexpr auto kFilterFields = std::tuple{
+        kfield::text(&Page::search, "q"), kfield::text(&Page::stockType, "stock_type"),
+        kfield::text(&Page::period, "period"), kfield::text(&Page::startDate, "start_date"),
+        kfield::text(&Page::endDate, "end_date")};
+    static constexpr auto kKpiFields = std::tuple{
+        kfield::text(&StocktakeKpi::label, "label"), kfield::text(&StocktakeKpi::value, "value"),
+        kfield::text(&StocktakeKpi::note, "note"), kfield::text(&StocktakeKpi::color, "color")};
+    static constexpr auto kChoiceFields =
+        std::tuple{kfield::text(&StocktakeChoice::label, "label"),
+                   kfield::text(&StocktakeChoice::value, "value")};
+    static constexpr auto kChartFields =
+        std::tuple{kfield::rule(&Page::distribution, "distribution", StocktakeChartData::fromJson),
+                   kfield::rule(&Page::topItems, "top_items", StocktakeChartData::fromJson)};
+    static constexpr auto kSummaryFields =
+        std::tuple{kfield::text(&StocktakeSummaryLine::label, "label"),
+                   kfield::text(&StocktakeSummaryLine::activeLabel, "active_label"),
+                   kfield::text(&StocktakeSummaryLine::valueLabel, "value_label"),
+                   kfield::text(&StocktakeSummaryLine::unitsLabel, "units_label")};
+    static constexpr auto kPeriodFields =
+        std::tuple{kfield::text(&StocktakeFiscalPeriod::label, "label"),
+                   kfield::text(&StocktakeFiscalPeriod::fiscalYear, "fiscal_year"),
+                   kfield::text(&StocktakeFiscalPeriod::start, "start"),
+                   kfield::text(&StocktakeFiscalPeriod::end, "end")};
+    static constexpr auto kRowFields =
+        std::tuple{kfield::text(&StocktakeRow::id, "id"),
+                   kfield::rule(&StocktakeRow::recordId, "id", recordIdOf),
+                   kfield::text(&StocktakeRow::itemName, "item_name"),
+                   kfield::text(&StocktakeRow::specification, "specification"),
+                   kfield::text(&StocktakeRow::sku, "sku"),
+                   kfield::text(&StocktakeRow::lastMovementAt, "last_movement_at"),
+                   kfield::text(&StocktakeRow::stockTypeLabel, "stock_type_label"),
+                   kfield::text(&StocktakeRow::inboundLabel, "inbound_label"),
+                   kfield::text(&StocktakeRow::outboundLabel, "outbound_label"),
+                   kfield::text(&StocktakeRow::costLabel, "cost_label"),
+                   kfield::text(&StocktakeRow::valueLabel, "value_label")};
+    static constexpr auto kPaginationFields =
+        std::tuple{kfield::text(&Page::pageLabel, "label"), kfield::text(&Page::showing, "showing"),
+                   kfield::integer(&Page::appliedPage, "page").orElse(1),
+                   kfield::maybeReal(&Page::currentPage, "page").numberOnly(),
+                   kfield::maybeReal(&Page::totalPages, "total_pages").numberOnly()};
+    Page page = kfield::read<Page>(answer, kFields);
+    kfield::fill(page.filters, kFilterFields, page);
+    page.kpis = kfield::readList<StocktakeKpi>(kjson::at(answer, "kpis"), kKpiFields);
+    page.types = kfield::readList<StocktakeChoice>(kjson::at(answer, "types"), kChoiceFields);
+    page.presets = kfield::readList<StocktakeChoice>(kjson::at(answer, "presets"), kChoiceFields);
+    kfield::fill(kjson::object(answer, "charts"), kChartFields, page);
+    page.summary =
+        kfield::readList<StocktakeSummaryLine>(kjson::at(answer, "summary"), kSummaryFields);
+    page.fiscalPeriods =
+        kfield::readList<StocktakeFiscalPeriod>(kjson::at(answer, "fiscal_periods"), kPeriodFields);
     for (const kjson::Object &row : kjson::objects(answer, "rows")) {
-        StocktakeRow out;
-        out.id = kjson::str(row, "id");
-        if (const kjson::Value *id = kjson::at(row, "id"); id && id->is_number())
-            out.recordId = kjson::integer(id);
-        out.itemName = kjson::str(row, "item_name");
-        out.specification = kjson::str(row, "specification");
-        out.sku = kjson::str(row, "sku");
-        out.lastMovementAt = kjson::str(row, "last_movement_at");
-        out.stockTypeLabel = kjson::str(row, "stock_type_label");
+        StocktakeRow out = kfield::read<StocktakeRow>(row, kRowFields);
         out.stockText =
             (kjson::str(row, "stock_label") + QLatin1Char(' ') + kjson::str(row, "unit_type"))
                 .trimmed();
-        out.inboundLabel = kjson::str(row, "inbound_label");
-        out.outboundLabel = kjson::str(row, "outbound_label");
-        out.costLabel = kjson::str(row, "cost_label");
-        out.valueLabel = kjson::str(row, "value_label");
         page.rows.append(std::move(out));
     }
     const kjson::Object pagination = kjson::object(answer, "pagination");
-    page.pageLabel = kjson::str(pagination, "label");
-    page.showing = kjson::str(pagination, "showing");
-    page.appliedPage = kjson::integer(pagination, "page", 1);
-    page.currentPage = kjson::number(kjson::at(pagination, "page"));
-    page.totalPages = kjson::number(kjson::at(pagination, "total_pages"));
+    kfield::fill(pagination, kPaginationFields, page);
     if (const kjson::Array *pages = kjson::arr(kjson::at(pagination, "pages"))) {
         for (const kjson::Value &entry : *pages)
             page.pages.append({kjson::str(&entry), kjson::integer(&entry, -1)});

@@ -1,4 +1,5 @@
 #include "screens/tasks/model/projects_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "core/json_shape.h"
@@ -29,19 +30,20 @@ QList<kjson::Object> strictItems(const kjson::Object &answer)
 
 ProjectsItem itemOf(const kjson::Object &project)
 {
-    ProjectsItem item;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ProjectsItem::idText, "id"),
+                   kfield::text(&ProjectsItem::code, "code"),
+                   kfield::text(&ProjectsItem::status, "status"),
+                   kfield::text(&ProjectsItem::statusLabel, "status_label"),
+                   kfield::text(&ProjectsItem::title, "title"),
+                   kfield::text(&ProjectsItem::client, "client"),
+                   kfield::integer(&ProjectsItem::stagesDone, "stages_done"),
+                   kfield::integer(&ProjectsItem::stagesTotal, "stages_total"),
+                   kfield::text(&ProjectsItem::dueDate, "due_date"),
+                   kfield::text(&ProjectsItem::address, "address")};
+    ProjectsItem item = kfield::read<ProjectsItem>(project, kFields);
     const std::optional<double> id = kjson::number(kjson::at(project, "id"));
     item.id = id && *id >= 1 && *id < 9e15 ? qint64(*id) : 0;
-    item.idText = kjson::str(project, "id");
-    item.code = kjson::str(project, "code");
-    item.status = kjson::str(project, "status");
-    item.statusLabel = kjson::str(project, "status_label");
-    item.title = kjson::str(project, "title");
-    item.client = kjson::str(project, "client");
-    item.stagesDone = kjson::integer(project, "stages_done");
-    item.stagesTotal = kjson::integer(project, "stages_total");
-    item.dueDate = kjson::str(project, "due_date");
-    item.address = kjson::str(project, "address");
     return item;
 }
 
