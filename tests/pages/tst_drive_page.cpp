@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <limits>
 #include <stdexcept>
 
 using namespace area::pages;
@@ -33,8 +34,8 @@ QString describe(const DrivePage &page)
 } // namespace
 
 /// The drive's page model reads its answer without a widget: another schema fails the load,
-/// everything else reads as empty or with its defaults, numbers show as the drive writes them
-/// and the upload limit keeps within 0 and 64 MiB.
+/// everything else reads as empty or with its defaults, numbers show as the drive writes them,
+/// a row's size and time read from their text and the upload limit keeps within 0 and 64 MiB.
 class TstDrivePage : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -106,8 +107,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const DriveUploadAnswer answer = DriveUploadAnswer::fromJson(answerOf(json));
         QStringList stored;
-        for (const kjson::Object &one : answer.stored)
-            stored << kjson::str(one, "name");
+        for (const DriveEntry &one : answer.stored)
+            stored << one.name;
         QStringList failed;
         for (const DriveUploadRefusal &one : answer.failed)
             failed << one.name.value_or(QStringLiteral("-")) + u':' + one.reason;
@@ -138,12 +139,74 @@ private Q_SLOTS:
         const DriveListing listing = DriveListing::fromJson(answerOf(json));
         const DriveEditAnswer edit = DriveEditAnswer::fromJson(answerOf(json));
         QStringList names;
-        for (const kjson::Object &one : listing.entries)
-            names << kjson::str(one, "name");
+        for (const DriveEntry &one : listing.entries)
+            names << one.name;
         QCOMPARE(names.join(u',') + (listing.limited ? QStringLiteral(" limited") : QString()) +
                      QStringLiteral(" | ") +
                      (edit.ok ? QStringLiteral("ok ") : QStringLiteral("no ")) + edit.path,
                  expected);
+    }
+
+    void readsARow_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<qint64>("modified");
+        QTest::addColumn<double>("order");
+        const auto row = [](const char *tag, const QByteArray &json, const QString &name,
+                            const QString &path, bool folder, double size, qint64 modified,
+                            double order) {
+            QTest::newRow(tag) << json << name << path << folder << size << modified << order;
+        };
+        const double inf = std::numeric_limits<double>::infinity();
+        row("texts and numbers",
+            "{\"name\":\"a.pdf\",\"path\":\"Docs/a.pdf\",\"size\":2048,\"mtime\":1709615220}",
+            "a.pdf", "Docs/a.pdf", false, 2048, 1709615220, 1709615220);
+        row("numeric texts", "{\"size\":\" 1536 \",\"mtime\":\"1709615220\",\"is_dir\":true}", "",
+            "", true, 1536, 1709615220, 1709615220);
+        row("name and path as numbers", "{\"name\":12,\"path\":12.0}", "12", "12", false, 0, 0, 0);
+        row("name and path as reals", "{\"name\":1.5,\"path\":0.1}", "1.5", "0.10000000000000001",
+            false, 0, 0, 0);
+        row("name and path as flags, lists and maps",
+            "{\"name\":true,\"path\":[\"a\",{\"b\":1}],\"is_dir\":\"true\"}", "true",
+            "[\"a\",{\"b\":1}]", false, 0, 0, 0);
+        row("null", "{\"name\":null,\"path\":null,\"size\":null,\"mtime\":null,\"is_dir\":null}",
+            "", "", false, 0, 0, 0);
+        row("missing", "{}", "", "", false, 0, 0, 0);
+        row("words and containers as numbers", "{\"size\":\"x\",\"mtime\":[1]}", "", "", false, 0,
+            0, 0);
+        row("a time with a fraction", "{\"size\":1.5,\"mtime\":1.5}", "", "", false, 1.5, 0, 1.5);
+        row("a whole real time", "{\"mtime\":1709615220.0}", "", "", false, 0, 1709615220,
+            1709615220);
+        row("a time not in whole digits", "{\"size\":\"1e3\",\"mtime\":\"12.0\"}", "", "", false,
+            1000, 0, 12);
+        row("a negative size", "{\"size\":-5,\"mtime\":\"-5\"}", "", "", false, -5, -5, -5);
+        row("a huge size", "{\"size\":1e300,\"mtime\":1e300}", "", "", false, 1e300, 0, 1e300);
+        row("past 64 bits", "{\"size\":18446744073709551615,\"mtime\":18446744073709551615}", "",
+            "", false, 18446744073709551615.0, 0, 18446744073709551615.0);
+        row("an infinite size", "{\"size\":\"inf\",\"mtime\":\"-inf\"}", "", "", false, inf, 0, 0);
+        row("past a double", "{\"size\":\"1e400\",\"mtime\":\"1e400\"}", "", "", false, 0, 0, 0);
+    }
+    void readsARow()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(bool, folder);
+        QFETCH(double, size);
+        QFETCH(qint64, modified);
+        QFETCH(double, order);
+        const DriveEntry entry = DriveEntry::fromJson(answerOf(json));
+        QCOMPARE(entry.name, name);
+        QCOMPARE(entry.path, path);
+        QCOMPARE(entry.folder, folder);
+        QCOMPARE(entry.size, size);
+        QCOMPARE(entry.modified, modified);
+        QCOMPARE(entry.modifiedOrder, order);
+        QVERIFY(!entry.awaitingMirror);
     }
 
     void findsASection()

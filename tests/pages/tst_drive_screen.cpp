@@ -35,6 +35,18 @@ kjson::Object obj(const QByteArray &json)
     return kjson::parse(json)->as_object();
 }
 
+/// A row of the drive as a listing reads it.
+area::pages::DriveEntry entryOf(const QByteArray &json)
+{
+    return area::pages::DriveEntry::fromJson(obj(json));
+}
+
+/// The rows of a listing's `entries`.
+QList<area::pages::DriveEntry> entriesOf(const QByteArray &json)
+{
+    return area::pages::DriveListing::fromJson(obj("{\"entries\":" + json + "}")).entries;
+}
+
 /// A label table as the drive's page reads its `labels`.
 area::pages::DriveLabels textsOf(const QByteArray &json)
 {
@@ -91,14 +103,6 @@ QByteArray pdfBytes()
         painter.drawText(60, 120, QStringLiteral("plan"));
     }
     return bytes;
-}
-
-/// A parsed JSON list kept for the test's length.
-const kjson::Value *list(const QByteArray &json)
-{
-    static std::list<kjson::Value> kept;
-    kept.push_back(*kjson::parse(json));
-    return &kept.back();
 }
 
 /// An answer that names a file in its content disposition.
@@ -198,23 +202,24 @@ private Q_SLOTS:
         QFETCH(QByteArray, value);
         QFETCH(QString, size);
         QFETCH(QString, time);
-        const kjson::Value parsed = *kjson::parse(value);
-        QCOMPARE(drv::sizeText(&parsed), size);
-        QCOMPARE(drv::modifiedText(&parsed), time);
-        QCOMPARE(drv::modifiedText(nullptr), QStringLiteral("—"));
+        const area::pages::DriveEntry entry =
+            entryOf("{\"size\":" + value + ",\"mtime\":" + value + "}");
+        QCOMPARE(drv::sizeText(entry.size), size);
+        QCOMPARE(drv::modifiedText(entry.modified), time);
+        QCOMPARE(drv::modifiedText(entryOf("{}").modified), QStringLiteral("—"));
     }
 
     void sortingAndNames()
     {
-        const QList<kjson::Object> entries = kjson::objects(
-            list("[{\"name\":\"beta\",\"size\":5},{\"name\":\"Docs\",\"is_dir\":true},{"
-                 "\"name\":\"Alpha\",\"size\":9},\n                "
-                 "{\"name\":\"Old\",\"is_dir\":true,\"size\":\"x\"},{\"name\":\"alpha2\","
-                 "\"size\":\"7\"}]"));
-        const auto names = [](const QList<kjson::Object> &rows) {
+        const QList<area::pages::DriveEntry> entries =
+            entriesOf("[{\"name\":\"beta\",\"size\":5},{\"name\":\"Docs\",\"is_dir\":true},{"
+                      "\"name\":\"Alpha\",\"size\":9},\n                "
+                      "{\"name\":\"Old\",\"is_dir\":true,\"size\":\"x\"},{\"name\":\"alpha2\","
+                      "\"size\":\"7\"}]");
+        const auto names = [](const QList<area::pages::DriveEntry> &rows) {
             QStringList out;
-            for (const kjson::Object &row : rows)
-                out.append(kjson::str(row, "name"));
+            for (const area::pages::DriveEntry &row : rows)
+                out.append(row.name);
             return out;
         };
         QCOMPARE(names(drv::sorted(entries, 0, true)),
@@ -223,14 +228,14 @@ private Q_SLOTS:
                  (QStringList{"Docs", "Old", "Alpha", "alpha2", "beta"}));
         QCOMPARE(names(drv::sorted(entries, 1, true)),
                  (QStringList{"Docs", "Old", "beta", "alpha2", "Alpha"}));
-        QCOMPARE(drv::fileName(obj("{\"name\":\"a/b:c.PDF\"}")), QStringLiteral("a_b_c.PDF"));
-        QCOMPARE(drv::fileName(obj("{\"name\":\"..\"}")), QStringLiteral("brisel-file"));
-        QCOMPARE(drv::fileName(obj("{}")), QStringLiteral("BRISEL"));
-        QVERIFY(drv::previewable(obj("{\"name\":\"a/b:c.PDF\"}")));
-        QVERIFY(drv::isPdf(obj("{\"name\":\"a/b:c.PDF\"}")));
-        QVERIFY(drv::previewable(obj("{\"name\":\"x.JPeG\"}")));
-        QVERIFY(!drv::previewable(obj("{\"name\":\"README\"}")));
-        QVERIFY(!drv::previewable(obj("{\"name\":\"p.png\",\"is_dir\":true}")));
+        QCOMPARE(drv::fileName(entryOf("{\"name\":\"a/b:c.PDF\"}")), QStringLiteral("a_b_c.PDF"));
+        QCOMPARE(drv::fileName(entryOf("{\"name\":\"..\"}")), QStringLiteral("brisel-file"));
+        QCOMPARE(drv::fileName(entryOf("{}")), QStringLiteral("BRISEL"));
+        QVERIFY(drv::previewable(entryOf("{\"name\":\"a/b:c.PDF\"}")));
+        QVERIFY(drv::isPdf(entryOf("{\"name\":\"a/b:c.PDF\"}")));
+        QVERIFY(drv::previewable(entryOf("{\"name\":\"x.JPeG\"}")));
+        QVERIFY(!drv::previewable(entryOf("{\"name\":\"README\"}")));
+        QVERIFY(!drv::previewable(entryOf("{\"name\":\"p.png\",\"is_dir\":true}")));
     }
 
     void uploadLimit_data()
@@ -275,25 +280,27 @@ private Q_SLOTS:
 
     void editsPatchTheListing()
     {
-        const QList<kjson::Object> listing = kjson::objects(list(
+        const QList<area::pages::DriveEntry> listing = entriesOf(
             "[{\"name\":\"a.txt\",\"path\":\"docs/a.txt\",\"size\":12,\"mtime\":99},\n             "
-            "   {\"name\":\"c.txt\",\"path\":\"docs/c.txt\"}]"));
-        QList<kjson::Object> renamed =
+            "   {\"name\":\"c.txt\",\"path\":\"docs/c.txt\"}]");
+        QList<area::pages::DriveEntry> renamed =
             drv::afterEdit(listing, QStringLiteral("fs_rename"), QStringLiteral("docs/a.txt"),
                            listing[0], QStringLiteral("docs/b.txt"), QString());
         QCOMPARE(renamed.size(), 2);
-        QCOMPARE(kjson::str(renamed[0], "path"), QStringLiteral("docs/c.txt"));
-        QCOMPARE(kjson::str(renamed[1], "name"), QStringLiteral("b.txt"));
-        QCOMPARE(kjson::integer(renamed[1], "size"), 12);
-        QVERIFY(kjson::isTrue(kjson::at(renamed[1], "_awaitingMirror")));
+        QCOMPARE(renamed[0].path, QStringLiteral("docs/c.txt"));
+        QCOMPARE(renamed[1].name, QStringLiteral("b.txt"));
+        QCOMPARE(renamed[1].path, QStringLiteral("docs/b.txt"));
+        QCOMPARE(renamed[1].size, 12.0);
+        QCOMPARE(renamed[1].modified, 99);
+        QVERIFY(renamed[1].awaitingMirror);
 
-        const QList<kjson::Object> made =
+        const QList<area::pages::DriveEntry> made =
             drv::afterEdit(listing, QStringLiteral("fs_mkdir"), QStringLiteral("docs"),
                            std::nullopt, QStringLiteral("docs/2025"), QString());
         QCOMPARE(made.size(), 3);
-        QVERIFY(drv::isDir(made[2]));
-        QCOMPARE(drv::sizeText(kjson::at(made[2], "mtime")), QStringLiteral("0 B"));
-        QCOMPARE(drv::modifiedText(kjson::at(made[2], "mtime")), QStringLiteral("—"));
+        QVERIFY(made[2].folder);
+        QCOMPARE(drv::sizeText(made[2].size), QStringLiteral("0 B"));
+        QCOMPARE(drv::modifiedText(made[2].modified), QStringLiteral("—"));
         QCOMPARE(drv::afterEdit(listing, QStringLiteral("fs_mkdir"), QStringLiteral("docs"),
                                 std::nullopt, QStringLiteral("docs/2025"), QStringLiteral("inv"))
                      .size(),
@@ -304,11 +311,11 @@ private Q_SLOTS:
                      .size(),
                  3);
         // A delete removes the row and never adds one, whatever path the answer names.
-        const QList<kjson::Object> deleted =
+        const QList<area::pages::DriveEntry> deleted =
             drv::afterEdit(listing, QStringLiteral("fs_delete"), QStringLiteral("docs/a.txt"),
                            listing[0], QStringLiteral("docs/a.txt"), QString());
         QCOMPARE(deleted.size(), 1);
-        QCOMPARE(kjson::str(deleted[0], "path"), QStringLiteral("docs/c.txt"));
+        QCOMPARE(deleted[0].path, QStringLiteral("docs/c.txt"));
     }
 
     void loadsThePageThenTheFolder()
@@ -378,7 +385,7 @@ private Q_SLOTS:
         screen->navigate(QStringLiteral("fast"));
         QVERIFY(kWaitFor([&] { return !screen->state().loading; }));
         QVERIFY(kSettle());
-        QCOMPARE(kjson::str(screen->state().entries.value(0), "name"), QStringLiteral("fast"));
+        QCOMPARE(screen->state().entries.value(0).name, QStringLiteral("fast"));
     }
 
     void searchAsksTheWholeDrive()
@@ -425,23 +432,25 @@ private Q_SLOTS:
             co_return QString();
         });
         m_env->server->clearRequests();
-        kAwait(screen->open(obj("{\"name\":\"README\",\"path\":\"README\"}"), false));
+        kAwait(screen->open(entryOf("{\"name\":\"README\",\"path\":\"README\"}"), false));
         QCOMPARE(queryOf(m_env->server->requestsTo(kPage).last()),
                  QStringLiteral("workspace=drive&action=download&path=README"));
-        kAwait(screen->open(obj("{\"name\":\"Docs\",\"path\":\"Docs\",\"is_dir\":true}"), true));
+        kAwait(
+            screen->open(entryOf("{\"name\":\"Docs\",\"path\":\"Docs\",\"is_dir\":true}"), true));
         QCOMPARE(m_env->snack(), QString());
         QCOMPARE(suggested, (QStringList{"README", "Docs.zip"}));
         QVERIFY(!screen->state().writing);
 
         // A pending row only says the change is confirmed.
         m_env->server->clearRequests();
-        kAwait(
-            screen->open(obj("{\"name\":\"n\",\"path\":\"n\",\"_awaitingMirror\":true}"), false));
+        kAwait(screen->open(entryOf("{\"name\":\"n\",\"path\":\"n\",\"_awaitingMirror\":true}"),
+                            false));
         QCOMPARE(m_env->snack(), S::t(QStringLiteral("drive_write_confirmed")));
         QCOMPARE(m_env->server->requestsTo(kPage).size(), 0);
 
         // A folder walks in.
-        kAwait(screen->open(obj("{\"name\":\"Docs\",\"path\":\"Docs\",\"is_dir\":true}"), false));
+        kAwait(
+            screen->open(entryOf("{\"name\":\"Docs\",\"path\":\"Docs\",\"is_dir\":true}"), false));
         QVERIFY(kWaitFor([&] { return !screen->state().loading; }));
         QCOMPARE(screen->state().path, QStringLiteral("Docs"));
     }
@@ -451,7 +460,7 @@ private Q_SLOTS:
         DriveScreen *screen = openDrive(uiAnswer(), "{\"entries\":[]}");
         m_file = attachment("application/pdf", pdfBytes());
         m_env->server->clearRequests();
-        kDetach(screen->open(obj("{\"name\":\"a/b:c.PDF\",\"path\":\"x/a.pdf\"}"), false),
+        kDetach(screen->open(entryOf("{\"name\":\"a/b:c.PDF\",\"path\":\"x/a.pdf\"}"), false),
                 QStringLiteral("test"));
         KPdfPreviewPage *page = nullptr;
         QVERIFY(kWaitFor(
@@ -492,8 +501,7 @@ private Q_SLOTS:
         QCOMPARE(posts, 3);
         QCOMPARE(screen->state().path, QStringLiteral("INBOX/2026-12-19"));
         QCOMPARE(screen->state().entries.size(), 2);
-        QCOMPARE(drv::modifiedText(kjson::at(screen->state().entries[0], "mtime")),
-                 QStringLiteral("—"));
+        QCOMPARE(drv::modifiedText(screen->state().entries[0].modified), QStringLiteral("—"));
         QVERIFY(screen->state().confirmed);
         QCOMPARE(m_env->snack(), QStringLiteral("Uploaded: 2 · Failed: 1"));
         const QByteArray body = m_env->server->requestsTo(kAction).first().body;
@@ -542,14 +550,14 @@ private Q_SLOTS:
         QVERIFY(!screen->state().confirmed);
 
         QString path;
-        const QList<kjson::Object> rows =
-            drv::uploadedEntries({{QStringLiteral("INBOX/a/2024"), {obj("{\"name\":\"x\"}")}},
-                                  {QStringLiteral("INBOX/b"), {obj("{\"name\":\"y\"}")}}},
+        const QList<area::pages::DriveEntry> rows =
+            drv::uploadedEntries({{QStringLiteral("INBOX/a/2024"), {entryOf("{\"name\":\"x\"}")}},
+                                  {QStringLiteral("INBOX/b"), {entryOf("{\"name\":\"y\"}")}}},
                                  &path);
         QCOMPARE(path, QStringLiteral("INBOX"));
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(kjson::str(rows[0], "name"), QStringLiteral("2024"));
-        QVERIFY(drv::isDir(rows[1]));
+        QCOMPARE(rows[0].name, QStringLiteral("2024"));
+        QVERIFY(rows[1].folder);
     }
 
     void aForbiddenUploadWithdrawsTheRight()
@@ -588,7 +596,7 @@ private Q_SLOTS:
             QByteArray("{\"workspace\":\"drive\",\"action\":\"fs_rename\",\"path\":\"docs/a.txt\","
                        "\"name\":\"b.txt\"}"));
         QCOMPARE(screen->state().entries.size(), 1);
-        QCOMPARE(kjson::str(screen->state().entries[0], "name"), QStringLiteral("b.txt"));
+        QCOMPARE(screen->state().entries[0].name, QStringLiteral("b.txt"));
         QVERIFY(screen->findChild<QLabel *>(QStringLiteral("drive-confirmed")));
         QVERIFY(kWaitFor([&] { return !m_env->window->findChild<DriveNameDialog *>(); }));
 

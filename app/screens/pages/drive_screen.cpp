@@ -50,7 +50,7 @@
 
 namespace drive_screen {
 
-using area::pages::driveText;
+using area::pages::DriveEntry;
 
 const QColor kFolderAmber = KTone::kAmber600;
 const QColor kFileSlate = KTone::kSlate500;
@@ -153,12 +153,8 @@ using namespace drive_screen;
 
 // ---- rules
 
-QString drv::sizeText(const kjson::Value *value)
+QString drv::sizeText(double bytes)
 {
-    bool ok = false;
-    double bytes = driveText(value).trimmed().toDouble(&ok);
-    if (!ok)
-        bytes = 0;
     if (!std::isfinite(bytes) || bytes < 0)
         return QStringLiteral("—");
     static const char *const kUnits[] = {"B", "KB", "MB", "GB", "TB"};
@@ -171,12 +167,8 @@ QString drv::sizeText(const kjson::Value *value)
            QLatin1Char(' ') + QLatin1String(kUnits[divisions]);
 }
 
-QString drv::modifiedText(const kjson::Value *value)
+QString drv::modifiedText(qint64 seconds)
 {
-    bool ok = false;
-    qint64 seconds = driveText(value).trimmed().toLongLong(&ok);
-    if (!ok)
-        seconds = 0;
     if (seconds < 1 || seconds > 8639999967600LL)
         return QStringLiteral("—");
     const QDateTime japan =
@@ -191,34 +183,24 @@ QString drv::modifiedText(const kjson::Value *value)
         .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
-double drv::sortNumber(const kjson::Value *value)
-{
-    bool ok = false;
-    const double number = driveText(value).trimmed().toDouble(&ok);
-    return ok && std::isfinite(number) ? number : 0.0;
-}
-
-bool drv::isDir(const kjson::Object &entry)
-{
-    return kjson::isTrue(kjson::at(entry, "is_dir"));
-}
-
-QList<kjson::Object> drv::sorted(QList<kjson::Object> entries, int column, bool ascending)
+QList<DriveEntry> drv::sorted(QList<DriveEntry> entries, int column, bool ascending)
 {
     struct Keyed {
         bool dir;
         QString name;
         double number;
-        kjson::Object entry;
+        DriveEntry entry;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
-    for (kjson::Object &entry : entries) {
-        Keyed one{isDir(entry), {}, 0, std::move(entry)};
+    for (DriveEntry &entry : entries) {
+        Keyed one{entry.folder, {}, 0, std::move(entry)};
         if (column == 0)
-            one.name = driveText(kjson::at(one.entry, "name")).toLower();
+            one.name = one.entry.name.toLower();
+        else if (column == 1)
+            one.number = std::isfinite(one.entry.size) ? one.entry.size : 0.0;
         else
-            one.number = sortNumber(kjson::at(one.entry, column == 1 ? "size" : "mtime"));
+            one.number = one.entry.modifiedOrder;
         keyed.push_back(std::move(one));
     }
     std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
@@ -231,16 +213,16 @@ QList<kjson::Object> drv::sorted(QList<kjson::Object> entries, int column, bool 
             order = a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
         return ascending ? order < 0 : order > 0;
     });
-    QList<kjson::Object> out;
+    QList<DriveEntry> out;
     out.reserve(qsizetype(keyed.size()));
     for (Keyed &one : keyed)
         out.append(std::move(one.entry));
     return out;
 }
 
-QString drv::fileName(const kjson::Object &entry)
+QString drv::fileName(const DriveEntry &entry)
 {
-    QString name = driveText(kjson::at(entry, "name"));
+    QString name = entry.name;
     if (name.isEmpty())
         name = QStringLiteral("BRISEL");
     for (QChar &c : name) {
@@ -251,7 +233,7 @@ QString drv::fileName(const kjson::Object &entry)
 }
 
 namespace {
-QString extensionOf(const kjson::Object &entry)
+QString extensionOf(const DriveEntry &entry)
 {
     const QString name = drv::fileName(entry);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
@@ -259,13 +241,13 @@ QString extensionOf(const kjson::Object &entry)
 }
 } // namespace
 
-bool drv::previewable(const kjson::Object &entry)
+bool drv::previewable(const DriveEntry &entry)
 {
     static const QStringList kShown = {"png", "jpg", "jpeg", "gif", "webp", "bmp", "pdf"};
-    return !isDir(entry) && kShown.contains(extensionOf(entry));
+    return !entry.folder && kShown.contains(extensionOf(entry));
 }
 
-bool drv::isPdf(const kjson::Object &entry)
+bool drv::isPdf(const DriveEntry &entry)
 {
     return extensionOf(entry) == u"pdf";
 }
@@ -282,14 +264,12 @@ QString drv::writeError(std::exception_ptr error, const area::pages::DriveLabels
         std::rethrow_exception(error);
     } catch (const WriteFailure &failure) {
         if (failure.code() == u"file_too_large") {
-            const kjson::Value limit(cap.value_or(0));
             return S::f(QStringLiteral("drive_upload_limit"),
-                        {{QStringLiteral("limit"), sizeText(&limit)}});
+                        {{QStringLiteral("limit"), sizeText(double(cap.value_or(0)))}});
         }
     } catch (const KApiError &apiError) {
-        const kjson::Value *bodyError = kjson::at(apiError.body(), "error");
-        const QString word =
-            bodyError && !bodyError->is_null() ? driveText(bodyError) : apiError.code();
+        const QString word = area::pages::DriveErrorAnswer::fromJson(apiError.body())
+                                 .error.value_or(apiError.code());
         const QString label = word == u"fs_protected"    ? QStringLiteral("fs_protected")
                               : word == u"fs_exists"     ? QStringLiteral("fs_exists")
                               : word == u"nome_invalido" ? QStringLiteral("fs_bad_name")
@@ -304,23 +284,30 @@ QString drv::writeError(std::exception_ptr error, const area::pages::DriveLabels
     return failed.isEmpty() ? S::t(QStringLiteral("common_error")) : failed;
 }
 
-QList<kjson::Object>
-drv::uploadedEntries(const QList<std::pair<QString, QList<kjson::Object>>> &byFolder, QString *path)
+namespace {
+/// A row the client shows before the listing does: `name` at `path`, of no size and time.
+DriveEntry awaitingRow(QString name, QString path, bool folder)
 {
-    QList<kjson::Object> out;
+    DriveEntry entry;
+    entry.name = std::move(name);
+    entry.path = std::move(path);
+    entry.folder = folder;
+    entry.awaitingMirror = true;
+    return entry;
+}
+} // namespace
+
+QList<DriveEntry> drv::uploadedEntries(const QList<std::pair<QString, QList<DriveEntry>>> &byFolder,
+                                       QString *path)
+{
+    QList<DriveEntry> out;
     if (byFolder.size() == 1) {
         const QString folder = byFolder.first().first;
         *path = folder;
-        for (const kjson::Object &stored : byFolder.first().second) {
-            const QString name = driveText(kjson::at(stored, "name"));
-            kjson::Object entry;
-            entry["name"] = kjson::jstr(name);
-            entry["path"] = kjson::jstr(folder + QLatin1Char('/') + name);
-            entry["is_dir"] = false;
-            const kjson::Value *size = kjson::at(stored, "size");
-            entry["size"] = size && !size->is_null() ? *size : kjson::Value(0);
-            entry["mtime"] = 0;
-            entry["_awaitingMirror"] = true;
+        for (const DriveEntry &stored : byFolder.first().second) {
+            DriveEntry entry =
+                awaitingRow(stored.name, folder + QLatin1Char('/') + stored.name, false);
+            entry.size = stored.size;
             out.append(std::move(entry));
         }
         return out;
@@ -328,44 +315,34 @@ drv::uploadedEntries(const QList<std::pair<QString, QList<kjson::Object>>> &byFo
     *path = QStringLiteral("INBOX");
     for (const auto &[folder, stored] : byFolder) {
         Q_UNUSED(stored);
-        kjson::Object entry;
-        entry["name"] = kjson::jstr(folder.section(QLatin1Char('/'), -1));
-        entry["path"] = kjson::jstr(folder);
-        entry["is_dir"] = true;
-        entry["size"] = 0;
-        entry["mtime"] = 0;
-        entry["_awaitingMirror"] = true;
-        out.append(std::move(entry));
+        out.append(awaitingRow(folder.section(QLatin1Char('/'), -1), folder, true));
     }
     return out;
 }
 
-QList<kjson::Object> drv::afterEdit(QList<kjson::Object> entries, const QString &verb,
-                                    const QString &target,
-                                    const std::optional<kjson::Object> &entry,
-                                    const QString &answerPath, const QString &query)
+QList<DriveEntry> drv::afterEdit(QList<DriveEntry> entries, const QString &verb,
+                                 const QString &target, const std::optional<DriveEntry> &entry,
+                                 const QString &answerPath, const QString &query)
 {
     if (verb == u"fs_rename" || verb == u"fs_delete")
         entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&](const kjson::Object &one) {
-                                         return driveText(kjson::at(one, "path")) == target;
-                                     }),
+                                     [&](const DriveEntry &one) { return one.path == target; }),
                       entries.end());
     // A delete leaves nothing to show, whatever path its answer names.
     if (verb == u"fs_delete" || answerPath.isEmpty() || (verb != u"fs_mkdir" && !entry))
         return entries;
     if (!query.isEmpty() && !answerPath.toLower().contains(query.toLower()))
         return entries;
-    kjson::Object added = verb == u"fs_mkdir" || !entry ? kjson::Object() : *entry;
-    added["path"] = kjson::jstr(answerPath);
-    added["name"] = kjson::jstr(answerPath.section(QLatin1Char('/'), -1));
-    if (verb == u"fs_mkdir") {
-        added["is_dir"] = true;
-        added["size"] = 0;
-        added["mtime"] = 0;
+    const QString name = answerPath.section(QLatin1Char('/'), -1);
+    if (verb == u"fs_mkdir" || !entry) {
+        entries.append(awaitingRow(name, answerPath, true));
+        return entries;
     }
-    added["_awaitingMirror"] = true;
-    entries.append(std::move(added));
+    DriveEntry renamed = *entry;
+    renamed.path = answerPath;
+    renamed.name = name;
+    renamed.awaitingMirror = true;
+    entries.append(std::move(renamed));
     return entries;
 }
 
@@ -738,19 +715,19 @@ QWidget *DriveScreen::buildRows()
         line->addSpacing(72);
         column->addWidget(header);
     }
-    const QList<kjson::Object> rows =
+    const QList<DriveEntry> rows =
         drv::sorted(m_state->entries, m_state->sortBy, m_state->ascending);
     for (int i = 0; i < rows.size(); ++i)
         column->addWidget(row(i, rows[i], wideRows));
     return box;
 }
 
-QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
+QWidget *DriveScreen::row(int index, const DriveEntry &entry, bool wideRow)
 {
-    const bool dir = drv::isDir(entry);
+    const bool dir = entry.folder;
     auto *view = new Row;
     view->setObjectName(QStringLiteral("drive-row-%1").arg(index));
-    view->setAccessibleName(driveText(kjson::at(entry, "name")));
+    view->setAccessibleName(entry.name);
     view->setEnabled(true);
     auto *line = new QHBoxLayout(view);
     line->setContentsMargins(KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS, KTheme::kSpaceS);
@@ -769,22 +746,21 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     nameRow->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *name = new KKitLabel(driveText(kjson::at(entry, "name")), pages_type::kDriveNamePx,
-                               QFont::Medium, KTheme::kText);
+    auto *name = new KKitLabel(entry.name, pages_type::kDriveNamePx, QFont::Medium, KTheme::kText);
     name->setObjectName(QStringLiteral("drive-name"));
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);
     name->setMaximumHeight(name->fontMetrics().lineSpacing() * 2 + 2);
     texts->addWidget(name);
     if (!m_state->searchText.isEmpty()) {
-        auto *path = new KKitLabel(driveText(kjson::at(entry, "path")), pages_type::kDrivePathPx,
-                                   QFont::Normal, KTheme::kMuted);
+        auto *path =
+            new KKitLabel(entry.path, pages_type::kDrivePathPx, QFont::Normal, KTheme::kMuted);
         path->setObjectName(QStringLiteral("drive-row-path"));
         path->setTextFormat(Qt::PlainText);
         texts->addWidget(path);
     }
-    const QString size = dir ? QString() : drv::sizeText(kjson::at(entry, "size"));
-    const QString modified = drv::modifiedText(kjson::at(entry, "mtime"));
+    const QString size = dir ? QString() : drv::sizeText(entry.size);
+    const QString modified = drv::modifiedText(entry.modified);
     if (!wideRow) {
         auto *sub = new KKitLabel(dir ? modified : size + QStringLiteral("  ") + modified,
                                   pages_type::kDriveSubPx, QFont::Normal, KTheme::kMuted);
@@ -846,18 +822,18 @@ QWidget *DriveScreen::row(int index, const kjson::Object &entry, bool wideRow)
     return view;
 }
 
-QCoro::Task<void> DriveScreen::open(kjson::Object entry, bool download)
+QCoro::Task<void> DriveScreen::open(DriveEntry entry, bool download)
 {
     QPointer<DriveScreen> guard(this);
     if (m_state->writing)
         co_return;
-    if (kjson::isTrue(kjson::at(entry, "_awaitingMirror"))) {
+    if (entry.awaitingMirror) {
         KSnackBar::show(this, S::t(QStringLiteral("drive_write_confirmed")));
         co_return;
     }
-    const bool dir = drv::isDir(entry);
+    const bool dir = entry.folder;
     if (dir && !download) {
-        navigate(driveText(kjson::at(entry, "path")));
+        navigate(entry.path);
         co_return;
     }
     QString name = drv::fileName(entry);
@@ -865,7 +841,7 @@ QCoro::Task<void> DriveScreen::open(kjson::Object entry, bool download)
     setBusy(true);
     try {
         kjson::Object query = params(preview ? "preview" : "download");
-        query["path"] = kjson::jstr(driveText(kjson::at(entry, "path")));
+        query["path"] = kjson::jstr(entry.path);
         QCoro::Task<QByteArray> fetching = KApi::instance().getAttachmentBytes(
             area::pages::endpoints::kDrivePage.url(), std::move(query));
         QByteArray bytes = co_await std::move(fetching);
@@ -967,7 +943,7 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
     m_state->notify();
     const area::pages::DriveLabels labels = m_state->labels();
     const std::optional<qint64> cap = m_state->uploadCap();
-    QList<std::pair<QString, QList<kjson::Object>>> byFolder;
+    QList<std::pair<QString, QList<DriveEntry>>> byFolder;
     int storedCount = 0;
     QStringList failures;
     try {
@@ -998,9 +974,9 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
                     area::pages::DriveUploadAnswer::fromJson(reply);
                 if (!answer.ok)
                     throw drv::WriteFailure("upload_failed");
-                const QList<kjson::Object> &stored = answer.stored;
+                const QList<DriveEntry> &stored = answer.stored;
                 const QString &dir = answer.dir;
-                for (const kjson::Object &one : stored) {
+                for (const DriveEntry &one : stored) {
                     if (dir.isEmpty())
                         throw drv::WriteFailure("missing_destination");
                     auto found = std::find_if(byFolder.begin(), byFolder.end(),
@@ -1078,13 +1054,13 @@ QCoro::Task<void> DriveScreen::upload(QList<RPickedFile> files)
     m_state->notify();
 }
 
-QCoro::Task<void> DriveScreen::edit(QString action, std::optional<kjson::Object> entry)
+QCoro::Task<void> DriveScreen::edit(QString action, std::optional<DriveEntry> entry)
 {
     QPointer<DriveScreen> guard(this);
     if (!canEdit() || m_state->writing || m_state->loading)
         co_return;
-    const QString target = entry ? driveText(kjson::at(*entry, "path")) : m_state->path;
-    const QString entryName = entry ? driveText(kjson::at(*entry, "name")) : QString();
+    const QString target = entry ? entry->path : m_state->path;
+    const QString entryName = entry ? entry->name : QString();
     QString name;
     if (action == u"fs_delete") {
         QString question = l(QStringLiteral("ctx_delete_confirm"));

@@ -40,28 +40,24 @@ private:
     const char *m_code;
 };
 
-/// A size: the value's text read as a number, divided by 1024 up to four times ("0 B",
-/// "1023 B", "1.5 KB", "64.0 MB", "1024.0 TB"); negative, infinite or unreadable-as-finite
-/// values give "—" (a text that is no number counts as 0).
-[[nodiscard]] QString sizeText(const kjson::Value *value);
-/// A time of change: the value's text read as whole seconds since 1970 (0 when it is none),
-/// as Japan time "2024-03-05 14:07 JST"; below 1 or past 8639999967600 gives "—".
-[[nodiscard]] QString modifiedText(const kjson::Value *value);
-/// A sort value: the value's text read as a finite number, else 0.
-[[nodiscard]] double sortNumber(const kjson::Value *value);
+/// A size in bytes divided by 1024 up to four times ("0 B", "1023 B", "1.5 KB", "64.0 MB",
+/// "1024.0 TB"); a negative, infinite or NaN size gives "—".
+[[nodiscard]] QString sizeText(double bytes);
+/// A time of change in seconds since 1970 as Japan time "2024-03-05 14:07 JST"; below 1 or
+/// past 8639999967600 gives "—".
+[[nodiscard]] QString modifiedText(qint64 seconds);
 /// The entries in the shown order: folders first, then by `column` (0 the lower-cased name,
-/// 1 the size, 2 the time of change), reversed (folders still first) when not `ascending`;
-/// equal entries keep their order.
-[[nodiscard]] QList<kjson::Object> sorted(QList<kjson::Object> entries, int column, bool ascending);
-/// Whether the entry is a folder (`is_dir` the JSON true).
-[[nodiscard]] bool isDir(const kjson::Object &entry);
-/// The name a file is previewed or saved under: its `name` ("BRISEL" when empty) with
+/// 1 the size, 2 the time of change; a size that is not finite as 0), reversed (folders still
+/// first) when not `ascending`; equal entries keep their order.
+[[nodiscard]] QList<area::pages::DriveEntry> sorted(QList<area::pages::DriveEntry> entries,
+                                                    int column, bool ascending);
+/// The name a file is previewed or saved under: its name ("BRISEL" when empty) with
 /// \ / : * ? " < > | and control characters as "_", made safe for every file system.
-[[nodiscard]] QString fileName(const kjson::Object &entry);
+[[nodiscard]] QString fileName(const area::pages::DriveEntry &entry);
 /// Whether an entry opens in the preview: a file whose extension is a picture's or "pdf".
-[[nodiscard]] bool previewable(const kjson::Object &entry);
+[[nodiscard]] bool previewable(const area::pages::DriveEntry &entry);
 /// Whether the entry's name ends in ".pdf" (any case).
-[[nodiscard]] bool isPdf(const kjson::Object &entry);
+[[nodiscard]] bool isPdf(const area::pages::DriveEntry &entry);
 /// The upload limit of a page model: `upload_max_bytes` truncated and kept between 0 and
 /// 64 MiB (64 MiB when absent or null); none when it is not a number (every upload fails).
 [[nodiscard]] std::optional<qint64> uploadCap(const kjson::Object *ui);
@@ -72,17 +68,18 @@ private:
                                  std::optional<qint64> cap);
 /// The rows an upload leaves: the stored files of one folder (and `path` becomes that folder),
 /// or one row per folder when they went to several (and `path` becomes "INBOX"); each with
-/// `mtime` 0 and `_awaitingMirror`.
-[[nodiscard]] QList<kjson::Object>
-uploadedEntries(const QList<std::pair<QString, QList<kjson::Object>>> &byFolder, QString *path);
+/// time 0 and awaiting its mirror.
+[[nodiscard]] QList<area::pages::DriveEntry>
+uploadedEntries(const QList<std::pair<QString, QList<area::pages::DriveEntry>>> &byFolder,
+                QString *path);
 /// The listing after a confirmed edit: for "fs_rename" and "fs_delete" the rows of `target`
 /// leave; a mkdir or rename answered with a path adds a local row at the end (a folder for
-/// mkdir; the old row's map, renamed, for a rename), during a search only when the path holds
-/// the search text (any case). A delete never adds a row.
-[[nodiscard]] QList<kjson::Object> afterEdit(QList<kjson::Object> entries, const QString &verb,
-                                             const QString &target,
-                                             const std::optional<kjson::Object> &entry,
-                                             const QString &answerPath, const QString &query);
+/// mkdir; the old row, renamed, for a rename), during a search only when the path holds the
+/// search text (any case). A delete never adds a row.
+[[nodiscard]] QList<area::pages::DriveEntry>
+afterEdit(QList<area::pages::DriveEntry> entries, const QString &verb, const QString &target,
+          const std::optional<area::pages::DriveEntry> &entry, const QString &answerPath,
+          const QString &query);
 
 } // namespace drv
 
@@ -118,7 +115,7 @@ public:
     void sortBy(int column);
     /// Opens an entry (a folder walks in, a picture or PDF previews) or, with `download`, saves
     /// it (a folder as "<name>.zip").
-    QCoro::Task<void> open(kjson::Object entry, bool download);
+    QCoro::Task<void> open(area::pages::DriveEntry entry, bool download);
     /// A section's tab: "log" opens the filing log (native, in the "drive" workspace) and the
     /// others their web page.
     QCoro::Task<void> openSection(QString key);
@@ -127,7 +124,7 @@ public:
     /// Uploads files one by one after the user confirms.
     QCoro::Task<void> upload(QList<RPickedFile> files);
     /// A new folder ("fs_mkdir", no entry), a rename or a delete of `entry`.
-    QCoro::Task<void> edit(QString action, std::optional<kjson::Object> entry);
+    QCoro::Task<void> edit(QString action, std::optional<area::pages::DriveEntry> entry);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;
@@ -138,7 +135,7 @@ private:
     [[nodiscard]] bool wide() const;
     void rebuild();
     QWidget *buildRows();
-    QWidget *row(int index, const kjson::Object &entry, bool wideRow);
+    QWidget *row(int index, const area::pages::DriveEntry &entry, bool wideRow);
     void setBusy(bool busy);
     void registerDrop();
 

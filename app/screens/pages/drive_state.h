@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/json.h"
 #include "screens/pages/model/drive_page.h"
 
 #include <QObject>
@@ -26,7 +25,7 @@ public:
     [[nodiscard]] const QString &workspace() const { return m_workspace; }
 
     std::optional<area::pages::DrivePage> ui;
-    QList<kjson::Object> entries;
+    QList<area::pages::DriveEntry> entries;
     QString path;
     QString searchText;
     std::optional<QString> errorText;
