@@ -1238,8 +1238,9 @@ private Q_SLOTS:
         // Each change, and whether it moves the clouds and glows too.
         const std::vector<std::pair<std::function<void()>, bool>> changes{
             // Only a line changes: a born star's filament (born three seconds ago) appears, and
-            // the soft layer under the links is kept.
+            // the soft layer under the links is kept (the camera back where it was drawn).
             {[state, from, to] {
+                 state->_azimuth -= 1e-4;
                  state->_birth[std::size_t(to)] = state->_t() - 3;
                  state->_bornLinks.emplace_back(from, to);
              },
