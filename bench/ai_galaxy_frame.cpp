@@ -97,6 +97,9 @@ void paintFrames(benchmark::State &state, int quality, AiQuality paint, int thre
     const aigalaxy::PaintData &data = *galaxy->_paintData;
     // The share of frames whose layers under the stars were drawn afresh.
     state.counters["fresh layers"] = data.frames > 0 ? double(data.layerPaints) / data.frames : 0;
+    // And of those the share whose soft layer (clouds and glows) was drawn afresh too.
+    state.counters["fresh soft layers"] =
+        data.frames > 0 ? double(data.softPaints) / data.frames : 0;
     state.counters["dust"] = galaxy->_model->dustCount;
     state.counters["sky"] = galaxy->_model->skyCount();
 }

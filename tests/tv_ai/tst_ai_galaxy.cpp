@@ -1234,21 +1234,29 @@ private Q_SLOTS:
                 to = s;
         }
         QVERIFY(to >= 0);
-        const std::vector<std::function<void()>> changes{
-            // Only a line changes: a born star's filament (born three seconds ago) appears.
-            [state, from, to] {
-                state->_birth[std::size_t(to)] = state->_t() - 3;
-                state->_bornLinks.emplace_back(from, to);
-            },
-            [state] { state->_azimuth += 0.05; },
-            [state] { state->_distance *= 0.9; },
-            [state] { state->_polar -= 0.02; },
-            [this, state] { ticks(state, 2, false); },
+        QCOMPARE(kept.softPaints, 1);
+        // Each change, and whether it moves the clouds and glows too.
+        const std::vector<std::pair<std::function<void()>, bool>> changes{
+            // Only a line changes: a born star's filament (born three seconds ago) appears, and
+            // the soft layer under the links is kept (the camera back where it was drawn).
+            {[state, from, to] {
+                 state->_azimuth -= 1e-4;
+                 state->_birth[std::size_t(to)] = state->_t() - 3;
+                 state->_bornLinks.emplace_back(from, to);
+             },
+             false},
+            {[state] { state->_azimuth += 0.05; }, true},
+            {[state] { state->_distance *= 0.9; }, true},
+            {[state] { state->_polar -= 0.02; }, true},
+            {[this, state] { ticks(state, 2, false); }, true},
         };
+        int softPaints = 1;
         for (std::size_t n = 0; n < changes.size(); ++n) {
-            changes[n]();
+            changes[n].first();
             QCOMPARE(paint(canvas, kept), fresh());
             QCOMPARE(kept.layerPaints, int(n) + 2);
+            softPaints += changes[n].second ? 1 : 0;
+            QCOMPARE(kept.softPaints, softPaints);
         }
     }
 
@@ -1294,6 +1302,7 @@ private Q_SLOTS:
             state->_azimuth += frame % 3 == 2 ? 0.05 : 1e-4;
         }
         QCOMPARE(twoData.layerPaints, oneData.layerPaints);
+        QCOMPARE(twoData.softPaints, oneData.softPaints);
         QVERIFY(twoData.layerPaints > 1);
         QVERIFY(twoData.layerPaints < twoData.frames);
         QCOMPARE(twoData.dashPos, oneData.dashPos);

@@ -1372,11 +1372,58 @@ inline std::uint32_t mix(std::uint32_t a, std::uint32_t b, std::uint32_t f)
     return rb | ag;
 }
 
+#if defined(AI_CANVAS_AVX2)
+
+/// Whether the processor has AVX2 (asked once).
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+/// `mixRows` eight texels a step (the same arithmetic in lanes twice as wide, so the same
+/// texels) while eight are left; returns the texel it stopped at. Only called where the
+/// processor has AVX2.
+__attribute__((target("avx2"))) int mixRowsWide(std::uint32_t *out, const std::uint32_t *a,
+                                                const std::uint32_t *b, int n, std::uint32_t f)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i wa = _mm256_set1_epi16(short(256 - f));
+    const __m256i wb = _mm256_set1_epi16(short(f));
+    const __m256i half = _mm256_set1_epi16(128);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i *>(b + i));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), wa),
+                                 _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), wb)),
+                half),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), wa),
+                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), wb)),
+                half),
+            8);
+        // Unpacking and packing both keep to each 128-bit lane: the texels stay in order.
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(out + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+#endif
+
 /// Layer rows `a` and `b` of `n` texels mixed `f` (1..255) of the way to `b`, into `out`.
 void mixRows(std::uint32_t *out, const std::uint32_t *a, const std::uint32_t *b, int n,
              std::uint32_t f)
 {
     int i = 0;
+#if defined(AI_CANVAS_AVX2)
+    if (hasAvx2())
+        i = mixRowsWide(out, a, b, n, f);
+#endif
 #if defined(AI_CANVAS_SSE2)
     const __m128i zero = _mm_setzero_si128();
     const __m128i wa = _mm_set1_epi16(short(256 - f));
@@ -1413,13 +1460,6 @@ inline std::uint32_t layerTexel(const std::uint32_t *row, const std::int32_t *co
 }
 
 #if defined(AI_CANVAS_AVX2)
-
-/// Whether the processor has AVX2 (asked once).
-bool hasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 
 __attribute__((target("avx"))) void zeroUpperLanes()
 {

@@ -52,6 +52,20 @@ double fract(double x)
     return x - std::floor(x);
 }
 
+// The cosine and sine of `angle`, as std::cos and std::sin give them, from one call where the C
+// library has one (a star's turn takes both every frame).
+std::pair<double, double> cosSin(double angle)
+{
+#if defined(__GLIBC__)
+    double s = 0;
+    double c = 0;
+    ::sincos(angle, &s, &c);
+    return {c, s};
+#else
+    return {std::cos(angle), std::sin(angle)};
+#endif
+}
+
 // A 64-pixel sprite centred at (x, y), `size` pixels wide.
 void put(PaintData &d, QRgb color, double x, double y, double size, double alpha)
 {
@@ -88,8 +102,8 @@ std::array<double, 3> world(const Model &model, int s, const std::vector<std::ar
     if (g >= m.size())
         return {0, 0, 0};
     const double r = model.polar[3 * i];
-    const double angle = model.polar[3 * i + 1] + 0.11 * t * 80 / (r + 80);
-    return toCamera(m[g], r * std::cos(angle), model.polar[3 * i + 2], r * std::sin(angle));
+    const auto [cosA, sinA] = cosSin(model.polar[3 * i + 1] + 0.11 * t * 80 / (r + 80));
+    return toCamera(m[g], r * cosA, model.polar[3 * i + 2], r * sinA);
 }
 
 double length(const std::array<double, 3> &a, const std::array<double, 3> &b)
@@ -441,9 +455,8 @@ void placeStarRange(const VuridudGalaxyViewState &state, const Frame &fr, double
         if (g >= G)
             continue;
         const double r = model.polar[3 * si];
-        const double angle = model.polar[3 * si + 1] + 0.11 * t * 80 / (r + 80);
-        const auto cam = toCamera(d.modelView[g], r * std::cos(angle), model.polar[3 * si + 2],
-                                  r * std::sin(angle));
+        const auto [cosA, sinA] = cosSin(model.polar[3 * si + 1] + 0.11 * t * 80 / (r + 80));
+        const auto cam = toCamera(d.modelView[g], r * cosA, model.polar[3 * si + 2], r * sinA);
         if (cam[2] > -2)
             continue;
         const double px = fr.cx + cam[0] * fr.f / -cam[2];
@@ -580,9 +593,12 @@ bool sameSprites(std::span<const AiCanvas::Sprite> now, std::span<const AiCanvas
 {
     if (now.size() != then.size())
         return false;
-    // A turned square reaches √2 of its half side from its centre.
+    // A square turned by r reaches (|cos r| + |sin r|) times its half side from its centre
+    // along either axis, as the box it is drawn in does: √2 at most, one when not turned (a
+    // glow, or a near galaxy's cloud that hangs below the frame).
     const auto off = [&area, side](const AiCanvas::Sprite &s) {
-        const double reach = side * s.scale * 0.71;
+        const double reach =
+            side * s.scale / 2 * (std::abs(std::cos(s.rotation)) + std::abs(std::sin(s.rotation)));
         return s.center.x() + reach < area.left() || s.center.x() - reach > area.right() ||
                s.center.y() + reach < area.top() || s.center.y() - reach > area.bottom();
     };
@@ -607,6 +623,14 @@ bool clipLine(QPointF a, QPointF b, const QRectF &area, double &s0, double &s1)
 {
     s0 = 0;
     s1 = 1;
+    // Both ends within the area (most links on screen): the whole line, as the bounds below
+    // would give it, without their divisions.
+    const auto inside = [&area](QPointF p) {
+        return p.x() >= area.left() && p.x() <= area.right() && p.y() >= area.top() &&
+               p.y() <= area.bottom();
+    };
+    if (inside(a) && inside(b))
+        return true;
     const double dx = b.x() - a.x();
     const double dy = b.y() - a.y();
     const std::array<double, 4> p{-dx, dx, -dy, dy};
@@ -653,15 +677,21 @@ bool closeLine(const AiCanvas::Line &now, const AiCanvas::Line &then, const QRec
     return true;
 }
 
-// Whether the layers under the stars drawn from `scene` still show this frame's links, clouds
-// and glows: each within half a pixel of the finer layer, so what a frame keeps is less than
-// the layer's own blur. The tour turns the camera by about a pixel a frame; a flight, a new star
-// or a link coming into view draws them afresh.
-bool sceneHolds(const PaintData::LayerScene &scene, const PaintData &d, QSizeF size, qreal dpr,
-                int linkFactor)
+// What the layers under the stars drawn from `scene` still show of this frame: their clouds and
+// glows, and their links. Each thing is within half a pixel of the finer layer, so what a frame
+// keeps is less than the layer's own blur. The tour turns the camera by about a pixel a frame; a
+// flight or a new star draws both afresh, a link coming into view or a near star's link
+// sweeping by only the links.
+struct SceneHolds {
+    bool soft = false;
+    bool links = false;
+};
+
+SceneHolds sceneHolds(const PaintData::LayerScene &scene, const PaintData &d, QSizeF size,
+                      qreal dpr, int linkFactor)
 {
     if (!scene.drawn || scene.size != size || scene.dpr != dpr || scene.linkFactor != linkFactor)
-        return false;
+        return {};
     // What lies beyond the frame by more than a quarter-resolution texel (how far a magnified
     // texel reaches), the limit and a pixel of a line's rim shows nowhere.
     const double limit = 0.5 * linkFactor / dpr;
@@ -671,10 +701,10 @@ bool sceneHolds(const PaintData::LayerScene &scene, const PaintData &d, QSizeF s
     const double softLimit = 0.5 * kSoftFactor / dpr;
     for (std::size_t n = 0; n < 3; ++n) {
         if (!sameSprites(d.softClouds[n], scene.clouds[n], sp.clouds[n].width(), softLimit, area))
-            return false;
+            return {};
     }
     if (!sameSprites(d.softGlows, scene.glows, sp.glow.width(), softLimit, area))
-        return false;
+        return {};
     // The lines of both lists in their drawing order: one in a list only (a link whose stars
     // came into view or left it) must miss the frame.
     const auto misses = [&area](const AiCanvas::Line &l) {
@@ -688,20 +718,20 @@ bool sceneHolds(const PaintData::LayerScene &scene, const PaintData &d, QSizeF s
         const std::uint32_t then = j < scene.lines.size() ? scene.lineKeys[j] : ~std::uint32_t(0);
         if (now < then) {
             if (!misses(d.lines[i++]))
-                return false;
+                return {true, false};
             continue;
         }
         if (then < now) {
             if (!misses(scene.lines[j++]))
-                return false;
+                return {true, false};
             continue;
         }
         const AiCanvas::Line &a = d.lines[i++];
         const AiCanvas::Line &b = scene.lines[j++];
         if (a.width != b.width || !closeColor(a.color, b.color) || !closeLine(a, b, area, limit))
-            return false;
+            return {true, false};
     }
-    return true;
+    return {true, true};
 }
 
 // The large soft shapes under everything else (all of it is added, so only saturation tells
@@ -716,49 +746,50 @@ void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality 
     if (!d.links)
         d.links = std::make_unique<AiCanvas>();
     AiCanvas &soft = *d.soft;
+    AiCanvas &links = *d.links;
     const bool softLinks = q.linkFactor == kSoftFactor;
     const int factor = softLinks ? kSoftFactor : kLinkFactor;
-    // With a second thread the soft layer's pass runs there while this one prepares the links,
-    // which then go over it as one canvas drawing both in turn draws them (at the lowest quality
-    // over a copy of it at its own resolution).
+    // The links go over the soft layer as one canvas drawing both in turn draws them (at the
+    // lowest quality over a copy of it at its own resolution), so that links sweeping by leave
+    // the soft shapes drawn. With a second thread the soft layer's pass runs there while this
+    // one prepares the links.
     const bool shared = canvas.passThreads() > 1;
-    AiCanvas &links = softLinks && !shared ? soft : *d.links;
     PaintData::LayerScene &scene = d.layerScene;
-    if (!sceneHolds(scene, d, size, canvas.dpr(), q.linkFactor) || scene.shared != shared) {
-        soft.setPassThreads(1);
-        links.setPassThreads(canvas.passThreads());
-        soft.begin(size, canvas.dpr() / kSoftFactor);
-        for (int n = 0; n < 3; ++n)
-            soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                             AiCanvas::Blend::plus);
-        soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+    const SceneHolds holds = sceneHolds(scene, d, size, canvas.dpr(), q.linkFactor);
+    if (!holds.links) {
         QFuture<void> softPass;
-        if (shared)
-            softPass = QtConcurrent::run([&soft] { soft.end(); });
-        else if (&links != &soft)
-            soft.end();
-        if (&links != &soft)
-            links.begin(size, canvas.dpr() / factor);
+        if (!holds.soft) {
+            soft.setPassThreads(1);
+            soft.begin(size, canvas.dpr() / kSoftFactor);
+            for (int n = 0; n < 3; ++n)
+                soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                                 AiCanvas::Blend::plus);
+            soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+            if (shared)
+                softPass = QtConcurrent::run([&soft] { soft.end(); });
+            else
+                soft.end();
+            for (std::size_t n = 0; n < 3; ++n)
+                scene.clouds[n].assign(d.softClouds[n].begin(), d.softClouds[n].end());
+            scene.glows.assign(d.softGlows.begin(), d.softGlows.end());
+            d.softPaints += 1;
+        }
+        links.setPassThreads(canvas.passThreads());
+        links.begin(size, canvas.dpr() / factor);
         // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever
         // the quality.
         links.drawLines(d.lines, true, AiCanvas::Blend::plus);
         softPass.waitForFinished();
-        if (&links != &soft) {
-            if (softLinks)
-                links.cover(soft.image());
-            else
-                links.underlay(soft.image(), kSoftFactor / kLinkFactor);
-        }
+        if (softLinks)
+            links.cover(soft.image());
+        else
+            links.underlay(soft.image(), kSoftFactor / kLinkFactor);
         links.end();
         scene.lines.assign(d.lines.begin(), d.lines.end());
         scene.lineKeys.assign(d.lineKeys.begin(), d.lineKeys.end());
-        for (std::size_t n = 0; n < 3; ++n)
-            scene.clouds[n].assign(d.softClouds[n].begin(), d.softClouds[n].end());
-        scene.glows.assign(d.softGlows.begin(), d.softGlows.end());
         scene.size = size;
         scene.dpr = canvas.dpr();
         scene.linkFactor = q.linkFactor;
-        scene.shared = shared;
         scene.drawn = true;
         d.layerPaints += 1;
     }

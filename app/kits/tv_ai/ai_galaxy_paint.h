@@ -51,11 +51,13 @@ struct PaintData {
     std::vector<AiCanvas::Sprite> softGlows;
     /// The soft layer under the frame: a quarter of its resolution each way.
     std::unique_ptr<AiCanvas> soft;
-    /// The links over the soft layer, at half the frame's resolution each way.
+    /// The links over the soft layer, at half the frame's resolution each way (a quarter at the
+    /// lowest quality).
     std::unique_ptr<AiCanvas> links;
-    /// What `soft` and `links` were last drawn from: they are kept while every link, cloud and
-    /// glow in them stays within half a pixel of its layer and two of 255 in colour (most frames
-    /// of the tour's slow orbit at the lowest quality), and drawn afresh otherwise.
+    /// What `soft` and `links` were last drawn from: each is kept while every cloud and glow in
+    /// it (and every link in `links`) stays within half a pixel of its layer and two of 255 in
+    /// colour (most frames of the tour's slow orbit at the lowest quality), and drawn afresh
+    /// otherwise; `links` is drawn afresh over a fresh `soft`.
     struct LayerScene {
         std::vector<AiCanvas::Line> lines;
         std::vector<std::uint32_t> lineKeys;
@@ -64,13 +66,13 @@ struct PaintData {
         QSizeF size;
         qreal dpr = 0;
         int linkFactor = 0;
-        /// Drawn with a second thread (the links then over a layer of their own).
-        bool shared = false;
         bool drawn = false;
     };
     LayerScene layerScene;
-    /// Frames whose layers under the stars were drawn afresh (for tests).
+    /// Frames whose layers under the stars were drawn afresh, and of those the frames whose soft
+    /// layer was (for tests).
     int layerPaints = 0;
+    int softPaints = 0;
     std::vector<AiCanvas::Sprite> rings;
     std::vector<AiCanvas::Line> lines;
     /// Each line's place in the drawing order of every link and birth filament (rising).
