@@ -366,6 +366,84 @@ private slots:
                                                         purchaseTestJson(R"({"ok":false})"), "1"));
     }
 
+    void orderDetailsReadTheirBlocksTolerantly_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList none(8);
+        QTest::newRow("all given")
+            << QByteArray(R"({"part_name":"Bolt","due_tag":{"text":"3d","tone":"warning"},
+                 "routing":{"kind_label":"Stock","location":"A1","label":"Shelf"},
+                 "ticket":{"label":"T-9"},"notes":"n"})")
+            << QStringList{"Bolt", "3d", "warning", "Stock", "A1", "Shelf", "T-9", "n"};
+        QTest::newRow("missing") << QByteArray("{}") << none;
+        QTest::newRow("nulls") << QByteArray(
+                                      R"({"part_name":null,"due_tag":null,"routing":{"label":null},
+                 "ticket":null,"notes":null})")
+                               << none;
+        QTest::newRow("numbers as texts")
+            << QByteArray(R"({"part_name":12,"due_tag":{"text":2.5,"tone":true},
+                 "routing":{"kind_label":0,"location":-3,"label":false},
+                 "ticket":{"label":7},"notes":1e3})")
+            << QStringList{"12", "2.5", "true", "0", "-3", "false", "7", "1000.0"};
+        QTest::newRow("wrong kinds")
+            << QByteArray(R"({"part_name":["x"],"due_tag":"3d","routing":[{"label":"x"}],
+                 "ticket":"T-9","notes":{"a":1}})")
+            << none;
+    }
+    void orderDetailsReadTheirBlocksTolerantly()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QStringList, texts);
+        const PurchaseOrderDetail detail = PurchaseOrderDetail::fromJson(
+            purchaseTestJson(R"({"ok":true,"order":)" + order + "}"), "1");
+        const QStringList read{detail.partName,        detail.dueText,
+                               detail.dueTone,         detail.routingKindLabel,
+                               detail.routingLocation, detail.routingLabel,
+                               detail.ticketLabel,     detail.notes};
+        QCOMPARE(read, texts);
+    }
+
+    void classificationsDefaultToStock_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("given");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("given")
+            << QByteArray(R"({"classification":{"kind":"asset","mandatory":true,"reason":"r"}})")
+            << true << "asset" << true << "r";
+        QTest::newRow("empty map")
+            << QByteArray(R"({"classification":{}})") << true << "stock" << false << "";
+        QTest::newRow("nulls")
+            << QByteArray(R"({"classification":{"kind":null,"mandatory":null,"reason":null}})")
+            << true << "stock" << false << "";
+        QTest::newRow("empty kind kept")
+            << QByteArray(R"({"classification":{"kind":""}})") << true << "" << false << "";
+        QTest::newRow("other kinds")
+            << QByteArray(R"({"classification":{"kind":3,"mandatory":1,"reason":[1]}})") << true
+            << "3" << false << "";
+        QTest::newRow("no map") << QByteArray(R"({"classification":"asset"})") << false << ""
+                                << false << "";
+    }
+    void classificationsDefaultToStock()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, given);
+        QFETCH(QString, kind);
+        QFETCH(bool, mandatory);
+        QFETCH(QString, reason);
+        const std::optional<PurchaseClassification> read =
+            PurchaseClassification::fromJson(purchaseTestJson(answer));
+        QCOMPARE(read.has_value(), given);
+        if (!read)
+            return;
+        QCOMPARE(read->kind, kind);
+        QCOMPARE(read->mandatory, mandatory);
+        QCOMPARE(read->reason, reason);
+    }
+
     void sectionsHaveTheirTones_data()
     {
         QTest::addColumn<QString>("section");

@@ -19,21 +19,21 @@ tvb::CapacityOrder orderOf(const kjson::Object &order)
         std::tuple{kfield::anyText(&tvb::CapacityOrder::risk, "risk"),
                    kfield::anyText(&tvb::CapacityOrder::riskLabel, "risk_label"),
                    kfield::anyText(&tvb::CapacityOrder::ref, "ref"),
-                   kfield::anyText(&tvb::CapacityOrder::title, "title")};
+                   kfield::anyText(&tvb::CapacityOrder::title, "title"),
+                   kfield::anyText(&tvb::CapacityOrder::due, "due"),
+                   kfield::isTrue(&tvb::CapacityOrder::late, "late"),
+                   kfield::anyText(&tvb::CapacityOrder::forecast, "forecast"),
+                   kfield::anyText(&tvb::CapacityOrder::step, "step"),
+                   kfield::anyText(&tvb::CapacityOrder::remaining, "remaining"),
+                   kfield::real(&tvb::CapacityOrder::progress, "progress")};
     tvb::CapacityOrder o = kfield::read<tvb::CapacityOrder>(order, kCapacityOrderFields);
     for (const kjson::Object &tag : kjson::objects(order, "tags"))
         o.tags.append({kjson::textOrJson(tag, "icon"), kjson::textOrJson(tag, "text"),
                        kjson::isTrue(tag, "warn")});
-    o.due = kjson::textOrJson(order, "due");
-    o.late = kjson::isTrue(order, "late");
     const kjson::Object zangyo = kjson::object(order, "zangyo");
     if (!zangyo.empty())
         o.overtime =
             tvb::CapacityOvertime{kjson::textOrJson(zangyo, "text"), kjson::isTrue(zangyo, "need")};
-    o.forecast = kjson::textOrJson(order, "forecast");
-    o.step = kjson::textOrJson(order, "step");
-    o.remaining = kjson::textOrJson(order, "remaining");
-    o.progress = kjson::real(order, "progress");
     for (const kjson::Object &person : kjson::objects(order, "people"))
         o.people.append(personOf(person));
     return o;

@@ -27,6 +27,12 @@ QStringList texts(const kjson::Value *value)
     return result;
 }
 
+/// A figure read as a number and truncated to a whole one (0 when it does not read).
+qint64 wholeOf(const kjson::Value *value)
+{
+    return whole(kjson::real(value));
+}
+
 QList<tvb::GroupsFigure> figures(const kjson::Value *list)
 {
     QList<tvb::GroupsFigure> result;
@@ -82,30 +88,32 @@ tvb::GroupsCard tvb::GroupsCard::fromJson(const kjson::Object &card)
                    kfield::anyText(&tvb::GroupsCard::type, "type"),
                    kfield::anyText(&tvb::GroupsCard::owner, "owner"),
                    kfield::anyText(&tvb::GroupsCard::location, "location"),
-                   kfield::anyText(&tvb::GroupsCard::desc, "desc")};
+                   kfield::anyText(&tvb::GroupsCard::desc, "desc"),
+                   kfield::rule(&tvb::GroupsCard::stepCount, "step_count", tgp::wholeOf),
+                   kfield::rule(&tvb::GroupsCard::boxCount, "box_count", tgp::wholeOf),
+                   kfield::rule(&tvb::GroupsCard::steps, "steps", tgp::texts),
+                   kfield::rule(&tvb::GroupsCard::boxes, "boxes", tgp::texts),
+                   kfield::real(&tvb::GroupsCard::startedTs, "started_ts"),
+                   kfield::rule(&tvb::GroupsCard::labels, "labels", boardTexts),
+                   kfield::real(&tvb::GroupsCard::workedOpenTs, "worked_open_ts"),
+                   kfield::real(&tvb::GroupsCard::workedBase, "worked_base"),
+                   kfield::rule(&tvb::GroupsCard::more, "more", tgp::wholeOf)};
+    static constexpr auto kPillFields =
+        std::tuple{kfield::anyText(&tvb::GroupsCard::pillMode, "mode"),
+                   kfield::anyText(&tvb::GroupsCard::pillText, "text")};
+    static constexpr auto kTagFields =
+        std::tuple{kfield::anyText(&tvb::GroupsCard::tagKind, "kind"),
+                   kfield::anyText(&tvb::GroupsCard::tagText, "text")};
     tvb::GroupsCard c = kfield::read<tvb::GroupsCard>(card, kFields);
-    c.stepCount = tgp::whole(kjson::real(kjson::at(card, "step_count")));
-    c.boxCount = tgp::whole(kjson::real(kjson::at(card, "box_count")));
-    c.steps = tgp::texts(kjson::at(card, "steps"));
-    c.boxes = tgp::texts(kjson::at(card, "boxes"));
-    c.startedTs = kjson::real(kjson::at(card, "started_ts"));
-    c.labels = boardTexts(kjson::at(card, "labels"));
-    c.workedOpenTs = kjson::real(kjson::at(card, "worked_open_ts"));
-    c.workedBase = kjson::real(kjson::at(card, "worked_base"));
     for (const kjson::Object &act : kjson::objects(kjson::at(card, "acts")))
         c.acts.append({kjson::textOrJson(act, "tone"), kjson::textOrJson(act, "icon"),
                        kjson::textOrJson(act, "verb"), kjson::textOrJson(act, "title"),
                        kjson::textOrJson(act, "time")});
-    const kjson::Object pill = kjson::object(kjson::at(card, "pill"));
-    c.pillMode = kjson::textOrJson(pill, "mode");
-    c.pillText = kjson::textOrJson(pill, "text");
-    const kjson::Object tag = kjson::object(kjson::at(card, "tag"));
-    c.tagKind = kjson::textOrJson(tag, "kind");
-    c.tagText = kjson::textOrJson(tag, "text");
+    kfield::fill(kjson::object(kjson::at(card, "pill")), kPillFields, c);
+    kfield::fill(kjson::object(kjson::at(card, "tag")), kTagFields, c);
     for (const kjson::Object &person : kjson::objects(kjson::at(card, "people")))
         c.people.append({kjson::textOrJson(person, "photo"), kjson::textOrJson(person, "initials"),
                          kjson::isTrue(kjson::at(person, "resp"))});
-    c.more = tgp::whole(kjson::real(kjson::at(card, "more")));
     return c;
 }
 
@@ -147,7 +155,7 @@ tvg::Variant tvg::variantOf(const kjson::Object &map)
 
 qint64 tvg::pageMs(const kjson::Object &map)
 {
-    qint64 p = tgp::whole(kjson::real(kjson::at(map, "page_ms")));
+    qint64 p = tgp::wholeOf(kjson::at(map, "page_ms"));
     if (p <= 0)
         p = 11000;
     return std::clamp<qint64>(p, 4000, 120000);
@@ -156,9 +164,8 @@ qint64 tvg::pageMs(const kjson::Object &map)
 tvg::UrgentTiming tvg::urgentTiming(const kjson::Object &urgent)
 {
     UrgentTiming t;
-    t.display =
-        std::clamp<qint64>(tgp::whole(kjson::real(kjson::at(urgent, "display_ms"))), 5000, 600000);
-    qint64 interval = tgp::whole(kjson::real(kjson::at(urgent, "interval_ms")));
+    t.display = std::clamp<qint64>(tgp::wholeOf(kjson::at(urgent, "display_ms")), 5000, 600000);
+    qint64 interval = tgp::wholeOf(kjson::at(urgent, "interval_ms"));
     if (interval < t.display + 1000)
         interval = t.display + 1000;
     t.interval = std::clamp<qint64>(interval, 10000, 3600000);
@@ -174,7 +181,7 @@ QList<tvg::Group> tvg::groupsOf(const kjson::Object &map)
                        kfield::isTrue(&Group::compact, "compact")};
         Group g = kfield::read<Group>(entry, kGroupFields);
         g.color = tvb::hexColor(kjson::textOrJson(kjson::at(entry, "color")), tgp::kSlateLight);
-        g.count = tgp::whole(kjson::real(kjson::at(entry, "count")));
+        g.count = tgp::wholeOf(kjson::at(entry, "count"));
         g.cards.append(kfield::listOf<tvb::GroupsCard>(kjson::at(entry, "cards")));
         result.append(std::move(g));
     }
@@ -188,33 +195,39 @@ tvb::GroupsPage tvb::GroupsPage::fromJson(const kjson::Object &map)
                    kfield::anyText(&tvb::GroupsPage::weekday, "weekday"),
                    kfield::anyText(&tvb::GroupsPage::live, "live"),
                    kfield::anyText(&tvb::GroupsPage::updatedLabel, "updated_label"),
-                   kfield::anyText(&tvb::GroupsPage::footer, "footer")};
+                   kfield::anyText(&tvb::GroupsPage::footer, "footer"),
+                   kfield::rule(&tvb::GroupsPage::labels, "labels", boardTexts)};
+    static constexpr auto kHeadFields =
+        std::tuple{kfield::anyText(&tvb::GroupsPage::logo, "logo"),
+                   kfield::anyText(&tvb::GroupsPage::platform, "platform"),
+                   kfield::anyText(&tvb::GroupsPage::title, "title"),
+                   kfield::anyText(&tvb::GroupsPage::subtitle, "subtitle")};
+    static constexpr auto kEmptyFields =
+        std::tuple{kfield::anyText(&tvb::GroupsPage::emptyTitle, "title"),
+                   kfield::anyText(&tvb::GroupsPage::emptyText, "text")};
+    static constexpr auto kMaintenanceFields =
+        std::tuple{kfield::anyText(&tvb::GroupsPage::maintenanceTitle, "title"),
+                   kfield::anyText(&tvb::GroupsPage::maintenanceText, "text")};
+    static constexpr auto kUrgentFields =
+        std::tuple{kfield::anyText(&tvb::GroupsPage::urgentTitle, "title"),
+                   kfield::anyText(&tvb::GroupsPage::urgentText, "text")};
     tvb::GroupsPage page = kfield::read<tvb::GroupsPage>(map, kFields);
     page.variant = groups::variantOf(map);
     page.pageMs = groups::pageMs(map);
     page.groups = groups::groupsOf(map);
-    const kjson::Object head = kjson::object(kjson::at(map, "header"));
-    page.logo = kjson::textOrJson(head, "logo");
-    page.platform = kjson::textOrJson(head, "platform");
-    page.title = kjson::textOrJson(head, "title");
-    page.subtitle = kjson::textOrJson(head, "subtitle");
+    kfield::fill(kjson::object(kjson::at(map, "header")), kHeadFields, page);
     page.kpis = tgp::figures(kjson::at(map, "kpis"));
     const kjson::Object legend = kjson::object(kjson::at(map, "legend"));
     page.legend = !legend.empty();
     page.legendTitle = kjson::textOrJson(legend, "title");
     page.legendItems = tgp::figures(kjson::at(legend, "items"));
-    page.labels = boardTexts(kjson::at(map, "labels"));
-    const kjson::Object empty = kjson::object(kjson::at(map, "empty"));
-    page.emptyTitle = kjson::textOrJson(empty, "title");
-    page.emptyText = kjson::textOrJson(empty, "text");
+    kfield::fill(kjson::object(kjson::at(map, "empty")), kEmptyFields, page);
     const kjson::Object maintenance = kjson::object(kjson::at(map, "maintenance"));
     page.maintenance = !maintenance.empty();
-    page.maintenanceTitle = kjson::textOrJson(maintenance, "title");
-    page.maintenanceText = kjson::textOrJson(maintenance, "text");
+    kfield::fill(maintenance, kMaintenanceFields, page);
     const kjson::Object urgent = kjson::object(kjson::at(map, "urgent"));
     if (!urgent.empty())
         page.urgent = groups::urgentTiming(urgent);
-    page.urgentTitle = kjson::textOrJson(urgent, "title");
-    page.urgentText = kjson::textOrJson(urgent, "text");
+    kfield::fill(urgent, kUrgentFields, page);
     return page;
 }

@@ -32,11 +32,11 @@ tvb::OperationsChart chartOf(const kjson::Object &chart)
                    kfield::anyText(&tvb::OperationsChart::outflow, "outflow"),
                    kfield::anyText(&tvb::OperationsChart::outflowLabel, "outflow_label"),
                    kfield::anyText(&tvb::OperationsChart::inflow, "inflow"),
-                   kfield::anyText(&tvb::OperationsChart::inflowLabel, "inflow_label")};
+                   kfield::anyText(&tvb::OperationsChart::inflowLabel, "inflow_label"),
+                   kfield::real(&tvb::OperationsChart::netValue, "net_value"),
+                   kfield::real(&tvb::OperationsChart::outflowValue, "outflow_value"),
+                   kfield::real(&tvb::OperationsChart::inflowValue, "inflow_value")};
     tvb::OperationsChart c = kfield::read<tvb::OperationsChart>(chart, kOperationsChartFields);
-    c.netValue = kjson::real(kjson::at(chart, "net_value"));
-    c.outflowValue = kjson::real(kjson::at(chart, "outflow_value"));
-    c.inflowValue = kjson::real(kjson::at(chart, "inflow_value"));
     c.scale = std::max(1.0, kjson::real(kjson::at(chart, "scale")));
     return c;
 }
@@ -58,9 +58,11 @@ tvb::OperationsDomain domainOf(const kjson::Object &domain)
                           kjson::textOrJson(kjson::at(tile, "label"))});
     d.items.append(kfield::listOf<tvb::OperationsItem>(kjson::at(domain, "items")));
     for (const kjson::Object &group : kjson::objects(kjson::at(domain, "task_groups"))) {
-        tvb::OperationsTaskGroup g;
-        g.icon = kjson::textOrJson(kjson::at(group, "icon"));
-        g.label = kjson::textOrJson(kjson::at(group, "label"));
+        static constexpr auto kTaskGroupFields =
+            std::tuple{kfield::anyText(&tvb::OperationsTaskGroup::icon, "icon"),
+                       kfield::anyText(&tvb::OperationsTaskGroup::label, "label")};
+        tvb::OperationsTaskGroup g =
+            kfield::read<tvb::OperationsTaskGroup>(group, kTaskGroupFields);
         for (const kjson::Object &entry : kjson::objects(kjson::at(group, "items")))
             g.entries.append({kjson::textOrJson(kjson::at(entry, "avatar")),
                               kjson::textOrJson(kjson::at(entry, "title")),
@@ -173,36 +175,40 @@ QString tvb::operations::eventDay(const kjson::Object &event)
 
 tvb::OperationsItem tvb::OperationsItem::fromJson(const kjson::Object &item)
 {
-    static constexpr auto kFields =
-        std::tuple{kfield::anyText(&tvb::OperationsItem::status, "status"),
-                   kfield::anyText(&tvb::OperationsItem::title, "title"),
-                   kfield::anyText(&tvb::OperationsItem::meta, "meta"),
-                   kfield::anyText(&tvb::OperationsItem::detail, "detail"),
-                   kfield::anyText(&tvb::OperationsItem::avatar, "avatar"),
-                   kfield::isTrue(&tvb::OperationsItem::overdue, "overdue"),
-                   kfield::anyText(&tvb::OperationsItem::stateLabel, "state_label"),
-                   kfield::anyText(&tvb::OperationsItem::stateKey, "state_key"),
-                   kfield::anyText(&tvb::OperationsItem::inTime, "in_time"),
-                   kfield::anyText(&tvb::OperationsItem::outTime, "out_time"),
-                   kfield::anyText(&tvb::OperationsItem::share, "share"),
-                   kfield::anyText(&tvb::OperationsItem::department, "department"),
-                   kfield::anyText(&tvb::OperationsItem::calls, "calls"),
-                   kfield::anyText(&tvb::OperationsItem::tokens, "tokens"),
-                   kfield::anyText(&tvb::OperationsItem::cost, "cost"),
-                   kfield::anyText(&tvb::OperationsItem::statusKey, "status_key"),
-                   kfield::anyText(&tvb::OperationsItem::pending, "pending"),
-                   kfield::anyText(&tvb::OperationsItem::outflow, "outflow"),
-                   kfield::anyText(&tvb::OperationsItem::inflow, "inflow"),
-                   kfield::anyText(&tvb::OperationsItem::net, "net"),
-                   kfield::anyText(&tvb::OperationsItem::netLabel, "net_label"),
-                   kfield::anyText(&tvb::OperationsItem::departmentColor, "department_color"),
-                   kfield::isTrue(&tvb::OperationsItem::municipal, "is_municipal"),
-                   kfield::anyText(&tvb::OperationsItem::origin, "origin"),
-                   kfield::anyText(&tvb::OperationsItem::requester, "requester"),
-                   kfield::anyText(&tvb::OperationsItem::requesterAvatar, "requester_avatar"),
-                   kfield::anyText(&tvb::OperationsItem::forecast, "forecast"),
-                   kfield::anyText(&tvb::OperationsItem::author, "author"),
-                   kfield::anyText(&tvb::OperationsItem::authorAvatar, "author_avatar")};
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&tvb::OperationsItem::status, "status"),
+        kfield::anyText(&tvb::OperationsItem::title, "title"),
+        kfield::anyText(&tvb::OperationsItem::meta, "meta"),
+        kfield::anyText(&tvb::OperationsItem::detail, "detail"),
+        kfield::anyText(&tvb::OperationsItem::avatar, "avatar"),
+        kfield::isTrue(&tvb::OperationsItem::overdue, "overdue"),
+        kfield::anyText(&tvb::OperationsItem::stateLabel, "state_label"),
+        kfield::anyText(&tvb::OperationsItem::stateKey, "state_key"),
+        kfield::anyText(&tvb::OperationsItem::inTime, "in_time"),
+        kfield::anyText(&tvb::OperationsItem::outTime, "out_time"),
+        kfield::anyText(&tvb::OperationsItem::share, "share"),
+        kfield::anyText(&tvb::OperationsItem::department, "department"),
+        kfield::anyText(&tvb::OperationsItem::calls, "calls"),
+        kfield::anyText(&tvb::OperationsItem::tokens, "tokens"),
+        kfield::anyText(&tvb::OperationsItem::cost, "cost"),
+        kfield::anyText(&tvb::OperationsItem::statusKey, "status_key"),
+        kfield::anyText(&tvb::OperationsItem::pending, "pending"),
+        kfield::anyText(&tvb::OperationsItem::outflow, "outflow"),
+        kfield::anyText(&tvb::OperationsItem::inflow, "inflow"),
+        kfield::anyText(&tvb::OperationsItem::net, "net"),
+        kfield::anyText(&tvb::OperationsItem::netLabel, "net_label"),
+        kfield::anyText(&tvb::OperationsItem::departmentColor, "department_color"),
+        kfield::isTrue(&tvb::OperationsItem::municipal, "is_municipal"),
+        kfield::anyText(&tvb::OperationsItem::origin, "origin"),
+        kfield::anyText(&tvb::OperationsItem::requester, "requester"),
+        kfield::anyText(&tvb::OperationsItem::requesterAvatar, "requester_avatar"),
+        kfield::anyText(&tvb::OperationsItem::forecast, "forecast"),
+        kfield::anyText(&tvb::OperationsItem::author, "author"),
+        kfield::anyText(&tvb::OperationsItem::authorAvatar, "author_avatar"),
+        kfield::real(&tvb::OperationsItem::outflowValue, "outflow_value"),
+        kfield::real(&tvb::OperationsItem::inflowValue, "inflow_value"),
+        kfield::real(&tvb::OperationsItem::netValue, "net_value"),
+        kfield::rule(&tvb::OperationsItem::participants, "participants", tvop::peopleOf)};
     tvb::OperationsItem r = kfield::read<tvb::OperationsItem>(item, kFields);
     if (const kjson::Array *steps = kjson::arr(kjson::at(item, "remaining")))
         for (const kjson::Value &step : *steps)
@@ -211,10 +217,6 @@ tvb::OperationsItem tvb::OperationsItem::fromJson(const kjson::Object &item)
     r.rank = tvop::truncated(kjson::real(kjson::at(item, "rank")));
     r.pendingCount = tvop::truncated(kjson::real(kjson::at(item, "pending_count")));
     r.days = operations::overtimeTags(item);
-    r.outflowValue = kjson::real(kjson::at(item, "outflow_value"));
-    r.inflowValue = kjson::real(kjson::at(item, "inflow_value"));
-    r.netValue = kjson::real(kjson::at(item, "net_value"));
-    r.participants = tvop::peopleOf(kjson::at(item, "participants"));
     r.day = operations::eventDay(item);
     return r;
 }
@@ -230,12 +232,13 @@ const tvb::OperationsDomain *tvb::OperationsPage::domain(QLatin1String id) const
 
 tvb::OperationsPage tvb::OperationsPage::fromJson(const kjson::Object &map)
 {
+    static constexpr auto kCenterFields =
+        std::tuple{kfield::anyText(&OperationsPage::logo, "logo"),
+                   kfield::anyText(&OperationsPage::centerLabel, "label"),
+                   kfield::anyText(&OperationsPage::centerSub, "sub")};
     OperationsPage page;
     const kjson::Object data = kjson::object(kjson::at(map, "data"));
-    const kjson::Object center = kjson::object(kjson::at(data, "center"));
-    page.logo = kjson::textOrJson(kjson::at(center, "logo"));
-    page.centerLabel = kjson::textOrJson(kjson::at(center, "label"));
-    page.centerSub = kjson::textOrJson(kjson::at(center, "sub"));
+    kfield::fill(kjson::object(kjson::at(data, "center")), kCenterFields, page);
     page.lang = kjson::textOrJson(kjson::at(data, "lang"));
     page.updated = kjson::textOrJson(kjson::at(map, "updated"));
     page.slideMs = operations::slideMs(map);

@@ -1,4 +1,5 @@
 #include "kits/tv_boards/model/workload_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 #include "kits/tv_boards/model/board_texts.h"
@@ -32,9 +33,13 @@ QStringList texts(const kjson::Value *value)
 
 tvb::WorkloadGroup groupOf(const kjson::Object &group)
 {
-    tvb::WorkloadGroup g;
-    g.key = kjson::textOrJson(group, "key");
-    g.label = kjson::textOrJson(group, "label");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&tvb::WorkloadGroup::key, "key"),
+                   kfield::anyText(&tvb::WorkloadGroup::label, "label")};
+    static constexpr auto kSourceFields =
+        std::tuple{kfield::anyText(&tvb::WorkloadGroup::sourceOrders, "orders"),
+                   kfield::anyText(&tvb::WorkloadGroup::sourceTasks, "tasks")};
+    tvb::WorkloadGroup g = kfield::read<tvb::WorkloadGroup>(group, kFields);
     g.blank = group.empty();
     for (const auto &entry : kjson::object(group, "metrics"))
         g.metrics.insert(keyOf(entry), tvb::WorkloadBlock::fromJson(kjson::object(&entry.value())));
@@ -45,9 +50,7 @@ tvb::WorkloadGroup groupOf(const kjson::Object &group)
                          kjson::isTrue(order, "missing"), kjson::real(order, "planned_minutes"),
                          kjson::real(order, "worked_minutes"),
                          kjson::real(order, "remaining_minutes")});
-    const kjson::Object sources = kjson::object(group, "sources");
-    g.sourceOrders = kjson::textOrJson(sources, "orders");
-    g.sourceTasks = kjson::textOrJson(sources, "tasks");
+    kfield::fill(kjson::object(group, "sources"), kSourceFields, g);
     return g;
 }
 
@@ -57,9 +60,13 @@ namespace twp = tvb_workload_page;
 
 tvb::WorkloadBlock tvb::WorkloadBlock::fromJson(const kjson::Object &block)
 {
-    return {kjson::real(block, "minutes"), kjson::real(block, "total_minutes"),
-            kjson::real(block, "worked_minutes"), kjson::real(block, "count"),
-            kjson::real(block, "missing")};
+    static constexpr auto kFields =
+        std::tuple{kfield::real(&WorkloadBlock::minutes, "minutes"),
+                   kfield::real(&WorkloadBlock::totalMinutes, "total_minutes"),
+                   kfield::real(&WorkloadBlock::workedMinutes, "worked_minutes"),
+                   kfield::real(&WorkloadBlock::count, "count"),
+                   kfield::real(&WorkloadBlock::missing, "missing")};
+    return kfield::read<WorkloadBlock>(block, kFields);
 }
 
 QStringList tvb::WorkloadPage::periodDays(const QString &key) const
@@ -73,11 +80,14 @@ QStringList tvb::WorkloadPage::periodDays(const QString &key) const
 
 tvb::WorkloadPage tvb::WorkloadPage::fromJson(const kjson::Object &map)
 {
-    WorkloadPage page;
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&WorkloadPage::lang, "lang"), kfield::anyText(&WorkloadPage::logo, "logo"),
+        kfield::rule(&WorkloadPage::copy, "copy", boardTexts)};
+    static constexpr auto kPayloadFields =
+        std::tuple{kfield::anyText(&WorkloadPage::today, "today"),
+                   kfield::anyText(&WorkloadPage::updated, "updated")};
+    WorkloadPage page = kfield::read<WorkloadPage>(map, kFields);
     page.production = kjson::textOrJson(map, "variant") == u"production";
-    page.lang = kjson::textOrJson(map, "lang");
-    page.logo = kjson::textOrJson(map, "logo");
-    page.copy = boardTexts(kjson::at(map, "copy"));
     const kjson::Object config = kjson::object(map, "config");
     page.colors = twp::texts(kjson::at(config, "colors"));
     page.rotateMs = production::rotateMs(config);
@@ -85,8 +95,7 @@ tvb::WorkloadPage tvb::WorkloadPage::fromJson(const kjson::Object &map)
     const kjson::Object payload = kjson::object(map, "payload");
     for (const auto &entry : kjson::object(payload, "periods"))
         page.periods.append({twp::keyOf(entry), twp::texts(&entry.value())});
-    page.today = kjson::textOrJson(payload, "today");
-    page.updated = kjson::textOrJson(payload, "updated");
+    kfield::fill(payload, kPayloadFields, page);
     for (const kjson::Object &group : kjson::objects(payload, "groups"))
         page.groups.append(twp::groupOf(group));
     return page;

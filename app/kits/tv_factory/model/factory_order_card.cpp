@@ -68,10 +68,10 @@ CardStage CardStage::fromJson(const kjson::Object &stage)
                    kfield::integer(&CardStage::pausedSinceMs, "paused_since_ms"),
                    kfield::anyText(&CardStage::startedMd, "started_md"),
                    kfield::anyText(&CardStage::doneMd, "done_md"),
-                   kfield::integer(&CardStage::activeCount, "active_count")};
+                   kfield::integer(&CardStage::activeCount, "active_count"),
+                   kfield::integer(&CardStage::problemSinceMs, "problem_since_ms"),
+                   kfield::integer(&CardStage::runSinceMs, "run_since_ms")};
     CardStage out = kfield::read<CardStage>(stage, kFields);
-    out.problemSinceMs = kjson::integer(stage, "problem_since_ms");
-    out.runSinceMs = kjson::integer(stage, "run_since_ms");
     if (const kjson::Array *names = kjson::arr(kjson::at(stage, "assigned"))) {
         for (const kjson::Value &name : *names)
             out.assignedNames << kjson::textOrJson(&name);
@@ -99,15 +99,15 @@ OrderCard OrderCard::fromJson(const kjson::Object &card)
                    kfield::real(&OrderCard::remainingMinutes, "remaining_minutes"),
                    kfield::integer(&OrderCard::completed, "completed"),
                    kfield::integer(&OrderCard::required, "required"),
-                   kfield::integer(&OrderCard::runningPeople, "running_people")};
+                   kfield::integer(&OrderCard::runningPeople, "running_people"),
+                   kfield::record(&OrderCard::owner, "owner"),
+                   kfield::record(&OrderCard::face, "face"),
+                   kfield::record(&OrderCard::deadline, "deadline"),
+                   kfield::records(&OrderCard::stages, "stages")};
     OrderCard out = kfield::read<OrderCard>(card, kFields);
     out.known = !card.empty();
-    out.owner = OrderPerson::fromJson(objectAt(card, "owner"));
-    out.face = OrderPerson::fromJson(objectAt(card, "face"));
-    out.deadline = Deadline::fromJson(objectAt(card, "deadline"));
     out.currentKey = kjson::textOrJson(objectAt(card, "current"), "key");
     out.flags = OrderFlag::listOf(card);
-    out.stages.append(kfield::listOf<CardStage>(kjson::at(card, "stages")));
     return out;
 }
 
@@ -118,11 +118,13 @@ OrderDetail OrderDetail::fromJson(const kjson::Object &answer)
     out.card = OrderCard::fromJson(card);
     out.hasCard = !card.empty();
     if (const kjson::Object *detail = kjson::obj(kjson::at(answer, "detail"))) {
+        static constexpr auto kDetailFields =
+            std::tuple{kfield::anyText(&OrderDetail::webUrl, "web_url"),
+                       kfield::objects(&OrderDetail::stages, "stages"),
+                       kfield::objects(&OrderDetail::materials, "materials"),
+                       kfield::objects(&OrderDetail::history, "history")};
         out.hasDetail = true;
-        out.webUrl = kjson::textOrJson(*detail, "web_url");
-        out.stages = kjson::objects(*detail, "stages");
-        out.materials = kjson::objects(*detail, "materials");
-        out.history = kjson::objects(*detail, "history");
+        kfield::fill(*detail, kDetailFields, out);
     }
     return out;
 }

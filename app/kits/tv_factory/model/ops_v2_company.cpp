@@ -133,19 +133,18 @@ Block blockOf(const kjson::Object &page, std::string_view key)
 
 FinanceChart chartOf(const kjson::Object &block)
 {
-    const kjson::Object chart = kjson::object(kjson::at(block, "chart"));
-    const auto figure = [&chart](std::string_view key) {
-        return kjson::number(kjson::at(chart, key)).value_or(0);
-    };
-    FinanceChart out;
-    out.inflow = kjson::textOrJson(chart, "inflow");
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&FinanceChart::inflow, "inflow"),
+                   kfield::anyText(&FinanceChart::inflowLabel, "inflow_label"),
+                   kfield::real(&FinanceChart::inflowValue, "inflow_value").numberOnly(),
+                   kfield::anyText(&FinanceChart::outflow, "outflow"),
+                   kfield::anyText(&FinanceChart::outflowLabel, "outflow_label"),
+                   kfield::real(&FinanceChart::outflowValue, "outflow_value").numberOnly(),
+                   kfield::real(&FinanceChart::scale, "scale").numberOnly()};
+    FinanceChart out =
+        kfield::read<FinanceChart>(kjson::object(kjson::at(block, "chart")), kFields);
     out.shown = !out.inflow.isEmpty();
-    out.inflowLabel = kjson::textOrJson(chart, "inflow_label");
-    out.inflowValue = figure("inflow_value");
-    out.outflow = kjson::textOrJson(chart, "outflow");
-    out.outflowLabel = kjson::textOrJson(chart, "outflow_label");
-    out.outflowValue = figure("outflow_value");
-    out.scale = std::max(1.0, figure("scale"));
+    out.scale = std::max(1.0, out.scale);
     return out;
 }
 

@@ -43,60 +43,64 @@ Kpi kpiOf(const kjson::Object &side)
 
 Row Row::fromJson(const kjson::Object &row, const QString &block)
 {
-    Row r;
+    static constexpr auto kRowFields =
+        std::tuple{kfield::integer(&Row::id, "id").hexText(),
+                   kfield::integer(&Row::ticketId, "ticket_id").hexText(),
+                   kfield::integer(&Row::exec, "exec").hexText(),
+                   kfield::integer(&Row::quotes, "quotes").hexText(),
+                   kfield::integer(&Row::orders, "orders").hexText(),
+                   kfield::anyText(&Row::code, "code"),
+                   kfield::anyText(&Row::title, "title"),
+                   kfield::anyText(&Row::client, "client"),
+                   kfield::anyText(&Row::endUser, "end_user"),
+                   kfield::anyText(&Row::age, "age"),
+                   kfield::anyText(&Row::amount, "amount"),
+                   kfield::anyText(&Row::requester, "requester"),
+                   kfield::anyText(&Row::name, "name"),
+                   kfield::anyText(&Row::spec, "spec"),
+                   kfield::anyText(&Row::nextDue, "next_due"),
+                   kfield::anyText(&Row::stage, "stage"),
+                   kfield::anyText(&Row::stageColor, "stage_color"),
+                   kfield::anyText(&Row::stageLabel, "stage_label"),
+                   kfield::anyText(&Row::subStatus, "sub_status"),
+                   kfield::anyText(&Row::dayLabel, "day_label"),
+                   kfield::anyText(&Row::time, "time"),
+                   kfield::anyText(&Row::typeLabel, "type_label"),
+                   kfield::anyText(&Row::location, "location"),
+                   kfield::anyText(&Row::qty, "qty"),
+                   kfield::anyText(&Row::unit, "unit"),
+                   kfield::anyText(&Row::state, "state"),
+                   kfield::anyText(&Row::stateText, "state_text"),
+                   kfield::anyText(&Row::eta, "eta"),
+                   kfield::anyText(&Row::etaTone, "eta_tone"),
+                   kfield::anyText(&Row::etaText, "eta_text"),
+                   kfield::anyText(&Row::supplier, "supplier"),
+                   kfield::isTrue(&Row::released, "released"),
+                   kfield::isTrue(&Row::live, "live"),
+                   kfield::isTrue(&Row::blocked, "blocked"),
+                   kfield::isTrue(&Row::ready, "ready"),
+                   kfield::isTrue(&Row::draftKept, "draft_kept"),
+                   kfield::rule(&Row::person, "person", &factory_faces::Face::given),
+                   kfield::rule(&Row::photoPerson, "photo_person", &factory_faces::Face::given)};
+    static constexpr auto kDeadlineFields = std::tuple{
+        kfield::anyText(&Deadline::tone, "tone"), kfield::anyText(&Deadline::text, "text"),
+        kfield::anyText(&Deadline::date, "date"), kfield::isTrue(&Deadline::overdue, "overdue")};
+    static constexpr auto kStatusFields = std::tuple{
+        kfield::anyText(&QuoteStatus::color, "color"), kfield::anyText(&QuoteStatus::bg, "bg"),
+        kfield::anyText(&QuoteStatus::icon, "icon"), kfield::anyText(&QuoteStatus::label, "label"),
+        kfield::anyText(&QuoteStatus::blocked, "blocked")};
+    static constexpr auto kMaterialFields =
+        std::tuple{kfield::integer(&Row::materialsTotal, "total").hexText(),
+                   kfield::integer(&Row::materialsReceived, "received").hexText()};
+    Row r = kfield::read<Row>(row, kRowFields);
     r.raw = row;
-    r.id = kjson::integerOrHex(row, "id");
-    r.ticketId = kjson::integerOrHex(row, "ticket_id");
-    r.exec = kjson::integerOrHex(row, "exec");
-    r.quotes = kjson::integerOrHex(row, "quotes");
-    r.orders = kjson::integerOrHex(row, "orders");
-    r.code = kjson::textOrJson(row, "code");
-    r.title = kjson::textOrJson(row, "title");
-    r.client = kjson::textOrJson(row, "client");
-    r.endUser = kjson::textOrJson(row, "end_user");
-    r.age = kjson::textOrJson(row, "age");
-    r.amount = kjson::textOrJson(row, "amount");
-    r.requester = kjson::textOrJson(row, "requester");
-    r.name = kjson::textOrJson(row, "name");
-    r.spec = kjson::textOrJson(row, "spec");
-    r.nextDue = kjson::textOrJson(row, "next_due");
-    r.stage = kjson::textOrJson(row, "stage");
-    r.stageColor = kjson::textOrJson(row, "stage_color");
-    r.stageLabel = kjson::textOrJson(row, "stage_label");
-    r.subStatus = kjson::textOrJson(row, "sub_status");
-    r.dayLabel = kjson::textOrJson(row, "day_label");
-    r.time = kjson::textOrJson(row, "time");
-    r.typeLabel = kjson::textOrJson(row, "type_label");
-    r.location = kjson::textOrJson(row, "location");
-    r.qty = kjson::textOrJson(row, "qty");
-    r.unit = kjson::textOrJson(row, "unit");
-    r.state = kjson::textOrJson(row, "state");
-    r.stateText = kjson::textOrJson(row, "state_text");
-    r.eta = kjson::textOrJson(row, "eta");
-    r.etaTone = kjson::textOrJson(row, "eta_tone");
-    r.etaText = kjson::textOrJson(row, "eta_text");
-    r.supplier = kjson::textOrJson(row, "supplier");
-    r.released = kjson::isTrue(row, "released");
-    r.live = kjson::isTrue(row, "live");
-    r.blocked = kjson::isTrue(row, "blocked");
-    r.ready = kjson::isTrue(row, "ready");
-    r.draftKept = kjson::isTrue(row, "draft_kept");
-    const kjson::Object deadline = kjson::object(kjson::at(row, "deadline"));
-    r.deadline = Deadline{kjson::textOrJson(deadline, "tone"), kjson::textOrJson(deadline, "text"),
-                          kjson::textOrJson(deadline, "date"), kjson::isTrue(deadline, "overdue")};
-    const kjson::Object status = kjson::object(kjson::at(row, "status"));
-    r.status = QuoteStatus{kjson::textOrJson(status, "color"), kjson::textOrJson(status, "bg"),
-                           kjson::textOrJson(status, "icon"), kjson::textOrJson(status, "label"),
-                           kjson::textOrJson(status, "blocked")};
-    r.person = factory_faces::Face::given(kjson::at(row, "person"));
-    r.photoPerson = factory_faces::Face::given(kjson::at(row, "photo_person"));
+    r.deadline = kfield::read<Deadline>(kjson::object(kjson::at(row, "deadline")), kDeadlineFields);
+    r.status = kfield::read<QuoteStatus>(kjson::object(kjson::at(row, "status")), kStatusFields);
+    kfield::fill(kjson::object(kjson::at(row, "materials")), kMaterialFields, r);
     if (r.person)
         r.personName = r.person->name;
     if (r.photoPerson)
         r.photoPersonName = r.photoPerson->name;
-    const kjson::Object materials = kjson::object(kjson::at(row, "materials"));
-    r.materialsTotal = kjson::integerOrHex(materials, "total");
-    r.materialsReceived = kjson::integerOrHex(materials, "received");
     if (block == kOrders) {
         for (const kjson::Object &b :
              kjson::requireObjects<KShapeError>(kjson::at(row, "blockers")))

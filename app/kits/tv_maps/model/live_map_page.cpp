@@ -72,24 +72,24 @@ Stop Stop::fromJson(const kjson::Object &stop)
 
 Route Route::fromJson(const kjson::Object &route)
 {
-    static constexpr auto kFields = std::tuple{kfield::anyText(&Route::code, "code"),
-                                               kfield::anyText(&Route::name, "name"),
-                                               kfield::anyText(&Route::status, "status"),
-                                               kfield::anyText(&Route::vehicle, "vehicle"),
-                                               kfield::anyText(&Route::started, "started"),
-                                               kfield::anyText(&Route::driverKey, "driver_key"),
-                                               kfield::anyText(&Route::company, "company")};
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&Route::code, "code"),
+                   kfield::anyText(&Route::name, "name"),
+                   kfield::anyText(&Route::status, "status"),
+                   kfield::anyText(&Route::vehicle, "vehicle"),
+                   kfield::anyText(&Route::started, "started"),
+                   kfield::anyText(&Route::driverKey, "driver_key"),
+                   kfield::anyText(&Route::company, "company"),
+                   kfield::anyText(&Route::durationText, "duration_min"),
+                   kfield::anyText(&Route::distanceText, "distance_km"),
+                   kfield::records(&Route::stops, "stops")};
     Route out = kfield::read<Route>(route, kFields);
     const kjson::Value *duration = kjson::at(route, "duration_min");
     if (const std::optional<double> number = kjson::number(duration))
         out.durationMinutes = qint64(*number);
     else if (duration && duration->is_string())
         out.durationMinutes = kjson::str(duration).trimmed().toLongLong();
-    out.durationText = kjson::textOrJson(duration);
-    const kjson::Value *distance = kjson::at(route, "distance_km");
-    out.hasDistance = distance && !distance->is_null();
-    out.distanceText = kjson::textOrJson(distance);
-    out.stops.append(kfield::listOf<Stop>(kjson::at(route, "stops")));
+    out.hasDistance = kjson::has(route, "distance_km");
     return out;
 }
 
@@ -110,9 +110,9 @@ CompanyFigures CompanyFigures::fromJson(const kjson::Object &company)
 LiveMapPage LiveMapPage::fromJson(const kjson::Object &response, const kjson::Object &payload)
 {
     using namespace live_map_page_rules;
-    LiveMapPage page;
-    page.logo = kjson::textOrJson(response, "logo");
-    page.map = Settings::fromJson(kjson::object(response, "map"));
+    static constexpr auto kResponseFields = std::tuple{kfield::anyText(&LiveMapPage::logo, "logo"),
+                                                       kfield::record(&LiveMapPage::map, "map")};
+    LiveMapPage page = kfield::read<LiveMapPage>(response, kResponseFields);
     const qint64 rows =
         kjson::integerOrHex(kjson::at(kjson::object(response, "lists"), "min_rows"));
     page.minRows = rows < 1 ? 3 : int(std::min<qint64>(rows, 1000));

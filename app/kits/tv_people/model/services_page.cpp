@@ -12,6 +12,12 @@ ServiceFace face(const kjson::Object &map)
     return {kjson::str(map, "name"), kjson::str(map, "photo"), kjson::str(map, "initial")};
 }
 
+/// The face of a map member; anything else reads as a face with no texts.
+ServiceFace faceOf(const kjson::Value *value)
+{
+    return face(kjson::object(value));
+}
+
 } // namespace services_page_read
 
 ServiceRecord ServiceRecord::fromJson(const kjson::Object &record)
@@ -25,13 +31,13 @@ ServiceRecord ServiceRecord::fromJson(const kjson::Object &record)
                    kfield::text(&ServiceRecord::started, "started"),
                    kfield::text(&ServiceRecord::url, "url"),
                    kfield::integer(&ServiceRecord::startedTs, "started_ts"),
-                   kfield::text(&ServiceRecord::elapsed, "elapsed")};
+                   kfield::text(&ServiceRecord::elapsed, "elapsed"),
+                   kfield::rule(&ServiceRecord::resp, "resp", services_page_read::faceOf)};
+    static constexpr auto kDueFields = std::tuple{kfield::text(&ServiceRecord::dueTone, "tone"),
+                                                  kfield::text(&ServiceRecord::dueText, "text"),
+                                                  kfield::text(&ServiceRecord::dueDate, "date")};
     ServiceRecord out = kfield::read<ServiceRecord>(record, kFields);
-    out.resp = services_page_read::face(kjson::object(record, "resp"));
-    const kjson::Object due = kjson::object(record, "due");
-    out.dueTone = kjson::str(due, "tone");
-    out.dueText = kjson::str(due, "text");
-    out.dueDate = kjson::str(due, "date");
+    kfield::fill(kjson::object(record, "due"), kDueFields, out);
     return out;
 }
 

@@ -11,34 +11,31 @@ StockItemFacts itemFacts(const kjson::Object &record)
 {
     static constexpr auto kStockItemFactsFields = std::tuple{
         kfield::text(&StockItemFacts::unit, "unit"), kfield::text(&StockItemFacts::zone, "zone"),
-        kfield::text(&StockItemFacts::code, "code")};
-    StockItemFacts out = kfield::read<StockItemFacts>(record, kStockItemFactsFields);
-    out.balance = kjson::finiteNum(record, "balance").value_or(0);
-    out.minimum = kjson::finiteNum(record, "minimum").value_or(0);
-    return out;
+        kfield::text(&StockItemFacts::code, "code"),
+        kfield::real(&StockItemFacts::balance, "balance"),
+        kfield::real(&StockItemFacts::minimum, "minimum")};
+    return kfield::read<StockItemFacts>(record, kStockItemFactsFields);
 }
 
 StockMove move(const kjson::Object &record)
 {
     static constexpr auto kStockMoveFields = std::tuple{
-        kfield::text(&StockMove::id, "id"),       kfield::text(&StockMove::itemId, "item_id"),
-        kfield::text(&StockMove::name, "name"),   kfield::text(&StockMove::photo, "photo"),
-        kfield::text(&StockMove::order, "order"), kfield::text(&StockMove::md, "md"),
-        kfield::text(&StockMove::hm, "hm"),       kfield::text(&StockMove::url, "url")};
+        kfield::text(&StockMove::id, "id"),         kfield::text(&StockMove::itemId, "item_id"),
+        kfield::text(&StockMove::name, "name"),     kfield::text(&StockMove::photo, "photo"),
+        kfield::text(&StockMove::order, "order"),   kfield::text(&StockMove::md, "md"),
+        kfield::text(&StockMove::hm, "hm"),         kfield::text(&StockMove::url, "url"),
+        kfield::isTrue(&StockMove::today, "today"), kfield::integer(&StockMove::ts, "ts"),
+        kfield::real(&StockMove::qty, "qty"),       kfield::real(&StockMove::after, "after")};
+    static constexpr auto kStockWhoFields =
+        std::tuple{kfield::text(&StockWho::name, "name"), kfield::text(&StockWho::photo, "photo"),
+                   kfield::text(&StockWho::initial, "initial")};
     StockMove out = kfield::read<StockMove>(record, kStockMoveFields);
     out.out = kjson::str(record, "dir") == QLatin1String("out");
-    out.today = kjson::isTrue(record, "today");
-    out.ts = kjson::integer(record, "ts");
-    out.qty = kjson::finiteNum(record, "qty").value_or(0);
-    out.after = kjson::finiteNum(record, "after").value_or(0);
     const kjson::Value *value = kjson::at(record, "value");
     out.valueMissing = value == nullptr || value->is_null();
     if (!out.valueMissing)
         out.value = kjson::number(value);
-    const kjson::Object who = kjson::object(record, "who");
-    out.who.name = kjson::str(who, "name");
-    out.who.photo = kjson::str(who, "photo");
-    out.who.initial = kjson::str(who, "initial");
+    kfield::fill(kjson::object(record, "who"), kStockWhoFields, out.who);
     out.item = itemFacts(record);
     return out;
 }
@@ -65,11 +62,10 @@ StockOrder order(const kjson::Object &record)
                    kfield::text(&StockOrder::dueMd, "due_md"),
                    kfield::text(&StockOrder::unit, "unit"),
                    kfield::isTrue(&StockOrder::shortage, "shortage"),
-                   kfield::isTrue(&StockOrder::sameUnit, "same_unit")};
-    StockOrder out = kfield::read<StockOrder>(record, kStockOrderFields);
-    out.qty = kjson::finiteNum(record, "qty").value_or(0);
-    out.balance = kjson::finiteNum(record, "balance").value_or(0);
-    return out;
+                   kfield::isTrue(&StockOrder::sameUnit, "same_unit"),
+                   kfield::real(&StockOrder::qty, "qty"),
+                   kfield::real(&StockOrder::balance, "balance")};
+    return kfield::read<StockOrder>(record, kStockOrderFields);
 }
 
 StockPurchase purchase(const kjson::Object &record)
@@ -79,22 +75,21 @@ StockPurchase purchase(const kjson::Object &record)
         kfield::text(&StockPurchase::state, "state"),  kfield::text(&StockPurchase::order, "order"),
         kfield::text(&StockPurchase::ref, "ref"),      kfield::text(&StockPurchase::eta, "eta"),
         kfield::text(&StockPurchase::etaMd, "eta_md"), kfield::text(&StockPurchase::unit, "unit"),
-        kfield::isTrue(&StockPurchase::late, "late")};
-    StockPurchase out = kfield::read<StockPurchase>(record, kStockPurchaseFields);
-    out.qty = kjson::finiteNum(record, "qty").value_or(0);
-    return out;
+        kfield::isTrue(&StockPurchase::late, "late"),  kfield::real(&StockPurchase::qty, "qty")};
+    return kfield::read<StockPurchase>(record, kStockPurchaseFields);
 }
 
 StockZone zone(const kjson::Object &record)
 {
-    static constexpr auto kStockZoneFields = std::tuple{
-        kfield::text(&StockZone::id, "id"), kfield::text(&StockZone::name, "name"),
-        kfield::integer(&StockZone::moves, "moves"), kfield::integer(&StockZone::lowCount, "low"),
-        kfield::integer(&StockZone::zeroCount, "zero")};
-    StockZone out = kfield::read<StockZone>(record, kStockZoneFields);
-    out.low = kjson::finiteNum(record, "low").value_or(0);
-    out.zero = kjson::finiteNum(record, "zero").value_or(0);
-    return out;
+    static constexpr auto kStockZoneFields =
+        std::tuple{kfield::text(&StockZone::id, "id"),
+                   kfield::text(&StockZone::name, "name"),
+                   kfield::integer(&StockZone::moves, "moves"),
+                   kfield::integer(&StockZone::lowCount, "low"),
+                   kfield::integer(&StockZone::zeroCount, "zero"),
+                   kfield::real(&StockZone::low, "low"),
+                   kfield::real(&StockZone::zero, "zero")};
+    return kfield::read<StockZone>(record, kStockZoneFields);
 }
 
 template <typename Record>
@@ -112,23 +107,25 @@ QList<Record> listOf(const kjson::Object &payload, std::string_view key,
 StockFlowPage StockFlowPage::fromJson(const kjson::Object &payload)
 {
     namespace r = stock_flow_read;
+    static constexpr auto kFilterFields =
+        std::tuple{kfield::text(&StockFlowPage::filterZone, "zone"),
+                   kfield::text(&StockFlowPage::filterType, "type")};
+    static constexpr auto kStageFields =
+        std::tuple{kfield::real(&StockFlowPage::analysis, "analysis"),
+                   kfield::real(&StockFlowPage::buying, "buying"),
+                   kfield::real(&StockFlowPage::transit, "transit"),
+                   kfield::real(&StockFlowPage::partial, "partial")};
+    static constexpr auto kKpiFields = std::tuple{kfield::real(&StockFlowPage::kpiLow, "low"),
+                                                  kfield::real(&StockFlowPage::kpiZero, "zero")};
     StockFlowPage page;
     page.moves = r::listOf(payload, "moves", &r::move);
     page.alerts = r::listOf(payload, "alerts", &r::alert);
     page.orders = r::listOf(payload, "orders", &r::order);
     page.purchases = r::listOf(payload, "purchases", &r::purchase);
     page.zones = r::listOf(payload, "zones", &r::zone);
-    const kjson::Object filter = kjson::object(payload, "filter");
-    page.filterZone = kjson::str(filter, "zone");
-    page.filterType = kjson::str(filter, "type");
-    const kjson::Object stages = kjson::object(payload, "stages");
-    page.analysis = kjson::finiteNum(stages, "analysis").value_or(0);
-    page.buying = kjson::finiteNum(stages, "buying").value_or(0);
-    page.transit = kjson::finiteNum(stages, "transit").value_or(0);
-    page.partial = kjson::finiteNum(stages, "partial").value_or(0);
-    const kjson::Object kpis = kjson::object(payload, "kpis");
-    page.kpiLow = kjson::finiteNum(kpis, "low").value_or(0);
-    page.kpiZero = kjson::finiteNum(kpis, "zero").value_or(0);
+    kfield::fill(kjson::object(payload, "filter"), kFilterFields, page);
+    kfield::fill(kjson::object(payload, "stages"), kStageFields, page);
+    kfield::fill(kjson::object(payload, "kpis"), kKpiFields, page);
     page.zeroHidden = kjson::integer(payload, "zero_hidden");
     return page;
 }

@@ -40,21 +40,21 @@ TimePerson TimePerson::fromJson(const kjson::Object &record)
                    kfield::text(&TimePerson::sinceHm, "since_hm"),
                    kfield::integer(&TimePerson::exec, "exec"),
                    kfield::integer(&TimePerson::zangyo, "zangyo"),
-                   kfield::integer(&TimePerson::workedOpenTs, "worked_open_ts")};
+                   kfield::integer(&TimePerson::workedOpenTs, "worked_open_ts"),
+                   kfield::real(&TimePerson::workedBase, "worked_base"),
+                   kfield::record(&TimePerson::act, "act")};
+    static constexpr auto kSplitFields = std::tuple{kfield::integer(&TimePerson::splitReports, "r"),
+                                                    kfield::integer(&TimePerson::splitTickets, "t"),
+                                                    kfield::integer(&TimePerson::splitTasks, "k")};
+    static constexpr auto kLastFields = std::tuple{kfield::text(&TimePerson::lastKind, "kind"),
+                                                   kfield::text(&TimePerson::lastRef, "ref"),
+                                                   kfield::text(&TimePerson::lastTime, "time")};
     TimePerson out = kfield::read<TimePerson>(record, kFields);
-    out.workedBase = kjson::real(record, "worked_base");
-    const kjson::Object act = kjson::object(record, "act");
-    out.hasAct = !act.empty();
-    out.act = TimeAct::fromJson(act);
-    const kjson::Object split = kjson::object(record, "exec_split");
-    out.splitReports = kjson::integer(split, "r");
-    out.splitTickets = kjson::integer(split, "t");
-    out.splitTasks = kjson::integer(split, "k");
+    out.hasAct = !kjson::object(record, "act").empty();
+    kfield::fill(kjson::object(record, "exec_split"), kSplitFields, out);
     const kjson::Object last = kjson::object(record, "last_done");
     out.hasLastDone = !last.empty();
-    out.lastKind = kjson::str(last, "kind");
-    out.lastRef = kjson::str(last, "ref");
-    out.lastTime = kjson::str(last, "time");
+    kfield::fill(last, kLastFields, out);
     return out;
 }
 

@@ -38,43 +38,47 @@ std::optional<qint64> jsonInteger(const kjson::Value *value)
 
 WikiFacet WikiFacet::fromJson(const kjson::Object &object)
 {
-    return {kjson::textOrJson(kjson::at(object, "id")),
-            wiki_records::stringOrNone(kjson::at(object, "label"))};
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&WikiFacet::id, "id"),
+                   kfield::rule(&WikiFacet::label, "label", wiki_records::stringOrNone)};
+    return kfield::read<WikiFacet>(object, kFields);
 }
 
 WikiNewsItem WikiNewsItem::fromJson(const kjson::Object &object)
 {
-    return {kjson::textOrJson(kjson::at(object, "type")),
-            kjson::textOrJson(kjson::at(object, "text")),
-            wiki_records::stringOrNone(kjson::at(object, "image"))};
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&WikiNewsItem::type, "type"), kfield::anyText(&WikiNewsItem::text, "text"),
+        kfield::rule(&WikiNewsItem::image, "image", wiki_records::stringOrNone)};
+    return kfield::read<WikiNewsItem>(object, kFields);
 }
 
 WikiNewsRelease WikiNewsRelease::fromJson(const kjson::Object &object)
 {
-    WikiNewsRelease release;
-    release.version = kjson::textOrJson(kjson::at(object, "version"));
-    release.date = kjson::textOrJson(kjson::at(object, "date"));
-    release.items.append(kfield::listOf<WikiNewsItem>(kjson::at(object, "items")));
-    return release;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&WikiNewsRelease::version, "version"),
+                   kfield::anyText(&WikiNewsRelease::date, "date"),
+                   kfield::records(&WikiNewsRelease::items, "items")};
+    return kfield::read<WikiNewsRelease>(object, kFields);
 }
 
 WikiTopicCard WikiTopicCard::fromJson(const kjson::Object &object)
 {
-    WikiTopicCard card;
-    card.slug = kjson::textOrJson(kjson::at(object, "slug"));
-    card.title = kjson::textOrJson(kjson::at(object, "title"));
-    card.summary = kjson::textOrJson(kjson::at(object, "summary"));
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&WikiTopicCard::slug, "slug"),
+                   kfield::anyText(&WikiTopicCard::title, "title"),
+                   kfield::anyText(&WikiTopicCard::summary, "summary"),
+                   kfield::anyText(&WikiTopicCard::screen, "screen"),
+                   kfield::anyText(&WikiTopicCard::topic, "topic"),
+                   kfield::rule(&WikiTopicCard::roles, "roles", wiki_records::texts),
+                   kfield::rule(&WikiTopicCard::platforms, "platforms", wiki_records::texts),
+                   kfield::rule(&WikiTopicCard::snippet, "snippet", wiki_records::stringOrNone),
+                   kfield::anyText(&WikiTopicCard::updatedAt, "updated_at")};
+    WikiTopicCard card = kfield::read<WikiTopicCard>(object, kFields);
     const QString rawTab = kjson::textOrJson(kjson::at(object, "tab"));
     card.tab = rawTab.isEmpty() ? QStringLiteral("screens") : rawTab;
-    card.screen = kjson::textOrJson(kjson::at(object, "screen"));
-    card.topic = kjson::textOrJson(kjson::at(object, "topic"));
-    card.roles = wiki_records::texts(kjson::at(object, "roles"));
-    card.platforms = wiki_records::texts(kjson::at(object, "platforms"));
     const std::optional<QString> thumb = wiki_records::stringOrNone(kjson::at(object, "thumb"));
     if (thumb && thumb->startsWith(QLatin1String("https://")))
         card.thumb = thumb;
-    card.snippet = wiki_records::stringOrNone(kjson::at(object, "snippet"));
-    card.updatedAt = kjson::textOrJson(kjson::at(object, "updated_at"));
     const kjson::Value *id = kjson::at(object, "id");
     card.id = wiki_records::jsonInteger(id);
     if (!card.id && id) {
@@ -110,16 +114,16 @@ bool WikiTopicCard::matches(const QString &platform, const QString &role, const 
 
 WikiBlock WikiBlock::fromJson(const kjson::Object &object)
 {
-    WikiBlock block;
-    block.kind = kjson::textOrJson(kjson::at(object, "t"));
-    block.text = kjson::textOrJson(kjson::at(object, "text"));
+    static constexpr auto kFields = std::tuple{
+        kfield::anyText(&WikiBlock::kind, "t"), kfield::anyText(&WikiBlock::text, "text"),
+        kfield::rule(&WikiBlock::number, "n", wiki_records::jsonInteger),
+        kfield::rule(&WikiBlock::src, "src", wiki_records::stringOrNone),
+        kfield::anyText(&WikiBlock::title, "title")};
+    WikiBlock block = kfield::read<WikiBlock>(object, kFields);
     block.level = int(wiki_records::jsonInteger(kjson::at(object, "l")).value_or(2));
-    block.number = wiki_records::jsonInteger(kjson::at(object, "n"));
-    block.src = wiki_records::stringOrNone(kjson::at(object, "src"));
     const std::optional<QString> poster = wiki_records::stringOrNone(kjson::at(object, "poster"));
     if (poster && !poster->isEmpty())
         block.poster = poster;
-    block.title = kjson::textOrJson(kjson::at(object, "title"));
     block.duration = wiki_records::jsonInteger(kjson::at(object, "duration")).value_or(0);
     if (const kjson::Object *tracks = kjson::obj(kjson::at(object, "tracks"))) {
         for (const auto &entry : *tracks) {
@@ -141,10 +145,11 @@ QString WikiBlock::durationLabel() const
 
 WikiTopic WikiTopic::fromJson(const kjson::Object &object)
 {
-    WikiTopic topic;
+    static constexpr auto kFields =
+        std::tuple{kfield::records(&WikiTopic::blocks, "blocks"),
+                   kfield::rule(&WikiTopic::webUrl, "web_url", wiki_records::stringOrNone)};
+    WikiTopic topic = kfield::read<WikiTopic>(object, kFields);
     topic.card = WikiTopicCard::fromJson(object);
-    topic.blocks.append(kfield::listOf<WikiBlock>(kjson::at(object, "blocks")));
-    topic.webUrl = wiki_records::stringOrNone(kjson::at(object, "web_url"));
     return topic;
 }
 

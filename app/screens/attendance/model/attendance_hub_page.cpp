@@ -6,31 +6,13 @@
 
 namespace attendance_hub_page {
 
-QList<AttendanceHubAction> actions(const kjson::Object &parent, std::string_view key)
-{
-    QList<AttendanceHubAction> out;
-    for (const kjson::Object &entry : kjson::objects(parent, key))
-        out.append(AttendanceHubAction::fromJson(entry));
-    return out;
-}
-
 /// A single action member: none when it is not a map or has no members.
-std::optional<AttendanceHubAction> action(const kjson::Object &parent, std::string_view key)
+std::optional<AttendanceHubAction> action(const kjson::Value *value)
 {
-    const kjson::Object entry = kjson::object(parent, key);
+    const kjson::Object entry = kjson::object(value);
     if (entry.empty())
         return std::nullopt;
     return AttendanceHubAction::fromJson(entry);
-}
-
-QStringList columns(const kjson::Object &parent)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(parent, "columns"))) {
-        for (const kjson::Value &cell : *list)
-            out.append(kjson::str(&cell));
-    }
-    return out;
 }
 
 } // namespace attendance_hub_page
@@ -56,43 +38,60 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
     static constexpr auto kFields =
         std::tuple{kfield::text(&AttendanceHubPage::title, "title"),
                    kfield::text(&AttendanceHubPage::subtitle, "subtitle"),
-                   kfield::text(&AttendanceHubPage::webUrl, "web_url")};
+                   kfield::text(&AttendanceHubPage::webUrl, "web_url"),
+                   kfield::records(&AttendanceHubPage::heroActions, "hero_actions")};
+    using Panel = AttendanceHubPage::Panel;
+    static constexpr auto kPanelFields =
+        std::tuple{kfield::text(&Panel::eyebrow, "eyebrow"), kfield::text(&Panel::title, "title"),
+                   kfield::text(&Panel::desc, "desc"), kfield::records(&Panel::actions, "actions")};
+    static constexpr auto kRecentFields =
+        std::tuple{kfield::text(&AttendanceHubRecent::title, "title"),
+                   kfield::text(&AttendanceHubRecent::desc, "desc"),
+                   kfield::text(&AttendanceHubRecent::empty, "empty"),
+                   kfield::rule(&AttendanceHubRecent::more, "more", action),
+                   kfield::textList(&AttendanceHubRecent::columns, "columns")};
+    using Side = AttendanceHubPage::Side;
+    static constexpr auto kSideFields =
+        std::tuple{kfield::text(&Side::title, "title"),
+                   kfield::text(&Side::desc, "desc"),
+                   kfield::text(&Side::badge, "badge"),
+                   kfield::text(&Side::shortcutsTitle, "shortcuts_title"),
+                   kfield::records(&Side::shortcuts, "shortcuts"),
+                   kfield::text(&Side::policyLabel, "policy_label"),
+                   kfield::text(&Side::policyValue, "policy_value"),
+                   kfield::text(&Side::policySub, "policy_sub")};
     AttendanceHubPage page = kfield::read<AttendanceHubPage>(answer, kFields);
     const kjson::Value *privileged = kjson::at(answer, "privileged");
     page.restricted = privileged && privileged->is_bool() && !privileged->get_bool();
     if (const kjson::Object chart = kjson::object(answer, "chart"); !chart.empty())
         page.chart =
             Chart{kjson::str(chart, "key"), kjson::str(chart, "title"), kjson::str(chart, "label")};
-    page.heroActions = actions(answer, "hero_actions");
     for (const kjson::Object &pill : kjson::objects(answer, "pills"))
         page.pills.append({kjson::str(pill, "text"), kjson::str(pill, "tone"),
                            kjson::str(pill, "icon"), QString()});
 
     const kjson::Object panel = kjson::object(answer, "panel");
-    page.panel.eyebrow = kjson::str(panel, "eyebrow");
-    page.panel.title = kjson::str(panel, "title");
-    page.panel.desc = kjson::str(panel, "desc");
-    page.panel.actions = actions(panel, "actions");
+    kfield::fill(panel, kPanelFields, page.panel);
     for (const kjson::Object &kpi : kjson::objects(panel, "kpis"))
         page.panel.kpis.append({kjson::str(kpi, "label"), kjson::str(kpi, "value"),
                                 kjson::str(kpi, "sub"), false, std::nullopt});
 
     for (const kjson::Object &tile : kjson::objects(answer, "tiles"))
-        page.tiles.append({kjson::str(tile, "label"), kjson::str(tile, "value"),
-                           kjson::str(tile, "foot"),
-                           kjson::isTrue(tile, kToneKey(KToneKind::Danger)), action(tile, "link")});
+        page.tiles.append(
+            {kjson::str(tile, "label"), kjson::str(tile, "value"), kjson::str(tile, "foot"),
+             kjson::isTrue(tile, kToneKey(KToneKind::Danger)), action(kjson::at(tile, "link"))});
 
     if (const kjson::Object schedule = kjson::object(answer, "schedule"); !schedule.empty()) {
         static constexpr auto kAttendanceHubScheduleFields =
             std::tuple{kfield::text(&AttendanceHubSchedule::title, "title"),
                        kfield::text(&AttendanceHubSchedule::subtitle, "subtitle"),
                        kfield::text(&AttendanceHubSchedule::hint, "hint"),
-                       kfield::text(&AttendanceHubSchedule::empty, "empty")};
+                       kfield::text(&AttendanceHubSchedule::empty, "empty"),
+                       kfield::rule(&AttendanceHubSchedule::rules, "rules", action),
+                       kfield::rule(&AttendanceHubSchedule::control, "control", action),
+                       kfield::textList(&AttendanceHubSchedule::columns, "columns")};
         AttendanceHubSchedule s =
             kfield::read<AttendanceHubSchedule>(schedule, kAttendanceHubScheduleFields);
-        s.rules = action(schedule, "rules");
-        s.control = action(schedule, "control");
-        s.columns = columns(schedule);
         for (const kjson::Object &r : kjson::objects(schedule, "rows")) {
             static constexpr auto kAttendanceHubScheduleRowFields =
                 std::tuple{kfield::text(&AttendanceHubScheduleRow::name, "name"),
@@ -119,11 +118,7 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
     }
 
     const kjson::Object recent = kjson::object(answer, "recent");
-    page.recent.title = kjson::str(recent, "title");
-    page.recent.desc = kjson::str(recent, "desc");
-    page.recent.empty = kjson::str(recent, "empty");
-    page.recent.more = action(recent, "more");
-    page.recent.columns = columns(recent);
+    kfield::fill(recent, kRecentFields, page.recent);
     for (const kjson::Object &r : kjson::objects(recent, "rows")) {
         static constexpr auto kAttendanceHubRecentRowFields =
             std::tuple{kfield::text(&AttendanceHubRecentRow::name, "name"),
@@ -143,9 +138,7 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
     }
 
     const kjson::Object side = kjson::object(answer, "side");
-    page.side.title = kjson::str(side, "title");
-    page.side.desc = kjson::str(side, "desc");
-    page.side.badge = kjson::str(side, "badge");
+    kfield::fill(side, kSideFields, page.side);
     if (const kjson::Array *lines = kjson::arr(kjson::at(side, "lines"))) {
         for (const kjson::Value &line : *lines) {
             const kjson::Array *cells = kjson::arr(&line);
@@ -153,10 +146,5 @@ AttendanceHubPage AttendanceHubPage::fromJson(const kjson::Object &answer)
                 page.side.lines.append({kjson::str(&cells->front()), kjson::str(&cells->back())});
         }
     }
-    page.side.shortcutsTitle = kjson::str(side, "shortcuts_title");
-    page.side.shortcuts = actions(side, "shortcuts");
-    page.side.policyLabel = kjson::str(side, "policy_label");
-    page.side.policyValue = kjson::str(side, "policy_value");
-    page.side.policySub = kjson::str(side, "policy_sub");
     return page;
 }

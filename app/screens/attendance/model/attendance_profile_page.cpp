@@ -20,23 +20,12 @@ QList<AttendanceProfileLink> links(const kjson::Object &parent, std::string_view
 }
 
 /// Label, value and hint of each map of a list.
-QList<AttendanceProfileItem> items(const kjson::Object &parent, std::string_view key)
+QList<AttendanceProfileItem> items(const kjson::Value *list)
 {
     QList<AttendanceProfileItem> out;
-    for (const kjson::Object &item : kjson::objects(parent, key))
+    for (const kjson::Object &item : kjson::objects(list))
         out.append({kjson::str(item, "label"), kjson::str(item, "value"), kjson::str(item, "hint"),
                     false});
-    return out;
-}
-
-/// Each entry of a list by the text rule.
-QStringList texts(const kjson::Object &parent, std::string_view key)
-{
-    QStringList out;
-    if (const kjson::Array *list = kjson::arr(kjson::at(parent, key))) {
-        for (const kjson::Value &v : *list)
-            out.append(kjson::str(&v));
-    }
     return out;
 }
 
@@ -56,25 +45,26 @@ QList<QStringList> table(const kjson::Object &parent, std::string_view key,
 
 AttendanceProfileTab readTab(const kjson::Object &tabs, const char *key)
 {
-    AttendanceProfileTab t;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&AttendanceProfileTab::label, "label"),
+                   kfield::text(&AttendanceProfileTab::title, "title"),
+                   kfield::text(&AttendanceProfileTab::month, "month"),
+                   kfield::text(&AttendanceProfileTab::hint, "hint"),
+                   kfield::text(&AttendanceProfileTab::empty, "empty"),
+                   kfield::rule(&AttendanceProfileTab::items, "items", items),
+                   kfield::rule(&AttendanceProfileTab::cards, "cards", items),
+                   kfield::rule(&AttendanceProfileTab::hours, "hours", items),
+                   kfield::textList(&AttendanceProfileTab::monthsColumns, "months_columns"),
+                   kfield::textList(&AttendanceProfileTab::ratesColumns, "rates_columns"),
+                   kfield::textList(&AttendanceProfileTab::columns, "columns")};
+    const kjson::Object o = kjson::object(tabs, key);
+    AttendanceProfileTab t = kfield::read<AttendanceProfileTab>(o, kFields);
     t.key = QString::fromLatin1(key);
     t.present = tabs.contains(key);
-    const kjson::Object o = kjson::object(tabs, key);
-    t.label = kjson::str(o, "label");
-    t.title = kjson::str(o, "title");
-    t.month = kjson::str(o, "month");
-    t.hint = kjson::str(o, "hint");
-    t.empty = kjson::str(o, "empty");
-    t.items = items(o, "items");
     for (const kjson::Object &g : kjson::objects(o, "groups"))
-        t.groups.append({kjson::str(g, "title"), items(g, "items")});
-    t.cards = items(o, "cards");
-    t.hours = items(o, "hours");
-    t.monthsColumns = texts(o, "months_columns");
+        t.groups.append({kjson::str(g, "title"), items(kjson::at(g, "items"))});
     t.months = table(o, "months", {"month", "gross", "fixed_deduction", "net", "days"});
-    t.ratesColumns = texts(o, "rates_columns");
     t.rates = table(o, "rates", {"effective_from", "pay_type", "amount"});
-    t.columns = texts(o, "columns");
     t.rows = table(o, "rows", {"date", "in", "out", "worked", "late", "overtime", "status"});
     const kjson::Object totals = kjson::object(o, "totals");
     t.totals = {kjson::str(totals, "label"), kjson::str(totals, "worked"),
@@ -111,10 +101,10 @@ AttendanceProfilePage AttendanceProfilePage::fromJson(const kjson::Object &answe
             {kjson::str(c, "label"), QString(), QString(), kjson::isTrue(c, "primary")});
     for (const kjson::Object &c : kjson::objects(answer, "contacts"))
         page.contacts.append({kjson::str(c, "icon"), kjson::str(c, "value"), QString(), false});
-    page.summary = items(answer, "summary");
+    page.summary = items(kjson::at(answer, "summary"));
     const kjson::Object identity = kjson::object(answer, "identity");
     page.identityEyebrow = kjson::str(identity, "eyebrow");
-    page.identity = items(identity, "items");
+    page.identity = items(kjson::at(identity, "items"));
     const kjson::Object qr = kjson::object(answer, "qr");
     page.qr = {kjson::str(qr, "eyebrow"),          kjson::str(qr, "payload"),
                kjson::str(qr, "code_label"),       kjson::str(qr, "code"),

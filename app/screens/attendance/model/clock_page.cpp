@@ -23,20 +23,38 @@ ClockSection sectionOf(const kjson::Object &block)
     return {kjson::str(block, "eyebrow"), kjson::str(block, "title")};
 }
 
-QList<ClockRequestRow> requestRows(const kjson::Object &requests, std::string_view key)
+/// The epoch seconds of the server's clock: `clockWholeNumber`, 0 when there is none.
+qint64 clockEpoch(const kjson::Value *value)
 {
+    return clockWholeNumber(value).value_or(0);
+}
+
+/// The request rows of a list: each map with its texts, kept whole as the row's action.
+QList<ClockRequestRow> requestRows(const kjson::Value *list)
+{
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&ClockRequestRow::color, "color"),
+                   kfield::text(&ClockRequestRow::statusColor, "status_color"),
+                   kfield::text(&ClockRequestRow::label, "label"),
+                   kfield::text(&ClockRequestRow::icon, "icon"),
+                   kfield::text(&ClockRequestRow::period, "period"),
+                   kfield::text(&ClockRequestRow::statusLabel, "status_label")};
     QList<ClockRequestRow> rows;
-    for (const kjson::Object &r : kjson::objects(requests, key))
-        rows.append({kjson::str(r, "color"), kjson::str(r, "status_color"), kjson::str(r, "label"),
-                     kjson::str(r, "icon"), kjson::str(r, "period"), kjson::str(r, "status_label"),
-                     r});
+    for (const kjson::Object &r : kjson::objects(list)) {
+        ClockRequestRow row = kfield::read<ClockRequestRow>(r, kFields);
+        row.action = r;
+        rows.append(std::move(row));
+    }
     return rows;
 }
 
-ClockTile tileOf(const kjson::Object &tile)
+/// A clock button from a map member (anything else reads as a disabled, empty one).
+ClockTile tileOf(const kjson::Value *value)
 {
-    return {kjson::isTrue(kjson::at(tile, "enabled")), kjson::str(tile, "label"),
-            kjson::str(tile, "hint"), kjson::str(tile, "state")};
+    static constexpr auto kFields = std::tuple{
+        kfield::isTrue(&ClockTile::enabled, "enabled"), kfield::text(&ClockTile::label, "label"),
+        kfield::text(&ClockTile::hint, "hint"), kfield::text(&ClockTile::state, "state")};
+    return kfield::read<ClockTile>(kjson::object(value), kFields);
 }
 
 } // namespace
@@ -52,70 +70,79 @@ ClockShortcut ClockShortcut::fromJson(const kjson::Object &item)
 
 ClockPage ClockPage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kHeroFields = std::tuple{
+        kfield::text(&ClockHero::title, "title"), kfield::text(&ClockHero::sub, "sub"),
+        kfield::text(&ClockHero::status, "status"), kfield::text(&ClockHero::kana, "kana"),
+        kfield::text(&ClockHero::myReportLabel, "my_report_label")};
+    static constexpr auto kAlertFields =
+        std::tuple{kfield::text(&ClockAlert::tone, "tone"),
+                   kfield::text(&ClockAlert::icon, "icon"),
+                   kfield::text(&ClockAlert::title, "title"),
+                   kfield::text(&ClockAlert::body, "body"),
+                   kfield::text(&ClockAlert::nativeSiteUnavailable, "native_site_unavailable"),
+                   kfield::text(&ClockAlert::cta, "cta")};
+    static constexpr auto kRequestFields =
+        std::tuple{kfield::text(&ClockRequests::title, "title"),
+                   kfield::text(&ClockRequests::monthLabel, "month_label"),
+                   kfield::text(&ClockRequests::scheduledLabel, "scheduled_label"),
+                   kfield::rule(&ClockRequests::month, "month", requestRows),
+                   kfield::rule(&ClockRequests::scheduled, "scheduled", requestRows)};
+    static constexpr auto kProfileFields = std::tuple{
+        kfield::text(&ClockProfile::avatar, "avatar"),
+        kfield::text(&ClockProfile::name, "name"),
+        kfield::text(&ClockProfile::email, "email"),
+        kfield::text(&ClockProfile::timeLabel, "time_label"),
+        kfield::rule(&ClockProfile::serverEpoch, "server_epoch", clockEpoch),
+        kfield::rule(&ClockProfile::tzOffsetSeconds, "tz_offset_seconds", clockWholeNumber)};
+    static constexpr auto kScheduleFields =
+        std::tuple{kfield::text(&ClockSchedule::window, "window"),
+                   kfield::text(&ClockSchedule::meta, "meta"),
+                   kfield::text(&ClockSchedule::overtimeLabel, "overtime_label"),
+                   kfield::text(&ClockSchedule::overtimeStart, "overtime_start"),
+                   kfield::text(&ClockSchedule::sourceType, "source_type").orElse(u"base"),
+                   kfield::text(&ClockSchedule::source, "source"),
+                   kfield::text(&ClockSchedule::sourceName, "source_name"),
+                   kfield::text(&ClockSchedule::ruleLabel, "rule_label")};
+    static constexpr auto kKpiFields =
+        std::tuple{kfield::text(&ClockKpi::tone, "tone"), kfield::text(&ClockKpi::label, "label"),
+                   kfield::text(&ClockKpi::value, "value"), kfield::text(&ClockKpi::icon, "icon")};
+    static constexpr auto kPanelFields =
+        std::tuple{kfield::text(&ClockPanel::title, "title"),
+                   kfield::text(&ClockPanel::hint, "hint"),
+                   kfield::text(&ClockPanel::status, "status"),
+                   kfield::text(&ClockPanel::inTime, "in_time"),
+                   kfield::text(&ClockPanel::outTime, "out_time"),
+                   kfield::text(&ClockPanel::error, "error"),
+                   kfield::rule(&ClockPanel::in, "in", tileOf),
+                   kfield::rule(&ClockPanel::out, "out", tileOf),
+                   kfield::textList(&ClockPanel::warnings, "warnings")};
     ClockPage page;
     page.canApprove = kjson::isTrue(kjson::at(answer, "can_approve"));
-
-    const kjson::Object hero = kjson::object(answer, "hero");
-    page.hero = {kjson::str(hero, "title"), kjson::str(hero, "sub"), kjson::str(hero, "status"),
-                 kjson::str(hero, "kana"), kjson::str(hero, "my_report_label")};
+    page.hero = kfield::read<ClockHero>(kjson::object(answer, "hero"), kHeroFields);
 
     for (const kjson::Object &a : kjson::objects(answer, "alerts")) {
-        ClockAlert alert{kjson::str(a, "tone"),
-                         kjson::str(a, "icon"),
-                         kjson::str(a, "title"),
-                         kjson::str(a, "body"),
-                         kjson::str(a, "native_site_unavailable"),
-                         kjson::str(a, "cta"),
-                         std::nullopt};
+        ClockAlert alert = kfield::read<ClockAlert>(a, kAlertFields);
         if (const kjson::Object *action = kjson::obj(kjson::at(a, "action")))
             alert.action = *action;
         page.alerts.append(std::move(alert));
     }
 
-    const kjson::Object requests = kjson::object(answer, "requests");
-    page.requests = {kjson::str(requests, "title"), kjson::str(requests, "month_label"),
-                     kjson::str(requests, "scheduled_label"), requestRows(requests, "month"),
-                     requestRows(requests, "scheduled")};
+    page.requests = kfield::read<ClockRequests>(kjson::object(answer, "requests"), kRequestFields);
 
     const kjson::Object profile = kjson::object(answer, "profile");
-    page.profile = {sectionOf(profile),
-                    kjson::str(profile, "avatar"),
-                    kjson::str(profile, "name"),
-                    kjson::str(profile, "email"),
-                    kjson::str(profile, "time_label"),
-                    clockWholeNumber(kjson::at(profile, "server_epoch")).value_or(0),
-                    clockWholeNumber(kjson::at(profile, "tz_offset_seconds"))};
+    page.profile = kfield::read<ClockProfile>(profile, kProfileFields);
+    page.profile.section = sectionOf(profile);
 
     const kjson::Object s = kjson::object(answer, "schedule");
-    page.schedule = {sectionOf(s),
-                     kjson::str(s, "window"),
-                     kjson::str(s, "meta"),
-                     kjson::str(s, "overtime_label"),
-                     kjson::str(s, "overtime_start"),
-                     kjson::textOr(s, "source_type", QStringLiteral("base")),
-                     kjson::str(s, "source"),
-                     kjson::str(s, "source_name"),
-                     kjson::str(s, "rule_label")};
+    page.schedule = kfield::read<ClockSchedule>(s, kScheduleFields);
+    page.schedule.section = sectionOf(s);
 
-    for (const kjson::Object &k : kjson::objects(answer, "kpis"))
-        page.kpis.append({kjson::str(k, "tone"), kjson::str(k, "label"), kjson::str(k, "value"),
-                          kjson::str(k, "icon")});
+    page.kpis = kfield::readList<ClockKpi>(kjson::at(answer, "kpis"), kKpiFields);
 
     const kjson::Object panel = kjson::object(answer, "panel");
-    page.panel.title = kjson::str(panel, "title");
-    page.panel.hint = kjson::str(panel, "hint");
+    page.panel = kfield::read<ClockPanel>(panel, kPanelFields);
     if (const kjson::Value *unavailable = kjson::at(panel, "native_site_unavailable"))
         page.panel.nativeSiteUnavailable = kjson::str(unavailable);
-    page.panel.status = kjson::str(panel, "status");
-    page.panel.inTime = kjson::str(panel, "in_time");
-    page.panel.outTime = kjson::str(panel, "out_time");
-    page.panel.error = kjson::str(panel, "error");
-    page.panel.in = tileOf(kjson::object(panel, "in"));
-    page.panel.out = tileOf(kjson::object(panel, "out"));
-    if (const kjson::Array *list = kjson::arr(kjson::at(panel, "warnings"))) {
-        for (const kjson::Value &w : *list)
-            page.panel.warnings.append(kjson::str(&w));
-    }
 
     const kjson::Object shortcuts = kjson::object(answer, "shortcuts");
     page.shortcutsSection = sectionOf(shortcuts);

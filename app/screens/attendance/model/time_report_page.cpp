@@ -42,23 +42,32 @@ TimeReportPage TimeReportPage::fromJson(const kjson::Object &answer)
         threshold && threshold->is_number())
         page.thresholdMin = kjson::integer(threshold, 0);
 
-    const kjson::Object &labels = page.labelsSource;
-    const auto label = [&labels](std::string_view key) { return kjson::str(labels, key); };
-    page.labels = {label("ponto"),      label("task"),         label("gap"),
-                   label("to_explain"), label("under_review"), label("accepted_hours"),
-                   label("pending"),    label("accepted"),     label("empty"),
-                   label("justify"),    label("justified")};
+    static constexpr auto kLabelFields =
+        std::tuple{kfield::text(&TimeReportLabels::ponto, "ponto"),
+                   kfield::text(&TimeReportLabels::task, "task"),
+                   kfield::text(&TimeReportLabels::gap, "gap"),
+                   kfield::text(&TimeReportLabels::toExplain, "to_explain"),
+                   kfield::text(&TimeReportLabels::underReview, "under_review"),
+                   kfield::text(&TimeReportLabels::acceptedHours, "accepted_hours"),
+                   kfield::text(&TimeReportLabels::pending, "pending"),
+                   kfield::text(&TimeReportLabels::accepted, "accepted"),
+                   kfield::text(&TimeReportLabels::empty, "empty"),
+                   kfield::text(&TimeReportLabels::justify, "justify"),
+                   kfield::text(&TimeReportLabels::justified, "justified")};
+    page.labels = kfield::read<TimeReportLabels>(page.labelsSource, kLabelFields);
 
-    const kjson::Object totals = kjson::object(answer, "totals");
-    page.totals.ponto = kjson::str(totals, "ponto");
-    page.totals.task = kjson::str(totals, "task");
-    page.totals.gap = kjson::str(totals, "gap");
-    page.totals.hasToExplain = kjson::has(totals, "to_explain");
-    page.totals.toExplain = kjson::str(totals, "to_explain");
-    page.totals.underReview = kjson::str(totals, "under_review");
-    page.totals.acceptedHours = kjson::str(totals, "accepted_hours");
-    page.totals.pending = kjson::wholeNumber(totals, "pending");
-    page.totals.accepted = kjson::wholeNumber(totals, "accepted");
+    using Totals = TimeReportPage::Totals;
+    static constexpr auto kTotalFields =
+        std::tuple{kfield::text(&Totals::ponto, "ponto"),
+                   kfield::text(&Totals::task, "task"),
+                   kfield::text(&Totals::gap, "gap"),
+                   kfield::rule(&Totals::hasToExplain, "to_explain", &kjson::has),
+                   kfield::text(&Totals::toExplain, "to_explain"),
+                   kfield::text(&Totals::underReview, "under_review"),
+                   kfield::text(&Totals::acceptedHours, "accepted_hours"),
+                   kfield::integer(&Totals::pending, "pending").numberOnly(),
+                   kfield::integer(&Totals::accepted, "accepted").numberOnly()};
+    kfield::fill(kjson::object(answer, "totals"), kTotalFields, page.totals);
 
     page.days.append(kfield::listOf<TimeReportDay>(kjson::at(answer, "days")));
     for (const kjson::Object &category : kjson::objects(answer, "categories"))

@@ -5,9 +5,10 @@
 
 namespace attendance_control_page {
 
-std::optional<AttendanceControlRange> range(const kjson::Object &chips, std::string_view key)
+/// A date chip's range, when the chip is a map.
+std::optional<AttendanceControlRange> range(const kjson::Value *value)
 {
-    const kjson::Object *chip = kjson::obj(kjson::at(chips, key));
+    const kjson::Object *chip = kjson::obj(value);
     if (!chip)
         return std::nullopt;
     return AttendanceControlRange{kjson::str(*chip, "from"), kjson::str(*chip, "to")};
@@ -36,11 +37,12 @@ AttendanceRecord AttendanceRecord::fromJson(const kjson::Object &record)
                    kfield::text(&AttendanceRecord::notes, "notes"),
                    kfield::text(&AttendanceRecord::absenceType, "absence_type"),
                    kfield::text(&AttendanceRecord::absenceReason, "absence_reason")};
+    static constexpr auto kStatusFields =
+        std::tuple{kfield::text(&AttendanceRecord::statusLabel, "label"),
+                   kfield::text(&AttendanceRecord::statusColor, "color")};
     AttendanceRecord out = kfield::read<AttendanceRecord>(record, kFields);
-    if (const kjson::Object *status = kjson::obj(kjson::at(record, "status"))) {
-        out.statusLabel = kjson::str(*status, "label");
-        out.statusColor = kjson::str(*status, "color");
-    }
+    if (const kjson::Object *status = kjson::obj(kjson::at(record, "status")))
+        kfield::fill(*status, kStatusFields, out);
     return out;
 }
 
@@ -55,27 +57,29 @@ AttendanceControlPage AttendanceControlPage::fromJson(const kjson::Object &answe
                    kfield::isTrue(&AttendanceControlPage::privileged, "privileged"),
                    kfield::integer(&AttendanceControlPage::page, "page"),
                    kfield::integer(&AttendanceControlPage::pages, "pages"),
-                   kfield::integer(&AttendanceControlPage::count, "count")};
+                   kfield::integer(&AttendanceControlPage::count, "count"),
+                   kfield::texts(&AttendanceControlPage::labels, "labels"),
+                   kfield::records(&AttendanceControlPage::rows, "rows")};
+    static constexpr auto kChipFields =
+        std::tuple{kfield::rule(&AttendanceControlPage::today, "today", read::range),
+                   kfield::rule(&AttendanceControlPage::yesterday, "yesterday", read::range),
+                   kfield::rule(&AttendanceControlPage::week, "week", read::range),
+                   kfield::rule(&AttendanceControlPage::month, "month", read::range)};
+    static constexpr auto kStatFields =
+        std::tuple{kfield::integer(&AttendanceControlPage::total, "total"),
+                   kfield::integer(&AttendanceControlPage::late, "late"),
+                   kfield::integer(&AttendanceControlPage::absence, "absence"),
+                   kfield::integer(&AttendanceControlPage::open, "open")};
     AttendanceControlPage page = kfield::read<AttendanceControlPage>(answer, kFields);
-    page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    const kjson::Object chips = kjson::object(answer, "chips");
-    page.today = read::range(chips, "today");
-    page.yesterday = read::range(chips, "yesterday");
-    page.week = read::range(chips, "week");
-    page.month = read::range(chips, "month");
+    kfield::fill(kjson::object(answer, "chips"), kChipFields, page);
     for (const kjson::Object &entry : kjson::objects(answer, "statuses"))
         page.statuses.append({kjson::str(entry, "key"), kjson::str(entry, "label")});
-    const kjson::Object stats = kjson::object(answer, "stats");
-    page.total = kjson::integer(stats, "total");
-    page.late = kjson::integer(stats, "late");
-    page.absence = kjson::integer(stats, "absence");
-    page.open = kjson::integer(stats, "open");
+    kfield::fill(kjson::object(answer, "stats"), kStatFields, page);
     for (const kjson::Object &person : kjson::objects(answer, "missing_today"))
         page.missingToday.append({kjson::str(person, "name"), kjson::str(person, "work_start"),
                                   kjson::integer(person, "late")});
     for (const kjson::Object &absence : kjson::objects(answer, "absences"))
         page.absences.append({kjson::str(absence, "name"), kjson::str(absence, "date"),
                               kjson::str(absence, "type"), kjson::str(absence, "reason")});
-    page.rows.append(kfield::listOf<AttendanceRecord>(kjson::at(answer, "rows")));
     return page;
 }

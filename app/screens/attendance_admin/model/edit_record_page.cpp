@@ -6,6 +6,14 @@ EditRecordPage EditRecordPage::fromJson(const kjson::Object &answer)
     static constexpr auto kFields = std::tuple{
         kfield::text(&EditRecordPage::name, "name"), kfield::text(&EditRecordPage::date, "date"),
         kfield::text(&EditRecordPage::web, "web"), kfield::map(&EditRecordPage::hidden, "hidden")};
+    static constexpr auto kFieldFields =
+        std::tuple{kfield::text(&EditRecordField::name, "name"),
+                   kfield::text(&EditRecordField::kind, "kind"),
+                   kfield::text(&EditRecordField::label, "label"),
+                   kfield::text(&EditRecordField::value, "value"),
+                   kfield::text(&EditRecordField::placeholder, "placeholder"),
+                   kfield::text(&EditRecordField::help, "help"),
+                   kfield::flag(&EditRecordField::readOnly, "readonly")};
     EditRecordPage page = kfield::read<EditRecordPage>(answer, kFields);
     if (const kjson::Object *texts = kjson::obj(kjson::at(answer, "t"))) {
         for (const auto &entry : *texts) {
@@ -15,16 +23,9 @@ EditRecordPage EditRecordPage::fromJson(const kjson::Object &answer)
         }
     }
     for (const kjson::Object &field : kjson::objects(answer, "fields")) {
-        EditRecordField f;
-        f.name = kjson::str(field, "name");
-        f.kind = kjson::str(field, "kind");
+        EditRecordField f = kfield::read<EditRecordField>(field, kFieldFields);
         if (f.name.isEmpty() || f.kind == u"file")
             continue;
-        f.label = kjson::str(field, "label");
-        f.value = kjson::str(field, "value");
-        f.placeholder = kjson::str(field, "placeholder");
-        f.help = kjson::str(field, "help");
-        f.readOnly = kjson::flag(field, "readonly");
         for (const kjson::Object &option : kjson::objects(field, "options"))
             f.options.append({kjson::str(option, "label"), kjson::str(option, "value")});
         page.fields.append(std::move(f));

@@ -5,9 +5,10 @@
 
 namespace work_schedule_rules_page {
 
-std::optional<kjson::Value> kept(const kjson::Object &object, std::string_view key)
+/// A member as it was sent (null included); none when it is missing.
+std::optional<kjson::Value> kept(const kjson::Value *value)
 {
-    if (const kjson::Value *value = kjson::at(object, key))
+    if (value)
         return *value;
     return std::nullopt;
 }
@@ -25,14 +26,15 @@ WorkScheduleRule rule(const kjson::Object &row)
                    kfield::text(&WorkScheduleRule::end, "end"),
                    kfield::integer(&WorkScheduleRule::userId, "user_id"),
                    kfield::integer(&WorkScheduleRule::breakMinutes, "break"),
-                   kfield::isTrue(&WorkScheduleRule::active, "active")};
+                   kfield::isTrue(&WorkScheduleRule::active, "active"),
+                   kfield::rule(&WorkScheduleRule::id, "id", kept),
+                   kfield::rule(&WorkScheduleRule::deleteNonce, "delete_nonce", kept)};
+    static constexpr auto kProfileFields =
+        std::tuple{kfield::text(&WorkScheduleRule::profileRoute, "route"),
+                   kfield::text(&WorkScheduleRule::profileUrl, "url"),
+                   kfield::map(&WorkScheduleRule::profileArgs, "args")};
     WorkScheduleRule out = kfield::read<WorkScheduleRule>(row, kWorkScheduleRuleFields);
-    out.id = kept(row, "id");
-    out.deleteNonce = kept(row, "delete_nonce");
-    const kjson::Object profile = kjson::object(row, "user_profile");
-    out.profileRoute = kjson::str(profile, "route");
-    out.profileUrl = kjson::str(profile, "url");
-    out.profileArgs = kjson::object(profile, "args");
+    kfield::fill(kjson::object(row, "user_profile"), kProfileFields, out);
     return out;
 }
 
@@ -40,15 +42,17 @@ WorkScheduleRule rule(const kjson::Object &row)
 
 WorkScheduleRulesPage WorkScheduleRulesPage::fromJson(const kjson::Object &answer)
 {
-    WorkScheduleRulesPage page;
-    page.title = kjson::str(answer, "title");
-    page.subtitle = kjson::str(answer, "subtitle");
-    page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    const kjson::Object stats = kjson::object(answer, "stats");
-    page.total = kjson::integer(stats, "total");
-    page.active = kjson::integer(stats, "active");
-    page.departments = kjson::integer(stats, "department");
-    page.users = kjson::integer(stats, "user");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&WorkScheduleRulesPage::title, "title"),
+                   kfield::text(&WorkScheduleRulesPage::subtitle, "subtitle"),
+                   kfield::texts(&WorkScheduleRulesPage::labels, "labels")};
+    static constexpr auto kStatFields =
+        std::tuple{kfield::integer(&WorkScheduleRulesPage::total, "total"),
+                   kfield::integer(&WorkScheduleRulesPage::active, "active"),
+                   kfield::integer(&WorkScheduleRulesPage::departments, "department"),
+                   kfield::integer(&WorkScheduleRulesPage::users, "user")};
+    WorkScheduleRulesPage page = kfield::read<WorkScheduleRulesPage>(answer, kFields);
+    kfield::fill(kjson::object(answer, "stats"), kStatFields, page);
     for (const kjson::Object &row : kjson::objects(answer, "rows"))
         page.rules.append(work_schedule_rules_page::rule(row));
     return page;

@@ -139,21 +139,25 @@ DxMachineRecord DxMachineRecord::fromJson(const kjson::Object &machine)
         out.online = online->get_bool();
     if (const kjson::Value *age = kjson::at(machine, "age_s"); age && !age->is_null())
         out.ageS = kjson::integerOrHex(age);
-    const kjson::Object agents = kjson::object(kjson::at(machine, "agents"));
+    static constexpr auto kAgentFields =
+        std::tuple{kfield::integer(&DxMachineRecord::agentsTotal, "total").hexText(),
+                   kfield::integer(&DxMachineRecord::agentsUsed, "used").hexText(),
+                   kfield::rule(&DxMachineRecord::blocked, "blocked", dxTexts)};
+    static constexpr auto kBuildFields =
+        std::tuple{kfield::integer(&DxMachineRecord::buildTotal, "total").hexText(),
+                   kfield::integer(&DxMachineRecord::buildUsed, "used").hexText(),
+                   kfield::integer(&DxMachineRecord::buildQueue, "queue").hexText()};
+    static constexpr auto kEmuFields =
+        std::tuple{kfield::integer(&DxMachineRecord::emuTotal, "total").hexText(),
+                   kfield::integer(&DxMachineRecord::emuUsed, "used").hexText()};
     const kjson::Object build = kjson::object(kjson::at(machine, "build"));
-    const kjson::Object emu = kjson::object(kjson::at(machine, "emu"));
-    out.agentsTotal = kjson::integerOrHex(kjson::at(agents, "total"));
-    out.agentsUsed = kjson::integerOrHex(kjson::at(agents, "used"));
-    out.blocked = dxTexts(kjson::at(agents, "blocked"));
-    out.buildTotal = kjson::integerOrHex(kjson::at(build, "total"));
-    out.buildUsed = kjson::integerOrHex(kjson::at(build, "used"));
-    out.buildQueue = kjson::integerOrHex(kjson::at(build, "queue"));
+    kfield::fill(kjson::object(kjson::at(machine, "agents")), kAgentFields, out);
+    kfield::fill(build, kBuildFields, out);
+    kfield::fill(kjson::object(kjson::at(machine, "emu")), kEmuFields, out);
     for (const kjson::Object &b : kjson::objects(kjson::at(build, "running")))
         out.running.append({kjson::fullText(kjson::at(b, "name")),
                             kjson::fullText(kjson::at(b, "step")),
                             kjson::integerOrHex(kjson::at(b, "started"))});
-    out.emuTotal = kjson::integerOrHex(kjson::at(emu, "total"));
-    out.emuUsed = kjson::integerOrHex(kjson::at(emu, "used"));
     return out;
 }
 
@@ -220,9 +224,9 @@ DxQuotaRecord DxQuotaRecord::fromJson(const kjson::Object &quota)
 
 DxPoolRecord DxPoolRecord::fromJson(const kjson::Object &pool)
 {
-    DxPoolRecord out;
-    out.key = kjson::fullText(kjson::at(pool, "key"));
-    out.active = kjson::fullText(kjson::at(pool, "active"));
+    static constexpr auto kFields = std::tuple{kfield::fullText(&DxPoolRecord::key, "key"),
+                                               kfield::fullText(&DxPoolRecord::active, "active")};
+    DxPoolRecord out = kfield::read<DxPoolRecord>(pool, kFields);
     for (const kjson::Object &member : kjson::objects(kjson::at(pool, "chain")))
         out.chain.append({kjson::fullText(kjson::at(member, "name")),
                           kjson::flag(kjson::at(member, "configured")),

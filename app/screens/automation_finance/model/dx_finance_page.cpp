@@ -107,24 +107,26 @@ area::automation_finance::DxfOverview::fromJson(const kjson::Object &block)
                    kfield::text(&DxfOverview::mrr, "mrr"),
                    kfield::text(&DxfOverview::contracts, "contracts"),
                    kfield::text(&DxfOverview::analysis, "analysis"),
-                   kfield::text(&DxfOverview::furikomi, "furikomi")};
+                   kfield::text(&DxfOverview::furikomi, "furikomi"),
+                   kfield::real(&DxfOverview::inPct, "in_pct"),
+                   kfield::real(&DxfOverview::outPct, "out_pct"),
+                   kfield::rule(&DxfOverview::ledgerLink, "ledger_link", &DxfLink::fromJson),
+                   kfield::text(&DxfOverview::recentCount, "recent_count")};
+    static constexpr auto kDossierFields =
+        std::tuple{kfield::text(&DxfOverview::dossiersCount, "count"),
+                   kfield::text(&DxfOverview::dossiersOpen, "open"),
+                   kfield::text(&DxfOverview::dossiersPaid, "paid")};
+    static constexpr auto kAutomationFields =
+        std::tuple{kfield::isTrue(&DxfOverview::guardOn, "guard_on"),
+                   kfield::text(&DxfOverview::lastCron, "last_cron"),
+                   kfield::text(&DxfOverview::sched, "sched"),
+                   kfield::text(&DxfOverview::lifecycle, "lifecycle")};
     DxfOverview o = kfield::read<DxfOverview>(block, kDxfOverviewFields);
-    o.inPct = kjson::real(kjson::at(block, "in_pct"));
-    o.outPct = kjson::real(kjson::at(block, "out_pct"));
-    const kjson::Object dossiers = dx_finance_page::mapOf(block, "dossiers");
-    o.dossiersCount = kjson::str(dossiers, "count");
-    o.dossiersOpen = kjson::str(dossiers, "open");
-    o.dossiersPaid = kjson::str(dossiers, "paid");
-    o.ledgerLink = DxfLink::fromJson(kjson::at(block, "ledger_link"));
-    const kjson::Object automation = dx_finance_page::mapOf(block, "automation");
-    o.guardOn = kjson::isTrue(automation, "guard_on");
-    o.lastCron = kjson::str(automation, "last_cron");
-    o.sched = kjson::str(automation, "sched");
-    o.lifecycle = kjson::str(automation, "lifecycle");
+    kfield::fill(dx_finance_page::mapOf(block, "dossiers"), kDossierFields, o);
+    kfield::fill(dx_finance_page::mapOf(block, "automation"), kAutomationFields, o);
     for (const kjson::Object &r : kjson::objects(kjson::at(block, "recent")))
         o.recent.append({kjson::str(r, "company"), kjson::str(r, "description"),
                          kjson::str(r, "date"), kjson::str(r, "amount")});
-    o.recentCount = kjson::str(block, "recent_count");
     return o;
 }
 
@@ -153,19 +155,19 @@ area::automation_finance::DxfInvoiceEntry::fromJson(const kjson::Object &entry)
                    kfield::text(&DxfInvoiceEntry::status, "status"),
                    kfield::text(&DxfInvoiceEntry::statusLabel, "status_label"),
                    kfield::text(&DxfInvoiceEntry::amount, "amount"),
-                   kfield::isTrue(&DxfInvoiceEntry::pdf, "pdf")};
+                   kfield::isTrue(&DxfInvoiceEntry::pdf, "pdf"),
+                   kfield::rule(&DxfInvoiceEntry::link, "link", &DxfLink::fromJson),
+                   kfield::rule(&DxfInvoiceEntry::clientLink, "client_link", &DxfLink::fromJson),
+                   kfield::text(&DxfInvoiceEntry::company, "company"),
+                   kfield::text(&DxfInvoiceEntry::due, "due"),
+                   kfield::text(&DxfInvoiceEntry::tone, "tone")};
     DxfInvoiceEntry e = kfield::read<DxfInvoiceEntry>(entry, kDxfInvoiceEntryFields);
-    e.link = DxfLink::fromJson(kjson::at(entry, "link"));
-    e.clientLink = DxfLink::fromJson(kjson::at(entry, "client_link"));
     if (const kjson::Object *dossier = kjson::obj(kjson::at(entry, "dossier")))
         e.dossier = DxfDossier{kjson::str(*dossier, "code"),
                                DxfLink::fromJson(kjson::at(*dossier, "link"))};
     if (const kjson::Object *charge = kjson::obj(kjson::at(entry, "charge")))
         e.charge = DxfCharge{kjson::str(*charge, "channel"), kjson::str(*charge, "when"),
                              kjson::str(*charge, "read"), kjson::isTrue(*charge, "read_ok")};
-    e.company = kjson::str(entry, "company");
-    e.due = kjson::str(entry, "due");
-    e.tone = kjson::str(entry, "tone");
     return e;
 }
 
@@ -222,16 +224,13 @@ area::automation_finance::DxfProof::fromJson(const kjson::Object &proof)
                    kfield::text(&DxfProof::readAmount, "read_amount"),
                    kfield::text(&DxfProof::readDate, "read_date"),
                    kfield::text(&DxfProof::payer, "payer"),
-                   kfield::text(&DxfProof::confidence, "confidence")};
+                   kfield::text(&DxfProof::confidence, "confidence"),
+                   kfield::textList(&DxfProof::reasons, "reasons"),
+                   kfield::text(&DxfProof::error, "error"),
+                   kfield::rule(&DxfProof::proofLink, "proof_link", &DxfLink::fromJson)};
     DxfProof p = kfield::read<DxfProof>(proof, kDxfProofFields);
     if (const kjson::Value *ok = kjson::at(proof, "read_ok"); ok && !ok->is_null())
         p.readOk = kjson::isTrue(ok);
-    if (const kjson::Array *reasons = kjson::arr(kjson::at(proof, "reasons"))) {
-        for (const kjson::Value &reason : *reasons)
-            p.reasons.append(kjson::str(&reason));
-    }
-    p.error = kjson::str(proof, "error");
-    p.proofLink = DxfLink::fromJson(kjson::at(proof, "proof_link"));
     return p;
 }
 
@@ -256,12 +255,11 @@ area::automation_finance::DxfCeiling::fromJson(const kjson::Object &block)
                    kfield::text(&DxfCeiling::usage, "usage"),
                    kfield::text(&DxfCeiling::limit, "limit"),
                    kfield::text(&DxfCeiling::excess, "excess"),
-                   kfield::text(&DxfCeiling::headroom, "headroom")};
-    DxfCeiling c = kfield::read<DxfCeiling>(block, kDxfCeilingFields);
-    c.fill = kjson::real(kjson::at(block, "fill"));
-    c.mark = kjson::real(kjson::at(block, "mark"));
-    c.overPct = kjson::real(kjson::at(block, "over_pct"));
-    return c;
+                   kfield::text(&DxfCeiling::headroom, "headroom"),
+                   kfield::real(&DxfCeiling::fill, "fill"),
+                   kfield::real(&DxfCeiling::mark, "mark"),
+                   kfield::real(&DxfCeiling::overPct, "over_pct")};
+    return kfield::read<DxfCeiling>(block, kDxfCeilingFields);
 }
 
 namespace dx_finance_page {
@@ -338,26 +336,37 @@ area::automation_finance::DxfCosts
 area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
 {
     using dx_finance_page::mapOf;
-    DxfCosts c;
+    static constexpr auto kDxfCostsFields = std::tuple{
+        kfield::text(&DxfCosts::servicesBudget, "services_budget"),
+        kfield::text(&DxfCosts::payrollAllocated, "payroll_allocated"),
+        kfield::text(&DxfCosts::totalMonthly, "total_monthly"),
+        kfield::text(&DxfCosts::contracted, "contracted"),
+        kfield::text(&DxfCosts::planned, "planned"),
+        kfield::text(&DxfCosts::annual, "annual"),
+        kfield::text(&DxfCosts::servicesCount, "services_count"),
+        kfield::text(&DxfCosts::payrollCount, "payroll_count"),
+        kfield::text(&DxfCosts::reportsCount, "reports_count"),
+        kfield::records(&DxfCosts::services, "services"),
+        kfield::texts(&DxfCosts::statusCounts, "status_counts"),
+        kfield::rule(&DxfCosts::monthDossiersLink, "month_dossiers_link", &DxfLink::fromJson)};
+    static constexpr auto kMonthFields = std::tuple{
+        kfield::text(&DxfCosts::monthDue, "due"), kfield::text(&DxfCosts::monthPaid, "paid"),
+        kfield::text(&DxfCosts::monthOpen, "open"), kfield::text(&DxfCosts::monthLinked, "linked")};
+    static constexpr auto kPayrollFields =
+        std::tuple{kfield::text(&DxfPayroll::count, "count"),
+                   kfield::text(&DxfPayroll::allocated, "allocated"),
+                   kfield::text(&DxfPayroll::paid, "paid"),
+                   kfield::text(&DxfPayroll::open, "open"),
+                   kfield::text(&DxfPayroll::missing, "missing"),
+                   kfield::rule(&DxfPayroll::timeLink, "time_link", &DxfLink::fromJson),
+                   kfield::rule(&DxfPayroll::dossiersLink, "dossiers_link", &DxfLink::fromJson)};
+    static constexpr auto kReportFields =
+        std::tuple{kfield::text(&DxfCosts::reportItems, "items"),
+                   kfield::rule(&DxfCosts::reportsLink, "reports_link", &DxfLink::fromJson)};
+    DxfCosts c = kfield::read<DxfCosts>(block, kDxfCostsFields);
     if (const kjson::Object *limit = kjson::obj(kjson::at(block, "limit")))
         c.ceiling = DxfCeiling::fromJson(*limit);
-    c.servicesBudget = kjson::str(block, "services_budget");
-    c.payrollAllocated = kjson::str(block, "payroll_allocated");
-    c.totalMonthly = kjson::str(block, "total_monthly");
-    c.contracted = kjson::str(block, "contracted");
-    c.planned = kjson::str(block, "planned");
-    c.annual = kjson::str(block, "annual");
-    c.servicesCount = kjson::str(block, "services_count");
-    c.payrollCount = kjson::str(block, "payroll_count");
-    c.reportsCount = kjson::str(block, "reports_count");
-    c.services.append(kfield::listOf<DxfService>(kjson::at(block, "services")));
-    c.statusCounts = kjson::textMap(kjson::at(block, "status_counts"));
-    const kjson::Object month = mapOf(block, "month");
-    c.monthDue = kjson::str(month, "due");
-    c.monthPaid = kjson::str(month, "paid");
-    c.monthOpen = kjson::str(month, "open");
-    c.monthLinked = kjson::str(month, "linked");
-    c.monthDossiersLink = DxfLink::fromJson(kjson::at(block, "month_dossiers_link"));
+    kfield::fill(mapOf(block, "month"), kMonthFields, c);
     for (const kjson::Object &cat : kjson::objects(kjson::at(block, "by_category")))
         c.categories.append({kjson::str(cat, "label"), kjson::str(cat, "monthly"),
                              kjson::str(cat, "meta"), kjson::str(cat, "color"),
@@ -378,13 +387,7 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
         item.dossier = dx_finance_page::costDossier(p);
         c.payroll.items.append(item);
     }
-    c.payroll.count = kjson::str(payroll, "count");
-    c.payroll.allocated = kjson::str(payroll, "allocated");
-    c.payroll.paid = kjson::str(payroll, "paid");
-    c.payroll.open = kjson::str(payroll, "open");
-    c.payroll.missing = kjson::str(payroll, "missing");
-    c.payroll.timeLink = DxfLink::fromJson(kjson::at(payroll, "time_link"));
-    c.payroll.dossiersLink = DxfLink::fromJson(kjson::at(payroll, "dossiers_link"));
+    kfield::fill(payroll, kPayrollFields, c.payroll);
     const kjson::Object report = mapOf(block, "report");
     for (const kjson::Object &st : kjson::objects(kjson::at(report, "status")))
         c.reportStatus.append(
@@ -395,8 +398,7 @@ area::automation_finance::DxfCosts::fromJson(const kjson::Object &block)
                                    kjson::str(cat, "label"),
                                    kjson::str(cat, "count"),
                                    kjson::str(cat, "monthly")});
-    c.reportItems = kjson::str(report, "items");
-    c.reportsLink = DxfLink::fromJson(kjson::at(report, "reports_link"));
+    kfield::fill(report, kReportFields, c);
     return c;
 }
 
@@ -423,32 +425,36 @@ area::automation_finance::DxFinancePage::fromJson(const kjson::Object &answer)
     const kjson::Value *labels = kjson::at(answer, "labels");
     if (!kjson::obj(labels))
         throw std::runtime_error("The finance page has no labels");
-    DxFinancePage page;
-    page.labels = kjson::textMap(labels);
-    page.client = kjson::wholeText(kjson::at(answer, "client"));
-    const kjson::Object tabs = mapOf(answer, "tabs");
-    page.tabInvoices = kjson::str(tabs, "invoices");
-    page.tabFurikomi = kjson::real(kjson::at(tabs, "furikomi"));
-    page.tabFurikomiText = kjson::str(tabs, "furikomi");
-    page.tabCosts = kjson::str(tabs, "costs");
-    const kjson::Object head = mapOf(answer, "head_links");
-    page.reports = DxfLink::fromJson(kjson::at(head, "reports"));
-    page.correspondence = DxfLink::fromJson(kjson::at(head, "correspondence"));
-    page.delinquent = kjson::real(kjson::at(answer, "delinquent"));
-    page.delinquentText = kjson::str(answer, "delinquent");
-    const kjson::Object web = mapOf(answer, "web");
-    page.webInvoices = kjson::str(web, "invoices");
-    page.webCosts = kjson::str(web, "costs");
-    page.webFurikomi = kjson::str(web, "furikomi");
-    page.canEdit = kjson::isTrue(answer, "can_edit");
-    page.period = kjson::str(answer, "period");
+    static constexpr auto kDxFinancePageFields =
+        std::tuple{kfield::texts(&DxFinancePage::labels, "labels"),
+                   kfield::rule(&DxFinancePage::client, "client", &kjson::wholeText),
+                   kfield::real(&DxFinancePage::delinquent, "delinquent"),
+                   kfield::text(&DxFinancePage::delinquentText, "delinquent"),
+                   kfield::isTrue(&DxFinancePage::canEdit, "can_edit"),
+                   kfield::text(&DxFinancePage::period, "period"),
+                   kfield::record(&DxFinancePage::invoices, "invoices"),
+                   kfield::record(&DxFinancePage::overview, "overview"),
+                   kfield::records(&DxFinancePage::proofs, "furikomi"),
+                   kfield::record(&DxFinancePage::costs, "costs")};
+    static constexpr auto kTabFields =
+        std::tuple{kfield::text(&DxFinancePage::tabInvoices, "invoices"),
+                   kfield::real(&DxFinancePage::tabFurikomi, "furikomi"),
+                   kfield::text(&DxFinancePage::tabFurikomiText, "furikomi"),
+                   kfield::text(&DxFinancePage::tabCosts, "costs")};
+    static constexpr auto kHeadLinkFields = std::tuple{
+        kfield::rule(&DxFinancePage::reports, "reports", &DxfLink::fromJson),
+        kfield::rule(&DxFinancePage::correspondence, "correspondence", &DxfLink::fromJson)};
+    static constexpr auto kWebFields =
+        std::tuple{kfield::text(&DxFinancePage::webInvoices, "invoices"),
+                   kfield::text(&DxFinancePage::webCosts, "costs"),
+                   kfield::text(&DxFinancePage::webFurikomi, "furikomi")};
+    DxFinancePage page = kfield::read<DxFinancePage>(answer, kDxFinancePageFields);
+    kfield::fill(mapOf(answer, "tabs"), kTabFields, page);
+    kfield::fill(mapOf(answer, "head_links"), kHeadLinkFields, page);
+    kfield::fill(mapOf(answer, "web"), kWebFields, page);
     for (const kjson::Object &c : kjson::objects(kjson::at(answer, "clients")))
         page.clients.append(
             {qint64(std::trunc(kjson::real(kjson::at(c, "value")))), kjson::str(c, "label")});
-    page.invoices = DxfInvoices::fromJson(mapOf(answer, "invoices"));
-    page.overview = DxfOverview::fromJson(mapOf(answer, "overview"));
-    page.proofs.append(kfield::listOf<DxfProof>(kjson::at(answer, "furikomi")));
-    page.costs = DxfCosts::fromJson(mapOf(answer, "costs"));
     return page;
 }
 

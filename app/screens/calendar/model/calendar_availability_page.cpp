@@ -48,7 +48,12 @@ CalendarAvailabilityPage CalendarAvailabilityPage::fromJson(const kjson::Object 
         std::tuple{kfield::text(&CalendarAvailabilityPage::title, "title"),
                    kfield::text(&CalendarAvailabilityPage::notice, "notice"),
                    kfield::isTrue(&CalendarAvailabilityPage::reviewFixture, "review_fixture"),
-                   kfield::integer(&CalendarAvailabilityPage::me, "me")};
+                   kfield::integer(&CalendarAvailabilityPage::me, "me"),
+                   kfield::texts(&CalendarAvailabilityPage::labels, "labels")};
+    static constexpr auto kRangeFields =
+        std::tuple{kfield::text(&CalendarAvailabilityPage::rangeStart, "start"),
+                   kfield::text(&CalendarAvailabilityPage::rangeEnd, "end"),
+                   kfield::isTrue(&CalendarAvailabilityPage::rangeClamped, "clamped")};
     CalendarAvailabilityPage page = kfield::read<CalendarAvailabilityPage>(answer, kFields);
     const kjson::Object selection = kjson::object(answer, "selection");
     for (const kjson::Object &user : kjson::shapeList(selection, "users"))
@@ -57,11 +62,7 @@ CalendarAvailabilityPage CalendarAvailabilityPage::fromJson(const kjson::Object 
         page.resources.append({0, kjson::str(resource, "key"), kjson::str(resource, "label")});
     page.truncated = kjson::isTrue(selection, "truncated");
 
-    page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    const kjson::Object range = kjson::object(answer, "range");
-    page.rangeStart = kjson::str(range, "start");
-    page.rangeEnd = kjson::str(range, "end");
-    page.rangeClamped = kjson::isTrue(range, "clamped");
+    kfield::fill(kjson::object(answer, "range"), kRangeFields, page);
     const kjson::Value *canCreate = kjson::at(answer, "can_create");
     page.createBlocked = canCreate && canCreate->is_bool() && !canCreate->as_bool();
     page.maxPeriodDays = kjson::integer(kjson::object(answer, "limits"), "max_period_days");

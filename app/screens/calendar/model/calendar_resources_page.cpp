@@ -16,8 +16,17 @@ QList<ResourceChoice> choices(const kjson::Object &answer, std::string_view key,
 
 ResourceShortcut period(const kjson::Object &step)
 {
-    return {kjson::str(step, "key"), kjson::str(step, "label"), kjson::str(step, "start"),
-            kjson::str(step, "end")};
+    static constexpr auto kFields = std::tuple{kfield::text(&ResourceShortcut::key, "key"),
+                                               kfield::text(&ResourceShortcut::label, "label"),
+                                               kfield::text(&ResourceShortcut::start, "start"),
+                                               kfield::text(&ResourceShortcut::end, "end")};
+    return kfield::read<ResourceShortcut>(step, kFields);
+}
+
+/// The period a map member steps to (anything else reads as one with no texts).
+ResourceShortcut periodOf(const kjson::Value *step)
+{
+    return period(kjson::object(step));
 }
 
 ResourceRow row(const kjson::Object &entry)
@@ -42,11 +51,13 @@ ResourceRow row(const kjson::Object &entry)
             kfield::isTrue(&ResourceSlot::past, "past"),
             kfield::isTrue(&ResourceSlot::canCreate, "can_create")};
         ResourceSlot read = kfield::read<ResourceSlot>(slot, kResourceSlotFields);
+        static constexpr auto kCreateFields =
+            std::tuple{kfield::text(&ResourceSlot::createStart, "start"),
+                       kfield::text(&ResourceSlot::createEnd, "end"),
+                       kfield::text(&ResourceSlot::createRb, "rb")};
         const kjson::Object create = kjson::object(slot, "create");
         read.hasCreate = !create.empty();
-        read.createStart = kjson::str(create, "start");
-        read.createEnd = kjson::str(create, "end");
-        read.createRb = kjson::str(create, "rb");
+        kfield::fill(create, kCreateFields, read);
         out.freeSlots.append(read);
     }
     for (const kjson::Object &cell : kjson::objects(entry, "cells"))
@@ -81,17 +92,21 @@ CalendarResourcesPage CalendarResourcesPage::fromJson(const kjson::Object &answe
                    kfield::text(&CalendarResourcesPage::nextDay, "next"),
                    kfield::text(&CalendarResourcesPage::monthPrev, "month_prev"),
                    kfield::text(&CalendarResourcesPage::monthNext, "month_next"),
-                   kfield::integer(&CalendarResourcesPage::nowMin, "now_min")};
+                   kfield::integer(&CalendarResourcesPage::nowMin, "now_min"),
+                   kfield::rule(&CalendarResourcesPage::prevPeriod, "prev", read::periodOf),
+                   kfield::rule(&CalendarResourcesPage::nextPeriod, "next", read::periodOf)};
+    static constexpr auto kRangeFields =
+        std::tuple{kfield::text(&CalendarResourcesPage::rangeStart, "start"),
+                   kfield::text(&CalendarResourcesPage::rangeEnd, "end"),
+                   kfield::isTrue(&CalendarResourcesPage::rangeClamped, "clamped")};
+    static constexpr auto kSpanFields =
+        std::tuple{kfield::integer(&CalendarResourcesPage::fromHour, "from_hour"),
+                   kfield::integer(&CalendarResourcesPage::toHour, "to_hour")};
     CalendarResourcesPage page = kfield::read<CalendarResourcesPage>(answer, kFields);
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
     page.verdicts = kjson::textMap(kjson::at(kjson::object(answer, "labels"), "win"));
 
-    const kjson::Object range = kjson::object(answer, "range");
-    page.rangeStart = kjson::str(range, "start");
-    page.rangeEnd = kjson::str(range, "end");
-    page.rangeClamped = kjson::isTrue(range, "clamped");
-    page.prevPeriod = read::period(kjson::object(answer, "prev"));
-    page.nextPeriod = read::period(kjson::object(answer, "next"));
+    kfield::fill(kjson::object(answer, "range"), kRangeFields, page);
 
     page.modes = read::choices(answer, "modes", "value");
     page.kinds = read::choices(answer, "kinds", "value");
@@ -101,9 +116,7 @@ CalendarResourcesPage CalendarResourcesPage::fromJson(const kjson::Object &answe
     for (const kjson::Object &entry : kjson::objects(answer, "rows"))
         page.rows.append(read::row(entry));
 
-    const kjson::Object span = kjson::object(answer, "span");
-    page.fromHour = kjson::integer(span, "from_hour");
-    page.toHour = kjson::integer(span, "to_hour");
+    kfield::fill(kjson::object(answer, "span"), kSpanFields, page);
     for (const kjson::Object &day : kjson::objects(answer, "days"))
         page.days.append({kjson::isTrue(day, "today"), kjson::isTrue(day, "is_holiday"),
                           kjson::integer(day, "dow"), kjson::integer(day, "day"),

@@ -1,4 +1,5 @@
 #include "screens/charts/model/generic_chart_page.h"
+#include "core/json_fields.h"
 
 #include "core/json_read.h"
 
@@ -37,13 +38,15 @@ QStringList GenericChartPage::breakdownCaptions() const
 
 GenericChartPage GenericChartPage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kChartFields =
+        std::tuple{kfield::isTrue(&GenericChartPage::empty, "empty"),
+                   kfield::isTrue(&GenericChartPage::hasAmount, "has_amount"),
+                   kfield::text(&GenericChartPage::currency, "currency"),
+                   kfield::text(&GenericChartPage::mode, "mode")};
     GenericChartPage page;
     page.texts = kjson::textMap(kjson::at(answer, "t"));
     const kjson::Object chart = kjson::object(kjson::at(answer, "chart"));
-    page.empty = kjson::isTrue(kjson::at(chart, "empty"));
-    page.hasAmount = kjson::isTrue(kjson::at(chart, "has_amount"));
-    page.currency = kjson::str(chart, "currency");
-    page.mode = kjson::str(chart, "mode");
+    kfield::fill(chart, kChartFields, page);
     const kjson::Object periods = kjson::object(kjson::at(chart, "periods"));
     page.currentLabel = kjson::str(kjson::object(kjson::at(periods, "current")), "label");
     page.previousLabel = kjson::str(kjson::object(kjson::at(periods, "previous")), "label");

@@ -5,14 +5,16 @@
 
 TicketStagesPage TicketStagesPage::fromJson(const kjson::Object &block)
 {
+    static constexpr auto kLabelFields =
+        std::tuple{kfield::text(&TicketStagesPage::overdue, "overdue"),
+                   kfield::text(&TicketStagesPage::due, "due"),
+                   kfield::text(&TicketStagesPage::planned, "planned"),
+                   kfield::text(&TicketStagesPage::actual, "actual"),
+                   kfield::text(&TicketStagesPage::notes, "notes")};
     TicketStagesPage page;
     page.title = kjson::str(block, "title");
     const kjson::Object labels = kjson::object(block, "labels");
-    page.overdue = kjson::str(labels, "overdue");
-    page.due = kjson::str(labels, "due");
-    page.planned = kjson::str(labels, "planned");
-    page.actual = kjson::str(labels, "actual");
-    page.notes = kjson::str(labels, "notes");
+    kfield::fill(labels, kLabelFields, page);
     const QString running = kjson::str(labels, "running");
     for (const kjson::Object &item : kjson::objects(block, "items")) {
         static constexpr auto kTicketStageFields =
@@ -24,9 +26,13 @@ TicketStagesPage TicketStagesPage::fromJson(const kjson::Object &block)
                        kfield::text(&TicketStage::tone, "tone"),
                        kfield::isTrue(&TicketStage::delayed, "delayed"),
                        kfield::text(&TicketStage::responsible, "responsible"),
-                       kfield::text(&TicketStage::due, "due_date")};
+                       kfield::text(&TicketStage::due, "due_date"),
+                       kfield::text(&TicketStage::webUrl, "web_url"),
+                       kfield::text(&TicketStage::planned, "planned"),
+                       kfield::text(&TicketStage::actual, "actual"),
+                       kfield::isTrue(&TicketStage::overPlan, "over_plan"),
+                       kfield::text(&TicketStage::notes, "notes")};
         TicketStage stage = kfield::read<TicketStage>(item, kTicketStageFields);
-        stage.webUrl = kjson::str(item, "web_url");
         if (const kjson::Object *timeline = kjson::obj(kjson::at(item, "timeline"))) {
             TicketStageTimeline line;
             line.start = kjson::str(*timeline, "start");
@@ -41,10 +47,6 @@ TicketStagesPage TicketStagesPage::fromJson(const kjson::Object &block)
             line.elapsed = kjson::str(*timeline, "elapsed");
             stage.timeline = line;
         }
-        stage.planned = kjson::str(item, "planned");
-        stage.actual = kjson::str(item, "actual");
-        stage.overPlan = kjson::isTrue(item, "over_plan");
-        stage.notes = kjson::str(item, "notes");
         page.stages.append(std::move(stage));
     }
     return page;

@@ -7,8 +7,13 @@ namespace area::dadi_factory {
 
 FactoryDeliveryOrder FactoryDeliveryOrder::fromJson(const kjson::Object &entry)
 {
-    return {kjson::integer(entry, "id"), kjson::str(entry, "ref"), kjson::str(entry, "title"),
-            kjson::str(entry, "client"), kjson::str(entry, "default_date")};
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&FactoryDeliveryOrder::id, "id"),
+                   kfield::text(&FactoryDeliveryOrder::ref, "ref"),
+                   kfield::text(&FactoryDeliveryOrder::title, "title"),
+                   kfield::text(&FactoryDeliveryOrder::client, "client"),
+                   kfield::text(&FactoryDeliveryOrder::defaultDate, "default_date")};
+    return kfield::read<FactoryDeliveryOrder>(entry, kFields);
 }
 
 QString FactoryDeliveryPage::text(std::string_view key, const QString &fallback) const
@@ -60,14 +65,12 @@ FactoryDeliveryReceipt FactoryDeliveryReceipt::fromJson(const kjson::Object &ans
 
 FactoryLeaderPrompt FactoryLeaderPrompt::fromJson(const kjson::Value *copy)
 {
-    FactoryLeaderPrompt prompt;
-    if (const kjson::Object *words = kjson::obj(copy)) {
-        prompt.title = kjson::str(*words, "title");
-        prompt.placeholder = kjson::str(*words, "placeholder");
-        prompt.body = kjson::str(*words, "body");
-        prompt.enter = kjson::str(*words, "enter");
-    }
-    return prompt;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FactoryLeaderPrompt::title, "title"),
+                   kfield::text(&FactoryLeaderPrompt::placeholder, "placeholder"),
+                   kfield::text(&FactoryLeaderPrompt::body, "body"),
+                   kfield::text(&FactoryLeaderPrompt::enter, "enter")};
+    return kfield::read<FactoryLeaderPrompt>(kjson::object(copy), kFields);
 }
 
 } // namespace area::dadi_factory

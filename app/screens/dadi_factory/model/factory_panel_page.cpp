@@ -39,24 +39,25 @@ FactoryOrder FactoryOrder::fromJson(const kjson::Object &entry)
                    kfield::text(&FactoryOrder::completedBy, "completed_by"),
                    kfield::text(&FactoryOrder::completionLabel, "completion_label"),
                    kfield::text(&FactoryOrder::completionMode, "completion_mode"),
-                   kfield::text(&FactoryOrder::siteStatus, "rudazo_status")};
+                   kfield::text(&FactoryOrder::siteStatus, "rudazo_status"),
+                   kfield::records(&FactoryOrder::planSteps, "plan_steps"),
+                   kfield::map(&FactoryOrder::deadlineEditor, "deadline_editor"),
+                   kfield::texts(&FactoryOrder::shipment, "shipment")};
+    static constexpr auto kDeliveryFields =
+        std::tuple{kfield::text(&FactoryOrder::deliveryLabel, "label"),
+                   kfield::text(&FactoryOrder::deliveryClass, "class")};
     FactoryOrder out = kfield::read<FactoryOrder>(entry, kFields);
     out.row = entry;
-    const kjson::Object delivery = kjson::object(entry, "delivery_status");
-    out.deliveryLabel = kjson::str(delivery, "label");
-    out.deliveryClass = kjson::str(delivery, "class");
+    kfield::fill(kjson::object(entry, "delivery_status"), kDeliveryFields, out);
     for (const char *key : {"workflow_status", "ref", "title", "end_user", "due_label",
                             "planned_time", "worked_time"}) {
         const kjson::Value *value = kjson::at(entry, key);
         out.tableCells.append(value ? kjson::str(value) : QStringLiteral("—"));
     }
-    out.planSteps.append(kfield::listOf<FactoryOrderStep>(kjson::at(entry, "plan_steps")));
     if (const kjson::Object *drawing = kjson::obj(kjson::at(entry, "drawing")))
         out.drawing = *drawing;
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(entry, "gyoumu")))
         out.gyoumu = *gyoumu;
-    out.deadlineEditor = kjson::object(entry, "deadline_editor");
-    out.shipment = kjson::textMap(kjson::at(entry, "shipment"));
     out.shipmentId = kjson::integer(kjson::object(entry, "shipment"), "id");
     const kjson::Value *plan = kjson::at(entry, "rudazo_plan");
     out.sitePlan = FactorySitePlan::fromJson(plan);

@@ -142,13 +142,18 @@ JisTexts JisTexts::fromJson(const kjson::Value *ui)
 
 JisStock JisStock::fromJson(const kjson::Object &record)
 {
-    return {kjson::number(record, "stock_units").value_or(0.0),
-            kjson::number(record, "stock_meters").value_or(0.0)};
+    static constexpr auto kFields =
+        std::tuple{kfield::real(&JisStock::units, "stock_units").numberOnly(),
+                   kfield::real(&JisStock::meters, "stock_meters").numberOnly()};
+    return kfield::read<JisStock>(record, kFields);
 }
 
 JisMass JisMass::fromJson(const kjson::Object &record)
 {
-    return {kjson::number(record, "kg_per_m"), kjson::number(record, "kg_per_m2")};
+    static constexpr auto kFields =
+        std::tuple{kfield::maybeReal(&JisMass::perMeter, "kg_per_m").numberOnly(),
+                   kfield::maybeReal(&JisMass::perSquareMeter, "kg_per_m2").numberOnly()};
+    return kfield::read<JisMass>(record, kFields);
 }
 
 QString jisStockLabel(const JisTexts &texts, const JisStock &stock, bool showZero)
@@ -178,14 +183,15 @@ QString jisMassLabel(const JisTexts &texts, const JisMass &mass, const QString &
 JisVariant JisVariant::fromJson(const kjson::Object &variant)
 {
     static constexpr auto kFields = std::tuple{
-        kfield::integer(&JisVariant::id, "id"), kfield::text(&JisVariant::material, "material"),
+        kfield::integer(&JisVariant::id, "id"),
+        kfield::text(&JisVariant::material, "material"),
         kfield::text(&JisVariant::format, "format"),
-        kfield::maybeReal(&JisVariant::standardLengthMm, "standard_length_mm").numberOnly()};
+        kfield::maybeReal(&JisVariant::standardLengthMm, "standard_length_mm").numberOnly(),
+        kfield::rule(&JisVariant::widthText, "width_mm", jisFieldText),
+        kfield::rule(&JisVariant::heightText, "height_mm", jisFieldText)};
     JisVariant out = kfield::read<JisVariant>(variant, kFields);
     out.blank = variant.empty();
     out.mass = JisMass::fromJson(variant);
-    out.widthText = jisFieldText(kjson::at(variant, "width_mm"));
-    out.heightText = jisFieldText(kjson::at(variant, "height_mm"));
     return out;
 }
 
@@ -210,15 +216,15 @@ JisSize JisSize::fromJson(const kjson::Object &size)
                    kfield::trimmed(&JisSize::sizeSpec, "size_spec"),
                    kfield::maybeReal(&JisSize::widthMm, "width_mm").numberOnly(),
                    kfield::maybeReal(&JisSize::thicknessMm, "thickness_mm").numberOnly(),
-                   kfield::strings(&JisSize::materials, "materials")};
+                   kfield::strings(&JisSize::materials, "materials"),
+                   kfield::rule(&JisSize::thicknessText, "thickness_mm", jisFieldText),
+                   kfield::rule(&JisSize::widthText, "width_mm", jisFieldText),
+                   kfield::rule(&JisSize::heightText, "height_mm", jisFieldText),
+                   kfield::records(&JisSize::variants, "variants"),
+                   kfield::records(&JisSize::items, "items")};
     JisSize out = kfield::read<JisSize>(size, kFields);
-    out.thicknessText = jisFieldText(kjson::at(size, "thickness_mm"));
-    out.widthText = jisFieldText(kjson::at(size, "width_mm"));
-    out.heightText = jisFieldText(kjson::at(size, "height_mm"));
     out.stock = JisStock::fromJson(size);
     out.mass = JisMass::fromJson(size);
-    out.variants.append(kfield::listOf<JisVariant>(kjson::at(size, "variants")));
-    out.items.append(kfield::listOf<JisStockItem>(kjson::at(size, "items")));
     out.referenceMaterial = jisMatchingMaterial(size, out.variants, out.mass);
     out.record = size;
     return out;

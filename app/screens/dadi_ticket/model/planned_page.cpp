@@ -7,15 +7,18 @@ namespace dadi_planned_page {
 
 DadiPlannedSummary summaryOf(const kjson::Object &summary)
 {
-    DadiPlannedSummary out;
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiPlannedSummary::noMaterials, "no_materials"),
+                   kfield::text(&DadiPlannedSummary::eta, "eta"),
+                   kfield::text(&DadiPlannedSummary::noEta, "no_eta"),
+                   kfield::text(&DadiPlannedSummary::scheduleLabel, "schedule_label"),
+                   kfield::text(&DadiPlannedSummary::scheduleTone, "schedule_class")};
+    DadiPlannedSummary out = kfield::read<DadiPlannedSummary>(summary, kFields);
     for (const kjson::Object &material : kjson::objects(summary, "materials"))
         out.materials.append(
             {kjson::str(material, "label") + QLatin1Char(' ') + kjson::str(material, "count"),
              kjson::str(material, "color"), kjson::str(material, "background_color"),
              kjson::str(material, "text_color")});
-    out.noMaterials = kjson::str(summary, "no_materials");
-    out.eta = kjson::str(summary, "eta");
-    out.noEta = kjson::str(summary, "no_eta");
     for (const kjson::Object &photo : kjson::objects(summary, "photos"))
         out.photos.append({kjson::trimmed(photo, "url"), kjson::str(photo, "name")});
     for (const kjson::Object &person : kjson::objects(summary, "team"))
@@ -23,8 +26,6 @@ DadiPlannedSummary summaryOf(const kjson::Object &summary)
     out.facts = {{kjson::str(summary, "planned_label"), kjson::str(summary, "planned")},
                  {kjson::str(summary, "worked_label"), kjson::str(summary, "worked")},
                  {kjson::str(summary, "deadline_label"), kjson::str(summary, "deadline")}};
-    out.scheduleLabel = kjson::str(summary, "schedule_label");
-    out.scheduleTone = kjson::str(summary, "schedule_class");
     out.showsSchedule =
         !out.scheduleLabel.isEmpty() && !kjson::str(summary, "schedule_key").isEmpty();
     return out;

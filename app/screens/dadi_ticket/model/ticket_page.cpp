@@ -23,22 +23,27 @@ DadiTicketNavTarget navTarget(const kjson::Object &target)
 
 DadiTicketSummary summaryOf(const kjson::Object &summary)
 {
-    DadiTicketSummary out;
+    static constexpr auto kSummaryFields =
+        std::tuple{kfield::text(&DadiTicketSummary::noMaterials, "no_materials"),
+                   kfield::text(&DadiTicketSummary::eta, "eta"),
+                   kfield::text(&DadiTicketSummary::noEta, "no_eta"),
+                   kfield::objects(&DadiTicketSummary::team, "team"),
+                   kfield::text(&DadiTicketSummary::remaining, "remaining"),
+                   kfield::text(&DadiTicketSummary::available, "available"),
+                   kfield::text(&DadiTicketSummary::navLabel, "nav_label"),
+                   kfield::text(&DadiTicketSummary::flowHint, "flow_hint"),
+                   kfield::textList(&DadiTicketSummary::facts, "facts"),
+                   kfield::integer(&DadiTicketSummary::releasedCount, "released_count")};
+    DadiTicketSummary out = kfield::read<DadiTicketSummary>(summary, kSummaryFields);
     for (const kjson::Object &material : kjson::objects(summary, "materials"))
         out.materials.append({kjson::str(material, "label") + kjson::str(material, "count"),
                               kjson::str(material, "tone")});
-    out.noMaterials = kjson::str(summary, "no_materials");
-    out.eta = kjson::str(summary, "eta");
-    out.noEta = kjson::str(summary, "no_eta");
     for (const kjson::Object &photo : kjson::objects(summary, "photos"))
         out.photos.append({kjson::str(photo, "name"), kjson::str(photo, "url")});
-    out.team = kjson::objects(summary, "team");
     for (const kjson::Object &time : kjson::objects(summary, "times"))
         out.times.append({kjson::str(time, "label"), kjson::str(time, "value")});
     const kjson::Object &schedule = kjson::mapRef(summary, "schedule");
     out.schedule = {kjson::str(schedule, "label"), kjson::str(schedule, "tone")};
-    out.remaining = kjson::str(summary, "remaining");
-    out.available = kjson::str(summary, "available");
     if (const kjson::Object *nav = kjson::obj(kjson::at(summary, "nav")); nav && !nav->empty()) {
         out.hasNav = true;
         if (const kjson::Object *prev = kjson::obj(kjson::at(*nav, "prev")))
@@ -46,17 +51,13 @@ DadiTicketSummary summaryOf(const kjson::Object &summary)
         if (const kjson::Object *next = kjson::obj(kjson::at(*nav, "next")))
             out.next = navTarget(*next);
     }
-    out.navLabel = kjson::str(summary, "nav_label");
-    out.flowHint = kjson::str(summary, "flow_hint");
     if (const kjson::Object *health = kjson::obj(kjson::at(summary, "health"))) {
         out.health = DadiTicketHealth{kjson::str(*health, "tone"), kjson::str(*health, "label"),
                                       kjson::str(*health, "line"),
                                       kjson::textList(kjson::at(*health, "alerts"))};
     }
-    out.facts = kjson::textList(kjson::at(summary, "facts"));
     if (const kjson::Value *released = kjson::at(summary, "released_count"))
         out.releasedText = kjson::str(released);
-    out.releasedCount = kjson::integer(summary, "released_count");
     return out;
 }
 
@@ -107,10 +108,10 @@ DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
                    kfield::text(&DadiTicketStep::gyoumuLabel, "gyoumu_label"),
                    kfield::text(&DadiTicketStep::workedLabel, "worked_label"),
                    kfield::text(&DadiTicketStep::description, "description")};
+    static constexpr auto kStFields = std::tuple{kfield::text(&DadiTicketStep::stLabel, "label"),
+                                                 kfield::text(&DadiTicketStep::stTone, "tone")};
     DadiTicketStep out = kfield::read<DadiTicketStep>(step, kFields);
-    const kjson::Object &st = kjson::mapRef(step, "st");
-    out.stLabel = kjson::str(st, "label");
-    out.stTone = kjson::str(st, "tone");
+    kfield::fill(kjson::mapRef(step, "st"), kStFields, out);
     out.assigned = peopleOf(step, "assigned");
     out.active = peopleOf(step, "active_people");
     out.startedBy = actorOf(step, "started_by");
@@ -120,10 +121,16 @@ DadiTicketStep DadiTicketStep::fromJson(const kjson::Object &step)
 
 DadiTicketHistoryEntry DadiTicketHistoryEntry::fromJson(const kjson::Object &entry)
 {
-    return {kjson::str(entry, "action"), kjson::str(entry, "action_label"),
-            kjson::str(entry, "step"),   kjson::str(entry, "notes"),
-            kjson::str(entry, "actor"),  kjson::str(entry, "actor_photo"),
-            kjson::str(entry, "source"), kjson::str(entry, "at_label")};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiTicketHistoryEntry::action, "action"),
+                   kfield::text(&DadiTicketHistoryEntry::actionLabel, "action_label"),
+                   kfield::text(&DadiTicketHistoryEntry::step, "step"),
+                   kfield::text(&DadiTicketHistoryEntry::notes, "notes"),
+                   kfield::text(&DadiTicketHistoryEntry::actor, "actor"),
+                   kfield::text(&DadiTicketHistoryEntry::actorPhoto, "actor_photo"),
+                   kfield::text(&DadiTicketHistoryEntry::source, "source"),
+                   kfield::text(&DadiTicketHistoryEntry::atLabel, "at_label")};
+    return kfield::read<DadiTicketHistoryEntry>(entry, kFields);
 }
 
 DadiTicketTimeLine DadiTicketTimeLine::fromJson(const kjson::Object &line)
@@ -151,10 +158,11 @@ DadiTicketMaterial DadiTicketMaterial::fromJson(const kjson::Object &material)
                    kfield::text(&DadiTicketMaterial::factoryNote, "factory_note"),
                    kfield::text(&DadiTicketMaterial::notes, "notes"),
                    kfield::strings(&DadiTicketMaterial::filters, "filters")};
+    static constexpr auto kStateFields =
+        std::tuple{kfield::text(&DadiTicketMaterial::stateLabel, "label"),
+                   kfield::text(&DadiTicketMaterial::stateTone, "tone")};
     DadiTicketMaterial out = kfield::read<DadiTicketMaterial>(material, kFields);
-    const kjson::Object &state = kjson::mapRef(material, "state");
-    out.stateLabel = kjson::str(state, "label");
-    out.stateTone = kjson::str(state, "tone");
+    kfield::fill(kjson::mapRef(material, "state"), kStateFields, out);
     for (const kjson::Object &use : kjson::objects(material, "usage"))
         out.usage.append(
             {kjson::str(use, "by"), kjson::str(use, "process"), kjson::str(use, "at")});
@@ -212,20 +220,21 @@ DadiTicketFile DadiTicketFile::fromJson(const kjson::Object &file)
                    kfield::text(&DadiTicketFile::description, "description"),
                    kfield::text(&DadiTicketFile::group, "group"),
                    kfield::text(&DadiTicketFile::downloadUrl, "download_url"),
-                   kfield::text(&DadiTicketFile::url, "url")};
-    DadiTicketFile out = kfield::read<DadiTicketFile>(file, kFields);
-    out.size = kjson::wholeText(kjson::at(file, "size"));
-    return out;
+                   kfield::text(&DadiTicketFile::url, "url"),
+                   kfield::rule(&DadiTicketFile::size, "size", &kjson::wholeText)};
+    return kfield::read<DadiTicketFile>(file, kFields);
 }
 
 DadiTicketCut DadiTicketCut::fromJson(const kjson::Object &cut)
 {
-    return {kjson::str(cut, "status"),
-            kjson::str(cut, "label"),
-            kjson::str(cut, "labels"),
-            kjson::str(cut, "printed_text"),
-            kjson::wholeText(kjson::at(cut, "print_id")),
-            kjson::wholeText(kjson::at(cut, "labels"))};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DadiTicketCut::status, "status"),
+                   kfield::text(&DadiTicketCut::label, "label"),
+                   kfield::text(&DadiTicketCut::labelsText, "labels"),
+                   kfield::text(&DadiTicketCut::printedText, "printed_text"),
+                   kfield::rule(&DadiTicketCut::printId, "print_id", &kjson::wholeText),
+                   kfield::rule(&DadiTicketCut::labels, "labels", &kjson::wholeText)};
+    return kfield::read<DadiTicketCut>(cut, kFields);
 }
 
 QString dadiTicketQuantity(const kjson::Object &ticket)
@@ -274,24 +283,30 @@ std::optional<kjson::Object> DadiTicketPage::drawingFor(const DadiTicketStep &st
 
 DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
 {
-    DadiTicketPage page;
+    static constexpr auto kPageFields =
+        std::tuple{kfield::texts(&DadiTicketPage::labels, "labels"),
+                   kfield::records(&DadiTicketPage::steps, "steps"),
+                   kfield::records(&DadiTicketPage::files, "files"),
+                   kfield::records(&DadiTicketPage::materials, "materials"),
+                   kfield::records(&DadiTicketPage::history, "history"),
+                   kfield::records(&DadiTicketPage::timeReport, "time_report")};
+    static constexpr auto kTicketFields =
+        std::tuple{kfield::text(&DadiTicketHeader::ref, "ref"),
+                   kfield::text(&DadiTicketHeader::refLabel, "ref_label"),
+                   kfield::text(&DadiTicketHeader::title, "title"),
+                   kfield::text(&DadiTicketHeader::client, "client"),
+                   kfield::map(&DadiTicketHeader::deadlineEditor, "deadline_editor")};
+    static constexpr auto kReasonFields =
+        std::tuple{kfield::textList(&DadiTicketPage::pauseReasons, "pause"),
+                   kfield::textList(&DadiTicketPage::problemReasons, "problem")};
+    DadiTicketPage page = kfield::read<DadiTicketPage>(answer, kPageFields);
     const kjson::Object &ticket = kjson::mapRef(answer, "ticket");
-    page.ticket.ref = kjson::str(ticket, "ref");
-    page.ticket.refLabel = kjson::str(ticket, "ref_label");
-    page.ticket.title = kjson::str(ticket, "title");
-    page.ticket.client = kjson::str(ticket, "client");
+    kfield::fill(ticket, kTicketFields, page.ticket);
     page.ticket.quantity = dadiTicketQuantity(ticket);
-    page.ticket.deadlineEditor = kjson::object(ticket, "deadline_editor");
     page.summary = summaryOf(kjson::mapRef(answer, "summary"));
-    page.labels = kjson::textMap(kjson::at(answer, "labels"));
-    page.steps.append(kfield::listOf<DadiTicketStep>(kjson::at(answer, "steps")));
-    page.files.append(kfield::listOf<DadiTicketFile>(kjson::at(answer, "files")));
-    page.materials.append(kfield::listOf<DadiTicketMaterial>(kjson::at(answer, "materials")));
     for (const kjson::Object &filter : kjson::objects(answer, "material_filters"))
         page.materialFilters.append(
             {kjson::str(filter, "key"), kjson::str(filter, "label"), kjson::str(filter, "count")});
-    page.history.append(kfield::listOf<DadiTicketHistoryEntry>(kjson::at(answer, "history")));
-    page.timeReport.append(kfield::listOf<DadiTicketTimeLine>(kjson::at(answer, "time_report")));
     if (const kjson::Object *gyoumu = kjson::obj(kjson::at(answer, "gyoumu")))
         page.gyoumu = DadiGyoumuTime::fromJson(*gyoumu);
     if (const kjson::Object *gyoumuCase = kjson::obj(kjson::at(answer, "gyoumu_case")))
@@ -318,8 +333,7 @@ DadiTicketPage DadiTicketPage::fromJson(const kjson::Object &answer)
     }
 
     const kjson::Object &reasons = kjson::mapRef(answer, "reasons");
-    page.pauseReasons = kjson::textList(kjson::at(reasons, "pause"));
-    page.problemReasons = kjson::textList(kjson::at(reasons, "problem"));
+    kfield::fill(reasons, kReasonFields, page);
     for (const kjson::Object &duration : kjson::objects(reasons, "durations"))
         page.durations.append({kjson::str(duration, "label"), kjson::str(duration, "minutes")});
     page.closingWarning = kjson::str(kjson::mapRef(answer, "texts"), "closing_warning");

@@ -9,9 +9,10 @@ namespace area::field_pages {
 
 namespace {
 
-AssetStatus assetStatusOf(const kjson::Object &parent)
+/// A status pill from a map member: its label and colour texts; anything else reads as none.
+AssetStatus assetStatusOf(const kjson::Value *value)
 {
-    const kjson::Object status = kjson::object(parent, "status");
+    const kjson::Object status = kjson::object(value);
     return {kjson::str(status, "label"), kjson::str(status, "color")};
 }
 
@@ -26,12 +27,30 @@ AssetPage AssetPage::fromJson(const kjson::Object &answer)
                    kfield::text(&AssetPage::notFound, "not_found"),
                    kfield::text(&AssetPage::usageTotal, "usage_total"),
                    kfield::isTrue(&AssetPage::canEdit, "can_edit")};
+    static constexpr auto kRowFields =
+        std::tuple{kfield::integer(&AssetRow::id, "id").hexText(),
+                   kfield::text(&AssetRow::name, "name"),
+                   kfield::text(&AssetRow::photo, "photo"),
+                   kfield::text(&AssetRow::code, "code"),
+                   kfield::text(&AssetRow::location, "location"),
+                   kfield::text(&AssetRow::recordNumber, "record_number"),
+                   kfield::rule(&AssetRow::status, "status", assetStatusOf)};
+    static constexpr auto kDetailFields =
+        std::tuple{kfield::integer(&AssetDetail::id, "id").hexText(),
+                   kfield::text(&AssetDetail::name, "name"),
+                   kfield::text(&AssetDetail::recordNumber, "record_number"),
+                   kfield::text(&AssetDetail::code, "code"),
+                   kfield::text(&AssetDetail::maker, "maker"),
+                   kfield::text(&AssetDetail::model, "model"),
+                   kfield::text(&AssetDetail::category, "category"),
+                   kfield::text(&AssetDetail::quantity, "quantity"),
+                   kfield::text(&AssetDetail::location, "location"),
+                   kfield::text(&AssetDetail::notes, "notes"),
+                   kfield::integer(&AssetDetail::mapZoneId, "map_zone_id").hexText(),
+                   kfield::rule(&AssetDetail::status, "status", assetStatusOf)};
     AssetPage page = kfield::read<AssetPage>(answer, kFields);
     for (const kjson::Object &row : kjson::shapeList(answer, "assets"))
-        page.assets.append({kjson::integerOrHex(kjson::at(row, "id")), kjson::str(row, "name"),
-                            kjson::str(row, "photo"), kjson::str(row, "code"),
-                            kjson::str(row, "location"), kjson::str(row, "record_number"),
-                            assetStatusOf(row)});
+        page.assets.append(kfield::read<AssetRow>(row, kRowFields));
     for (const kjson::Object &photo : kjson::shapeList(answer, "photos"))
         page.photos.append(kjson::str(photo, "url"));
     for (const kjson::Object &entry : kjson::shapeList(answer, "usage")) {
@@ -41,20 +60,7 @@ AssetPage AssetPage::fromJson(const kjson::Object &answer)
                            kjson::str(entry, "notes")});
     }
 
-    const kjson::Object a = kjson::object(answer, "asset");
-    AssetDetail &asset = page.asset;
-    asset.id = kjson::integerOrHex(kjson::at(a, "id"));
-    asset.name = kjson::str(a, "name");
-    asset.recordNumber = kjson::str(a, "record_number");
-    asset.code = kjson::str(a, "code");
-    asset.maker = kjson::str(a, "maker");
-    asset.model = kjson::str(a, "model");
-    asset.category = kjson::str(a, "category");
-    asset.quantity = kjson::str(a, "quantity");
-    asset.location = kjson::str(a, "location");
-    asset.notes = kjson::str(a, "notes");
-    asset.mapZoneId = kjson::integerOrHex(kjson::at(a, "map_zone_id"));
-    asset.status = assetStatusOf(a);
+    page.asset = kfield::read<AssetDetail>(kjson::object(answer, "asset"), kDetailFields);
     return page;
 }
 

@@ -235,13 +235,15 @@ ShippingRow ShippingRow::fromJson(const kjson::Object &row)
                                                kfield::text(&ShippingRow::client, "client"),
                                                kfield::text(&ShippingRow::recipient, "recipient"),
                                                kfield::text(&ShippingRow::deadline, "deadline")};
+    static constexpr auto kStatusFields =
+        std::tuple{kfield::text(&ShippingRow::statusLabel, "label"),
+                   kfield::text(&ShippingRow::statusTone, "tone")};
+    static constexpr auto kPriorityFields =
+        std::tuple{kfield::text(&ShippingRow::priorityLabel, "label"),
+                   kfield::text(&ShippingRow::priorityTone, "tone")};
     ShippingRow out = kfield::read<ShippingRow>(row, kFields);
-    const kjson::Object status = kjson::object(kjson::at(row, "status"));
-    out.statusLabel = kjson::str(status, "label");
-    out.statusTone = kjson::str(status, "tone");
-    const kjson::Object priority = kjson::object(kjson::at(row, "priority"));
-    out.priorityLabel = kjson::str(priority, "label");
-    out.priorityTone = kjson::str(priority, "tone");
+    kfield::fill(kjson::object(kjson::at(row, "status")), kStatusFields, out);
+    kfield::fill(kjson::object(kjson::at(row, "priority")), kPriorityFields, out);
     return out;
 }
 
@@ -252,10 +254,11 @@ QString ShippingPage::label(std::string_view key) const
 
 ShippingCounts ShippingCounts::fromJson(const kjson::Object &answer)
 {
-    const kjson::Object counts = kjson::object(kjson::at(answer, "counts"));
-    return {kjson::integerOrHex(kjson::at(counts, "pending")),
-            kjson::integerOrHex(kjson::at(counts, "accepted")),
-            kjson::integerOrHex(kjson::at(counts, "overdue"))};
+    static constexpr auto kFields =
+        std::tuple{kfield::integer(&ShippingCounts::pending, "pending").hexText(),
+                   kfield::integer(&ShippingCounts::accepted, "accepted").hexText(),
+                   kfield::integer(&ShippingCounts::overdue, "overdue").hexText()};
+    return kfield::read<ShippingCounts>(kjson::object(kjson::at(answer, "counts")), kFields);
 }
 
 ShippingPage ShippingPage::fromJson(const kjson::Object &answer)

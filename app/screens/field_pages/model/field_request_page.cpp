@@ -9,8 +9,12 @@ namespace area::field_pages {
 
 FieldRequestLink FieldRequestLink::fromJson(const kjson::Object &item)
 {
-    return {kjson::str(item, "kind"), kjson::integerOrHex(kjson::at(item, "id")),
-            kjson::str(item, "label"), kjson::str(item, "chip")};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&FieldRequestLink::kind, "kind"),
+                   kfield::integer(&FieldRequestLink::id, "id").hexText(),
+                   kfield::text(&FieldRequestLink::label, "label"),
+                   kfield::text(&FieldRequestLink::chip, "chip")};
+    return kfield::read<FieldRequestLink>(item, kFields);
 }
 
 QList<FieldRequestLink> FieldRequestLink::listOf(const kjson::Object &answer)
@@ -57,6 +61,22 @@ FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
                    kfield::text(&FieldRequestPage::sel, "sel"),
                    kfield::text(&FieldRequestPage::today, "today"),
                    kfield::isTrue(&FieldRequestPage::notFound, "not_found")};
+    static constexpr auto kPersonFields = std::tuple{
+        kfield::text(&FieldRequestPerson::name, "name"),
+        kfield::text(&FieldRequestPerson::photo, "photo"),
+        kfield::text(&FieldRequestPerson::role, "role"),
+        kfield::text(&FieldRequestPerson::in, "in"),
+        kfield::text(&FieldRequestPerson::out, "out"),
+        kfield::text(&FieldRequestPerson::overtimeLabel, "overtime_label"),
+        kfield::integer(&FieldRequestPerson::overtimeMinutes, "overtime_minutes").hexText(),
+        kfield::isTrue(&FieldRequestPerson::needsOut, "needs_out"),
+        kfield::isTrue(&FieldRequestPerson::hasAbsence, "has_absence"),
+        kfield::isTrue(&FieldRequestPerson::hasZangyo, "has_zangyo"),
+        kfield::isTrue(&FieldRequestPerson::hasYukyu, "has_yukyu")};
+    static constexpr auto kBalanceFields =
+        std::tuple{kfield::isTrue(&FieldRequestPerson::balanceReliable, "reliable"),
+                   kfield::text(&FieldRequestPerson::balanceText, "remaining"),
+                   kfield::maybeReal(&FieldRequestPerson::balanceDays, "remaining")};
     FieldRequestPage page = kfield::read<FieldRequestPage>(answer, kFields);
     for (const kjson::Object &p : kjson::shapeList(answer, "present"))
         page.present.append({kjson::str(p, "sel"), kjson::str(p, "name"), kjson::str(p, "photo")});
@@ -67,23 +87,9 @@ FieldRequestPage FieldRequestPage::fromJson(const kjson::Object &answer)
     page.labels = kjson::textMap(kjson::at(answer, "labels"));
 
     const kjson::Object p = kjson::object(answer, "person");
-    FieldRequestPerson &person = page.person;
-    person.name = kjson::str(p, "name");
-    person.photo = kjson::str(p, "photo");
-    person.role = kjson::str(p, "role");
-    person.in = kjson::str(p, "in");
-    person.out = kjson::str(p, "out");
-    person.overtimeLabel = kjson::str(p, "overtime_label");
-    person.overtimeMinutes = kjson::integerOrHex(kjson::at(p, "overtime_minutes"));
-    person.needsOut = kjson::isTrue(p, "needs_out");
-    person.hasAbsence = kjson::isTrue(p, "has_absence");
-    person.hasZangyo = kjson::isTrue(p, "has_zangyo");
-    person.hasYukyu = kjson::isTrue(p, "has_yukyu");
-    if (const kjson::Object *balance = kjson::obj(kjson::at(p, "balance"))) {
-        person.balanceReliable = kjson::isTrue(*balance, "reliable");
-        person.balanceText = kjson::str(*balance, "remaining");
-        person.balanceDays = kjson::finiteNum(*balance, "remaining");
-    }
+    kfield::fill(p, kPersonFields, page.person);
+    if (const kjson::Object *balance = kjson::obj(kjson::at(p, "balance")))
+        kfield::fill(*balance, kBalanceFields, page.person);
 
     if (const kjson::Object *tags = kjson::obj(kjson::at(answer, "reason_tags"))) {
         for (const auto &entry : *tags) {

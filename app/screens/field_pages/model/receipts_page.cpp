@@ -145,12 +145,13 @@ ReceiptsPage ReceiptsPage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &row : page.received)
         page.receivedLines.append(ReceiptLine::fromJson(row));
     page.texts = kjson::textMap(kjson::at(answer, "labels"));
-    const kjson::Object stats = kjson::object(answer, "stats");
-    page.stats.items = kjson::integerOrHex(kjson::at(stats, "items"));
-    page.stats.orders = kjson::integerOrHex(kjson::at(stats, "orders"));
-    page.stats.late = kjson::integerOrHex(kjson::at(stats, "late"));
-    page.stats.today = kjson::integerOrHex(kjson::at(stats, "today"));
-    page.stats.noEta = kjson::integerOrHex(kjson::at(stats, "no_eta"));
+    static constexpr auto kStatFields =
+        std::tuple{kfield::integer(&ReceiptStats::items, "items").hexText(),
+                   kfield::integer(&ReceiptStats::orders, "orders").hexText(),
+                   kfield::integer(&ReceiptStats::late, "late").hexText(),
+                   kfield::integer(&ReceiptStats::today, "today").hexText(),
+                   kfield::integer(&ReceiptStats::noEta, "no_eta").hexText()};
+    page.stats = kfield::read<ReceiptStats>(kjson::object(answer, "stats"), kStatFields);
     return page;
 }
 

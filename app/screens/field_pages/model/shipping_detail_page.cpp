@@ -1,4 +1,5 @@
 #include "screens/field_pages/model/shipping_detail_page.h"
+#include "core/json_fields.h"
 #include "core/json_shape.h"
 
 #include "core/json_read.h"
@@ -8,9 +9,10 @@ namespace area::field_pages {
 
 namespace {
 
-ShippingLabel shippingLabelOf(const kjson::Object &selected, std::string_view key)
+/// A pill from a map member: its label and tone texts; anything else reads as an empty pill.
+ShippingLabel shippingLabelOf(const kjson::Value *value)
 {
-    const kjson::Object chip = kjson::object(selected, key);
+    const kjson::Object chip = kjson::object(value);
     return {kjson::str(chip, "label"), kjson::str(chip, "tone")};
 }
 
@@ -18,29 +20,31 @@ ShippingLabel shippingLabelOf(const kjson::Object &selected, std::string_view ke
 
 ShippingDetailPage ShippingDetailPage::fromJson(const kjson::Object &payload)
 {
+    static constexpr auto kSelectedFields =
+        std::tuple{kfield::integer(&ShippingDetailPage::id, "id").hexText(),
+                   kfield::rule(&ShippingDetailPage::status, "status", shippingLabelOf),
+                   kfield::rule(&ShippingDetailPage::priority, "priority", shippingLabelOf),
+                   kfield::text(&ShippingDetailPage::title, "title"),
+                   kfield::text(&ShippingDetailPage::client, "client"),
+                   kfield::isTrue(&ShippingDetailPage::canAccept, "can_accept"),
+                   kfield::isTrue(&ShippingDetailPage::canComplete, "can_complete"),
+                   kfield::text(&ShippingDetailPage::recipient, "recipient"),
+                   kfield::text(&ShippingDetailPage::address, "address"),
+                   kfield::text(&ShippingDetailPage::contact, "contact"),
+                   kfield::text(&ShippingDetailPage::deadline, "deadline"),
+                   kfield::text(&ShippingDetailPage::dispatchDate, "dispatch_date"),
+                   kfield::text(&ShippingDetailPage::provider, "provider"),
+                   kfield::text(&ShippingDetailPage::mode, "mode"),
+                   kfield::text(&ShippingDetailPage::distance, "distance"),
+                   kfield::text(&ShippingDetailPage::minutes, "minutes"),
+                   kfield::text(&ShippingDetailPage::serviceNote, "service_note"),
+                   kfield::text(&ShippingDetailPage::deliveredAt, "delivered_at"),
+                   kfield::text(&ShippingDetailPage::deliveryPhoto, "delivery_photo")};
     ShippingDetailPage page;
     page.labels = kjson::textMap(kjson::at(payload, "labels"));
     const kjson::Object s = kjson::object(payload, "selected");
     page.hasSelected = !s.empty();
-    page.id = kjson::integerOrHex(kjson::at(s, "id"));
-    page.status = shippingLabelOf(s, "status");
-    page.priority = shippingLabelOf(s, "priority");
-    page.title = kjson::str(s, "title");
-    page.client = kjson::str(s, "client");
-    page.canAccept = kjson::isTrue(s, "can_accept");
-    page.canComplete = kjson::isTrue(s, "can_complete");
-    page.recipient = kjson::str(s, "recipient");
-    page.address = kjson::str(s, "address");
-    page.contact = kjson::str(s, "contact");
-    page.deadline = kjson::str(s, "deadline");
-    page.dispatchDate = kjson::str(s, "dispatch_date");
-    page.provider = kjson::str(s, "provider");
-    page.mode = kjson::str(s, "mode");
-    page.distance = kjson::str(s, "distance");
-    page.minutes = kjson::str(s, "minutes");
-    page.serviceNote = kjson::str(s, "service_note");
-    page.deliveredAt = kjson::str(s, "delivered_at");
-    page.deliveryPhoto = kjson::str(s, "delivery_photo");
+    kfield::fill(s, kSelectedFields, page);
     for (const kjson::Object &part : kjson::shapeList(s, "parts"))
         page.parts.append(
             {kjson::str(part, "name"), kjson::str(part, "notes"), kjson::str(part, "qty")});

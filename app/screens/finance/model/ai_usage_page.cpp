@@ -51,9 +51,9 @@ AiPerson readPerson(const kjson::Object &row)
                    kfield::real(&AiPerson::calls, "calls"),
                    kfield::real(&AiPerson::durationMs, "duration_ms"),
                    kfield::real(&AiPerson::share, "share"),
-                   kfield::real(&AiPerson::unitShare, "unit_share")};
+                   kfield::real(&AiPerson::unitShare, "unit_share"),
+                   kfield::sentReal(&AiPerson::cost, "cost_jpy")};
     AiPerson person = kfield::read<AiPerson>(row, kAiPersonFields);
-    person.cost = kjson::sentReal(row, "cost_jpy");
     person.haystack = (kjson::textOrJson(kjson::at(row, "name")) + QLatin1Char(' ') +
                        kjson::textOrJson(kjson::at(row, "department")))
                           .toLower();
@@ -62,23 +62,23 @@ AiPerson readPerson(const kjson::Object &row)
 
 AiUsageEntry readEntry(const kjson::Object &row, bool model)
 {
-    AiUsageEntry entry;
+    static constexpr auto kAiUsageEntryFields =
+        std::tuple{kfield::anyText(&AiUsageEntry::provider, "provider"),
+                   kfield::real(&AiUsageEntry::calls, "calls"),
+                   kfield::real(&AiUsageEntry::durationMs, "duration_ms"),
+                   kfield::real(&AiUsageEntry::cacheRead, "cache_read"),
+                   kfield::real(&AiUsageEntry::tokens, "tokens_total"),
+                   kfield::sentReal(&AiUsageEntry::cost, "cost_jpy"),
+                   kfield::real(&AiUsageEntry::share, "share"),
+                   kfield::isTrue(&AiUsageEntry::identified, "identified")};
+    AiUsageEntry entry = kfield::read<AiUsageEntry>(row, kAiUsageEntryFields);
     entry.name = model ? aiModelName(row, false) : kjson::textOrJson(row, "source");
     entry.title = model ? aiModelName(row, true) : entry.name;
     entry.named = kjson::at(row, "model_name") != nullptr;
-    entry.provider = kjson::textOrJson(row, "provider");
-    entry.calls = kjson::real(kjson::at(row, "calls"));
-    entry.durationMs = kjson::real(kjson::at(row, "duration_ms"));
-    entry.cacheRead = kjson::real(kjson::at(row, "cache_read"));
-    entry.tokens = kjson::real(kjson::at(row, "tokens_total"));
-    entry.cost = kjson::sentReal(row, "cost_jpy");
-    entry.share = kjson::real(kjson::at(row, "share"));
     if (const kjson::Value *list = kjson::at(row, "routes"); list && list->is_array()) {
         for (const kjson::Value &route : list->get_array())
             entry.routes.append(kjson::textOrJson(&route));
     }
-    const kjson::Value *identified = kjson::at(row, "identified");
-    entry.identified = identified && identified->is_bool() && identified->get_bool();
     return entry;
 }
 
@@ -91,9 +91,9 @@ AiSummary readSummary(const kjson::Object &row)
                    kfield::real(&AiSummary::tokens, "tokens"),
                    kfield::real(&AiSummary::cache, "cache"),
                    kfield::real(&AiSummary::duration, "duration"),
-                   kfield::real(&AiSummary::share, "share")};
+                   kfield::real(&AiSummary::share, "share"),
+                   kfield::sentReal(&AiSummary::cost, "cost_jpy")};
     AiSummary summary = kfield::read<AiSummary>(row, kAiSummaryFields);
-    summary.cost = kjson::sentReal(row, "cost_jpy");
     for (const kjson::Object &model : kjson::objects(kjson::at(row, "models")))
         summary.models.append({kjson::textOrJson(model, "model_name"),
                                kjson::real(kjson::at(model, "calls")),
@@ -151,9 +151,8 @@ AiUsagePage AiUsagePage::fromJson(const kjson::Object &answer)
     for (const kjson::Object &sub : kjson::objects(kjson::at(answer, "subdepartments"))) {
         static constexpr auto kAiTeamFields = std::tuple{
             kfield::anyText(&AiTeam::name, "name"), kfield::real(&AiTeam::tokens, "tokens_total"),
-            kfield::real(&AiTeam::share, "share")};
+            kfield::real(&AiTeam::share, "share"), kfield::sentReal(&AiTeam::cost, "cost_jpy")};
         AiTeam team = kfield::read<AiTeam>(sub, kAiTeamFields);
-        team.cost = kjson::sentReal(sub, "cost_jpy");
         for (const kjson::Object &member : kjson::objects(kjson::at(sub, "members")))
             team.members.append(readPerson(member));
         page.subdepartments.append(std::move(team));
@@ -216,6 +215,11 @@ QString AiUsagePage::modelCost(const AiSummary &summary, const AiSummaryModel &m
 
 AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
 {
+    static constexpr auto kTotalsFields =
+        std::tuple{kfield::real(&AiDepartmentsView::open, "open"),
+                   kfield::real(&AiDepartmentsView::coverage, "coverage"),
+                   kfield::sentReal(&AiDepartmentsView::forecastCost, "forecast_cost"),
+                   kfield::anyText(&AiDepartmentsView::hourRateSource, "hour_rate_source")};
     AiDepartmentsView view;
     for (const kjson::Object &row : kjson::objects(kjson::at(report, "departments"))) {
         static constexpr auto kAiDepartmentFields =
@@ -226,9 +230,9 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
                        kfield::real(&AiDepartment::resolved, "resolved"),
                        kfield::real(&AiDepartment::minutes, "minutes"),
                        kfield::real(&AiDepartment::pageCount, "page_count"),
-                       kfield::real(&AiDepartment::rate, "rate")};
+                       kfield::real(&AiDepartment::rate, "rate"),
+                       kfield::sentReal(&AiDepartment::forecastCost, "forecast_cost")};
         AiDepartment department = kfield::read<AiDepartment>(row, kAiDepartmentFields);
-        department.forecastCost = kjson::sentReal(row, "forecast_cost");
         for (const kjson::Object &system : kjson::objects(kjson::at(row, "systems")))
             department.systems.append({kjson::textOrJson(system, "name"),
                                        kjson::real(kjson::at(system, "total")),
@@ -242,11 +246,8 @@ AiDepartmentsView AiDepartmentsView::fromReport(const kjson::Object &report)
         view.departments.append(std::move(department));
     }
     const kjson::Object totals = kjson::object(kjson::at(report, "totals"));
-    view.open = kjson::real(kjson::at(totals, "open"));
-    view.coverage = kjson::real(kjson::at(totals, "coverage"));
-    view.forecastCost = kjson::sentReal(totals, "forecast_cost");
+    kfield::fill(totals, kTotalsFields, view);
     view.priced = kjson::real(kjson::at(totals, "hour_rate")) > 0;
-    view.hourRateSource = kjson::textOrJson(totals, "hour_rate_source");
     return view;
 }
 

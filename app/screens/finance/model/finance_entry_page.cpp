@@ -124,11 +124,12 @@ FinanceFolderNode readFolder(const kjson::Object &node)
 
 FinanceFolders readFolders(const kjson::Object &folders)
 {
+    static constexpr auto kLabelFields =
+        std::tuple{kfield::anyText(&FinanceFolders::destination, "destination"),
+                   kfield::anyText(&FinanceFolders::monthHint, "monthHint")};
     FinanceFolders out;
     out.shown = !folders.empty();
-    const kjson::Object labels = kjson::object(kjson::at(folders, "labels"));
-    out.destination = kjson::textOrJson(labels, "destination");
-    out.monthHint = kjson::textOrJson(labels, "monthHint");
+    kfield::fill(kjson::object(kjson::at(folders, "labels")), kLabelFields, out);
     for (const kjson::Object &category : kjson::objects(kjson::at(folders, "categories"))) {
         static constexpr auto kFinanceFolderCategoryFields =
             std::tuple{kfield::anyText(&FinanceFolderCategory::entry, "entry"),
@@ -641,14 +642,15 @@ kjson::Object financeReviewGroup(const kjson::Object &item, const QString &batch
 
 FinanceReviewBatch financeReviewBatch(const kjson::Object &server)
 {
-    FinanceReviewBatch batch;
+    static constexpr auto kFields =
+        std::tuple{kfield::anyText(&FinanceReviewBatch::tokenText, "token"),
+                   kfield::anyText(&FinanceReviewBatch::revision, "revision"),
+                   kfield::real(&FinanceReviewBatch::duplicateBatchId, "duplicate_batch_id"),
+                   kfield::anyText(&FinanceReviewBatch::originalUrl, "original_url"),
+                   kfield::anyText(&FinanceReviewBatch::originalMime, "original_mime"),
+                   kfield::anyText(&FinanceReviewBatch::name, "original_name")};
+    FinanceReviewBatch batch = kfield::read<FinanceReviewBatch>(server, kFields);
     batch.fromServer = !server.empty();
-    batch.tokenText = kjson::textOrJson(server, "token");
-    batch.revision = kjson::textOrJson(server, "revision");
-    batch.duplicateBatchId = kjson::real(kjson::at(server, "duplicate_batch_id"));
-    batch.originalUrl = kjson::textOrJson(server, "original_url");
-    batch.originalMime = kjson::textOrJson(server, "original_mime");
-    batch.name = kjson::textOrJson(server, "original_name");
     batch.status = QStringLiteral("review");
     for (kjson::Object item : fep::maps(server, "items")) {
         item["data"] = financeItemData(item);

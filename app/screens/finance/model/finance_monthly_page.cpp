@@ -118,13 +118,11 @@ FinanceTrendPoint FinanceTrendPoint::fromJson(const kjson::Object &point)
 
 FinanceShare FinanceShare::fromJson(const kjson::Object &row)
 {
-    FinanceShare out;
-    out.label = kjson::textOrJson(kjson::at(row, "label"));
-    out.color = kjson::textOrJson(kjson::at(row, "color"));
-    const kjson::Value *amount = kjson::at(row, "amount");
-    out.amount = kjson::sentReal(amount);
-    out.value = kjson::real(amount);
-    return out;
+    static constexpr auto kFields = std::tuple{kfield::anyText(&FinanceShare::label, "label"),
+                                               kfield::anyText(&FinanceShare::color, "color"),
+                                               kfield::sentReal(&FinanceShare::amount, "amount"),
+                                               kfield::real(&FinanceShare::value, "amount")};
+    return kfield::read<FinanceShare>(row, kFields);
 }
 
 FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
@@ -133,31 +131,31 @@ FinanceMonthlyPage FinanceMonthlyPage::fromJson(const kjson::Object &answer)
     const kjson::Value *basis = kjson::at(data, "basis");
     if (!basis || !basis->is_string() || basis->get_string() != finance_monthly_page::kBasis)
         throw std::runtime_error("Unexpected report basis");
-    FinanceMonthlyPage page;
-    page.title = kjson::textOrJson(kjson::at(answer, "title"));
-    page.texts = labelsOf(kjson::at(answer, "texts"));
-    page.month = kjson::textOrJson(kjson::at(data, "month"));
-    const kjson::Object period = kjson::object(kjson::at(data, "period"));
-    page.periodStart = kjson::textOrJson(kjson::at(period, "start"));
-    page.periodEnd = kjson::textOrJson(kjson::at(period, "end"));
-    page.generatedAt = kjson::textOrJson(kjson::at(data, "generated_at"));
-    page.kpis = figuresOf(kjson::at(data, "kpis"));
-    page.trends.append(kfield::listOf<FinanceTrendPoint>(kjson::at(data, "trends")));
-    page.salesBreakdown.append(kfield::listOf<FinanceShare>(kjson::at(data, "sales_breakdown")));
-    page.expenseBreakdown.append(
-        kfield::listOf<FinanceShare>(kjson::at(data, "expense_breakdown")));
-    for (const kjson::Object &row : kjson::objects(kjson::at(data, "key_costs"))) {
-        FinanceKeyCost cost;
-        cost.label = kjson::textOrJson(kjson::at(row, "label"));
-        cost.amount = kjson::sentReal(row, "amount");
-        cost.connected = kjson::isTrue(kjson::at(row, "connected"));
-        cost.hint = kjson::textOrJson(kjson::at(row, "hint"));
-        page.keyCosts.append(std::move(cost));
-    }
-    const kjson::Value *quality = kjson::at(data, "quality");
-    page.quality = figuresOf(quality);
-    page.lastRecordUpdate =
-        kjson::textOrJson(kjson::at(kjson::object(quality), "last_record_update"));
+    static constexpr auto kAnswerFields =
+        std::tuple{kfield::anyText(&FinanceMonthlyPage::title, "title"),
+                   kfield::rule(&FinanceMonthlyPage::texts, "texts", labelsOf)};
+    static constexpr auto kDataFields =
+        std::tuple{kfield::anyText(&FinanceMonthlyPage::month, "month"),
+                   kfield::anyText(&FinanceMonthlyPage::generatedAt, "generated_at"),
+                   kfield::rule(&FinanceMonthlyPage::kpis, "kpis", figuresOf),
+                   kfield::records(&FinanceMonthlyPage::trends, "trends"),
+                   kfield::records(&FinanceMonthlyPage::salesBreakdown, "sales_breakdown"),
+                   kfield::records(&FinanceMonthlyPage::expenseBreakdown, "expense_breakdown"),
+                   kfield::rule(&FinanceMonthlyPage::quality, "quality", figuresOf)};
+    static constexpr auto kPeriodFields =
+        std::tuple{kfield::anyText(&FinanceMonthlyPage::periodStart, "start"),
+                   kfield::anyText(&FinanceMonthlyPage::periodEnd, "end")};
+    static constexpr auto kKeyCostFields =
+        std::tuple{kfield::anyText(&FinanceKeyCost::label, "label"),
+                   kfield::sentReal(&FinanceKeyCost::amount, "amount"),
+                   kfield::isTrue(&FinanceKeyCost::connected, "connected"),
+                   kfield::anyText(&FinanceKeyCost::hint, "hint")};
+    FinanceMonthlyPage page = kfield::read<FinanceMonthlyPage>(answer, kAnswerFields);
+    kfield::fill(data, kDataFields, page);
+    kfield::fill(kjson::object(kjson::at(data, "period")), kPeriodFields, page);
+    page.keyCosts = kfield::readList<FinanceKeyCost>(kjson::at(data, "key_costs"), kKeyCostFields);
+    page.lastRecordUpdate = kjson::textOrJson(
+        kjson::at(kjson::object(kjson::at(data, "quality")), "last_record_update"));
     return page;
 }
 

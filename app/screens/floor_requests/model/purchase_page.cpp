@@ -37,23 +37,22 @@ namespace area::floor_requests {
 
 PurchasePrefill PurchasePrefill::fromJson(const kjson::Object &object)
 {
-    static constexpr auto kFields =
-        std::tuple{kfield::text(&PurchasePrefill::partName, "part_name"),
-                   kfield::integer(&PurchasePrefill::stockItemId, "stock_item_id"),
-                   kfield::text(&PurchasePrefill::unitType, "unit_type"),
-                   kfield::integer(&PurchasePrefill::supplierId, "supplier_id"),
-                   kfield::text(&PurchasePrefill::supplierName, "supplier_name"),
-                   kfield::text(&PurchasePrefill::purchaseLink, "purchase_link"),
-                   kfield::text(&PurchasePrefill::unitPrice, "unit_price"),
-                   kfield::text(&PurchasePrefill::note, "note"),
-                   kfield::text(&PurchasePrefill::code, "code"),
-                   kfield::text(&PurchasePrefill::currentLabel, "current_label"),
-                   kfield::text(&PurchasePrefill::minimumLabel, "minimum_label"),
-                   kfield::text(&PurchasePrefill::activeRequestLabel, "active_request_label")};
-    PurchasePrefill prefill = kfield::read<PurchasePrefill>(object, kFields);
-    prefill.origin = kjson::textOr(object, "origin", QStringLiteral("stock"));
-    prefill.suggestedQuantity = kjson::real(object, "suggested_quantity", 1);
-    return prefill;
+    static constexpr auto kFields = std::tuple{
+        kfield::text(&PurchasePrefill::partName, "part_name"),
+        kfield::integer(&PurchasePrefill::stockItemId, "stock_item_id"),
+        kfield::text(&PurchasePrefill::unitType, "unit_type"),
+        kfield::integer(&PurchasePrefill::supplierId, "supplier_id"),
+        kfield::text(&PurchasePrefill::supplierName, "supplier_name"),
+        kfield::text(&PurchasePrefill::purchaseLink, "purchase_link"),
+        kfield::text(&PurchasePrefill::unitPrice, "unit_price"),
+        kfield::text(&PurchasePrefill::note, "note"),
+        kfield::text(&PurchasePrefill::code, "code"),
+        kfield::text(&PurchasePrefill::currentLabel, "current_label"),
+        kfield::text(&PurchasePrefill::minimumLabel, "minimum_label"),
+        kfield::text(&PurchasePrefill::activeRequestLabel, "active_request_label"),
+        kfield::text(&PurchasePrefill::origin, "origin").orElse(u"stock"),
+        kfield::real(&PurchasePrefill::suggestedQuantity, "suggested_quantity").orElse(1)};
+    return kfield::read<PurchasePrefill>(object, kFields);
 }
 
 PurchaseOrder PurchaseOrder::fromJson(const kjson::Object &object)
@@ -68,12 +67,12 @@ PurchaseOrder PurchaseOrder::fromJson(const kjson::Object &object)
                    kfield::text(&PurchaseOrder::section, "section"),
                    kfield::text(&PurchaseOrder::sectionLabel, "section_label"),
                    kfield::isTrue(&PurchaseOrder::urgent, "urgent"),
-                   kfield::text(&PurchaseOrder::amountLabel, "amount_label")};
+                   kfield::text(&PurchaseOrder::amountLabel, "amount_label"),
+                   kfield::rule(&PurchaseOrder::id, "id", purchase_page::wholeText)};
+    static constexpr auto kDueFields = std::tuple{kfield::text(&PurchaseOrder::dueText, "text"),
+                                                  kfield::text(&PurchaseOrder::dueTone, "tone")};
     PurchaseOrder order = kfield::read<PurchaseOrder>(object, kFields);
-    order.id = purchase_page::wholeText(kjson::at(object, "id"));
-    const kjson::Object due = kjson::object(object, "due");
-    order.dueText = kjson::str(due, "text");
-    order.dueTone = kjson::str(due, "tone");
+    kfield::fill(kjson::object(object, "due"), kDueFields, order);
     return order;
 }
 
@@ -157,28 +156,33 @@ PurchaseOrderDetail PurchaseOrderDetail::fromJson(const kjson::Object &answer,
 {
     if (!kjson::isTrue(answer, "ok"))
         throw PurchasePageError("the order detail was refused");
+    static constexpr auto kFields =
+        std::tuple{kfield::rule(&PurchaseOrderDetail::partId, "id", purchase_page::wholeText),
+                   kfield::text(&PurchaseOrderDetail::partName, "part_name"),
+                   kfield::text(&PurchaseOrderDetail::ref, "ref"),
+                   kfield::text(&PurchaseOrderDetail::section, "section"),
+                   kfield::text(&PurchaseOrderDetail::quantityLabel, "quantity_label"),
+                   kfield::text(&PurchaseOrderDetail::supplier, "supplier"),
+                   kfield::text(&PurchaseOrderDetail::amountLabel, "amount_label"),
+                   kfield::text(&PurchaseOrderDetail::requester, "requester"),
+                   kfield::text(&PurchaseOrderDetail::department, "department"),
+                   kfield::text(&PurchaseOrderDetail::notes, "notes")};
+    static constexpr auto kDueFields =
+        std::tuple{kfield::text(&PurchaseOrderDetail::dueText, "text"),
+                   kfield::text(&PurchaseOrderDetail::dueTone, "tone")};
+    static constexpr auto kRoutingFields =
+        std::tuple{kfield::text(&PurchaseOrderDetail::routingKindLabel, "kind_label"),
+                   kfield::text(&PurchaseOrderDetail::routingLocation, "location"),
+                   kfield::text(&PurchaseOrderDetail::routingLabel, "label")};
+    static constexpr auto kTicketFields =
+        std::tuple{kfield::text(&PurchaseOrderDetail::ticketLabel, "label")};
     const kjson::Object order = kjson::object(answer, "order");
-    PurchaseOrderDetail detail;
-    detail.partId = purchase_page::wholeText(kjson::at(order, "id"));
+    PurchaseOrderDetail detail = kfield::read<PurchaseOrderDetail>(order, kFields);
     if (detail.partId.isEmpty())
         detail.partId = listId;
-    detail.partName = kjson::str(order, "part_name");
-    detail.ref = kjson::str(order, "ref");
-    detail.section = kjson::str(order, "section");
-    const kjson::Object due = kjson::object(order, "due_tag");
-    detail.dueText = kjson::str(due, "text");
-    detail.dueTone = kjson::str(due, "tone");
-    detail.quantityLabel = kjson::str(order, "quantity_label");
-    detail.supplier = kjson::str(order, "supplier");
-    detail.amountLabel = kjson::str(order, "amount_label");
-    detail.requester = kjson::str(order, "requester");
-    detail.department = kjson::str(order, "department");
-    const kjson::Object routing = kjson::object(order, "routing");
-    detail.routingKindLabel = kjson::str(routing, "kind_label");
-    detail.routingLocation = kjson::str(routing, "location");
-    detail.routingLabel = kjson::str(routing, "label");
-    detail.ticketLabel = kjson::str(kjson::object(order, "ticket"), "label");
-    detail.notes = kjson::str(order, "notes");
+    kfield::fill(kjson::object(order, "due_tag"), kDueFields, detail);
+    kfield::fill(kjson::object(order, "routing"), kRoutingFields, detail);
+    kfield::fill(kjson::object(order, "ticket"), kTicketFields, detail);
     for (const kjson::Object &step : kjson::objects(order, "timeline"))
         detail.timeline.append({kjson::str(step, "key"), kjson::isTrue(step, "expected"),
                                 kjson::str(step, "at_label"), kjson::str(step, "by")});
@@ -190,10 +194,11 @@ std::optional<PurchaseClassification> PurchaseClassification::fromJson(const kjs
     const kjson::Object *found = kjson::obj(kjson::at(answer, "classification"));
     if (!found)
         return std::nullopt;
-    PurchaseClassification classification;
-    classification.kind = kjson::textOr(*found, "kind", QStringLiteral("stock"));
-    classification.mandatory = kjson::isTrue(*found, "mandatory");
-    classification.reason = kjson::str(*found, "reason");
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&PurchaseClassification::kind, "kind").orElse(u"stock"),
+                   kfield::isTrue(&PurchaseClassification::mandatory, "mandatory"),
+                   kfield::text(&PurchaseClassification::reason, "reason")};
+    PurchaseClassification classification = kfield::read<PurchaseClassification>(*found, kFields);
     classification.hint = kjson::str(answer, "hint");
     return classification;
 }

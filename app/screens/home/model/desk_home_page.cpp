@@ -14,9 +14,8 @@ namespace {
 
 /// A figure that the answer gives only as a JSON number: `wholeNumber`, or none for anything
 /// else (a text "3" included).
-std::optional<qint64> countAt(const kjson::Object &object, std::string_view key)
+std::optional<qint64> countOf(const kjson::Value *value)
 {
-    const kjson::Value *value = kjson::at(object, key);
     if (!value || !value->is_number())
         return std::nullopt;
     return kjson::wholeNumber(value);
@@ -26,29 +25,34 @@ std::optional<qint64> countAt(const kjson::Object &object, std::string_view key)
 
 DeskWorkRow DeskWorkRow::fromJson(const kjson::Object &row)
 {
-    static constexpr auto kFields = std::tuple{
-        kfield::text(&DeskWorkRow::title, "title"),  kfield::text(&DeskWorkRow::meta, "meta"),
-        kfield::text(&DeskWorkRow::pill, "pill"),    kfield::text(&DeskWorkRow::icon, "icon"),
-        kfield::text(&DeskWorkRow::bg, "bg"),        kfield::text(&DeskWorkRow::fg, "fg"),
-        kfield::isTrue(&DeskWorkRow::alert, "alert")};
+    static constexpr auto kFields = std::tuple{kfield::text(&DeskWorkRow::title, "title"),
+                                               kfield::text(&DeskWorkRow::meta, "meta"),
+                                               kfield::text(&DeskWorkRow::pill, "pill"),
+                                               kfield::text(&DeskWorkRow::icon, "icon"),
+                                               kfield::text(&DeskWorkRow::bg, "bg"),
+                                               kfield::text(&DeskWorkRow::fg, "fg"),
+                                               kfield::isTrue(&DeskWorkRow::alert, "alert"),
+                                               kfield::rule(&DeskWorkRow::count, "count", countOf)};
+    static constexpr auto kTargetFields =
+        std::tuple{kfield::text(&DeskTarget::route, "route").orElse(u"web"),
+                   kfield::integer(&DeskTarget::id, "id").numberOnly(),
+                   kfield::text(&DeskTarget::webUrl, "web_url")};
     DeskWorkRow out = kfield::read<DeskWorkRow>(row, kFields);
-    out.count = countAt(row, "count");
-    out.target.route = kjson::textOr(row, "route", QStringLiteral("web"));
-    out.target.id = kjson::wholeNumber(row, "id");
-    out.target.webUrl = kjson::str(row, "web_url");
+    kfield::fill(row, kTargetFields, out.target);
     return out;
 }
 
 DeskKpi DeskKpi::fromJson(const kjson::Object &tile)
 {
-    return {kjson::str(tile, "key"),
-            kjson::str(tile, "tone"),
-            kjson::str(tile, "icon"),
-            kjson::str(tile, "label"),
-            kjson::textOr(tile, "value", QStringLiteral("0")),
-            kjson::isTrue(tile, "alert"),
-            kjson::str(tile, "route"),
-            kjson::str(tile, "web_url")};
+    static constexpr auto kFields = std::tuple{kfield::text(&DeskKpi::key, "key"),
+                                               kfield::text(&DeskKpi::tone, "tone"),
+                                               kfield::text(&DeskKpi::icon, "icon"),
+                                               kfield::text(&DeskKpi::label, "label"),
+                                               kfield::text(&DeskKpi::value, "value").orElse(u"0"),
+                                               kfield::isTrue(&DeskKpi::alert, "alert"),
+                                               kfield::text(&DeskKpi::route, "route"),
+                                               kfield::text(&DeskKpi::webUrl, "web_url")};
+    return kfield::read<DeskKpi>(tile, kFields);
 }
 
 namespace {
@@ -103,9 +107,10 @@ DeskDeptCard deptCard(const kjson::Object &card)
                    kfield::text(&DeskDeptCard::title, "title"),
                    kfield::text(&DeskDeptCard::dept, "dept"),
                    kfield::text(&DeskDeptCard::nLabel, "n_label"),
-                   kfield::isTrue(&DeskDeptCard::alert, "alert")};
+                   kfield::isTrue(&DeskDeptCard::alert, "alert"),
+                   kfield::rule(&DeskDeptCard::n, "n", countOf),
+                   kfield::text(&DeskDeptCard::note, "note")};
     DeskDeptCard out = kfield::read<DeskDeptCard>(card, kDeskDeptCardFields);
-    out.n = countAt(card, "n");
     for (const kjson::Object &stat : kjson::objects(card, "stats")) {
         static constexpr auto kDeskStatFields = std::tuple{
             kfield::integer(&DeskStat::v, "v").numberOnly(), kfield::text(&DeskStat::tone, "tone"),
@@ -120,7 +125,6 @@ DeskDeptCard deptCard(const kjson::Object &card)
                           kjson::str(item, "tag").trimmed(), kjson::str(item, "tone"),
                           kjson::str(item, "url")});
     }
-    out.note = kjson::str(card, "note");
     return out;
 }
 
@@ -135,14 +139,16 @@ DeskDept deptOf(const kjson::Object &deptMap)
     for (const kjson::Object &card : kjson::objects(deptMap, "cards"))
         out.cards.append(deptCard(card));
     if (const kjson::Object *company = kjson::obj(kjson::at(deptMap, "company"))) {
+        static constexpr auto kCompanyFields =
+            std::tuple{kfield::text(&DeskDept::companyKicker, "kicker"),
+                       kfield::text(&DeskDept::companyTitle, "title")};
+        static constexpr auto kLinkFields = std::tuple{
+            kfield::text(&DeskLink::key, "key"), kfield::text(&DeskLink::icon, "icon"),
+            kfield::text(&DeskLink::label, "label"),
+            kfield::rule(&DeskLink::count, "count", countOf), kfield::text(&DeskLink::url, "url")};
         out.hasCompany = true;
-        out.companyKicker = kjson::str(*company, "kicker");
-        out.companyTitle = kjson::str(*company, "title");
-        for (const kjson::Object &link : kjson::objects(*company, "links")) {
-            out.companyLinks.append({kjson::str(link, "key"), kjson::str(link, "icon"),
-                                     kjson::str(link, "label"), countAt(link, "count"),
-                                     kjson::str(link, "url")});
-        }
+        kfield::fill(*company, kCompanyFields, out);
+        out.companyLinks = kfield::readList<DeskLink>(kjson::at(*company, "links"), kLinkFields);
     }
     return out;
 }
@@ -158,12 +164,27 @@ QString DeskHero::greetingLine(const QString &lang) const
 
 DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
 {
+    static constexpr auto kHeroFields =
+        std::tuple{kfield::text(&DeskHero::greeting, "greeting"),
+                   kfield::text(&DeskHero::name, "name"), kfield::text(&DeskHero::kicker, "kicker"),
+                   kfield::text(&DeskHero::clockStateLabel, "clock_state_label")};
+    static constexpr auto kAttentionFields =
+        std::tuple{kfield::text(&DeskAttention::kicker, "kicker"),
+                   kfield::text(&DeskAttention::title, "title"),
+                   kfield::text(&DeskAttention::urgentLabel, "urgent_label"),
+                   kfield::text(&DeskAttention::normalLabel, "normal_label"),
+                   kfield::text(&DeskAttention::urgentEmpty, "urgent_empty"),
+                   kfield::text(&DeskAttention::normalEmpty, "normal_empty")};
+    static constexpr auto kTodayFields = std::tuple{kfield::text(&DeskToday::label, "label"),
+                                                    kfield::text(&DeskToday::empty, "empty")};
+    static constexpr auto kNoticesFields =
+        std::tuple{kfield::text(&DeskNotices::label, "label"),
+                   kfield::text(&DeskNotices::allLabel, "all_label"),
+                   kfield::text(&DeskNotices::empty, "empty")};
     DeskHomePage out;
 
     const kjson::Object &hero = kjson::mapRef(page, "hero");
-    out.hero.greeting = kjson::str(hero, "greeting");
-    out.hero.name = kjson::str(hero, "name");
-    out.hero.kicker = kjson::str(hero, "kicker");
+    kfield::fill(hero, kHeroFields, out.hero);
     QStringList parts;
     for (const char *key : {"date", "role"}) {
         const QString part = kjson::str(hero, key);
@@ -171,7 +192,6 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
             parts << part;
     }
     out.hero.line = parts.join(QStringLiteral(" · "));
-    out.hero.clockStateLabel = kjson::str(hero, "clock_state_label");
     out.hero.working = kjson::str(hero, "clock_state") == u"working";
     for (const kjson::Object &action : kjson::objects(hero, "actions"))
         out.hero.actions.append({kjson::str(action, "key"), kjson::str(action, "label")});
@@ -185,18 +205,12 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
     const kjson::Object &attention = kjson::mapRef(page, "attention");
     const bool approvalsListed =
         !kjson::objects(kjson::mapRef(page, "approvals"), "items").isEmpty();
-    out.attention.kicker = kjson::str(attention, "kicker");
-    out.attention.title = kjson::str(attention, "title");
-    out.attention.urgentLabel = kjson::str(attention, "urgent_label");
-    out.attention.normalLabel = kjson::str(attention, "normal_label");
-    out.attention.urgentEmpty = kjson::str(attention, "urgent_empty");
-    out.attention.normalEmpty = kjson::str(attention, "normal_empty");
+    kfield::fill(attention, kAttentionFields, out.attention);
     out.attention.urgent = workRows(attention, "urgent", approvalsListed);
     out.attention.normal = workRows(attention, "normal", false);
 
     const kjson::Object &today = kjson::mapRef(page, "today");
-    out.today.label = kjson::str(today, "label");
-    out.today.empty = kjson::str(today, "empty");
+    kfield::fill(today, kTodayFields, out.today);
     for (const kjson::Object &event : kjson::objects(today, "events"))
         out.today.events.append({kjson::str(event, "time"), kjson::str(event, "title")});
 
@@ -204,9 +218,7 @@ DeskHomePage DeskHomePage::fromJson(const kjson::Object &page)
         out.dept = deptOf(*deptMap);
 
     const kjson::Object &notices = kjson::mapRef(page, "notifications");
-    out.notices.label = kjson::str(notices, "label");
-    out.notices.allLabel = kjson::str(notices, "all_label");
-    out.notices.empty = kjson::str(notices, "empty");
+    kfield::fill(notices, kNoticesFields, out.notices);
     for (const kjson::Object &item : kjson::objects(notices, "items")) {
         DeskNotice notice;
         notice.title = kjson::str(item, "title");

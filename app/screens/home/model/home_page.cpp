@@ -33,6 +33,13 @@ HomePage HomePage::withoutBanner() const
 
 HomePage HomePage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kApprovalFields = std::tuple{
+        kfield::records(&HomeApprovals::items, "items"),
+        kfield::text(&HomeApprovals::label, "label"), kfield::text(&HomeApprovals::hint, "hint")};
+    static constexpr auto kHeroFields =
+        std::tuple{kfield::text(&HomeHeroExtras::initials, "initials"),
+                   kfield::text(&HomeHeroExtras::avatar, "avatar"),
+                   kfield::text(&HomeHeroExtras::summary, "summary")};
     HomePage page;
     if (const kjson::Object *banner = kjson::obj(kjson::at(answer, "clock_banner"))) {
         page.banner = HomeBanner{kjson::str(*banner, "title"), kjson::str(*banner, "copy"),
@@ -40,17 +47,13 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
     }
 
     const kjson::Object &approvals = kjson::mapRef(answer, "approvals");
-    page.approvals.items.append(kfield::listOf<DeskWorkRow>(kjson::at(approvals, "items")));
-    page.approvals.label = kjson::str(approvals, "label");
-    page.approvals.hint = kjson::str(approvals, "hint");
+    kfield::fill(approvals, kApprovalFields, page.approvals);
     page.approvals.count = kjson::wholeNumber(approvals, "count", page.approvals.items.size());
 
     page.desk = DeskHomePage::fromJson(answer);
 
     const kjson::Object &hero = kjson::mapRef(answer, "hero");
-    page.hero.initials = kjson::str(hero, "initials");
-    page.hero.avatar = kjson::str(hero, "avatar");
-    page.hero.summary = kjson::str(hero, "summary");
+    kfield::fill(hero, kHeroFields, page.hero);
     page.hero.line = page.desk.hero.line;
     if (const QString department = kjson::str(hero, "department"); !department.isEmpty())
         page.hero.line += QStringLiteral(" / ") + department;
@@ -63,10 +66,11 @@ HomePage HomePage::fromJson(const kjson::Object &answer)
 
     for (const kjson::Object &item :
          kjson::objects(kjson::mapRef(answer, "notifications"), "items")) {
-        HomeNotice notice;
-        notice.title = kjson::str(item, "title");
-        notice.route = kjson::textOr(item, "route", QStringLiteral("notification"));
-        notice.id = kjson::wholeNumber(item, "id");
+        static constexpr auto kNoticeFields =
+            std::tuple{kfield::text(&HomeNotice::title, "title"),
+                       kfield::text(&HomeNotice::route, "route").orElse(u"notification"),
+                       kfield::integer(&HomeNotice::id, "id").numberOnly()};
+        HomeNotice notice = kfield::read<HomeNotice>(item, kNoticeFields);
         if (notice.route == u"web") {
             notice.url =
                 kjson::has(item, "web_url") ? kjson::str(item, "web_url") : kjson::str(item, "url");

@@ -32,6 +32,10 @@ NotificationRecord NotificationRecord::fromJson(const kjson::Object &record)
                    kfield::text(&NotificationRecord::type, "type"),
                    kfield::text(&NotificationRecord::typeLabel, "type_label"),
                    kfield::text(&NotificationRecord::webUrl, "web_url")};
+    static constexpr auto kTargetFields =
+        std::tuple{kfield::text(&NotificationRecord::route, "route"),
+                   kfield::integer(&NotificationRecord::targetId, "id"),
+                   kfield::map(&NotificationRecord::targetArgs, "args")};
     NotificationRecord out = kfield::read<NotificationRecord>(record, kFields);
     out.title = KReaderText::of(record, QStringLiteral("title"));
     out.body = KReaderText::of(record, QStringLiteral("body"));
@@ -44,20 +48,19 @@ NotificationRecord NotificationRecord::fromJson(const kjson::Object &record)
                 out.ids.append(kjson::integer(&id));
         }
     }
-    const kjson::Object &target = kjson::mapRef(record, "target");
-    out.route = kjson::str(target, "route");
-    out.targetId = kjson::integer(kjson::at(target, "id"));
-    out.targetArgs = kjson::mapRef(target, "args");
+    kfield::fill(kjson::mapRef(record, "target"), kTargetFields, out);
     return out;
 }
 
 NotificationsPage NotificationsPage::fromJson(const kjson::Object &answer)
 {
+    static constexpr auto kHeadFields =
+        std::tuple{kfield::text(&NotificationsHead::title, "title"),
+                   kfield::text(&NotificationsHead::subtitle, "subtitle"),
+                   kfield::integer(&NotificationsHead::unread, "unread")};
     NotificationsPage page;
     NotificationsHead &head = page.head;
-    head.title = kjson::str(answer, "title");
-    head.subtitle = kjson::str(answer, "subtitle");
-    head.unread = kjson::integer(answer, "unread");
+    kfield::fill(answer, kHeadFields, head);
     head.tabs = choicesOf(answer, "tabs", "key");
     head.types = choicesOf(answer, "types", "value");
     head.sorts = choicesOf(answer, "sorts", "value");

@@ -9,10 +9,11 @@ namespace area::logistics {
 
 namespace {
 
-QList<std::pair<QString, QString>> choices(const kjson::Object &options, std::string_view key)
+/// The value and label of each map of a list.
+QList<std::pair<QString, QString>> choices(const kjson::Value *list)
 {
     QList<std::pair<QString, QString>> out;
-    for (const kjson::Object &o : kjson::objects(options, key))
+    for (const kjson::Object &o : kjson::objects(list))
         out.append({kjson::str(o, "value"), kjson::str(o, "label")});
     return out;
 }
@@ -27,49 +28,49 @@ QString DeliveryHistoryPage::t(const QString &key) const
 
 DeliveryChartPoint DeliveryChartPoint::fromJson(const kjson::Object &point)
 {
-    return {kjson::str(kjson::at(point, "label")),
-            kjson::number(kjson::at(point, "value")).value_or(0)};
+    static constexpr auto kFields =
+        std::tuple{kfield::text(&DeliveryChartPoint::label, "label"),
+                   kfield::real(&DeliveryChartPoint::value, "value").numberOnly()};
+    return kfield::read<DeliveryChartPoint>(point, kFields);
 }
 
 DeliveryHistoryPage DeliveryHistoryPage::fromJson(const kjson::Object &answer)
 {
-    DeliveryHistoryPage page;
+    static constexpr auto kFields = std::tuple{
+        kfield::records(&DeliveryHistoryPage::throughput, "throughput"),
+        kfield::isTrue(&DeliveryHistoryPage::throughputHasActivity, "throughput_has_activity"),
+        kfield::records(&DeliveryHistoryPage::rows, "rows"),
+        kfield::text(&DeliveryHistoryPage::webUrl, "web_url")};
+    static constexpr auto kPeriodFields =
+        std::tuple{kfield::text(&DeliveryHistoryPage::month, "month"),
+                   kfield::text(&DeliveryHistoryPage::year, "year"),
+                   kfield::text(&DeliveryHistoryPage::periodLabel, "label")};
+    static constexpr auto kOptionFields =
+        std::tuple{kfield::rule(&DeliveryHistoryPage::months, "months", choices),
+                   kfield::rule(&DeliveryHistoryPage::priorities, "priority", choices),
+                   kfield::rule(&DeliveryHistoryPage::photos, "photo", choices),
+                   kfield::textList(&DeliveryHistoryPage::years, "years")};
+    static constexpr auto kAnnualFields =
+        std::tuple{kfield::records(&DeliveryHistoryPage::annualCurrent, "current"),
+                   kfield::records(&DeliveryHistoryPage::annualPrevious, "previous")};
+    DeliveryHistoryPage page = kfield::read<DeliveryHistoryPage>(answer, kFields);
     const kjson::Object words = kjson::object(answer, "t");
     for (auto it = words.begin(); it != words.end(); ++it)
         page.texts.insert(kjson::qstr(it->key()), kjson::str(&it->value()));
-    const kjson::Object period = kjson::object(answer, "period");
+    kfield::fill(kjson::object(answer, "period"), kPeriodFields, page);
     const kjson::Object applied = kjson::object(answer, "filters");
-    page.month = kjson::str(period, "month");
-    page.year = kjson::str(period, "year");
-    page.periodLabel = kjson::str(period, "label");
     if (const QString priority = kjson::str(applied, "priority"); !priority.isEmpty())
         page.priority = priority;
     if (const QString photo = kjson::str(applied, "photo"); !photo.isEmpty())
         page.photo = photo;
-    const kjson::Object options = kjson::object(answer, "options");
-    page.months = choices(options, "months");
-    page.priorities = choices(options, "priority");
-    page.photos = choices(options, "photo");
-    if (const kjson::Array *list = kjson::arr(kjson::at(options, "years")))
-        for (const kjson::Value &v : *list)
-            page.years.append(kjson::str(&v));
+    kfield::fill(kjson::object(answer, "options"), kOptionFields, page);
     for (const kjson::Object &figure : kjson::objects(answer, "kpis"))
         page.kpis.append(
             {kjson::str(figure, "label"), kjson::str(figure, "value"), kjson::str(figure, "hint")});
     for (const kjson::Object &entry : kjson::objects(answer, "compare"))
         page.comparison.append({kjson::str(entry, "label"), kjson::str(entry, "value"),
                                 kjson::str(entry, "previous"), kjson::str(entry, "previous_year")});
-    const kjson::Object annual = kjson::object(answer, "annual");
-    const auto chart = [](const kjson::Object &holder, std::string_view key) {
-        QList<DeliveryChartPoint> points;
-        for (const kjson::Object &point : kjson::objects(holder, key))
-            points.append(DeliveryChartPoint::fromJson(point));
-        return points;
-    };
-    page.annualCurrent = chart(annual, "current");
-    page.annualPrevious = chart(annual, "previous");
-    page.throughput = chart(answer, "throughput");
-    page.throughputHasActivity = kjson::isTrue(kjson::at(answer, "throughput_has_activity"));
+    kfield::fill(kjson::object(answer, "annual"), kAnnualFields, page);
     const kjson::Object distributions = kjson::object(answer, "distributions");
     for (const char *member : {"priority", "provider", "weekday", "evidence"}) {
         QList<DeliveryHistoryBar> bars;
@@ -81,8 +82,6 @@ DeliveryHistoryPage DeliveryHistoryPage::fromJson(const kjson::Object &answer)
         }
         page.distributions.insert(QString::fromLatin1(member), bars);
     }
-    page.rows.append(kfield::listOf<DeliveryShipment>(kjson::at(answer, "rows")));
-    page.webUrl = kjson::str(answer, "web_url");
     return page;
 }
 
