@@ -1953,10 +1953,16 @@ private Q_SLOTS:
     void aTickerPaintsWhatAWholeRepaintPaints_data()
     {
         QTest::addColumn<int>("seconds");
-        QTest::newRow("one second") << 1;
-        QTest::newRow("ten seconds") << 10;
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("lang");
+        const QSize wide(1920, 1080);
+        QTest::newRow("one second") << 1 << wide << QStringLiteral("pt");
+        QTest::newRow("ten seconds") << 10 << wide << QStringLiteral("pt");
         // A minute turns on the way: the hours and the stage figures move too.
-        QTest::newRow("past a minute") << 75;
+        QTest::newRow("past a minute") << 75 << wide << QStringLiteral("pt");
+        // A narrow window scales the board: its edges fall between device pixels.
+        QTest::newRow("narrow, past a minute") << 75 << QSize(420, 860) << QStringLiteral("pt");
+        QTest::newRow("narrow, jp") << 75 << QSize(420, 860) << QStringLiteral("jp");
     }
     void aTickerPaintsWhatAWholeRepaintPaints()
     {
@@ -1964,10 +1970,13 @@ private Q_SLOTS:
         // each second's paint only where it reaches, as the window keeps its picture) is what
         // a whole repaint of the board at that second paints, pixel for pixel.
         QFETCH(int, seconds);
+        QFETCH(QSize, size);
+        QFETCH(QString, lang);
         // The header clock shows the same second in every picture.
         KWallClock::standAt(kNow - 3'600'000);
         const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
-        Rig rig(*m_env, runningPage(12), R"(["cut","weld","bend","paint"])");
+        Rig rig(*m_env, runningPage(12), R"(["cut","weld","bend","paint"])", {}, size, false, false,
+                lang);
         QCOMPARE(rig.view->selection().size(), 4);
         QWidget *viewport = rig.view->frame()->viewport();
         QImage kept(viewport->size(), QImage::Format_RGB32);

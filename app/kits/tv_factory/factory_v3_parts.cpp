@@ -203,9 +203,9 @@ LiveLine::LiveLine(Live *live, std::function<qint64()> now, Spans spans, V2TextS
 {
     setObjectName(QStringLiteral("fv3-live-line"));
     setRepaintsItself();
-    // Clipped at its box, never cut with an ellipsis.
-    setFlag(ItemClipsChildrenToShape, true);
+    // Cut at its box, never with an ellipsis.
     setSize(m_text->size());
+    m_text->setCut(QRectF(QPointF(), m_size));
     if (live)
         connect(live, minute ? &Live::minuteChanged : &Live::ticked, this, &LiveLine::refresh);
 }
@@ -213,6 +213,7 @@ LiveLine::LiveLine(Live *live, std::function<qint64()> now, Spans spans, V2TextS
 void LiveLine::resize(QSizeF size)
 {
     setSize({size.width(), m_text->size().height()});
+    m_text->setCut(QRectF(QPointF(), m_size));
     m_text->resize({std::max(size.width(), m_text->naturalWidth()), m_text->size().height()});
 }
 

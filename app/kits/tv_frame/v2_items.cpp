@@ -994,6 +994,12 @@ void V2Text::setShrink(bool shrink)
     update();
 }
 
+void V2Text::setCut(std::optional<QRectF> box)
+{
+    m_cut = box;
+    update();
+}
+
 void V2Text::setAlignment(Qt::Alignment alignment)
 {
     prepareGeometryChange();
@@ -1016,6 +1022,21 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     const qreal width = m_size.width() / s;
     qreal x = alignedX(width);
     painter->save();
+    if (m_cut) {
+        // Every device pixel the box touches, as a whole repaint cuts at the box: a clip of a
+        // fractional box over a repaint of a few places would cover its edge pixels in part.
+        const QTransform device = painter->deviceTransform();
+        if (device.type() <= QTransform::TxScale) {
+            const QRectF mapped = device.mapRect(*m_cut);
+            const QRect pixels = mapped.toAlignedRect();
+            const QTransform world = painter->worldTransform();
+            painter->resetTransform();
+            painter->setClipRect(pixels, Qt::IntersectClip);
+            painter->setWorldTransform(world);
+        } else {
+            painter->setClipRect(*m_cut, Qt::IntersectClip);
+        }
+    }
     painter->setRenderHint(QPainter::TextAntialiasing);
     if (s < 1) {
         painter->translate(0, m_size.height() / 2);

@@ -152,6 +152,9 @@ public:
     /// only where the old or the new text is drawn, and nothing when the spans are the same.
     void setSpans(QList<V2Span> spans);
     void setShrink(bool shrink);
+    /// Cuts the text's ink at `box` (in the text's coordinates), on whole device pixels the
+    /// same for a whole repaint and for a repaint of a few small places.
+    void setCut(std::optional<QRectF> box);
     void setAlignment(Qt::Alignment alignment);
 
     [[nodiscard]] const V2TextStyle &style() const { return m_style; }
@@ -188,6 +191,7 @@ private:
     /// The widest line a live text has shown since its box last changed: its box keeps that
     /// line's ink, so a line a little narrower or wider within it repaints only what changed.
     qreal m_reach = 0;
+    std::optional<QRectF> m_cut;
     bool m_shrink = false;
     Qt::Alignment m_alignment = Qt::AlignLeft;
 };
