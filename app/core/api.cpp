@@ -233,10 +233,10 @@ QCoro::Task<kjson::Object> KApi::callJson(QByteArray method, QString url, kjson:
     std::optional<kjson::Value> decoded;
     if (isJsonType(response.header("content-type")))
         decoded = kjson::parse(response.body);
-    // "The answer": the decoded object, else an empty one.
-    kjson::Object answer;
-    if (decoded && decoded->is_object())
-        answer = decoded->as_object();
+    // "The answer": the decoded object (read in place), else an empty one.
+    static const kjson::Object kNoAnswer;
+    const kjson::Object &answer =
+        decoded && decoded->is_object() ? decoded->as_object() : kNoAnswer;
     const auto text = [&answer](std::string_view key) -> std::optional<QString> {
         const kjson::Value *value = kjson::at(answer, key);
         if (!value || value->is_null())

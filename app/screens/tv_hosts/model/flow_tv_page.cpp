@@ -39,14 +39,20 @@ FlowTvPage FlowTvPage::fromJson(const kjson::Object &answer)
                    kfield::real(&FlowTvPage::coverage, "coverage")};
     FlowTvPage page = kfield::read<FlowTvPage>(answer, kFields);
     page.texts = kjson::Labels::fromJson(kjson::at(answer, "t"));
-    const kjson::Object meta = kjson::object(answer, "meta");
+    // The answer's objects are read where they are, not copied.
+    static const kjson::Object kNone;
+    const auto member = [&answer](std::string_view key) -> const kjson::Object & {
+        const kjson::Object *found = kjson::obj(kjson::at(answer, key));
+        return found ? *found : kNone;
+    };
+    const kjson::Object &meta = member("meta");
     page.meta = {kjson::str(meta, "icon"), kjson::str(meta, "code"), kjson::str(meta, "title"),
                  kjson::str(meta, "subtitle")};
     page.legend = recordsOf(kjson::at(answer, "legend"));
-    for (const auto &entry : kjson::object(answer, "lanes"))
+    for (const auto &entry : member("lanes"))
         page.lanes.insert(QString::fromUtf8(entry.key().data(), qsizetype(entry.key().size())),
                           recordsOf(&entry.value()));
-    const kjson::Object data = kjson::object(answer, "data");
+    const kjson::Object &data = member("data");
     page.period = kjson::str(data, "period");
     page.sideTitle = kjson::str(data, "side_title");
     page.tableTitle = kjson::str(data, "table_title");
