@@ -139,6 +139,18 @@ V2Item *fSized(V2Item *child, qreal width)
     return box;
 }
 
+/// A block's order line: `row` padded to the block and opening the order on a tap.
+V2Item *fOrderLine(V2Row::Config row, const VaduMetrics &m, std::function<void()> open,
+                   const QString &name, QSizeF size, QGraphicsItem *owner)
+{
+    row.onTap = std::move(open);
+    row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
+    auto *item = new V2Row(row, owner);
+    item->setObjectName(name);
+    item->resize(size);
+    return item;
+}
+
 V2Item *fCentred(V2Item *child, qreal width)
 {
     auto *box = new V2Box;
@@ -614,12 +626,9 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
                     row.accent = QColor(kBlue);
                     row.gradient =
                         V2Box::Gradient{QColor(kRunningTint), Qt::white, {-1, 0}, {-0.1, 0}};
-                    row.onTap = [this, id] { openOrder(id); };
-                    row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
-                    auto *item = new V2Row(row, owner);
-                    item->setObjectName(QStringLiteral("fv2-now-line"));
-                    item->resize(size);
-                    return item;
+                    return fOrderLine(
+                        row, m, [this, id] { openOrder(id); }, QStringLiteral("fv2-now-line"), size,
+                        owner);
                 };
                 lines.append(line);
             }
@@ -689,12 +698,9 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                     if (problem)
                         row.gradient =
                             V2Box::Gradient{QColor(kProblemTint), Qt::white, {-1, 0}, {0, 0}};
-                    row.onTap = [this, id] { openOrder(id); };
-                    row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
-                    auto *item = new V2Row(row, owner);
-                    item->setObjectName(QStringLiteral("fv2-attention-line"));
-                    item->resize(size);
-                    return item;
+                    return fOrderLine(
+                        row, m, [this, id] { openOrder(id); }, QStringLiteral("fv2-attention-line"),
+                        size, owner);
                 };
                 lines.append(line);
             }

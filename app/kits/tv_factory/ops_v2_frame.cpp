@@ -2,6 +2,7 @@
 // strip, the new service orders, the shown board's row and the footer.
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_tone.h"
+#include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -434,20 +435,15 @@ V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
     auto *row = new V2Item;
     row->setObjectName(QStringLiteral("ops-board-") + QString::number(board()));
     row->resize(size);
-    auto place = [row](V2Item *item, QRectF rect) {
-        item->resize(rect.size());
-        item->setParentItem(row);
-        item->setPos(rect.topLeft());
-    };
     if (board() == 2) {
-        place(staffBoard(m, size, gap), QRectF(QPointF(), size));
+        ops_parts::place(row, staffBoard(m, size, gap), QRectF(QPointF(), size));
         return row;
     }
     if (board() == 0) {
-        place(board0(m, size, gap), QRectF(QPointF(), size));
+        ops_parts::place(row, board0(m, size, gap), QRectF(QPointF(), size));
         return row;
     }
-    place(board1(m, size, gap), QRectF(QPointF(), size));
+    ops_parts::place(row, board1(m, size, gap), QRectF(QPointF(), size));
     return row;
 }
 
