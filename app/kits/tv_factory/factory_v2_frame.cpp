@@ -714,10 +714,7 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
 V2Item *FactoryV2View::footer(const VaduMetrics &m, qreal width)
 {
     const bool wide = m.w > 1400;
-    auto *row = new V2Strip;
-    row->setObjectName(QStringLiteral("fv2-footer"));
-    for (V2Item *item : footLead(m))
-        row->add(item);
+    V2Strip *row = footRow(m, QStringLiteral("fv2-footer"));
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 700;
     statusStyle.color = QColor(kBoardNavy);
@@ -758,31 +755,10 @@ V2Item *FactoryV2View::footer(const VaduMetrics &m, qreal width)
     for (V2Item *item :
          legendBar(m, QColor(kRed), t(QStringLiteral("lg_problem")), QColor(kRingRed)))
         legend->add(item);
-    if (m.tall()) {
-        legend->space(4);
-        for (V2Item *item : footHint(m))
-            legend->add(item);
-    }
-    if (host().openUrl) {
-        auto *link = new V2Box;
-        link->setChild(new V2Text(t(QStringLiteral("v1")), fStyle(m.fsXs(), 800, QColor(kBlue))));
-        link->fit();
-        link->setObjectName(QStringLiteral("fv2-v1"));
-        link->setOnTap([this] {
-            if (host().openUrl)
-                host().openUrl(QLatin1String(kV1Path) + lang());
-        });
-        legend->add(link, 14);
-    }
+    footLegendEnd(legend, m, t(QStringLiteral("v1")), fStyle(m.fsXs(), 800, QColor(kBlue)),
+                  QStringLiteral("fv2-v1"), QLatin1String(kV1Path));
     // At most 58 % of the frame's width, scaled down to fit.
-    const qreal most = m.w * kLegendShare;
-    const qreal natural = legend->size().width();
-    auto *holder = new V2Item;
-    legend->setParentItem(holder);
-    const qreal scale = natural > most ? most / natural : 1;
-    legend->setScale(scale);
-    holder->resize({natural * scale, legend->size().height() * scale});
-    row->add(holder, 10);
+    row->add(scaledDown(legend, m.w * kLegendShare), 10);
     row->resize({width, kFooterHeight});
     return row;
 }
