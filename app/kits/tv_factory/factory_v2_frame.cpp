@@ -139,6 +139,27 @@ V2Item *fSized(V2Item *child, qreal width)
     return box;
 }
 
+/// One line a row high per entry of `entries`, opening the entry's order on a tap; `build`
+/// makes the line's item from the entry (`build(entry, cell, size, owner)`).
+template <typename Entry, typename Build>
+QList<V2Line> fOrderLines(FactoryV2View *view, const VaduMetrics &m, const QList<Entry> &entries,
+                          Build build)
+{
+    QList<V2Line> lines;
+    for (const Entry &entry : entries) {
+        const qint64 id = entry.id;
+        V2Line line;
+        line.height = m.row();
+        line.cells = {[view, id] { view->openOrder(id); }};
+        line.builder = [build, entry](std::optional<int> cell, QSizeF size,
+                                      QGraphicsItem *owner) -> QGraphicsItem * {
+            return build(entry, cell, size, owner);
+        };
+        lines.append(line);
+    }
+    return lines;
+}
+
 /// A block's order line: `row` padded to the block and opening the order on a tap.
 V2Item *fOrderLine(V2Row::Config row, const VaduMetrics &m, std::function<void()> open,
                    const QString &name, QSizeF size, QGraphicsItem *owner)
@@ -579,14 +600,11 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
     return v2Block(
         m, QString::number(working.size()), t(QStringLiteral("no_active")), VaduIcon{0xF807}, kNow,
         [this, m, working](qreal) {
-            QList<V2Line> lines;
-            for (const WorkingEntry &entry : working) {
-                const qint64 id = entry.id;
-                V2Line line;
-                line.height = m.row();
-                line.cells = {[this, id] { openOrder(id); }};
-                line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
-                                                    QGraphicsItem *owner) -> QGraphicsItem * {
+            return fOrderLines(
+                this, m, working,
+                [this, m](const WorkingEntry &entry, std::optional<int> cell, QSizeF size,
+                          QGraphicsItem *owner) -> QGraphicsItem * {
+                    const qint64 id = entry.id;
                     V2Item *face = fAvatar(entry.person, VaduMetrics::clamp(28, m.h * 0.029, 40));
                     // Second line: the order's code, then the stage with its glyph.
                     const V2TextStyle subStyle = fStyle(m.fsS(), 600, QColor(kSlate));
@@ -629,10 +647,7 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
                     return fOrderLine(
                         row, m, [this, id] { openOrder(id); }, QStringLiteral("fv2-now-line"), size,
                         owner);
-                };
-                lines.append(line);
-            }
-            return lines;
+                });
         },
         t(QStringLiteral("h_now")), QColor(kBlue), options);
 }
@@ -647,14 +662,11 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
         m, QString::number(attention.size()), t(QStringLiteral("empty")), VaduIcon{0xF071},
         kAttention,
         [this, m, attention](qreal) {
-            QList<V2Line> lines;
-            for (const AttentionEntry &entry : attention) {
-                const qint64 id = entry.id;
-                V2Line line;
-                line.height = m.row();
-                line.cells = {[this, id] { openOrder(id); }};
-                line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
-                                                    QGraphicsItem *owner) -> QGraphicsItem * {
+            return fOrderLines(
+                this, m, attention,
+                [this, m](const AttentionEntry &entry, std::optional<int> cell, QSizeF size,
+                          QGraphicsItem *owner) -> QGraphicsItem * {
+                    const qint64 id = entry.id;
                     const bool problem = entry.problem;
                     const bool red = problem || entry.overdue;
                     const Cols c = cols(m);
@@ -701,10 +713,7 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                     return fOrderLine(
                         row, m, [this, id] { openOrder(id); }, QStringLiteral("fv2-attention-line"),
                         size, owner);
-                };
-                lines.append(line);
-            }
-            return lines;
+                });
         },
         t(QStringLiteral("h_attention")), QColor(kRed), options);
 }
