@@ -578,15 +578,10 @@ QCoro::Task<void> CalendarScreen::remove(CalEntry entry)
     QPointer<CalendarScreen> self(this);
     const L l = L::app();
     QCoro::Task<bool> asking =
-        confirm(this, l.t(QStringLiteral("cal_ev_del_m")), l.t(QStringLiteral("act_trash")),
-                l.t(QStringLiteral("cal_ev_del_t")), true);
-    const bool yes = co_await std::move(asking);
-    if (!self)
+        confirmAction(this, l.t(QStringLiteral("cal_ev_del_m")), l.t(QStringLiteral("act_trash")),
+                      l.t(QStringLiteral("cal_ev_del_t")));
+    if (!co_await std::move(asking))
         co_return;
-    if (!yes) {
-        Q_EMIT actionEnded();
-        co_return;
-    }
     MailApi api;
     QCoro::Task<kjson::Object> deleting = api.deleteEvent(entry.event.id);
     const KOutcome<kjson::Object> deleted = co_await kAttempt(std::move(deleting));

@@ -93,6 +93,16 @@ void TokenCard::paintEvent(QPaintEvent *)
     kPaintBox(p, rect(), tokens.*m_fill, tokens.*m_edge, m_radius);
 }
 
+void paintViewportCard(QScrollArea *area, const QColor &fill)
+{
+    const Tokens tokens = currentTokens();
+    QPainter p(area->viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(tokens.border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(area->viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+}
+
 ElidedChip::ElidedChip(KChipStyle style, TokenCard::Role ground, QWidget *parent)
     : QWidget(parent), m_style(style), m_ground(ground)
 {

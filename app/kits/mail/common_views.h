@@ -53,6 +53,10 @@ private:
     qreal m_radius;
 };
 
+/// Paints `area`'s viewport as a card of the kit: `fill` inside the tokens' 1-px border, with
+/// 10-px corners. A scroll area's paint event calls it before the area's own.
+void paintViewportCard(QScrollArea *area, const QColor &fill);
+
 /// A chip of the kit around one line of text, `m_text` elided to the width of `m_label`, painted
 /// as `style` on the ink, `ground` and border tokens of the moment. A chip lays out its row and
 /// sets both.

@@ -330,15 +330,10 @@ QCoro::Task<void> ContactDetailPage::remove()
     const L l = L::app();
     const QString message = l.t(QStringLiteral("act_trash")) + QStringLiteral(" — ") +
                             m_card->displayName(m_email) + QLatin1Char('?');
-    QCoro::Task<bool> asking = confirm(this, message, l.t(QStringLiteral("act_trash")),
-                                       l.t(QStringLiteral("ct_del_t")), true);
-    const bool yes = co_await std::move(asking);
-    if (!self)
+    QCoro::Task<bool> asking = confirmAction(this, message, l.t(QStringLiteral("act_trash")),
+                                             l.t(QStringLiteral("ct_del_t")));
+    if (!co_await std::move(asking))
         co_return;
-    if (!yes) {
-        Q_EMIT actionEnded();
-        co_return;
-    }
     MailApi api;
     QCoro::Task<kjson::Object> deleting = api.deleteContact(m_email);
     const KOutcome<kjson::Object> deleted = co_await kAttempt(std::move(deleting));

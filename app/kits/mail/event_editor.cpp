@@ -559,15 +559,10 @@ QCoro::Task<void> EventEditorPage::remove()
     if (!m_entry || m_busy)
         co_return;
     QCoro::Task<bool> asking =
-        confirm(this, l.t(QStringLiteral("cal_ev_del_m")), l.t(QStringLiteral("act_trash")),
-                l.t(QStringLiteral("cal_ev_del_t")), true);
-    const bool yes = co_await std::move(asking);
-    if (!self)
+        confirmAction(this, l.t(QStringLiteral("cal_ev_del_m")), l.t(QStringLiteral("act_trash")),
+                      l.t(QStringLiteral("cal_ev_del_t")));
+    if (!co_await std::move(asking))
         co_return;
-    if (!yes) {
-        Q_EMIT actionEnded();
-        co_return;
-    }
     // Busy while the delete runs, so no save can write the entry back.
     setBusy(true);
     MailApi api;

@@ -163,14 +163,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override
     {
-        const velmail::Tokens tokens = velmail::currentTokens();
-        {
-            QPainter p(viewport());
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(tokens.border, 1));
-            p.setBrush(tokens.card);
-            p.drawRoundedRect(QRectF(viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        }
+        velmail::paintViewportCard(this, velmail::currentTokens().card);
         QScrollArea::paintEvent(event);
     }
 };

@@ -354,15 +354,10 @@ QCoro::Task<void> ScheduledScreen::cancel(ScheduledSend item)
     const L l = L::app();
     const QString subject =
         item.subject.isEmpty() ? l.t(QStringLiteral("rd_no_subject")) : item.subject;
-    QCoro::Task<bool> asking = confirm(this, subject, l.t(QStringLiteral("sch_cancel_send")),
-                                       l.t(QStringLiteral("sch_cancel_send")), true);
-    const bool yes = co_await std::move(asking);
-    if (!self)
+    QCoro::Task<bool> asking = confirmAction(this, subject, l.t(QStringLiteral("sch_cancel_send")),
+                                             l.t(QStringLiteral("sch_cancel_send")));
+    if (!co_await std::move(asking))
         co_return;
-    if (!yes) {
-        Q_EMIT actionEnded();
-        co_return;
-    }
     QCoro::Task<void> acting = act(
         item.id, [=](MailApi &api) { return api.cancelScheduled(item.id); },
         l.t(QStringLiteral("app_sch_canceled")), false);

@@ -157,14 +157,8 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         const velmail::Tokens tokens = velmail::currentTokens();
-        {
-            QPainter p(viewport());
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(tokens.border, 1));
-            // The mail's own ground: white, as a message shows in the reader.
-            p.setBrush(tokens.dark ? tokens.card : velmail::palette::kMailGround);
-            p.drawRoundedRect(QRectF(viewport()->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        }
+        // The mail's own ground: white, as a message shows in the reader.
+        velmail::paintViewportCard(this, tokens.dark ? tokens.card : velmail::palette::kMailGround);
         QScrollArea::paintEvent(event);
     }
 };

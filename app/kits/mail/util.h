@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -56,6 +57,22 @@ void toast(QWidget *context, const QString &text, bool error = false);
 /// words for a dangerous one). True only when confirmed. UI thread; no nested event loop.
 QCoro::Task<bool> confirm(QWidget *context, QString message, QString confirmLabel, QString title,
                           bool danger = false);
+/// `confirm` for a dangerous action of `owner`, a widget that signals `actionEnded()` when
+/// an action is over: true when confirmed; when declined, `owner` has ended the action. False
+/// too once `owner` is gone, so the caller returns without touching it.
+template <typename Owner>
+QCoro::Task<bool> confirmAction(Owner *owner, QString message, QString confirmLabel, QString title)
+{
+    QPointer<Owner> self(owner);
+    QCoro::Task<bool> asking =
+        confirm(owner, std::move(message), std::move(confirmLabel), std::move(title), true);
+    const bool yes = co_await std::move(asking);
+    if (!self)
+        co_return false;
+    if (!yes)
+        Q_EMIT self->actionEnded();
+    co_return yes;
+}
 /// Return, Enter or Space: the keys that tap a focused painted row or card.
 [[nodiscard]] bool isTapKey(const QKeyEvent *event);
 [[nodiscard]] bool looksLikeEmail(const QString &text);

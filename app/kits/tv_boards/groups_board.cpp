@@ -24,22 +24,9 @@ namespace tvb_groups_board {
 
 namespace tvg = tvb::groups;
 
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
+using namespace tvb::groups::look;
 
-const QColor kInk = argb(bsg::kInk);
-const QColor kSlate = argb(bsg::kSlate);
-const QColor kLightSlate = argb(bsg::kLightSlate);
-const QColor kFaint = argb(bsg::kFaint);
 const QColor kLive = argb(bsg::kGreen);
-
-tvb::Txt *text(const QString &value, const tvb::Style &style, int lines = 1,
-               Qt::Alignment align = Qt::AlignLeft)
-{
-    return new tvb::Txt(value, style, lines, align);
-}
 
 V2Item *spring()
 {

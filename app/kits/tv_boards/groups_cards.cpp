@@ -13,16 +13,9 @@ namespace tvb_groups_cards {
 
 namespace tvg = tvb::groups;
 
-QColor argb(quint32 value)
-{
-    return QColor::fromRgba(value);
-}
+using namespace tvb::groups::look;
 
-const QColor kInk = argb(bsg::kInk);
-const QColor kSlate = argb(bsg::kSlate);
-const QColor kLightSlate = argb(bsg::kLightSlate);
 const QColor kDarkGrey = argb(bsg::kDarkGrey);
-const QColor kFaint = argb(bsg::kFaint);
 const QColor kRule = argb(bsg::kRule);
 const QColor kLightFill = argb(bsg::kLightFill);
 const QColor kGreen = argb(bsg::kGreen);
@@ -42,12 +35,6 @@ tvb::BoardIcon fa(const char16_t *name)
 V2Item *icon(const char16_t *name, qreal side, const QColor &color)
 {
     return new tvb::IconItem(fa(name), side, color);
-}
-
-tvb::Txt *text(const QString &value, const tvb::Style &style, int lines = 1,
-               Qt::Alignment align = Qt::AlignLeft)
-{
-    return new tvb::Txt(value, style, lines, align);
 }
 
 /// A horizontal rule one unit high.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kits/tv_boards/boards_style.h"
 #include "kits/tv_boards/groups_logic.h"
 #include "kits/tv_boards/items.h"
 
@@ -115,3 +116,24 @@ struct ToneSet {
 [[nodiscard]] ToneSet actTone(const QString &tone);
 
 } // namespace tvb::groups
+
+/// What the board and its cards both build with: the groups inks as colours and a text item.
+namespace tvb::groups::look {
+
+[[nodiscard]] inline QColor argb(quint32 value)
+{
+    return QColor::fromRgba(value);
+}
+
+inline const QColor kInk = argb(boards_style::groups::kInk);
+inline const QColor kSlate = argb(boards_style::groups::kSlate);
+inline const QColor kLightSlate = argb(boards_style::groups::kLightSlate);
+inline const QColor kFaint = argb(boards_style::groups::kFaint);
+
+[[nodiscard]] inline tvb::Txt *text(const QString &value, const tvb::Style &style, int lines = 1,
+                                    Qt::Alignment align = Qt::AlignLeft)
+{
+    return new tvb::Txt(value, style, lines, align);
+}
+
+} // namespace tvb::groups::look

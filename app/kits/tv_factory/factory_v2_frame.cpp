@@ -139,6 +139,39 @@ V2Item *fSized(V2Item *child, qreal width)
     return box;
 }
 
+/// One line a row high per entry of `entries`, opening the entry's order on a tap; `build`
+/// makes the line's item from the entry (`build(entry, cell, size, owner)`).
+template <typename Entry, typename Build>
+QList<V2Line> fOrderLines(FactoryV2View *view, const VaduMetrics &m, const QList<Entry> &entries,
+                          Build build)
+{
+    QList<V2Line> lines;
+    for (const Entry &entry : entries) {
+        const qint64 id = entry.id;
+        V2Line line;
+        line.height = m.row();
+        line.cells = {[view, id] { view->openOrder(id); }};
+        line.builder = [build, entry](std::optional<int> cell, QSizeF size,
+                                      QGraphicsItem *owner) -> QGraphicsItem * {
+            return build(entry, cell, size, owner);
+        };
+        lines.append(line);
+    }
+    return lines;
+}
+
+/// A block's order line: `row` padded to the block and opening the order on a tap.
+V2Item *fOrderLine(V2Row::Config row, const VaduMetrics &m, std::function<void()> open,
+                   const QString &name, QSizeF size, QGraphicsItem *owner)
+{
+    row.onTap = std::move(open);
+    row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
+    auto *item = new V2Row(row, owner);
+    item->setObjectName(name);
+    item->resize(size);
+    return item;
+}
+
 V2Item *fCentred(V2Item *child, qreal width)
 {
     auto *box = new V2Box;
@@ -567,14 +600,11 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
     return v2Block(
         m, QString::number(working.size()), t(QStringLiteral("no_active")), VaduIcon{0xF807}, kNow,
         [this, m, working](qreal) {
-            QList<V2Line> lines;
-            for (const WorkingEntry &entry : working) {
-                const qint64 id = entry.id;
-                V2Line line;
-                line.height = m.row();
-                line.cells = {[this, id] { openOrder(id); }};
-                line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
-                                                    QGraphicsItem *owner) -> QGraphicsItem * {
+            return fOrderLines(
+                this, m, working,
+                [this, m](const WorkingEntry &entry, std::optional<int> cell, QSizeF size,
+                          QGraphicsItem *owner) -> QGraphicsItem * {
+                    const qint64 id = entry.id;
                     V2Item *face = fAvatar(entry.person, VaduMetrics::clamp(28, m.h * 0.029, 40));
                     // Second line: the order's code, then the stage with its glyph.
                     const V2TextStyle subStyle = fStyle(m.fsS(), 600, QColor(kSlate));
@@ -614,16 +644,10 @@ V2Item *FactoryV2View::nowBlock(const VaduMetrics &m)
                     row.accent = QColor(kBlue);
                     row.gradient =
                         V2Box::Gradient{QColor(kRunningTint), Qt::white, {-1, 0}, {-0.1, 0}};
-                    row.onTap = [this, id] { openOrder(id); };
-                    row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
-                    auto *item = new V2Row(row, owner);
-                    item->setObjectName(QStringLiteral("fv2-now-line"));
-                    item->resize(size);
-                    return item;
-                };
-                lines.append(line);
-            }
-            return lines;
+                    return fOrderLine(
+                        row, m, [this, id] { openOrder(id); }, QStringLiteral("fv2-now-line"), size,
+                        owner);
+                });
         },
         t(QStringLiteral("h_now")), QColor(kBlue), options);
 }
@@ -638,14 +662,11 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
         m, QString::number(attention.size()), t(QStringLiteral("empty")), VaduIcon{0xF071},
         kAttention,
         [this, m, attention](qreal) {
-            QList<V2Line> lines;
-            for (const AttentionEntry &entry : attention) {
-                const qint64 id = entry.id;
-                V2Line line;
-                line.height = m.row();
-                line.cells = {[this, id] { openOrder(id); }};
-                line.builder = [this, m, entry, id](std::optional<int> cell, QSizeF size,
-                                                    QGraphicsItem *owner) -> QGraphicsItem * {
+            return fOrderLines(
+                this, m, attention,
+                [this, m](const AttentionEntry &entry, std::optional<int> cell, QSizeF size,
+                          QGraphicsItem *owner) -> QGraphicsItem * {
+                    const qint64 id = entry.id;
                     const bool problem = entry.problem;
                     const bool red = problem || entry.overdue;
                     const Cols c = cols(m);
@@ -689,16 +710,10 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
                     if (problem)
                         row.gradient =
                             V2Box::Gradient{QColor(kProblemTint), Qt::white, {-1, 0}, {0, 0}};
-                    row.onTap = [this, id] { openOrder(id); };
-                    row.padding = QMarginsF(m.padX(), 2, m.padX(), 2);
-                    auto *item = new V2Row(row, owner);
-                    item->setObjectName(QStringLiteral("fv2-attention-line"));
-                    item->resize(size);
-                    return item;
-                };
-                lines.append(line);
-            }
-            return lines;
+                    return fOrderLine(
+                        row, m, [this, id] { openOrder(id); }, QStringLiteral("fv2-attention-line"),
+                        size, owner);
+                });
         },
         t(QStringLiteral("h_attention")), QColor(kRed), options);
 }
@@ -708,10 +723,7 @@ V2Item *FactoryV2View::attentionBlock(const VaduMetrics &m)
 V2Item *FactoryV2View::footer(const VaduMetrics &m, qreal width)
 {
     const bool wide = m.w > 1400;
-    auto *row = new V2Strip;
-    row->setObjectName(QStringLiteral("fv2-footer"));
-    for (V2Item *item : footLead(m))
-        row->add(item);
+    V2Strip *row = footRow(m, QStringLiteral("fv2-footer"));
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 700;
     statusStyle.color = QColor(kBoardNavy);
@@ -752,31 +764,10 @@ V2Item *FactoryV2View::footer(const VaduMetrics &m, qreal width)
     for (V2Item *item :
          legendBar(m, QColor(kRed), t(QStringLiteral("lg_problem")), QColor(kRingRed)))
         legend->add(item);
-    if (m.tall()) {
-        legend->space(4);
-        for (V2Item *item : footHint(m))
-            legend->add(item);
-    }
-    if (host().openUrl) {
-        auto *link = new V2Box;
-        link->setChild(new V2Text(t(QStringLiteral("v1")), fStyle(m.fsXs(), 800, QColor(kBlue))));
-        link->fit();
-        link->setObjectName(QStringLiteral("fv2-v1"));
-        link->setOnTap([this] {
-            if (host().openUrl)
-                host().openUrl(QLatin1String(kV1Path) + lang());
-        });
-        legend->add(link, 14);
-    }
+    footLegendEnd(legend, m, t(QStringLiteral("v1")), fStyle(m.fsXs(), 800, QColor(kBlue)),
+                  QStringLiteral("fv2-v1"), QLatin1String(kV1Path));
     // At most 58 % of the frame's width, scaled down to fit.
-    const qreal most = m.w * kLegendShare;
-    const qreal natural = legend->size().width();
-    auto *holder = new V2Item;
-    legend->setParentItem(holder);
-    const qreal scale = natural > most ? most / natural : 1;
-    legend->setScale(scale);
-    holder->resize({natural * scale, legend->size().height() * scale});
-    row->add(holder, 10);
+    row->add(scaledDown(legend, m.w * kLegendShare), 10);
     row->resize({width, kFooterHeight});
     return row;
 }

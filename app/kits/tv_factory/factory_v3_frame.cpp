@@ -254,10 +254,7 @@ V2Item *FactoryV3View::columns(const VaduMetrics &m, QSizeF size)
 V2Item *FactoryV3View::footer(const VaduMetrics &m, qreal width)
 {
     const bool compact = m.w <= 1400;
-    auto *row = new V2Strip;
-    row->setObjectName(QStringLiteral("fv3-footer"));
-    for (V2Item *item : footLead(m))
-        row->add(item);
+    V2Strip *row = footRow(m, QStringLiteral("fv3-footer"));
     V2TextStyle style = footStyle(m);
     style.weight = 700;
     style.color = QColor(fv3_frame::kBoardNavy);
@@ -294,23 +291,9 @@ V2Item *FactoryV3View::footer(const VaduMetrics &m, qreal width)
     for (V2Item *item : legendBar(m, QColor(fv3_frame::kRed), t(QStringLiteral("lg_problem")),
                                   QColor(fv3_frame::kRingRed)))
         legend->add(item);
-    if (m.tall()) {
-        legend->space(4);
-        for (V2Item *item : footHint(m))
-            legend->add(item);
-    }
-    if (host().openUrl) {
-        auto *link = new V2Box;
-        link->setObjectName(QStringLiteral("fv3-v2"));
-        link->setChild(new V2Text(t(QStringLiteral("v2")),
-                                  fv3_frame::style(m.fsXs(), 800, QColor(fv3_frame::kBlue))));
-        const QPointer<FactoryV3View> self(this);
-        link->setOnTap([self] {
-            if (self && self->host().openUrl)
-                self->host().openUrl(QLatin1String(fv3_frame::kV2Path) + self->lang());
-        });
-        legend->add(link, 14);
-    }
+    footLegendEnd(legend, m, t(QStringLiteral("v2")),
+                  fv3_frame::style(m.fsXs(), 800, QColor(fv3_frame::kBlue)),
+                  QStringLiteral("fv3-v2"), QLatin1String(fv3_frame::kV2Path));
     auto *scaled = new fv3_frame::Scaled(legend, false);
     scaled->resize({std::min(legend->size().width(), m.w * fv3_frame::kLegendShare), 0});
     row->add(scaled, 10);

@@ -85,6 +85,37 @@ VaduPart factText(const QString &text, std::optional<QColor> color, bool wrap)
 
 /// Elements laid out left to right under `parent`, wrapping at the box's width; answers the
 /// height used.
+void place(V2Item *parent, V2Item *item, QRectF rect)
+{
+    item->resize(rect.size());
+    item->setParentItem(parent);
+    item->setPos(rect.topLeft());
+}
+
+BoardGrid::BoardGrid(QSizeF size, qreal gap) : gap(gap)
+{
+    const qreal inner = std::max<qreal>(0, size.width() - 2 * gap);
+    widths[0] = inner * 145 / 345;
+    widths[1] = inner * 100 / 345;
+    widths[2] = inner * 100 / 345;
+    lefts[1] = widths[0] + gap;
+    lefts[2] = widths[0] + widths[1] + 2 * gap;
+    height = std::max<qreal>(0, size.height() - gap);
+    uppers[0] = height * 170 / 270;
+    uppers[1] = height * 145 / 245;
+    uppers[2] = uppers[1];
+}
+
+QRectF BoardGrid::upper(int column) const
+{
+    return QRectF(lefts[column], 0, widths[column], uppers[column]);
+}
+
+QRectF BoardGrid::lower(int column) const
+{
+    return QRectF(lefts[column], uppers[column] + gap, widths[column], height - uppers[column]);
+}
+
 qreal flow(QGraphicsItem *parent, const QList<V2Item *> &items, qreal width, qreal spacing)
 {
     qreal x = 0;
@@ -1044,26 +1075,17 @@ V2Item *OpsV2View::board0(const VaduMetrics &m, QSizeF size, qreal gap)
     auto *row = new V2Item;
     row->setObjectName(QStringLiteral("ops-board-0"));
     row->resize(size);
-    auto place = [row](V2Item *item, QRectF rect) {
-        item->resize(rect.size());
-        item->setParentItem(row);
-        item->setPos(rect.topLeft());
-    };
-    // Three columns of weights 145, 100 and 100, each an upper and a lower entry.
-    const qreal inner = std::max<qreal>(0, size.width() - 2 * gap);
-    const qreal widths[] = {inner * 145 / 345, inner * 100 / 345, inner * 100 / 345};
-    const qreal lefts[] = {0, widths[0] + gap, widths[0] + widths[1] + 2 * gap};
-    const qreal h = std::max<qreal>(0, size.height() - gap);
-    const qreal leftUpper = h * 170 / 270;
-    const qreal otherUpper = h * 145 / 245;
-    place(factory(m), QRectF(lefts[0], 0, widths[0], leftUpper));
+    const BoardGrid grid(size, gap);
+    place(row, factory(m), grid.upper(0));
     // The two tasks panels share the lower entry equally.
-    const qreal half = std::max<qreal>(0, (widths[0] - gap) / 2);
-    place(tasks(m, true), QRectF(lefts[0], leftUpper + gap, half, h - leftUpper));
-    place(tasks(m, false), QRectF(lefts[0] + half + gap, leftUpper + gap, half, h - leftUpper));
-    place(people(m), QRectF(lefts[1], 0, widths[1], otherUpper));
-    place(cleaning(m), QRectF(lefts[1], otherUpper + gap, widths[1], h - otherUpper));
-    place(zangyo(m), QRectF(lefts[2], 0, widths[2], otherUpper));
-    place(timeTask(m), QRectF(lefts[2], otherUpper + gap, widths[2], h - otherUpper));
+    const QRectF lower = grid.lower(0);
+    const qreal half = std::max<qreal>(0, (lower.width() - gap) / 2);
+    place(row, tasks(m, true), QRectF(lower.left(), lower.top(), half, lower.height()));
+    place(row, tasks(m, false),
+          QRectF(lower.left() + half + gap, lower.top(), half, lower.height()));
+    place(row, people(m), grid.upper(1));
+    place(row, cleaning(m), grid.lower(1));
+    place(row, zangyo(m), grid.upper(2));
+    place(row, timeTask(m), grid.lower(2));
     return row;
 }

@@ -667,25 +667,16 @@ void OpsV2View::openAi(int index)
 
 V2Item *OpsV2View::board1(const VaduMetrics &m, QSizeF size, qreal gap)
 {
+    using ops_parts::place;
     auto *row = new V2Item;
     row->setObjectName(QStringLiteral("ops-board-1"));
     row->resize(size);
-    auto place = [row](V2Item *item, QRectF rect) {
-        item->resize(rect.size());
-        item->setParentItem(row);
-        item->setPos(rect.topLeft());
-    };
-    const qreal inner = std::max<qreal>(0, size.width() - 2 * gap);
-    const qreal widths[] = {inner * 145 / 345, inner * 100 / 345, inner * 100 / 345};
-    const qreal lefts[] = {0, widths[0] + gap, widths[0] + widths[1] + 2 * gap};
-    const qreal h = std::max<qreal>(0, size.height() - gap);
-    const qreal firstUpper = h * 170 / 270;
-    const qreal otherUpper = h * 145 / 245;
-    place(calendar(m), QRectF(lefts[0], 0, widths[0], firstUpper));
-    place(announcements(m), QRectF(lefts[0], firstUpper + gap, widths[0], h - firstUpper));
-    place(reports(m, widths[1]), QRectF(lefts[1], 0, widths[1], otherUpper));
-    place(agents(m, widths[1]), QRectF(lefts[1], otherUpper + gap, widths[1], h - otherUpper));
-    place(finance(m, widths[2]), QRectF(lefts[2], 0, widths[2], otherUpper));
-    place(ai(m, widths[2]), QRectF(lefts[2], otherUpper + gap, widths[2], h - otherUpper));
+    const ops_parts::BoardGrid grid(size, gap);
+    place(row, calendar(m), grid.upper(0));
+    place(row, announcements(m), grid.lower(0));
+    place(row, reports(m, grid.widths[1]), grid.upper(1));
+    place(row, agents(m, grid.widths[1]), grid.lower(1));
+    place(row, finance(m, grid.widths[2]), grid.upper(2));
+    place(row, ai(m, grid.widths[2]), grid.lower(2));
     return row;
 }

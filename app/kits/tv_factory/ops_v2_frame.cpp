@@ -2,6 +2,7 @@
 // strip, the new service orders, the shown board's row and the footer.
 #include "kits/tv_factory/factory_style.h"
 #include "kits/tv_factory/ops_tone.h"
+#include "kits/tv_factory/ops_v2_parts.h"
 #include "kits/tv_factory/ops_v2_view.h"
 #include "kits/tv_frame/tv_frame.h"
 
@@ -359,10 +360,7 @@ V2Item *OpsV2View::osNew(const VaduMetrics &m, const QList<ops_v2::NewOrder> &en
 
 V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
 {
-    auto *row = new V2Strip;
-    row->setObjectName(QStringLiteral("ops-footer"));
-    for (V2Item *item : footLead(m))
-        row->add(item);
+    V2Strip *row = footRow(m, QStringLiteral("ops-footer"));
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 800;
     statusStyle.color = QColor(ops_frame::kBoardNavy);
@@ -391,33 +389,12 @@ V2Item *OpsV2View::footer(const VaduMetrics &m, qreal width)
         for (V2Item *item : legendBar(m, QColor(colour), t(QLatin1String(key))))
             legend->add(item);
     }
-    if (m.tall()) {
-        legend->space(4);
-        for (V2Item *item : footHint(m))
-            legend->add(item);
-    }
-    if (host().openUrl) {
-        V2TextStyle linkStyle = footStyle(m);
-        linkStyle.weight = 800;
-        linkStyle.color = QColor(ops_frame::kCursorBlue);
-        auto *link = new V2Box;
-        link->setObjectName(QStringLiteral("ops-v1"));
-        link->setChild(new V2Text(t(QStringLiteral("v1")), linkStyle));
-        link->fit();
-        link->setOnTap([this] {
-            if (host().openUrl)
-                host().openUrl(QLatin1String(ops_frame::kV1Path) + lang());
-        });
-        legend->add(link, 14);
-    }
-    const qreal most = m.w * ops_frame::kLegendShare;
-    const qreal natural = legend->size().width();
-    auto *holder = new V2Item;
-    legend->setParentItem(holder);
-    const qreal scale = natural > most ? most / natural : 1;
-    legend->setScale(scale);
-    holder->resize({natural * scale, legend->size().height() * scale});
-    row->add(holder, 10);
+    V2TextStyle linkStyle = footStyle(m);
+    linkStyle.weight = 800;
+    linkStyle.color = QColor(ops_frame::kCursorBlue);
+    footLegendEnd(legend, m, t(QStringLiteral("v1")), linkStyle, QStringLiteral("ops-v1"),
+                  QLatin1String(ops_frame::kV1Path));
+    row->add(scaledDown(legend, m.w * ops_frame::kLegendShare), 10);
     row->resize({width, ops_frame::kFooterHeight});
     return row;
 }
@@ -434,20 +411,15 @@ V2Item *OpsV2View::boardRow(const VaduMetrics &m, QSizeF size, qreal gap)
     auto *row = new V2Item;
     row->setObjectName(QStringLiteral("ops-board-") + QString::number(board()));
     row->resize(size);
-    auto place = [row](V2Item *item, QRectF rect) {
-        item->resize(rect.size());
-        item->setParentItem(row);
-        item->setPos(rect.topLeft());
-    };
     if (board() == 2) {
-        place(staffBoard(m, size, gap), QRectF(QPointF(), size));
+        ops_parts::place(row, staffBoard(m, size, gap), QRectF(QPointF(), size));
         return row;
     }
     if (board() == 0) {
-        place(board0(m, size, gap), QRectF(QPointF(), size));
+        ops_parts::place(row, board0(m, size, gap), QRectF(QPointF(), size));
         return row;
     }
-    place(board1(m, size, gap), QRectF(QPointF(), size));
+    ops_parts::place(row, board1(m, size, gap), QRectF(QPointF(), size));
     return row;
 }
 

@@ -22,5 +22,22 @@ namespace ops_parts {
 qreal flow(QGraphicsItem *parent, const QList<V2Item *> &items, qreal width, qreal spacing);
 /// The description box: the whole text, wrapped, in a light rounded box.
 [[nodiscard]] VaduPart descBox(const QString &text);
+/// `item` resized to `rect` and placed there under `parent`.
+void place(V2Item *parent, V2Item *item, QRectF rect);
+
+/// The boards' panels in a box of `size`: three columns of weights 145, 100 and 100 with `gap`
+/// between them, each an upper and a lower entry `gap` apart; the first column's upper entry
+/// takes 170/270 of the height, the others' 145/245.
+struct BoardGrid {
+    BoardGrid(QSizeF size, qreal gap);
+    [[nodiscard]] QRectF upper(int column) const;
+    [[nodiscard]] QRectF lower(int column) const;
+
+    qreal gap = 0;
+    qreal widths[3] = {};
+    qreal lefts[3] = {};
+    qreal height = 0;
+    qreal uppers[3] = {};
+};
 
 } // namespace ops_parts

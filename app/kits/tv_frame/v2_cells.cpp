@@ -12,10 +12,7 @@ using tv_frame_style::v2_cells::kRed;
 
 V2TextStyle styleOf(qreal size, int weight, QColor color, qreal lineHeight = 1.2)
 {
-    V2TextStyle style;
-    style.size = size;
-    style.weight = weight;
-    style.color = color;
+    V2TextStyle style = v2Style(size, weight, color);
     style.lineHeight = lineHeight;
     return style;
 }

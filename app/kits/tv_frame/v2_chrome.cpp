@@ -1079,6 +1079,47 @@ QList<V2Item *> V2View::footHint(const VaduMetrics &m)
             v2Gap(6), hint};
 }
 
+V2Strip *V2View::footRow(const VaduMetrics &m, const QString &name)
+{
+    auto *row = new V2Strip;
+    row->setObjectName(name);
+    for (V2Item *item : footLead(m))
+        row->add(item);
+    return row;
+}
+
+void V2View::footLegendEnd(V2Strip *legend, const VaduMetrics &m, const QString &text,
+                           const V2TextStyle &style, const QString &name, const QString &path)
+{
+    if (m.tall()) {
+        legend->space(4);
+        for (V2Item *item : footHint(m))
+            legend->add(item);
+    }
+    if (!host().openUrl)
+        return;
+    auto *link = new V2Box;
+    link->setObjectName(name);
+    link->setChild(new V2Text(text, style));
+    const QPointer<V2View> self(this);
+    link->setOnTap([self, path] {
+        if (self && self->host().openUrl)
+            self->host().openUrl(path + self->lang());
+    });
+    legend->add(link, 14);
+}
+
+V2Item *V2View::scaledDown(V2Item *item, qreal most)
+{
+    const qreal natural = item->size().width();
+    auto *holder = new V2Item;
+    item->setParentItem(holder);
+    const qreal scale = natural > most ? most / natural : 1;
+    item->setScale(scale);
+    holder->resize({natural * scale, item->size().height() * scale});
+    return holder;
+}
+
 QList<V2Item *> V2View::legendBar(const VaduMetrics &m, QColor color, const QString &label,
                                   std::optional<QColor> ring)
 {

@@ -236,6 +236,14 @@ public:
     [[nodiscard]] static V2TextStyle footStyle(const VaduMetrics &m);
     [[nodiscard]] QList<V2Item *> footLead(const VaduMetrics &m);
     [[nodiscard]] QList<V2Item *> footHint(const VaduMetrics &m);
+    /// A footer's strip, named `name`, holding `footLead`.
+    [[nodiscard]] V2Strip *footRow(const VaduMetrics &m, const QString &name);
+    /// Ends a footer's legend: on a tall frame `footHint` 4 px after it; then, when the host
+    /// opens addresses, the link `text` (in `style`, named `name`) to `path` + the language.
+    void footLegendEnd(V2Strip *legend, const VaduMetrics &m, const QString &text,
+                       const V2TextStyle &style, const QString &name, const QString &path);
+    /// `item` in a holder of its size, scaled down (never up) to at most `most` wide.
+    [[nodiscard]] static V2Item *scaledDown(V2Item *item, qreal most);
     [[nodiscard]] static QList<V2Item *> legendBar(const VaduMetrics &m, QColor color,
                                                    const QString &label,
                                                    std::optional<QColor> ring = {});

@@ -595,14 +595,7 @@ QList<std::function<void()>> LiveMapView::opensOf(const QString &key, const LmIt
     }
     const QString driver = item.alert ? item.alert->driver : QString();
     const QString company = item.alert ? item.alert->company : QString();
-    return {[self, driver, company] {
-        if (!self)
-            return;
-        if (!driver.isEmpty())
-            self->openDriver(driver);
-        else
-            self->openCompany(company);
-    }};
+    return {driverOrCompanyTap(driver, company)};
 }
 
 void LiveMapView::registerLines(const LmMetrics &lmm)

@@ -121,6 +121,10 @@ public:
     void openOnline(const QString &key);
     /// A company's panel; nothing for an unknown key or a company without counts.
     void openCompany(const QString &key);
+    /// A tap that opens the driver's panel, or the company's when there is no driver; nothing
+    /// once the view is gone.
+    [[nodiscard]] std::function<void()> driverOrCompanyTap(const QString &driver,
+                                                           const QString &company);
 
     /// A driver's status word (the duty's text decides while it has no position).
     [[nodiscard]] QString statusText(const live_map::Driver &driver) const;

@@ -823,3 +823,16 @@ void LiveMapView::openCompany(const QString &key)
     };
     openModal(VaduModalRequest::info(std::move(info)));
 }
+
+std::function<void()> LiveMapView::driverOrCompanyTap(const QString &driver, const QString &company)
+{
+    const QPointer<LiveMapView> self(this);
+    return [self, driver, company] {
+        if (!self)
+            return;
+        if (!driver.isEmpty())
+            self->openDriver(driver);
+        else
+            self->openCompany(company);
+    };
+}

@@ -401,18 +401,8 @@ V2Item *LiveMapView::alertRow(const LmMetrics &lmm, const live_map::Alert &alert
     options.gradient = V2Box::Gradient{danger ? live_map::kDangerTint : live_map::kWarnTint,
                                        QColor(Qt::transparent)};
     const QString &driver = alert.driver;
-    const QPointer<LiveMapView> self(this);
-    V2Item *row = live_map::rowShell(
-        *this, lmm, strip, cursor.has_value(), coColor(company),
-        [self, driver, company] {
-            if (!self)
-                return;
-            if (!driver.isEmpty())
-                self->openDriver(driver);
-            else
-                self->openCompany(company);
-        },
-        options);
+    V2Item *row = live_map::rowShell(*this, lmm, strip, cursor.has_value(), coColor(company),
+                                     driverOrCompanyTap(driver, company), options);
     row->setToolTip(text);
     row->setObjectName(u"tlm-row-alert"_s);
     row->setData(0, driver);

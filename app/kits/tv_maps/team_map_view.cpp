@@ -659,13 +659,8 @@ V2Item *TeamMapView::footer(const VaduMetrics &m, qreal width)
         legend->add(item);
     legend->resize({legend->naturalWidth(), legend->size().height()});
     // The legend takes at most 0.62 of the width, scaled down to fit.
-    const qreal most = 0.62 * m.w;
-    auto *holder = new V2Item;
+    V2Item *holder = scaledDown(legend, 0.62 * m.w);
     holder->setObjectName(QStringLiteral("tm-legend"));
-    legend->setParentItem(holder);
-    const qreal scale = legend->size().width() > most ? most / legend->size().width() : 1.0;
-    legend->setScale(scale);
-    holder->resize({legend->size().width() * scale, legend->size().height() * scale});
     row->add(holder, 8);
     row->space(6);
     row->resize({width, 28});

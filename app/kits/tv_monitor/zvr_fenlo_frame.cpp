@@ -176,10 +176,7 @@ QGraphicsItem *ZvrFenloView::rail(const VaduMetrics &m, qreal height, QGraphicsI
 
 V2Item *ZvrFenloView::footer(const VaduMetrics &m, qreal width)
 {
-    auto *row = new V2Strip;
-    row->setObjectName(QStringLiteral("zft-footer"));
-    for (V2Item *item : footLead(m))
-        row->add(item);
+    V2Strip *row = footRow(m, QStringLiteral("zft-footer"));
     V2TextStyle statusStyle = footStyle(m);
     statusStyle.weight = 800;
     statusStyle.color = QColor(zff::kBoardNavy);
@@ -210,14 +207,8 @@ V2Item *ZvrFenloView::footer(const VaduMetrics &m, qreal width)
     for (V2Item *item : footHint(m))
         legend->add(item);
     // The whole legend scales down to fit its share of the width.
-    const qreal most = m.w * zff::kLegendShare;
-    const qreal natural = legend->size().width();
-    const qreal scale = natural > most ? most / natural : 1;
-    auto *holder = new V2Item;
+    V2Item *holder = scaledDown(legend, m.w * zff::kLegendShare);
     holder->setObjectName(QStringLiteral("zft-legend-box"));
-    legend->setParentItem(holder);
-    legend->setScale(scale);
-    holder->resize({natural * scale, legend->size().height() * scale});
     row->add(holder, 10);
     row->resize({width, zff::kFooterHeight});
     return row;

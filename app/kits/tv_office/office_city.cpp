@@ -333,7 +333,6 @@ QCoro::Task<void> AiOfficeAgentChat::send()
     const QString typed = m_input->toPlainText().trimmed();
     if (m_busy || typed.isEmpty() || !extras)
         co_return;
-    QPointer<AiOfficeAgentChat> self(this);
     m_busy = true;
     renderFooter();
     if (m_nonce.isEmpty())
@@ -349,33 +348,20 @@ QCoro::Task<void> AiOfficeAgentChat::send()
     body["lang"] = kjson::jstr(m_lang);
     body["text"] = kjson::jstr(typed);
     body["nonce"] = kjson::jstr(m_nonce);
-    try {
-        QCoro::Task<kjson::Object> posting = extras->post(
-            m_talkV2 ? QStringLiteral("talk") : QStringLiteral("chat"), m_lang, std::move(body));
-        const kjson::Object answer = co_await std::move(posting);
-        if (!self)
-            co_return;
-        m_receipt = kjson::str(kjson::at(answer, "receipt"));
-        if (m_talkV2) {
-            m_doc.turn = office_world::OTalkTurn::fromJson(kjson::at(answer, "turn"));
-        }
-        m_settingInput = true;
-        m_input->clear();
-        m_settingInput = false;
-        m_nonce.clear();
-        render();
-        QCoro::Task<void> loading = load();
-        co_await std::move(loading);
-        if (!self)
-            co_return;
-    } catch (...) {
-        if (!self)
-            co_return;
-        m_error = text(QStringLiteral("unavailable"));
-        render();
-    }
-    m_busy = false;
-    renderFooter();
+    const QString endpoint = m_talkV2 ? QStringLiteral("talk") : QStringLiteral("chat");
+    QCoro::Task<void> posting =
+        postThenReload(extras, endpoint, std::move(body), [this](const kjson::Object &answer) {
+            m_receipt = kjson::str(kjson::at(answer, "receipt"));
+            if (m_talkV2) {
+                m_doc.turn = office_world::OTalkTurn::fromJson(kjson::at(answer, "turn"));
+            }
+            m_settingInput = true;
+            m_input->clear();
+            m_settingInput = false;
+            m_nonce.clear();
+            render();
+        });
+    co_await std::move(posting);
 }
 
 QCoro::Task<void> AiOfficeAgentChat::proposal(qint64 messageId, QString mode)
@@ -383,7 +369,6 @@ QCoro::Task<void> AiOfficeAgentChat::proposal(qint64 messageId, QString mode)
     auto *extras = dynamic_cast<AiScreenExtras *>(m_source);
     if (m_busy || !extras)
         co_return;
-    QPointer<AiOfficeAgentChat> self(this);
     m_busy = true;
     renderFooter();
     kjson::Object body;
@@ -392,13 +377,22 @@ QCoro::Task<void> AiOfficeAgentChat::proposal(qint64 messageId, QString mode)
     if (!mode.isEmpty())
         body["mode"] = kjson::jstr(mode);
     body["lang"] = kjson::jstr(m_lang);
+    QCoro::Task<void> posting = postThenReload(extras, QStringLiteral("talk"), std::move(body), {});
+    co_await std::move(posting);
+}
+
+QCoro::Task<void> AiOfficeAgentChat::postThenReload(AiScreenExtras *extras, QString endpoint,
+                                                    kjson::Object body,
+                                                    std::function<void(const kjson::Object &)> took)
+{
+    QPointer<AiOfficeAgentChat> self(this);
     try {
-        QCoro::Task<kjson::Object> posting =
-            extras->post(QStringLiteral("talk"), m_lang, std::move(body));
+        QCoro::Task<kjson::Object> posting = extras->post(endpoint, m_lang, std::move(body));
         const kjson::Object answer = co_await std::move(posting);
-        Q_UNUSED(answer);
         if (!self)
             co_return;
+        if (took)
+            took(answer);
         QCoro::Task<void> loading = load();
         co_await std::move(loading);
         if (!self)

@@ -19,6 +19,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 
 class AiScreenSource;
 class KTimer;
@@ -56,6 +57,10 @@ public:
     QCoro::Task<void> load();
     QCoro::Task<void> send();
     QCoro::Task<void> proposal(qint64 messageId, QString mode);
+    /// Posts `body` to `endpoint`, hands the answer to `took` (when set) and reloads; a failed
+    /// post or reload shows the chat as unavailable. Ends the busy state either way.
+    QCoro::Task<void> postThenReload(AiScreenExtras *extras, QString endpoint, kjson::Object body,
+                                     std::function<void(const kjson::Object &)> took);
     /// The application's state: anything but active pauses the loads; active again loads.
     void setApplicationState(Qt::ApplicationState state);
     /// The source goes away (its view closed): nothing more is asked or posted.

@@ -177,12 +177,20 @@ AiOfficeModalBuild::_hours(const QList<std::pair<QString, const kjson::Value *>>
 AiOfficeBlock AiOfficeModalBuild::_hours(const QList<AiOfficeHoursRow> &series,
                                          const QString &caption) const
 {
+    return hoursBlock(series, caption, tr(QStringLiteral("ov3_today_none")),
+                      tr(QStringLiteral("ov3_table")), now);
+}
+
+AiOfficeBlock AiOfficeModalBuild::hoursBlock(const QList<AiOfficeHoursRow> &series,
+                                             const QString &caption, const QString &empty,
+                                             const QString &title, qint64 now)
+{
     AiOfficeBlock block;
     block.kind = AiOfficeBlock::Kind::Hours;
     block.rows = series;
     block.note = caption;
-    block.empty = tr(QStringLiteral("ov3_today_none"));
-    block.title = tr(QStringLiteral("ov3_table"));
+    block.empty = empty;
+    block.title = title;
     block.hourNow = japanHourOf(now);
     return block;
 }

@@ -127,6 +127,10 @@ public:
     /// The same from counts already made.
     [[nodiscard]] AiOfficeBlock _hours(const QList<AiOfficeHoursRow> &series,
                                        const QString &caption) const;
+    /// The same with its texts given ("ov3_today_none" and "ov3_table"), at Unix time `now`.
+    [[nodiscard]] static AiOfficeBlock hoursBlock(const QList<AiOfficeHoursRow> &series,
+                                                  const QString &caption, const QString &empty,
+                                                  const QString &title, qint64 now);
 
     // --- Formats ---
     /// A duration: "<m>min" below an hour, else "<h>h<mm>"; a negative one counts 0.

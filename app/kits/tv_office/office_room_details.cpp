@@ -92,14 +92,8 @@ AiOfficeBlock AiOfficeDetailInput::hourRows(const QList<AiOfficeHoursRow> &rows,
 {
     if (build)
         return build->_hours(rows, caption);
-    AiOfficeBlock block;
-    block.kind = AiOfficeBlock::Kind::Hours;
-    block.rows = rows;
-    block.note = caption;
-    block.empty = text(QStringLiteral("ov3_today_none"));
-    block.title = text(QStringLiteral("ov3_table"));
-    block.hourNow = AiOfficeModalBuild::japanHourOf(now);
-    return block;
+    return AiOfficeModalBuild::hoursBlock(rows, caption, text(QStringLiteral("ov3_today_none")),
+                                          text(QStringLiteral("ov3_table")), now);
 }
 
 AiOfficeDetailInput detailInputOf(const AiOfficeModalBuild &build)

@@ -567,9 +567,7 @@ V2Item *PeopleOpsBoards::skAlertRow(const VaduMetrics &m, const people_v2::Stock
                         {0, VaduMetrics::clamp(84, m.vw(6.6), 130), stockColumn}});
     row.selected = selected;
     row.edge = QColor::fromRgba(low ? pob::kAmber : pob::kRedEdge);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkAlert, alert);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openSkAlert, alert);
 }
 
 V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const people_v2::StockOrder &order,
@@ -619,9 +617,7 @@ V2Item *PeopleOpsBoards::skOrderRow(const VaduMetrics &m, const people_v2::Stock
     if (shortage)
         row.gradient =
             wash(QColor(people_style::kAlertWashLight), QColor(people_style::kAlertWashDark), 0.45);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkOrder, order);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openSkOrder, order);
 }
 
 V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const people_v2::StockPurchase &purchase,
@@ -673,9 +669,7 @@ V2Item *PeopleOpsBoards::skPurchRow(const VaduMetrics &m, const people_v2::Stock
          {0, VaduMetrics::clamp(60, m.vw(4.6), 90), qtyColumn}});
     row.selected = selected;
     row.edge = QColor::fromRgba(edge);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkPurch, purchase);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openSkPurch, purchase);
 }
 
 V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const people_v2::StockZone &zone,
@@ -709,9 +703,7 @@ V2Item *PeopleOpsBoards::skZoneRow(const VaduMetrics &m, const people_v2::StockZ
     PeopleBlocks::RowArgs row;
     row.cells = strip;
     row.selected = selected;
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openSkZone, zone);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openSkZone, zone);
 }
 
 V2Item *PeopleOpsBoards::skFilterChip(const VaduMetrics &m)

@@ -540,9 +540,7 @@ V2Item *PeopleOpsBoards::tfRow(const VaduMetrics &m, const people_v2::TaskRecord
     if (cls == QLatin1String("late"))
         row.gradient =
             wash(QColor::fromRgba(pot::kWashLight), QColor::fromRgba(pot::kWashDark), 0.38);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfTask, task);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTfTask, task);
 }
 
 V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const people_v2::TaskGroup &dept,
@@ -578,9 +576,7 @@ V2Item *PeopleOpsBoards::tfDeptRow(const VaduMetrics &m, const people_v2::TaskGr
     PeopleBlocks::RowArgs row;
     row.cells = strip;
     row.selected = selected;
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfDept, dept);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTfDept, dept);
 }
 
 V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const people_v2::TaskGroup &who,
@@ -639,9 +635,7 @@ V2Item *PeopleOpsBoards::tfPersonRow(const VaduMetrics &m, const people_v2::Task
         row.gradient =
             wash(QColor::fromRgba(pot::kWashLight), QColor::fromRgba(pot::kWashDark), 0.45);
     }
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfPerson, who);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTfPerson, who);
 }
 
 V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const people_v2::TaskDone &done,
@@ -683,9 +677,7 @@ V2Item *PeopleOpsBoards::tfDoneRow(const VaduMetrics &m, const people_v2::TaskDo
     row.cells = strip;
     row.selected = selected;
     row.edge = QColor::fromRgba(pot::kGreen);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTfDone, done);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTfDone, done);
 }
 
 // ---- board

@@ -407,9 +407,7 @@ V2Item *PeopleOpsBoards::ttRow(const VaduMetrics &m, const people_v2::TimePerson
     else if (who.state == QLatin1String("idle"))
         row.gradient =
             wash(QColor(people_style::kIdleWashLight), QColor(people_style::kIdleWashDark), 0.35);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtPerson, who);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTtPerson, who);
 }
 
 V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const people_v2::TimeDept &dept,
@@ -457,9 +455,7 @@ V2Item *PeopleOpsBoards::ttDeptRow(const VaduMetrics &m, const people_v2::TimeDe
     row.cells = m_blocks.cells(
         {{1, 0, m_blocks.main(name, counts)}, {0, VaduMetrics::clamp(110, m.vw(9), 170), right}});
     row.selected = selected;
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtDept, dept);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTtDept, dept);
 }
 
 V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const people_v2::TimeRecon &recon,
@@ -482,9 +478,7 @@ V2Item *PeopleOpsBoards::ttReconRow(const VaduMetrics &m, const people_v2::TimeR
          {1, 0, m_blocks.main(name, meta)},
          {0, VaduMetrics::clamp(80, m.vw(6.4), 120), right}});
     row.selected = selected;
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtRecon, recon);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTtRecon, recon);
 }
 
 V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const people_v2::TimeDay &day,
@@ -509,9 +503,7 @@ V2Item *PeopleOpsBoards::ttDailyRow(const VaduMetrics &m, const people_v2::TimeD
                                 {1, 0, middle},
                                 {0, VaduMetrics::clamp(54, m.vw(4), 80), gap}});
     row.selected = selected;
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleOpsBoards::openTtDaily, day);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleOpsBoards::openTtDaily, day);
 }
 
 // ---- board

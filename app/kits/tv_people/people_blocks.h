@@ -159,6 +159,15 @@ public:
     };
     /// The selectable row (`_row`): the cursor's `selRow` fill and 3-px ring, the hover tint.
     V2Item *row(RowArgs args);
+    /// The same row opening `record` on a tap, through a `Board` made over the view
+    /// (`people_v2::opener`).
+    template <typename Board, typename Record>
+    V2Item *openingRow(RowArgs args, void (Board::*openOf)(const Record &),
+                       std::type_identity_t<Record> record)
+    {
+        args.onTap = people_v2::opener(QPointer<PeopleV2View>(&m_view), openOf, std::move(record));
+        return row(std::move(args));
+    }
     /// Two stacked lines, centred vertically (`_main`).
     V2Item *main(V2Item *top, V2Item *bottom);
     /// The small empty state (`_empty`) and the large one (`_emptyBig`).

@@ -527,9 +527,7 @@ V2Item *PeopleCalendarBoard::calLine(const VaduMetrics &m, const people_v2::Cale
         wash.end = {-1 + 2 * 0.45, 0};
         row.gradient = wash;
     }
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleCalendarBoard::openItem, event);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleCalendarBoard::openItem, event);
 }
 
 // ---- board

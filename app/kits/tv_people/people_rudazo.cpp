@@ -274,9 +274,7 @@ V2Item *PeopleRudazoBoard::queueRow(const VaduMetrics &m, const people_v2::Rudaz
         wash.end = {-1 + 2 * 0.4, 0};
         row.gradient = wash;
     }
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleRudazoBoard::openRudazo, order);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleRudazoBoard::openRudazo, order);
 }
 
 V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const people_v2::RudazoOrder &order,
@@ -313,9 +311,7 @@ V2Item *PeopleRudazoBoard::installRow(const VaduMetrics &m, const people_v2::Rud
     row.cells = strip;
     row.selected = selected;
     row.edge = accent(order);
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleRudazoBoard::openRudazo, order);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleRudazoBoard::openRudazo, order);
 }
 
 V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const people_v2::RudazoBox &box,
@@ -342,9 +338,7 @@ V2Item *PeopleRudazoBoard::boxRow(const VaduMetrics &m, const people_v2::RudazoB
     PeopleBlocks::RowArgs row;
     row.cells = strip;
     row.selected = selected;
-    QPointer<PeopleV2View> view(&m_view);
-    row.onTap = people_v2::opener(view, &PeopleRudazoBoard::openBox, box);
-    return m_blocks.row(std::move(row));
+    return m_blocks.openingRow(std::move(row), &PeopleRudazoBoard::openBox, box);
 }
 
 // ---- board

@@ -269,8 +269,7 @@ QList<V2Line> PeopleServicesBoard::peopleLines(const VaduMetrics &m)
             PeopleBlocks::RowArgs row;
             row.cells = strip;
             row.selected = cell == 0;
-            row.onTap = people_v2::opener(view, &PeopleServicesBoard::openSvPerson, person);
-            return blocks.row(std::move(row));
+            return blocks.openingRow(std::move(row), &PeopleServicesBoard::openSvPerson, person);
         };
         lines.append(std::move(line));
     }

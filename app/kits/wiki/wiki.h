@@ -34,6 +34,8 @@ class QVBoxLayout;
 /// Gives a page the wiki's look: every button inside it, made now or later, is at least
 /// 48 × 40. Returns `page`. UI thread.
 QWidget *wikiThemed(QWidget *page);
+/// A wiki page's failed-load pane in the language of `texts`: the error sentence and "retry".
+[[nodiscard]] KErrorPane::Options wikiFailurePane(const WikiStrings &texts);
 
 /// A wiki picture: from its file in the wiki's cache when it can, else straight from the
 /// network without credentials, else a neutral box with a picture icon (or the placeholder).

@@ -90,6 +90,14 @@ private:
 
 } // namespace wiki_nav
 
+KErrorPane::Options wikiFailurePane(const WikiStrings &texts)
+{
+    KErrorPane::Options options;
+    options.message = texts.t(QStringLiteral("error"));
+    options.retryText = texts.t(QStringLiteral("retry"));
+    return options;
+}
+
 QWidget *wikiThemed(QWidget *page)
 {
     if (page && !page->property("wikiThemed").toBool()) {

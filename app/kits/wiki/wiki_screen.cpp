@@ -169,11 +169,7 @@ QString VelmarWikiScreen::failureText(std::exception_ptr) const
 
 KErrorPane::Options VelmarWikiScreen::failurePaneOptions() const
 {
-    const WikiStrings s = texts();
-    KErrorPane::Options options;
-    options.message = s.t(QStringLiteral("error"));
-    options.retryText = s.t(QStringLiteral("retry"));
-    return options;
+    return wikiFailurePane(texts());
 }
 
 QCoro::Task<void> VelmarWikiScreen::load(KLoadTicket ticket)

@@ -198,11 +198,7 @@ QString VelmarWikiTopicScreen::failureText(std::exception_ptr) const
 
 KErrorPane::Options VelmarWikiTopicScreen::failurePaneOptions() const
 {
-    const WikiStrings s(m_wiki ? m_wiki->resolveLanguage() : QString());
-    KErrorPane::Options options;
-    options.message = s.t(QStringLiteral("error"));
-    options.retryText = s.t(QStringLiteral("retry"));
-    return options;
+    return wikiFailurePane(WikiStrings(m_wiki ? m_wiki->resolveLanguage() : QString()));
 }
 
 QCoro::Task<void> VelmarWikiTopicScreen::load(KLoadTicket ticket)
