@@ -478,7 +478,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
-        V2Box::paint(painter, option, widget);
         // The children are clipped to the rounded shape next, which the raster engine works out
         // over the card's whole height on every paint. A paint that reaches neither the rounded
         // corners nor the edges (a ticking figure on a line) clips the same pixels with the
@@ -488,8 +487,10 @@ public:
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
         const QTransform pixels =
             painter->combinedTransform() * QTransform::fromScale(ratio, ratio);
-        if (!exposed || pixels.type() > QTransform::TxScale)
+        if (!exposed || pixels.type() > QTransform::TxScale) {
+            V2Box::paint(painter, option, widget);
             return;
+        }
         const QRect card = pixels.mapRect(QRectF(QPointF(), size())).toAlignedRect();
         const int corner = int(std::ceil(radius * std::max(pixels.m11(), pixels.m22()))) + 2;
         const QRect inner = card.adjusted(2, 2, -2, -2);
@@ -504,6 +505,61 @@ public:
                    std::none_of(std::begin(corners), std::end(corners),
                                 [&part](const QRect &c) { return c.intersects(part); });
         });
+        if (!m_squareClip) {
+            V2Box::paint(painter, option, widget);
+            return;
+        }
+        // Under that clip the lines paint every pixel of theirs: where they cover a place with
+        // an opaque fill, the card's own drawing would not show, and the card paints the other
+        // places alone.
+        const QRegion shows = uncovered(*exposed, pixels);
+        if (shows == *exposed || gradient || bottomRule || shadow || ring) {
+            V2Box::paint(painter, option, widget);
+            return;
+        }
+        // As the box paints itself, over those places alone.
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        if (!vaduPaintBox(*painter, QRectF(QPointF(), size()), radius, fill,
+                          borderWidth > 0 ? border : QColor(Qt::transparent), borderWidth, &shows))
+            V2Box::paint(painter, option, widget);
+    }
+
+    /// The places of a paint (`exposed`, in the device pixels `pixels` maps the card onto)
+    /// less those that lie inside one line on show which paints over them in full with an
+    /// opaque fill (a second's ticking figure on a line): the card's own drawing shows only
+    /// in what is left.
+    [[nodiscard]] QRegion uncovered(const QRegion &exposed, const QTransform &pixels) const
+    {
+        if (!m_column || m_column->graphicsEffect() || !m_column->parentItem())
+            return exposed;
+        // The lines show inside the lines area, which clips them.
+        const QGraphicsItem *area = m_column->parentItem();
+        const QRect inside =
+            vaduWholePixels(pixels, area->mapRectToItem(this, area->boundingRect()));
+        QList<QRect> covered;
+        for (QGraphicsItem *child : m_column->childItems()) {
+            const auto *row = dynamic_cast<const V2Row *>(child);
+            if (row && row->isVisible() && row->effectiveOpacity() == 1 && !row->graphicsEffect() &&
+                row->currentFill().alpha() == 255) {
+                const QRect line =
+                    vaduWholePixels(pixels,
+                                    row->mapRectToItem(this, QRectF(QPointF(), row->size()))) &
+                    inside;
+                if (!line.isEmpty())
+                    covered.append(line);
+            }
+        }
+        if (covered.isEmpty())
+            return exposed;
+        QRegion out;
+        for (const QRect &part : exposed) {
+            if (std::none_of(covered.begin(), covered.end(),
+                             [&part](const QRect &line) { return line.contains(part); }))
+                out += part;
+        }
+        return out;
     }
 
     /// The rounded shape, or the card's rectangle for the clip of the children right after a

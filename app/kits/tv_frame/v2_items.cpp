@@ -574,6 +574,8 @@ void drawReached(QPainter *painter, QPointF origin, const QGlyphRun &run,
     const QList<QPointF> places = run.positions();
     QList<quint32> reachedIndexes;
     QList<QPointF> reachedPlaces;
+    reachedIndexes.reserve(indexes.size());
+    reachedPlaces.reserve(indexes.size());
     for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i) {
         const QPointF at = origin + places[i];
         if (at.x() < reach->fromX || at.x() > reach->toX)
@@ -682,6 +684,8 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
     QRawFont face;
     QList<quint32> glyphs;
     QList<QPointF> places;
+    glyphs.reserve(text.size());
+    places.reserve(text.size());
     bool oneRun = true;
     for (const Piece &piece : found->pieces) {
         const QPointF at =
@@ -1459,6 +1463,71 @@ void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
     painter.fillRect(QRectF(box.left(), from, box.width(), box.bottom() - from), brush);
 }
 
+/// What one paint reaches, in device pixels (`vaduExposedPixels`), read once for the several
+/// fills of one element.
+class PaintReach {
+public:
+    explicit PaintReach(const QPainter &painter)
+        : m_exposed(vaduExposedPixels(painter)),
+          m_device(pixelTransform(painter,
+                                  painter.device() ? painter.device()->devicePixelRatio() : 1.0))
+    {
+        if (m_device.type() > QTransform::TxScale || !(m_device.m11() > 0) || !(m_device.m22() > 0))
+            m_exposed.reset();
+    }
+
+    /// Whether the paint may change a pixel `rect` (item coordinates) touches.
+    [[nodiscard]] bool reaches(const QRectF &rect) const
+    {
+        return !m_exposed || m_exposed->intersects(m_device.mapRect(rect).toAlignedRect());
+    }
+
+    /// `box` cut to the device rows the paint reaches, cut on whole device rows, so a fill of
+    /// it gives every pixel there what a fill of the whole box gives it (each row is a span of
+    /// its own); the box whole when the paint does not tell or a cut would not map onto a row's
+    /// edge exactly, and an empty box when the paint reaches none of it.
+    [[nodiscard]] QRectF rows(const QRectF &box) const
+    {
+        if (!m_exposed)
+            return box;
+        const QRect pixels = m_device.mapRect(box).toAlignedRect();
+        QRect reached;
+        for (const QRect &part : *m_exposed)
+            reached |= part & pixels;
+        if (reached.isEmpty())
+            return {};
+        qreal top = box.top();
+        qreal bottom = box.bottom();
+        const auto logical = [this](int row) { return (row - m_device.dy()) / m_device.m22(); };
+        if (const qreal at = logical(reached.top());
+            reached.top() > pixels.top() && m_device.m22() * at + m_device.dy() == reached.top())
+            top = at;
+        if (const qreal at = logical(reached.bottom() + 1);
+            reached.bottom() < pixels.bottom() &&
+            m_device.m22() * at + m_device.dy() == reached.bottom() + 1)
+            bottom = at;
+        return QRectF(box.left(), top, box.width(), bottom - top);
+    }
+
+    /// Whether every pixel the paint reaches of `box` lies wholly inside it (a fill of the box
+    /// covers it in full); false when the paint does not tell.
+    [[nodiscard]] bool inside(const QRectF &box) const
+    {
+        if (!m_exposed)
+            return false;
+        const QRect pixels = m_device.mapRect(box).toAlignedRect();
+        const QRect whole = vaduWholePixels(m_device, box);
+        return std::all_of(m_exposed->begin(), m_exposed->end(), [&](const QRect &part) {
+            const QRect reached = part & pixels;
+            return reached.isEmpty() || whole.contains(reached);
+        });
+    }
+
+private:
+    std::optional<QRegion> m_exposed;
+    QTransform m_device;
+};
+
 /// Fills `box` with a left-to-right `gradient` whose last colour is opaque, as `fillBanded`
 /// does, working the gradient out only left of where it has run out: from there on every pixel
 /// takes the last colour, which a plain fill of that colour gives with the same coverage. Qt's
@@ -1709,7 +1778,7 @@ const BoxPatch &boxPatch(qreal scale, qreal radius, const QColor &fill, const QC
 } // namespace v2_items
 
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
-                  const QColor &border, qreal borderWidth)
+                  const QColor &border, qreal borderWidth, const QRegion *within)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QTransform device = v2_items::pixelTransform(painter, ratio);
@@ -1747,7 +1816,8 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
     // A box under a few small changed places (a ticking figure over a card) copies only the
     // pieces those places reach, and fills its middle there alone: every piece lies on whole
     // device pixels, so what shows is what the whole box paints.
-    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const std::optional<QRegion> exposed =
+        within ? std::optional<QRegion>(*within) : vaduExposedPixels(painter);
     const QRegion *reached = exposed ? &*exposed : nullptr;
     painter.save();
     painter.resetTransform();
@@ -1780,6 +1850,13 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
     }
     painter.restore();
     return true;
+}
+
+QRect vaduWholePixels(const QTransform &pixels, const QRectF &box)
+{
+    const QRectF mapped = pixels.mapRect(box);
+    return QRect(QPoint(int(std::ceil(mapped.left())), int(std::ceil(mapped.top()))),
+                 QPoint(int(std::floor(mapped.right())) - 1, int(std::floor(mapped.bottom())) - 1));
 }
 
 std::optional<QRegion> vaduExposedPixels(const QPainter &painter)
@@ -2131,8 +2208,23 @@ void V2Row::resize(QSizeF size)
 void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     const QRectF box(QPointF(), m_size);
-    v2_items::fillBanded(*painter, box, currentFill());
-    if (m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap)) {
+    // A paint of a few small places on the line (a second's ticking figure) fills only the
+    // rows it reaches, and leaves out the strips it does not reach.
+    const v2_items::PaintReach reach(*painter);
+    const QRectF rows = reach.rows(box);
+    if (rows.isEmpty())
+        return;
+    const bool gradientShown =
+        m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap);
+    // An opaque gradient over pixels it covers in full hides the fill under it: such a paint
+    // fills the gradient alone.
+    const bool hidden = gradientShown && m_config.gradient->from.alpha() == 255 &&
+                        m_config.gradient->to.alpha() == 255 && painter->opacity() == 1 &&
+                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                        reach.inside(box);
+    if (!hidden)
+        v2_items::fillBanded(*painter, rows, currentFill());
+    if (gradientShown) {
         // Alignments as the box's: (-1, 0) is the left edge, (1, 0) the right one; past the
         // end the last colour goes on.
         const QPointF c = box.center();
@@ -2142,16 +2234,21 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
                                  c + QPointF(g.end.x() * h.x(), g.end.y() * h.y()));
         gradient.setColorAt(0, m_config.gradient->from);
         gradient.setColorAt(1, m_config.gradient->to);
-        if (!v2_items::fillPadded(*painter, box, gradient))
-            v2_items::fillBanded(*painter, box, gradient);
+        if (!v2_items::fillPadded(*painter, rows, gradient))
+            v2_items::fillBanded(*painter, rows, gradient);
     }
     // The accent's narrow strip stays one fill: cut into bands, its edge column would be
     // covered a shade apart now and then.
-    painter->fillRect(QRectF(0, 0, 4, m_size.height()), m_config.accent);
+    const QRectF accent(0, 0, 4, m_size.height());
+    if (reach.reaches(accent))
+        painter->fillRect(accent, m_config.accent);
     const QColor rule = m_config.rule.value_or(QColor::fromRgba(kRowRule));
-    painter->fillRect(QRectF(0, m_size.height() - 1, m_size.width(), 1), rule);
-    if (m_config.divider)
-        painter->fillRect(QRectF(m_size.width() - 1, 0, 1, m_size.height()), rule);
+    const QRectF bottom(0, m_size.height() - 1, m_size.width(), 1);
+    if (reach.reaches(bottom))
+        painter->fillRect(bottom, rule);
+    const QRectF side(m_size.width() - 1, 0, 1, m_size.height());
+    if (m_config.divider && reach.reaches(side))
+        painter->fillRect(side, rule);
 }
 
 bool V2Row::paintKey(V2PaintKey &key) const

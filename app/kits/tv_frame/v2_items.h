@@ -316,14 +316,18 @@ void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
 /// Paints a rounded box (fill, and a border of `borderWidth` inside its edge) the way `V2Box`
 /// does, from a patch cached per scale, radius, colours and border in device pixels, at whole
 /// device pixels: its corners copied, its edges stretched, its middle filled. False (nothing
-/// painted) when the painter is rotated or sheared or does not compose over.
+/// painted) when the painter is rotated or sheared or does not compose over. With `within` (in
+/// the pixels of `vaduExposedPixels`, a part of what the paint reaches) it paints there alone.
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
-                  const QColor &border, qreal borderWidth);
+                  const QColor &border, qreal borderWidth, const QRegion *within = nullptr);
 /// The part of the device this paint may change (its system clip), in the pixels of the
 /// painter's own transform times the device pixel ratio: nothing outside it shows, so a part
 /// of a drawing that lies wholly outside may be left out. None when the paint is not bounded
 /// (a picture being made) or the device lies off the painter by more than whole pixels.
 [[nodiscard]] std::optional<QRegion> vaduExposedPixels(const QPainter &painter);
+/// The device pixels that `box` (item coordinates) covers in full through `pixels` (the item to
+/// the pixels of `vaduExposedPixels`): an opaque fill of the box gives each its whole colour.
+[[nodiscard]] QRect vaduWholePixels(const QTransform &pixels, const QRectF &box);
 
 /// Paints what `draw` paints within `box` (item coordinates) from a picture kept under `look`
 /// (everything the drawing depends on, with the caller's kind) and the painter's scale, hints
