@@ -15,6 +15,8 @@ find_package(ZXing REQUIRED)
 find_package(ICU 72 REQUIRED COMPONENTS i18n uc)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+# Qt's own font library, set up ahead of the application object at start.
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # libzip's CMake package wants its command-line tools installed; pkg-config does not.
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # The HTML5 parser of mail bodies (the mail kit keeps its own tree of what it reads).

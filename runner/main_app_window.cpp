@@ -4,6 +4,7 @@
 #include "app_plugins.h"
 #include "core/platform_channels.h"
 #include "legacy_data_channel.h"
+#include "ui/theme/font_asset.h"
 
 #include <QApplication>
 
@@ -30,6 +31,8 @@ void MainAppWindow::start(const QStringList &arguments, Entry entry)
 
 int runnerMain(int argc, char **argv)
 {
+    // The font set-up is the longest step of the first screen's way: it starts first of all.
+    KFontAsset::setUpFontsAhead();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("BRISEL"));
     QApplication::setOrganizationName(QStringLiteral("VELMAR"));

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 kjson::Object dashboard()
@@ -313,6 +315,43 @@ private slots:
         const area::home::DeskHomePage low = area::home::DeskHomePage::fromJson(
             kjson::parse(R"({"dept":{"cards":[{"trend":{"pts":[1,100]}}]}})")->as_object());
         QCOMPARE(low.dept->cards.first().trend.heights.first(), 0.12);
+    }
+
+    void aGridMeasuresItsCardsOnlyOnceItHasItsWidth()
+    {
+        // A card that counts how often the grid asks its height.
+        class CountingCard final : public QWidget {
+        public:
+            mutable int asked = 0;
+            [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+            [[nodiscard]] int heightForWidth(int) const override
+            {
+                ++asked;
+                return 40;
+            }
+        };
+        // Filled card by card, as the home fills it, before any layout gives it a width.
+        auto grid = std::make_unique<KDeskDeptGrid>(QList<QWidget *>{});
+        QList<CountingCard *> cards;
+        for (int i = 0; i < 6; ++i) {
+            cards << new CountingCard;
+            grid->addCard(cards.last());
+        }
+        for (const CountingCard *card : std::as_const(cards))
+            QCOMPARE(card->asked, 0);
+        QCOMPARE(grid->heightForWidth(900), 3 * 40 + 2 * 10);
+        for (const CountingCard *card : std::as_const(cards))
+            QCOMPARE(card->asked, 1);
+
+        // Once sized, the cards stand in their places, and a card added later takes its own.
+        m_env->push(grid.release());
+        QWidget *shown = cards.first()->parentWidget();
+        shown->resize(900, shown->heightForWidth(900));
+        QCOMPARE(cards.at(1)->geometry(), QRect(455, 0, 445, 40));
+        QCOMPARE(cards.at(5)->geometry(), QRect(455, 100, 445, 40));
+        auto *late = new CountingCard;
+        static_cast<KDeskDeptGrid *>(shown)->addCard(late);
+        QCOMPARE(late->geometry(), QRect(0, 150, 445, 40));
     }
 
     void oddShapesReadAsEmpty()

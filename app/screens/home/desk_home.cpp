@@ -885,10 +885,12 @@ void KDeskDeptGrid::addCard(QWidget *card)
     if (card->parentWidget() != this)
         card->setParent(this);
     m_cards.append(card);
+    updateGeometry();
     if (isVisible())
         card->show();
-    updateGeometry();
-    if (width() > 0)
+    // A grid its layout has not sized yet is placed once, when it gets its width: placing every
+    // card again as each one comes would measure the first ones as many times as there are cards.
+    if (isVisible() || testAttribute(Qt::WA_Resized))
         place(width(), true);
 }
 

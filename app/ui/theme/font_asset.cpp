@@ -9,9 +9,20 @@
 #include <QResource>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <fontconfig/fontconfig.h>
+
+#include <future>
 #include <optional>
 
 namespace {
+
+/// fontconfig's own set-up (its configuration files and font caches), started on a thread of its
+/// own from the top of the program, before the application object exists.
+std::shared_future<void> &fontSetUpAhead()
+{
+    static std::shared_future<void> setUp;
+    return setUp;
+}
 
 /// The font list read ahead on a worker, when the program asked for it.
 QFuture<void> &fontListAhead()
@@ -35,9 +46,20 @@ QByteArray readResource(const QString &resource)
 
 } // namespace
 
+void KFontAsset::setUpFontsAhead()
+{
+    if (!fontSetUpAhead().valid())
+        fontSetUpAhead() = std::async(std::launch::async, [] { FcInit(); }).share();
+}
+
 void KFontAsset::readFontListAhead()
 {
-    fontListAhead() = QtConcurrent::run([] { static_cast<void>(QFontDatabase::families()); });
+    fontListAhead() = QtConcurrent::run([setUp = fontSetUpAhead()] {
+        // The database's own set-up asks fontconfig again: not before the first one is done.
+        if (setUp.valid())
+            setUp.wait();
+        static_cast<void>(QFontDatabase::families());
+    });
 }
 
 const QRawFont &KFontAsset::raw(const QString &resource)

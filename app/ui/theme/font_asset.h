@@ -21,6 +21,9 @@ public:
     /// Size at which `raw` fonts are loaded; scale their outlines to the size wanted.
     static constexpr qreal kOutlineSize = 256;
 
+    /// Starts fontconfig's set-up (its configuration and font caches) on a thread of its own;
+    /// callable before the application object exists, so a program calls it first thing.
+    static void setUpFontsAhead();
     /// Reads the machine's font list (fontconfig's set-up) on a worker, from the program's
     /// start. `raw` waits for it: a font loaded from data asks fontconfig for its settings, and
     /// fontconfig asked from two threads at once sets itself up on both and keeps one.
