@@ -4,14 +4,17 @@
 #include "kit_samples.h"
 
 #include "viewers/cad3d/cad_mesh.h"
+#include "viewers/cad3d/mesh_to_glb.h"
 
 #include <QTest>
 
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <random>
@@ -103,6 +106,62 @@ CadModel lodOfCloud(const std::vector<float> &positions, const std::vector<float
                            std::make_shared<const std::vector<CadPart>>(1),
                            std::make_shared<const CadVec3>(CadVec3{0, 0, 0}),
                            std::make_shared<const CadVec3>(max));
+}
+
+/// `run` on the first `cores` of the cores this process may use (all of them for 0), its
+/// affinity given back afterwards; false when it may use fewer.
+bool onCores(int cores, const std::function<void()> &run)
+{
+    cpu_set_t before;
+    if (sched_getaffinity(0, sizeof before, &before) != 0)
+        return false;
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && (cores == 0 || taken < cores); ++cpu) {
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &some);
+            ++taken;
+        }
+    }
+    if (taken < cores || sched_setaffinity(0, sizeof some, &some) != 0)
+        return false;
+    run();
+    sched_setaffinity(0, sizeof before, &before);
+    return true;
+}
+
+/// A bored plate large enough for the analysis to share its passes out, roughened the way
+/// files come: triangles without an area here and there, some too small for a normal, a
+/// negative zero at the first corner, an edge of three triangles and a second part wound inwards.
+Mesh roughPlate()
+{
+    Mesh mesh = ksamples::boredPlate(48, 48);
+    std::mt19937 random(7);
+    const std::size_t vertices = mesh.positions.size() / 3;
+    for (int i = 0; i < 400; ++i) {
+        const quint32 a = quint32(random() % vertices);
+        const quint32 b = quint32(random() % vertices);
+        mesh.triangle(a, a, b);
+    }
+    // Near the origin, where a float holds their corners apart.
+    for (int i = 0; i < 50; ++i) {
+        const double x = 1e-20 * (i + 1);
+        const quint32 a = mesh.vertex(x, 0, 2);
+        const quint32 b = mesh.vertex(x + 1e-25, 0, 2);
+        const quint32 c = mesh.vertex(x, 1e-25, 2);
+        mesh.triangle(a, b, c);
+    }
+    mesh.positions[2] = -0.0f;
+    const quint32 apex = mesh.vertex(200, 200, 30);
+    mesh.triangle(mesh.indices[0], mesh.indices[1], apex);
+    mesh.append(moved(ksamples::boredPlate(2, 2), 0, 0, 50).flipped());
+    // The shuffled order spreads every kind over all the ranges the passes are shared out in.
+    std::vector<std::array<quint32, 3>> triangles(mesh.indices.size() / 3);
+    std::memcpy(triangles.data(), mesh.indices.data(), mesh.indices.size() * sizeof(quint32));
+    std::shuffle(triangles.begin(), triangles.end(), random);
+    std::memcpy(mesh.indices.data(), triangles.data(), mesh.indices.size() * sizeof(quint32));
+    return mesh;
 }
 
 } // namespace
@@ -912,6 +971,41 @@ private slots:
         QVERIFY(sched_setaffinity(0, sizeof before, &before) == 0);
         QCOMPARE(parts.load(), 1);
         QCOMPARE(covered.load(), count);
+    }
+
+    // The read checks and the analysis share their passes out over the cores they may use; a
+    // large mesh and its STL file come out the same on one, two and all of them.
+    void sameModelOnOneTwoAndAllCores()
+    {
+        const Mesh mesh = roughPlate();
+        QVERIFY(mesh.positions.size() / 3 > 2 * (std::size_t(1) << 17));
+        const QByteArray stl = ksamples::stlBinary(mesh);
+        std::vector<CadModel> indexed;
+        std::vector<CadModel> read;
+        for (const int cores : {1, 2, 0}) {
+            const bool ran = onCores(cores, [&] {
+                indexed.push_back(analyze(mesh));
+                read.push_back(loadCadModelNow(QStringLiteral("plate.stl"), stl));
+            });
+            if (!ran)
+                QVERIFY(cores > 1);
+        }
+        QVERIFY(indexed.size() >= 2);
+        const CadModel &one = indexed.front();
+        QCOMPARE(one.triangleCount(), int(mesh.indices.size() / 3));
+        // The box keeps the first of equal lows, here the negative zero of vertex 0 (a
+        // comparison of the boxes alone would not tell it from a zero).
+        QCOMPARE(mesh.positions[2], -0.0f);
+        QVERIFY(std::signbit((*one.min)[2]));
+        QVERIFY(one.lod);
+        QVERIFY(countKind(one, CadFaceKind::hole) > 1000);
+        // The STL's triangles without an area are gone, and its tiny ones have normals filled.
+        QCOMPARE(read.front().triangleCount(), int(mesh.indices.size() / 3) - 400);
+        for (std::size_t i = 1; i < indexed.size(); ++i) {
+            QVERIFY(sameModel(indexed[i], one));
+            QVERIFY(std::signbit((*indexed[i].min)[2]));
+            QVERIFY(sameModel(read[i], read.front()));
+        }
     }
 
     void singlePointBox()

@@ -7,6 +7,7 @@
 #include <boost/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -301,22 +302,31 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
         const int32_t b = weldId[indices[t * 3 + (j + 1) % 3]];
         return std::pair<int32_t, int32_t>{std::min(a, b), std::max(a, b)};
     };
+    // The count and the scatter are shared out, the counters taken atomically: each group is
+    // sorted afterwards, so the order in which its entries arrive makes no difference.
     std::vector<uint32_t> start(std::size_t(weldCount) + 1, 0);
-    for (std::size_t slot = 0; slot < slotCount; ++slot) {
-        const auto [low, high] = ends(slot);
-        if (low != high)
-            ++start[std::size_t(low) + 1];
-        else
-            first[slot] = -1;
-    }
+    cad_detail::shareOut(slotCount, [&](std::size_t from, std::size_t to) {
+        for (std::size_t slot = from; slot < to; ++slot) {
+            const auto [low, high] = ends(slot);
+            if (low != high)
+                std::atomic_ref<uint32_t>(start[std::size_t(low) + 1])
+                    .fetch_add(1, std::memory_order_relaxed);
+            else
+                first[slot] = -1;
+        }
+    });
     std::partial_sum(start.begin(), start.end(), start.begin());
     // Higher end and slot in one word, so that a sort orders by the first, then the second.
     const auto grouped = std::make_unique_for_overwrite<uint64_t[]>(start.back());
-    for (std::size_t slot = 0; slot < slotCount; ++slot) {
-        const auto [low, high] = ends(slot);
-        if (low != high)
-            grouped[start[std::size_t(low)]++] = (uint64_t(uint32_t(high)) << 32) | slot;
-    }
+    cad_detail::shareOut(slotCount, [&](std::size_t from, std::size_t to) {
+        for (std::size_t slot = from; slot < to; ++slot) {
+            const auto [low, high] = ends(slot);
+            if (low != high)
+                grouped[std::atomic_ref<uint32_t>(start[std::size_t(low)])
+                            .fetch_add(1, std::memory_order_relaxed)] =
+                    (uint64_t(uint32_t(high)) << 32) | slot;
+        }
+    });
     // The scatter moved every group's start to the next group's: group g now ends at start[g].
     // The groups are independent (each writes only its own slots), so they are shared out.
     cad_detail::shareOut(std::size_t(weldCount), [&](std::size_t from, std::size_t to) {
@@ -1023,9 +1033,14 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
         return std::size_t((bx * grid[1] + by) * grid[2] + bz);
     };
     const std::size_t blocks = std::size_t(grid[0] * grid[1] * grid[2]);
+    // The count and the scatter are shared out, the counters taken atomically: the order of the
+    // keys within a block changes only their provisional numbers below, not which keys share one.
     std::vector<uint32_t> start(blocks + 1, 0);
-    for (std::size_t i = 0; i < collected; ++i)
-        ++start[blockOf(keys[i]) + 1];
+    cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            std::atomic_ref<uint32_t>(start[blockOf(keys[i]) + 1])
+                .fetch_add(1, std::memory_order_relaxed);
+    });
     std::partial_sum(start.begin(), start.end(), start.begin());
     // The keys themselves are moved into their blocks (with where they came from), so that the
     // blocks are then read straight through.
@@ -1033,11 +1048,14 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (std::size_t i = 0; i < collected; ++i) {
-            const uint32_t at = fill[blockOf(keys[i])]++;
-            order[at] = uint32_t(i);
-            sorted[at] = keys[i];
-        }
+        cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                const uint32_t at = std::atomic_ref<uint32_t>(fill[blockOf(keys[i])])
+                                        .fetch_add(1, std::memory_order_relaxed);
+                order[at] = uint32_t(i);
+                sorted[at] = keys[i];
+            }
+        });
     }
     std::vector<uint64_t>().swap(keys);
 
@@ -1228,41 +1246,95 @@ CadReadMesh cadReadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
     positions.resize(std::size_t(V) * 3);
     indices.resize(std::size_t(T) * 3);
     normals.resize(std::size_t(V) * 3, 0.0f);
-    for (const uint32_t index : indices) {
-        if (index >= uint32_t(V))
-            throw CadModelError(QStringLiteral("index_range"));
-    }
+    // The checks, the box and the normals to fill read every corner and vertex once: each is
+    // shared out over a few threads, whose findings are joined in the order of their ranges.
+    std::atomic<bool> beyond{false};
+    cad_detail::shareOut(indices.size(), [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (indices[i] >= uint32_t(V)) {
+                beyond.store(true, std::memory_order_relaxed);
+                return;
+            }
+        }
+    });
+    if (beyond.load(std::memory_order_relaxed))
+        throw CadModelError(QStringLiteral("index_range"));
 
     // Box. Rounding a non-finite coordinate to a cell is undefined, so such a mesh ends here.
+    // Each range keeps the first of equal values (a zero and a negative zero), as does the join
+    // of the ranges in their order.
+    struct Box {
+        std::size_t from = 0;
+        CadVec3 min;
+        CadVec3 max;
+        bool finite = true;
+    };
+    std::mutex boxesLock;
+    std::vector<Box> boxes;
+    boxes.reserve(8);
+    cad_detail::shareOut(std::size_t(V), [&](std::size_t from, std::size_t to) {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        Box box{from, {inf, inf, inf}, {-inf, -inf, -inf}, true};
+        for (std::size_t v = from; v < to && box.finite; ++v) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                const double c = positions[v * 3 + i];
+                if (!std::isfinite(c)) {
+                    box.finite = false;
+                    break;
+                }
+                box.min[i] = std::min(box.min[i], c);
+                box.max[i] = std::max(box.max[i], c);
+            }
+        }
+        const std::lock_guard<std::mutex> hold(boxesLock);
+        boxes.push_back(box);
+    });
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box &a, const Box &b) { return a.from < b.from; });
     auto boxMin = std::make_shared<CadVec3>(CadVec3{std::numeric_limits<double>::infinity(),
                                                     std::numeric_limits<double>::infinity(),
                                                     std::numeric_limits<double>::infinity()});
     auto boxMax = std::make_shared<CadVec3>(CadVec3{-std::numeric_limits<double>::infinity(),
                                                     -std::numeric_limits<double>::infinity(),
                                                     -std::numeric_limits<double>::infinity()});
-    for (std::size_t v = 0; v < std::size_t(V); ++v) {
+    for (const Box &box : boxes) {
+        if (!box.finite)
+            throw CadModelError(QStringLiteral("not_finite"));
         for (std::size_t i = 0; i < 3; ++i) {
-            const double c = positions[v * 3 + i];
-            if (!std::isfinite(c))
-                throw CadModelError(QStringLiteral("not_finite"));
-            (*boxMin)[i] = std::min((*boxMin)[i], c);
-            (*boxMax)[i] = std::max((*boxMax)[i], c);
+            (*boxMin)[i] = std::min((*boxMin)[i], box.min[i]);
+            (*boxMax)[i] = std::max((*boxMax)[i], box.max[i]);
         }
     }
 
     // Vertex normals: a zero one takes the normal of the first triangle that has one. A part
     // that the analysis finds inside out has these worked out again on its turned triangles.
+    // A thread takes the words of the bits whose first vertex lies in its range.
     CadReadMesh read;
     read.filled.assign((std::size_t(V) + 63) / 64, 0);
-    for (std::size_t v = 0; v < std::size_t(V); ++v) {
-        if (cad_mesh_impl::isZero(normals.data() + v * 3))
-            read.filled[v >> 6] |= uint64_t(1) << (v & 63);
-    }
-    for (std::size_t t = 0; t < std::size_t(T); ++t) {
-        for (std::size_t c = 0; c < 3; ++c) {
-            float *n = normals.data() + std::size_t(indices[t * 3 + c]) * 3;
-            if (cad_mesh_impl::isZero(n))
-                cad_mesh_impl::triangleNormal(positions.data(), indices.data(), t, n);
+    std::atomic<bool> anyZero{false};
+    cad_detail::shareOut(std::size_t(V), [&](std::size_t from, std::size_t to) {
+        bool zero = false;
+        for (std::size_t word = (from + 63) / 64; word < (to + 63) / 64; ++word) {
+            uint64_t bits = 0;
+            const std::size_t end = std::min(std::size_t(V), word * 64 + 64);
+            for (std::size_t v = word * 64; v < end; ++v) {
+                if (cad_mesh_impl::isZero(normals.data() + v * 3))
+                    bits |= uint64_t(1) << (v & 63);
+            }
+            read.filled[word] = bits;
+            zero = zero || bits != 0;
+        }
+        if (zero)
+            anyZero.store(true, std::memory_order_relaxed);
+    });
+    // Without a zero normal there is nothing to fill.
+    if (anyZero.load(std::memory_order_relaxed)) {
+        for (std::size_t t = 0; t < std::size_t(T); ++t) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                float *n = normals.data() + std::size_t(indices[t * 3 + c]) * 3;
+                if (cad_mesh_impl::isZero(n))
+                    cad_mesh_impl::triangleNormal(positions.data(), indices.data(), t, n);
+            }
         }
     }
 

@@ -9,6 +9,7 @@
 
 #include <boost/json.hpp>
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -314,9 +315,8 @@ KUnsetList<float> parseStl(const QByteArray &bytes)
 std::size_t keepTrianglesWithArea(KUnsetList<float> &positions)
 {
     const std::size_t triangles = positions.size() / 9;
-    std::size_t kept = 0;
     float *data = positions.data();
-    for (std::size_t t = 0; t < triangles; ++t) {
+    const auto hasArea = [data](std::size_t t) {
         const float *a = data + t * 9;
         const float *b = a + 3;
         const float *c = a + 6;
@@ -325,10 +325,27 @@ std::size_t keepTrianglesWithArea(KUnsetList<float> &positions)
         const double cross[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
                                  u[0] * w[1] - u[1] * w[0]};
         // As `cadMeshDegenerate` tells them: an exact zero cross product (a NaN is no zero).
-        if (cross[0] == 0 && cross[1] == 0 && cross[2] == 0)
+        return !(cross[0] == 0 && cross[1] == 0 && cross[2] == 0);
+    };
+    // Most files hold no triangle without an area: the first one is looked for on a few
+    // threads, and only the triangles after it move down.
+    std::atomic<std::size_t> firstFlat{triangles};
+    cad_detail::shareOut(triangles, [&](std::size_t from, std::size_t to) {
+        for (std::size_t t = from; t < to; ++t) {
+            if (hasArea(t))
+                continue;
+            std::size_t seen = firstFlat.load(std::memory_order_relaxed);
+            while (t < seen && !firstFlat.compare_exchange_weak(seen, t, std::memory_order_relaxed))
+                ;
+            return;
+        }
+    });
+    std::size_t kept = firstFlat.load(std::memory_order_relaxed);
+    for (std::size_t t = kept; t < triangles; ++t) {
+        if (!hasArea(t))
             continue;
         if (kept != t)
-            std::copy_n(a, 9, data + kept * 9);
+            std::copy_n(data + t * 9, 9, data + kept * 9);
         ++kept;
     }
     if (kept * 9 != positions.size()) {
@@ -830,18 +847,23 @@ CadReadMesh readModelFile(const QString &name, QByteArray bytes)
     // and a mesh left with none is refused before it is analysed.
     if (keepTrianglesWithArea(positions) == 0)
         fail("degenerate");
-    for (std::size_t v = 0; v + 3 <= positions.size(); v += 3) {
-        float *p = positions.data() + v;
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
-            // As the reader stores them: no zero with a sign.
-            p[0] += 0.0f;
-            p[1] += 0.0f;
-            p[2] += 0.0f;
+    cad_detail::shareOut(positions.size() / 3, [&](std::size_t from, std::size_t to) {
+        for (std::size_t v = from; v < to; ++v) {
+            float *p = positions.data() + v * 3;
+            if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+                // As the reader stores them: no zero with a sign.
+                p[0] += 0.0f;
+                p[1] += 0.0f;
+                p[2] += 0.0f;
+            }
         }
-    }
+    });
     KUnsetList<float> normals = soupNormals(positions);
     KUnsetList<uint32_t> indices(positions.size() / 3);
-    std::iota(indices.begin(), indices.end(), 0u);
+    cad_detail::shareOut(indices.size(), [&](std::size_t from, std::size_t to) {
+        std::iota(indices.begin() + std::ptrdiff_t(from), indices.begin() + std::ptrdiff_t(to),
+                  uint32_t(from));
+    });
     const int vertices = int(indices.size());
     return cadReadMesh(std::move(positions), std::move(normals), std::move(indices), vertices,
                        std::nullopt);
