@@ -87,18 +87,6 @@ QCoro::Task<bool> confirmPost(QWidget *from, QString question, QString okLabel)
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
-/// The words a failed post or download shows: the server's message when it answered with one.
-QString failureWords(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return kFailureText(apiError);
-    } catch (...) {
-    }
-    return S::t(QStringLiteral("common_error"));
-}
-
 QCoro::Task<kjson::Object> fetchPage(kjson::Object query)
 {
     const QString url = area::pages::endpoints::kPageView.url();
@@ -267,7 +255,7 @@ void NativePageScreen::showBusy(bool busy)
 void NativePageScreen::endAction(const std::exception_ptr &failure)
 {
     if (failure)
-        showFailureSnack(failureWords(failure));
+        showFailureSnack(kFailureText(failure));
     showBusy(false);
 }
 
