@@ -106,8 +106,7 @@ struct ChatState {
 
 /// A dialog's column (22 / 18 / 22 / 16 margins, 10 apart) under its title row; the title
 /// row's close button closes the dialog.
-QVBoxLayout *dialogColumn(QWidget *dialog, const QString &title, int maxHeight,
-                          QToolButton *&close)
+QVBoxLayout *dialogColumn(QWidget *dialog, const QString &title, int maxHeight, QToolButton *&close)
 {
     dialog->setStyleSheet(guided_frame::inputSheet());
     dialog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -277,8 +277,12 @@ QWidget *ReportDetailScreen::workflowCard()
         QPushButton *decline =
             track(rdetButton(l(QStringLiteral("decline")), {}, reportspal::kWaiting, false,
                              QStringLiteral("report-detail-decline")));
-        onTap(approve, [](ReportDetailScreen *screen) { return screen->triage(true); }, QStringLiteral("approving a triage"));
-        onTap(decline, [](ReportDetailScreen *screen) { return screen->triage(false); }, QStringLiteral("declining a triage"));
+        onTap(
+            approve, [](ReportDetailScreen *screen) { return screen->triage(true); },
+            QStringLiteral("approving a triage"));
+        onTap(
+            decline, [](ReportDetailScreen *screen) { return screen->triage(false); },
+            QStringLiteral("declining a triage"));
         row->addWidget(approve, 1);
         row->addWidget(decline, 1);
         column->addLayout(row);

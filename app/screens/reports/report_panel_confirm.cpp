@@ -224,8 +224,8 @@ void ReportPanelHome::setBusy(bool on)
 
 // ---- confirming and undoing
 
-QCoro::Task<std::optional<ReportActionResult>>
-ReportPanelHome::busyAct(qint64 id, QString action, kjson::Object extra)
+QCoro::Task<std::optional<ReportActionResult>> ReportPanelHome::busyAct(qint64 id, QString action,
+                                                                        kjson::Object extra)
 {
     QPointer<ReportPanelHome> self(this);
     setBusy(true);

@@ -409,8 +409,8 @@ QCoro::Task<void> LeadsScreen::deleteQuote(SiteQuoteItem item)
     kjson::Object body;
     body["action"] = "quote_delete";
     body["id"] = item.id;
-    QCoro::Task<void> deleting = confirmThenPost(message, true, std::move(body),
-                                                 QStringLiteral("deleting a quote request"));
+    QCoro::Task<void> deleting =
+        confirmThenPost(message, true, std::move(body), QStringLiteral("deleting a quote request"));
     co_await std::move(deleting);
 }
 

@@ -32,8 +32,12 @@ consteval KToneColors kResultTone(std::string_view css, int border)
 }
 constexpr KToneColors kResultGreen = kResultTone(KCSS_GREEN_500, 0x3D);
 constexpr KToneMap kResultTones{
-    kResultGreen, kResultGreen, kResultTone(KCSS_CYAN_700, 0x52), kResultGreen,
-    kResultTone(KCSS_WARNING_BRIGHT, 0x47), kResultGreen,
+    kResultGreen,
+    kResultGreen,
+    kResultTone(KCSS_CYAN_700, 0x52),
+    kResultGreen,
+    kResultTone(KCSS_WARNING_BRIGHT, 0x47),
+    kResultGreen,
 };
 
 KClockModalFrame::Tones tonesOf(const QString &variant)

@@ -112,8 +112,8 @@ QCoro::Task<void> KRailMenu::refresh(bool force)
     m_following = true;
     if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kRailFreshMs)
         co_return;
-    std::shared_ptr<KLoadJoin> load =
-        KLoadJoin::joinOrStart(m_pending, [this](std::shared_ptr<KLoadJoin> fresh) { runLoad(fresh); });
+    std::shared_ptr<KLoadJoin> load = KLoadJoin::joinOrStart(
+        m_pending, [this](std::shared_ptr<KLoadJoin> fresh) { runLoad(fresh); });
     co_await KLoadJoin::wait(load);
 }
 

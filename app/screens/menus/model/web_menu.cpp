@@ -380,8 +380,8 @@ QCoro::Task<void> KWebMenu::refresh(bool force)
     updateContext();
     if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kFreshMs)
         co_return;
-    std::shared_ptr<KLoadJoin> load =
-        KLoadJoin::joinOrStart(m_pending, [this](std::shared_ptr<KLoadJoin> fresh) { runLoad(fresh); });
+    std::shared_ptr<KLoadJoin> load = KLoadJoin::joinOrStart(
+        m_pending, [this](std::shared_ptr<KLoadJoin> fresh) { runLoad(fresh); });
     co_await KLoadJoin::wait(load);
 }
 
