@@ -57,11 +57,29 @@ constexpr std::chrono::milliseconds kAnimPeriod = 200ms;
 constexpr std::chrono::milliseconds kMaxBackoff = 60s;
 constexpr int kButtonHeight = 38;
 
+/// A painted button that repaints as the pointer comes and goes (its look follows hover).
+class HoverButton : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void enterEvent(QEnterEvent *e) override
+    {
+        update();
+        QAbstractButton::enterEvent(e);
+    }
+    void leaveEvent(QEvent *e) override
+    {
+        update();
+        QAbstractButton::leaveEvent(e);
+    }
+};
+
 /// A painted button of the dashboard: outlined, rounded, its text in the light colour.
-class Button final : public QAbstractButton {
+class Button final : public HoverButton {
 public:
     Button(const QString &text, const QStringList &families, QWidget *parent = nullptr)
-        : QAbstractButton(parent), m_style(dxTs(families, 12.5))
+        : HoverButton(parent), m_style(dxTs(families, 12.5))
     {
         setText(text);
         setCursor(Qt::PointingHandCursor);
@@ -98,16 +116,6 @@ protected:
         p.drawText(inner, Qt::AlignCenter,
                    dxFit(QFontMetricsF(m_style.font), text(), inner.width()));
     }
-    void enterEvent(QEnterEvent *e) override
-    {
-        update();
-        QAbstractButton::enterEvent(e);
-    }
-    void leaveEvent(QEvent *e) override
-    {
-        update();
-        QAbstractButton::leaveEvent(e);
-    }
 
 private:
     DxStyle m_style;
@@ -115,9 +123,9 @@ private:
 };
 
 /// The back arrow of the top bar.
-class BackButton final : public QAbstractButton {
+class BackButton final : public HoverButton {
 public:
-    explicit BackButton(QWidget *parent = nullptr) : QAbstractButton(parent)
+    explicit BackButton(QWidget *parent = nullptr) : HoverButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         setFixedSize(36, 36);
@@ -141,16 +149,6 @@ protected:
         p.drawLine(QPointF(c.x() - 7, c.y()), QPointF(c.x() + 7, c.y()));
         p.drawLine(QPointF(c.x() - 7, c.y()), QPointF(c.x() - 1, c.y() - 6));
         p.drawLine(QPointF(c.x() - 7, c.y()), QPointF(c.x() - 1, c.y() + 6));
-    }
-    void enterEvent(QEnterEvent *e) override
-    {
-        update();
-        QAbstractButton::enterEvent(e);
-    }
-    void leaveEvent(QEvent *e) override
-    {
-        update();
-        QAbstractButton::leaveEvent(e);
     }
 };
 

@@ -70,6 +70,44 @@ QFrame *resCard(const QString &key)
     return card;
 }
 
+/// A resource's card and the start of its head row: the kind's icon, then its name over its
+/// sub line (when it has one). The caller ends the head row and adds it to `body`.
+struct ResRowCard {
+    QFrame *card = nullptr;
+    QVBoxLayout *body = nullptr;
+    QHBoxLayout *head = nullptr;
+};
+
+ResRowCard resRowCard(const QString &key, const ResourceRow &row, int boldPx, int normalPx)
+{
+    ResRowCard parts;
+    parts.card = resCard(key);
+    parts.body = new QVBoxLayout(parts.card);
+    parts.body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
+                                   KTheme::kSpaceM);
+    parts.body->setSpacing(KTheme::kSpaceXs);
+    parts.head = new QHBoxLayout;
+    parts.head->addWidget(
+        new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
+    auto *names = new QVBoxLayout;
+    names->setSpacing(0);
+    names->addWidget(new KKitLabel(row.label, boldPx, QFont::Bold, KTheme::kText));
+    if (!row.sub.isEmpty())
+        names->addWidget(new KKitLabel(row.sub, normalPx, QFont::Normal, KTheme::kMuted));
+    parts.head->addLayout(names, 1);
+    return parts;
+}
+
+/// The column the cards of a view stand in, 10 apart.
+QVBoxLayout *resCardColumn(QWidget *list, const QString &name)
+{
+    list->setObjectName(name);
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    return column;
+}
+
 // A verdict's colour and icon for the window chip and glyph.
 QColor resVerdictColour(const QString &verdict)
 {
@@ -1151,28 +1189,12 @@ QWidget *CalendarResourcesScreen::dayRows()
     const qint64 toHour = page.toHour;
     const qint64 nowMin = page.nowMin;
     auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("res-day-rows"));
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout *column = resCardColumn(list, QStringLiteral("res-day-rows"));
     for (const ResourceRow &row : page.rows) {
         const QString &key = row.key;
-        QFrame *card = resCard(QStringLiteral("res-row-") + key);
-        auto *body = new QVBoxLayout(card);
-        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
-                                 KTheme::kSpaceM);
-        body->setSpacing(KTheme::kSpaceXs);
-        auto *head = new QHBoxLayout;
-        head->addWidget(
-            new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
-        auto *names = new QVBoxLayout;
-        names->setSpacing(0);
-        names->addWidget(
-            new KKitLabel(row.label, calendar_type::kDayRowsBoldPx, QFont::Bold, KTheme::kText));
-        if (!row.sub.isEmpty())
-            names->addWidget(new KKitLabel(row.sub, calendar_type::kDayRowsNormalPx, QFont::Normal,
-                                           KTheme::kMuted));
-        head->addLayout(names, 1);
+        const auto [card, body, head] =
+            resRowCard(QStringLiteral("res-row-") + key, row, calendar_type::kDayRowsBoldPx,
+                       calendar_type::kDayRowsNormalPx);
         const QString &verdict = row.win;
         if (!verdict.isEmpty()) {
             const QColor colour = resVerdictColour(verdict);
@@ -1338,31 +1360,15 @@ QWidget *CalendarResourcesScreen::monthCards()
     const CalendarResourcesPage &page = *m_page;
     const QString lang = language();
     auto *list = new QWidget;
-    list->setObjectName(QStringLiteral("res-month-cards"));
-    auto *column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    QVBoxLayout *column = resCardColumn(list, QStringLiteral("res-month-cards"));
     for (const ResourceRow &row : page.rows) {
         const QString &key = row.key;
         QHash<QString, ResourceCell> byDate;
         for (const ResourceCell &cell : row.cells)
             byDate.insert(cell.date, cell);
-        QFrame *card = resCard(QStringLiteral("res-month-") + key);
-        auto *body = new QVBoxLayout(card);
-        body->setContentsMargins(KTheme::kSpaceM, KTheme::kSpaceM, KTheme::kSpaceM,
-                                 KTheme::kSpaceM);
-        body->setSpacing(KTheme::kSpaceXs);
-        auto *head = new QHBoxLayout;
-        head->addWidget(
-            new KIconView(KIcons::named(kcalres::kindIcon(row.kind)), 20, calpal::kResource));
-        auto *names = new QVBoxLayout;
-        names->setSpacing(0);
-        names->addWidget(
-            new KKitLabel(row.label, calendar_type::kMonthCardsBoldPx, QFont::Bold, KTheme::kText));
-        if (!row.sub.isEmpty())
-            names->addWidget(new KKitLabel(row.sub, calendar_type::kMonthCardsNormalPx,
-                                           QFont::Normal, KTheme::kMuted));
-        head->addLayout(names, 1);
+        const auto [card, body, head] =
+            resRowCard(QStringLiteral("res-month-") + key, row, calendar_type::kMonthCardsBoldPx,
+                       calendar_type::kMonthCardsNormalPx);
         auto *freeDays = new KKitLabel(QString::number(row.freeDays) + u' ' + tx("free_days"),
                                        calendar_type::kMonthCardsFreeDaysDemiBoldPx,
                                        QFont::DemiBold, calpal::kFree);

@@ -1,8 +1,14 @@
 #include "screens/charts/chart_period.h"
 
+#include "ui/theme/icons.h"
+#include "ui/theme/roles.h"
+#include "ui/theme/theme.h"
+
+#include <QFrame>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace chart_period {
@@ -66,6 +72,25 @@ void swapBody(QVBoxLayout *layout, QPointer<QWidget> &current, QWidget *next,
                 area->verticalScrollBar()->setValue(scrolled);
         });
     }
+}
+
+QToolButton *barButton(QWidget *bar, const QString &name, const QString &icon)
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setIcon(KIcons::named(icon, KTheme::kText));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void addHeaderBar(QVBoxLayout *layout, QWidget *bar, QWidget *parent)
+{
+    layout->addWidget(bar);
+    auto *divider = new QFrame(parent);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(KRole::kDivider.name()));
+    layout->addWidget(divider);
 }
 
 } // namespace chart_period

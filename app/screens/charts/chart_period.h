@@ -6,13 +6,15 @@
 #include <QString>
 
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
 #include <functional>
 
-/// The period helpers both charts share: the clock they start from (a seam tests set) and the
-/// texts of their period values. UI thread for the clock; the rest anywhere.
+/// The helpers both charts share: the clock they start from (a seam tests set), the texts of
+/// their period values and the pieces of their header bar. UI thread for the clock and the
+/// widgets; the rest anywhere.
 namespace chart_period {
 
 using Clock = std::function<QDateTime()>;
@@ -36,5 +38,10 @@ void setClock(Clock clock);
 /// returns to it once laid out.
 void swapBody(QVBoxLayout *layout, QPointer<QWidget> &current, QWidget *next,
               const QPointer<QScrollArea> &scroll, int scrolled);
+
+/// A flat icon button of a header bar (`name` its object name) under the pointing hand.
+[[nodiscard]] QToolButton *barButton(QWidget *bar, const QString &name, const QString &icon);
+/// Adds the header bar `bar` to `layout` with the 1-pixel divider under it.
+void addHeaderBar(QVBoxLayout *layout, QWidget *bar, QWidget *parent);
 
 } // namespace chart_period

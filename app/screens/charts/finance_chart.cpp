@@ -268,29 +268,19 @@ FinanceChart::FinanceChart(QString title, QWidget *parent)
     m_titleLabel->setObjectName(QStringLiteral("finance-title"));
     m_titleLabel->setWordWrap(true);
     row->addWidget(m_titleLabel, 1);
-    m_printButton = new QToolButton(bar);
-    m_printButton->setObjectName(QStringLiteral("finance-print"));
-    m_printButton->setIcon(KIcons::named(QStringLiteral("print"), KTheme::kText));
-    m_printButton->setAutoRaise(true);
-    m_printButton->setCursor(Qt::PointingHandCursor);
+    m_printButton =
+        chart_period::barButton(bar, QStringLiteral("finance-print"), QStringLiteral("print"));
     connect(m_printButton, &QToolButton::clicked, this,
             [this] { kDetach(print(), QStringLiteral("printing the finance chart")); });
     row->addWidget(m_printButton);
-    m_closeButton = new QToolButton(bar);
-    m_closeButton->setObjectName(QStringLiteral("finance-close"));
-    m_closeButton->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-    m_closeButton->setAutoRaise(true);
-    m_closeButton->setCursor(Qt::PointingHandCursor);
+    m_closeButton =
+        chart_period::barButton(bar, QStringLiteral("finance-close"), QStringLiteral("close"));
     const QString close = S::t(QStringLiteral("common_close"));
     m_closeButton->setAccessibleName(close);
     m_closeButton->setToolTip(finance_chart::plainTip(close));
     connect(m_closeButton, &QToolButton::clicked, this, &FinanceChart::closeRequested);
     row->addWidget(m_closeButton);
-    m_layout->addWidget(bar);
-    auto *divider = new QFrame(this);
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(KRole::kDivider.name()));
-    m_layout->addWidget(divider);
+    chart_period::addHeaderBar(m_layout, bar, this);
 
     m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return load(ticket); });
     m_cycle->setHostShowsFailure(true);

@@ -351,19 +351,12 @@ GenericChartView::GenericChartView(QString key, QString title, bool header, QWid
         titleLabel->setObjectName(QStringLiteral("chart-title"));
         KTheme::setRole(titleLabel, KTheme::Type::TitleSmall);
         row->addWidget(titleLabel, 1);
-        auto *close = new QToolButton(bar);
-        close->setObjectName(QStringLiteral("chart-close"));
-        close->setIcon(KIcons::named(QStringLiteral("close"), KTheme::kText));
-        close->setAutoRaise(true);
-        close->setCursor(Qt::PointingHandCursor);
+        QToolButton *close =
+            chart_period::barButton(bar, QStringLiteral("chart-close"), QStringLiteral("close"));
         connect(close, &QToolButton::clicked, this, &GenericChartView::closeRequested);
         row->addWidget(close);
         m_headerClose = close;
-        m_layout->addWidget(bar);
-        auto *divider = new QFrame(this);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1;").arg(KRole::kDivider.name()));
-        m_layout->addWidget(divider);
+        chart_period::addHeaderBar(m_layout, bar, this);
     }
 
     m_cycle = new KLoadCycle(this, [this](KLoadTicket ticket) { return load(ticket); });

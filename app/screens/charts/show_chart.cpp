@@ -11,24 +11,33 @@
 namespace {
 // From this window width the chart is a dialog over the screen; narrower, a page of its own.
 constexpr int kDialogFrom = 900;
+
+/// Shows a chart as a dialog over `context`'s window until its close button or the host closes
+/// it; a window without an overlay host shows nothing (and `view` is deleted).
+template <typename View>
+QCoro::Task<void> showChartDialog(QWidget *context, View *view, KOverlayOptions options)
+{
+    QObject::connect(view, &View::closeRequested, view,
+                     [view] { KOverlayHost::close(view, std::nullopt); });
+    KOverlayHost *host = KOverlayHost::of(context);
+    if (!host) {
+        delete view;
+        co_return;
+    }
+    QCoro::Task<std::optional<QVariant>> shown = host->showDialog(view, options);
+    co_await std::move(shown);
+}
 } // namespace
 
 QCoro::Task<void> showGenericChart(QWidget *context, QString key, QString title)
 {
     QWidget *window = context ? context->window() : nullptr;
     if (window && window->width() >= kDialogFrom) {
-        auto *view = new GenericChartView(key, title, true);
-        QObject::connect(view, &GenericChartView::closeRequested, view,
-                         [view] { KOverlayHost::close(view, std::nullopt); });
         KOverlayOptions options;
         options.maxWidth = 980;
         options.objectName = QStringLiteral("generic-chart-dialog");
-        KOverlayHost *host = KOverlayHost::of(context);
-        if (!host) {
-            delete view;
-            co_return;
-        }
-        QCoro::Task<std::optional<QVariant>> shown = host->showDialog(view, options);
+        QCoro::Task<void> shown =
+            showChartDialog(context, new GenericChartView(key, title, true), options);
         co_await std::move(shown);
         co_return;
     }
@@ -41,19 +50,11 @@ QCoro::Task<void> showFinanceChart(QWidget *context, QString title)
 {
     QWidget *window = context ? context->window() : nullptr;
     if (window && window->width() >= kDialogFrom) {
-        auto *view = new FinanceChart(title);
-        QObject::connect(view, &FinanceChart::closeRequested, view,
-                         [view] { KOverlayHost::close(view, std::nullopt); });
         KOverlayOptions options;
         options.maxWidth = 1080;
         options.objectName = QStringLiteral("finance-chart-dialog");
         options.scrimObjectName = QStringLiteral("finance-chart-scrim");
-        KOverlayHost *host = KOverlayHost::of(context);
-        if (!host) {
-            delete view;
-            co_return;
-        }
-        QCoro::Task<std::optional<QVariant>> shown = host->showDialog(view, options);
+        QCoro::Task<void> shown = showChartDialog(context, new FinanceChart(title), options);
         co_await std::move(shown);
         co_return;
     }

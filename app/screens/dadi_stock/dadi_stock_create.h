@@ -181,6 +181,10 @@ private:
     void scheduleCatalog(int delayMs = 250, bool sizes = false);
     QCoro::Task<void> fetchCatalogTypes();
     QCoro::Task<void> fetchCatalogSizes();
+    /// One catalog lookup: its readable answer while the dialog is open and the lookup is the
+    /// newest; none otherwise (a failed lookup keeps what is shown).
+    QCoro::Task<std::optional<DadiStockCatalogSuggestions>>
+    lookUpCatalog(QList<std::pair<QString, QString>> query);
     void refreshCatalog();
     void applyShape(const DadiStockCatalogChoice &shape);
     // The steel-shape section.

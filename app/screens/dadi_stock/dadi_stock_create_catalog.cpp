@@ -145,52 +145,55 @@ void DadiStockCreateDialog::scheduleCatalog(int delayMs, bool sizes)
     m_catalogTimer->start(std::max(0, delayMs));
 }
 
-QCoro::Task<void> DadiStockCreateDialog::fetchCatalogTypes()
+QCoro::Task<std::optional<DadiStockCatalogSuggestions>>
+DadiStockCreateDialog::lookUpCatalog(DadiPairs query)
 {
     QPointer<DadiStockCreateDialog> self(this);
     const KLoadTicket ticket = m_cycle->side(QStringLiteral("catalog"));
-    const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_types")},
-                          {QStringLiteral("q"), m_name->text().trimmed()},
-                          {QStringLiteral("limit"), QStringLiteral("8")}};
     QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
     const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
-    // A failed lookup keeps what is shown.
     if (!self || self->closed() || !ticket || !answer)
-        co_return;
+        co_return std::nullopt;
     DadiStockCatalogSuggestions page = DadiStockCatalogSuggestions::fromJson(*answer);
     if (!page.ok)
+        co_return std::nullopt;
+    co_return page;
+}
+
+QCoro::Task<void> DadiStockCreateDialog::fetchCatalogTypes()
+{
+    QCoro::Task<std::optional<DadiStockCatalogSuggestions>> looking =
+        lookUpCatalog({{QStringLiteral("op"), QStringLiteral("catalog_types")},
+                       {QStringLiteral("q"), m_name->text().trimmed()},
+                       {QStringLiteral("limit"), QStringLiteral("8")}});
+    std::optional<DadiStockCatalogSuggestions> page = co_await std::move(looking);
+    if (!page)
         co_return;
-    self->m_catalogUi = page.ui.value_or(QHash<QString, QString>());
-    self->m_catalogTypes = std::move(page.types);
-    self->refreshCatalog();
-    if (self->m_name->edit()->hasFocus() && !self->m_catalogTypes.isEmpty())
-        self->reveal(self->m_catalogBlock, 0.15, 180);
+    m_catalogUi = page->ui.value_or(QHash<QString, QString>());
+    m_catalogTypes = std::move(page->types);
+    refreshCatalog();
+    if (m_name->edit()->hasFocus() && !m_catalogTypes.isEmpty())
+        reveal(m_catalogBlock, 0.15, 180);
 }
 
 QCoro::Task<void> DadiStockCreateDialog::fetchCatalogSizes()
 {
     if (!m_catalogType)
         co_return;
-    QPointer<DadiStockCreateDialog> self(this);
-    const KLoadTicket ticket = m_cycle->side(QStringLiteral("catalog"));
-    const DadiPairs query{{QStringLiteral("op"), QStringLiteral("catalog_sizes")},
-                          {QStringLiteral("type"), m_catalogType->specName},
-                          {QStringLiteral("q"), m_sizeFilter->text().trimmed()},
-                          {QStringLiteral("limit"), QStringLiteral("40")}};
-    QCoro::Task<kjson::Object> getting = DadiApi::instance().getJson(kCatalogForms, query);
-    const KOutcome<kjson::Object> answer = co_await kAttempt(std::move(getting));
-    // A failed lookup keeps what is shown.
-    if (!self || self->closed() || !ticket || !answer)
+    QCoro::Task<std::optional<DadiStockCatalogSuggestions>> looking =
+        lookUpCatalog({{QStringLiteral("op"), QStringLiteral("catalog_sizes")},
+                       {QStringLiteral("type"), m_catalogType->specName},
+                       {QStringLiteral("q"), m_sizeFilter->text().trimmed()},
+                       {QStringLiteral("limit"), QStringLiteral("40")}});
+    std::optional<DadiStockCatalogSuggestions> page = co_await std::move(looking);
+    if (!page)
         co_return;
-    DadiStockCatalogSuggestions page = DadiStockCatalogSuggestions::fromJson(*answer);
-    if (!page.ok)
-        co_return;
-    if (page.ui)
-        self->m_catalogUi = *page.ui;
-    self->m_catalogSizes = std::move(page.rows);
-    self->m_catalogTotal = page.total ? int(*page.total) : int(self->m_catalogSizes.size());
-    self->refreshCatalog();
-    self->reveal(self->m_catalogBlock, 0.15, 180);
+    if (page->ui)
+        m_catalogUi = *page->ui;
+    m_catalogSizes = std::move(page->rows);
+    m_catalogTotal = page->total ? int(*page->total) : int(m_catalogSizes.size());
+    refreshCatalog();
+    reveal(m_catalogBlock, 0.15, 180);
 }
 
 void DadiStockCreateDialog::refreshCatalog()

@@ -276,12 +276,8 @@ QCoro::Task<void> DadiTicketScreen::startWithCutLabels(DadiTicketStep step, QStr
     setup.start = [self, step, action, notes, payload] {
         return startFromDialog(self, step, action, notes, payload);
     };
-    QCoro::Task<std::optional<CutLabelsOutcome>> showing = DadiCutLabelsDialog::open(this, setup);
+    QCoro::Task<void> showing = showCutLabels(std::move(setup));
     co_await std::move(showing);
-    if (!self)
-        co_return;
-    QCoro::Task<void> reloading = loadNow();
-    co_await std::move(reloading);
 }
 
 QCoro::Task<void> DadiTicketScreen::cutDialog(qint64 printId, int labels, QString stepLabel,
@@ -289,9 +285,15 @@ QCoro::Task<void> DadiTicketScreen::cutDialog(qint64 printId, int labels, QStrin
 {
     if (printId <= 0)
         co_return;
-    const QPointer<DadiTicketScreen> self(this);
     DadiCutLabelsSetup setup = cutSetup(std::move(stepLabel), labels, printId);
     setup.printedText = std::move(printedText);
+    QCoro::Task<void> showing = showCutLabels(std::move(setup));
+    co_await std::move(showing);
+}
+
+QCoro::Task<void> DadiTicketScreen::showCutLabels(DadiCutLabelsSetup setup)
+{
+    const QPointer<DadiTicketScreen> self(this);
     QCoro::Task<std::optional<CutLabelsOutcome>> showing = DadiCutLabelsDialog::open(this, setup);
     co_await std::move(showing);
     if (!self)

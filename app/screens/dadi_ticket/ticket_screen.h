@@ -125,6 +125,8 @@ private:
                                                               DadiTicketStep step, QString action,
                                                               QString notes, QString payload);
     [[nodiscard]] DadiCutLabelsSetup cutSetup(QString stepLabel, int labels, qint64 printId) const;
+    /// Shows the cut labels dialog of `setup`, then loads the ticket again.
+    QCoro::Task<void> showCutLabels(DadiCutLabelsSetup setup);
     [[nodiscard]] QString cutHeading() const;
     void runAutoAction();
 

@@ -753,6 +753,7 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
     query["month"] = kjson::jstr(month);
     query["from"] = kjson::jstr(range.from);
     query["to"] = kjson::jstr(range.to);
+    std::exception_ptr failure;
     try {
         QCoro::Task<QByteArray> fetching = KApi::instance().getBytes(
             area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(query));
@@ -778,12 +779,10 @@ QCoro::Task<void> FinancialReceiptsScreen::exportFile(QString format)
             co_await std::move(showing);
         }
     } catch (...) {
-        if (guard)
-            message(S::t(QStringLiteral("common_error")) + QStringLiteral(" · ") +
-                    frs::failureForm(std::current_exception()));
+        failure = std::current_exception();
     }
     if (guard)
-        setActionBusy(false);
+        endAction(failure);
 }
 
 QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
@@ -797,6 +796,7 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
     query["op"] = "attachment";
     if (const kjson::Value *id = kjson::at(row, "id"))
         query["id"] = *id;
+    std::exception_ptr failure;
     try {
         QCoro::Task<kjson::Object> fetching = KApi::instance().get(
             area::financial_receipts::endpoints::kFinancialReceiptsPage.url(), std::move(query));
@@ -813,12 +813,18 @@ QCoro::Task<void> FinancialReceiptsScreen::openAttachment(kjson::Object row)
             co_await std::move(showing);
         }
     } catch (...) {
-        if (guard)
-            message(S::t(QStringLiteral("common_error")) + QStringLiteral(" · ") +
-                    frs::failureForm(std::current_exception()));
+        failure = std::current_exception();
     }
     if (guard)
-        setActionBusy(false);
+        endAction(failure);
+}
+
+void FinancialReceiptsScreen::endAction(const std::exception_ptr &failure)
+{
+    if (failure)
+        message(S::t(QStringLiteral("common_error")) + QStringLiteral(" · ") +
+                frs::failureForm(failure));
+    setActionBusy(false);
 }
 
 QCoro::Task<void> FinancialReceiptsScreen::deleteRow(kjson::Object row)

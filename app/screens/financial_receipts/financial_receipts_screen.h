@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include <exception>
 #include <optional>
 
 class QProgressBar;
@@ -78,6 +79,9 @@ private:
     void render();
     void updateBusy();
     void setActionBusy(bool busy);
+    /// Ends an export or an attachment: tells of `failure` when it failed, then takes the
+    /// busy state off.
+    void endAction(const std::exception_ptr &failure);
     void message(const QString &text);
     [[nodiscard]] QString titleText() const;
     [[nodiscard]] receipts::Period period() const { return receipts::monthRange(m_month); }

@@ -42,6 +42,18 @@ QString cut(const QString &text, int max)
     return text.left(end);
 }
 
+// A field under its small label.
+QWidget *labelled(const QString &label, QWidget *field)
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
+    column->addWidget(field);
+    return box;
+}
+
 } // namespace media_studio_inspector
 
 KActionButton *MediaStudioScreen::button(const QString &label, const QString &icon,
@@ -63,11 +75,6 @@ QWidget *MediaStudioScreen::selectBox(const QString &id, const QString &label, c
                                       std::function<void(const QString &)> onChange)
 {
     using namespace media_studio_inspector;
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
     auto *combo = new QComboBox;
     combo->setObjectName(id + QLatin1Char('-') + value);
     combo->setAccessibleName(label);
@@ -87,8 +94,7 @@ QWidget *MediaStudioScreen::selectBox(const QString &id, const QString &label, c
                 combo->setObjectName(id + QLatin1Char('-') + key);
                 onChange(key);
             });
-    column->addWidget(combo);
-    return box;
+    return labelled(label, combo);
 }
 
 QWidget *MediaStudioScreen::sizePicker()
@@ -122,11 +128,6 @@ QWidget *MediaStudioScreen::textField(const QString &key, const QString &label, 
                                       int minLines)
 {
     using namespace media_studio_inspector;
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
     auto *edit = new QPlainTextEdit;
     edit->setObjectName(QStringLiteral("media-field-") + key);
     edit->setAccessibleName(label);
@@ -154,18 +155,12 @@ QWidget *MediaStudioScreen::textField(const QString &key, const QString &label, 
                 edit->setFixedHeight(std::clamp(lines * line + frame, lowest, highest));
                 state->change([state, key, kept] { state->setField(key, kept); });
             });
-    column->addWidget(edit);
-    return box;
+    return labelled(label, edit);
 }
 
 QWidget *MediaStudioScreen::numberField(const QString &key, const QString &label)
 {
     using namespace media_studio_inspector;
-    auto *box = new QWidget;
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(3);
-    column->addWidget(kKitText(label, media_studio_type::kFieldLabelPx, QFont::Normal, kHint));
     auto *edit = new QLineEdit(m_state->field(key));
     edit->setObjectName(QStringLiteral("media-number-") + key);
     edit->setAccessibleName(label);
@@ -175,8 +170,7 @@ QWidget *MediaStudioScreen::numberField(const QString &key, const QString &label
     connect(edit, &QLineEdit::textEdited, edit, [state, key](const QString &text) {
         state->change([state, key, text] { state->setField(key, text); });
     });
-    column->addWidget(edit);
-    return box;
+    return labelled(label, edit);
 }
 
 void MediaStudioScreen::changeShown(const std::function<void()> &update)

@@ -104,6 +104,22 @@ struct ChatState {
     std::exception_ptr failure;
 };
 
+/// A dialog's column (22 / 18 / 22 / 16 margins, 10 apart) under its title row; the title
+/// row's close button closes the dialog.
+QVBoxLayout *dialogColumn(QWidget *dialog, const QString &title, int maxHeight, QToolButton *&close)
+{
+    dialog->setStyleSheet(guided_frame::inputSheet());
+    dialog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    dialog->setMaximumHeight(maxHeight);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(22, 18, 22, 16);
+    column->setSpacing(10);
+    close = titleRow(column, title);
+    QObject::connect(close, &QToolButton::clicked, dialog,
+                     [dialog] { KOverlayHost::close(dialog, std::nullopt); });
+    return column;
+}
+
 } // namespace guided_assist
 
 namespace gas = guided_assist;
@@ -117,15 +133,8 @@ public:
         : m_screen(screen), m_state(std::move(state))
     {
         setObjectName(QStringLiteral("guided-assistant"));
-        setStyleSheet(guided_frame::inputSheet());
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setMaximumHeight(720);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(22, 18, 22, 16);
-        column->setSpacing(10);
-        m_close = gas::titleRow(column, screen->label("assisted_mode", QStringLiteral("Quenra")));
-        connect(m_close, &QToolButton::clicked, this,
-                [this] { KOverlayHost::close(this, std::nullopt); });
+        QVBoxLayout *column = gas::dialogColumn(
+            this, screen->label("assisted_mode", QStringLiteral("Quenra")), 720, m_close);
         m_scroll = gas::scrollArea();
         column->addWidget(m_scroll, 1);
         m_progress = gas::bar();
@@ -358,15 +367,8 @@ public:
         : m_screen(screen), m_state(std::move(state))
     {
         setObjectName(QStringLiteral("guided-chat"));
-        setStyleSheet(guided_frame::inputSheet());
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        setMaximumHeight(640);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(22, 18, 22, 16);
-        column->setSpacing(10);
-        m_close = gas::titleRow(column, screen->label("chat_title", QStringLiteral("Quenra")));
-        connect(m_close, &QToolButton::clicked, this,
-                [this] { KOverlayHost::close(this, std::nullopt); });
+        QVBoxLayout *column = gas::dialogColumn(
+            this, screen->label("chat_title", QStringLiteral("Quenra")), 640, m_close);
         if (const QString note = screen->label("chat_context_note", QString()); !note.isEmpty())
             column->addWidget(gas::text(note, office_workflows_type::kGuidedChatDialogNoteNormalPx,
                                         QFont::Normal, KRole::kTextSecondary));

@@ -143,6 +143,20 @@ QCoro::Task<kjson::Object> searchSuppliers(QString url, QString query)
     co_return co_await std::move(getting);
 }
 
+/// A tool dialog's column (22 / 20 / 22 / 16 margins, 12 apart) under its title at `titlePx`.
+QVBoxLayout *toolDialogColumn(QWidget *dialog, const QString &title, int titlePx)
+{
+    dialog->setStyleSheet(guided_frame::inputSheet());
+    dialog->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(22, 20, 22, 16);
+    column->setSpacing(12);
+    QLabel *heading = guided_frame::text(title, titlePx, QFont::DemiBold, KRole::kText);
+    heading->setObjectName(QStringLiteral("guided-dialog-title"));
+    column->addWidget(heading);
+    return column;
+}
+
 /// The supplier search dialog: a text (searched on Enter or its button from two characters),
 /// the results and cancel. Closes with the chosen item as JSON.
 class SupplierLookup final : public QWidget {
@@ -151,16 +165,8 @@ public:
         : m_url(std::move(url)), m_emptyText(std::move(emptyText))
     {
         setObjectName(QStringLiteral("guided-supplier-lookup"));
-        setStyleSheet(guided_frame::inputSheet());
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(22, 20, 22, 16);
-        column->setSpacing(12);
-        QLabel *heading =
-            guided_frame::text(title, office_workflows_type::kSupplierLookupHeadingDemiBoldPx,
-                               QFont::DemiBold, KRole::kText);
-        heading->setObjectName(QStringLiteral("guided-dialog-title"));
-        column->addWidget(heading);
+        QVBoxLayout *column =
+            toolDialogColumn(this, title, office_workflows_type::kSupplierLookupHeadingDemiBoldPx);
         auto *line = new QHBoxLayout;
         m_query = new QLineEdit(initial);
         m_query->setObjectName(QStringLiteral("guided-supplier-query"));
@@ -285,16 +291,8 @@ public:
         : m_values(std::move(candidates))
     {
         setObjectName(QStringLiteral("guided-receipt-review"));
-        setStyleSheet(guided_frame::inputSheet());
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(22, 20, 22, 16);
-        column->setSpacing(12);
-        QLabel *heading =
-            guided_frame::text(title, office_workflows_type::kReceiptReviewHeadingDemiBoldPx,
-                               QFont::DemiBold, KRole::kText);
-        heading->setObjectName(QStringLiteral("guided-dialog-title"));
-        column->addWidget(heading);
+        QVBoxLayout *column =
+            toolDialogColumn(this, title, office_workflows_type::kReceiptReviewHeadingDemiBoldPx);
         auto *content = new QWidget;
         auto *inputs = new QVBoxLayout(content);
         inputs->setContentsMargins(0, 0, 0, 0);

@@ -341,21 +341,20 @@ QCoro::Task<void> PreRegistrationPortalScreen::generateSuggestion(QString focus)
 
 QCoro::Task<void> PreRegistrationPortalScreen::deleteRun(QString runId)
 {
-    if (m_busy)
-        co_return;
-    QPointer<PreRegistrationPortalScreen> guard(this);
-    QCoro::Task<bool> asking = confirm(officeText(QStringLiteral("delete_confirm")));
-    const bool yes = co_await std::move(asking);
-    if (!guard || !yes)
-        co_return;
-    kjson::Object fields;
-    fields["run_id"] = kjson::jstr(runId);
-    QCoro::Task<std::optional<kjson::Object>> posting =
-        action(QStringLiteral("ai_delete"), std::move(fields));
-    [[maybe_unused]] const std::optional<kjson::Object> answer = co_await std::move(posting);
+    QCoro::Task<void> deleting =
+        confirmDelete(QStringLiteral("ai_delete"), "run_id", std::move(runId));
+    co_await std::move(deleting);
 }
 
 QCoro::Task<void> PreRegistrationPortalScreen::deleteImage(QString imageId)
+{
+    QCoro::Task<void> deleting =
+        confirmDelete(QStringLiteral("image_delete"), "image_id", std::move(imageId));
+    co_await std::move(deleting);
+}
+
+QCoro::Task<void> PreRegistrationPortalScreen::confirmDelete(QString verb, std::string_view idKey,
+                                                             QString id)
 {
     if (m_busy)
         co_return;
@@ -365,9 +364,8 @@ QCoro::Task<void> PreRegistrationPortalScreen::deleteImage(QString imageId)
     if (!guard || !yes)
         co_return;
     kjson::Object fields;
-    fields["image_id"] = kjson::jstr(imageId);
-    QCoro::Task<std::optional<kjson::Object>> posting =
-        action(QStringLiteral("image_delete"), std::move(fields));
+    fields[idKey] = kjson::jstr(id);
+    QCoro::Task<std::optional<kjson::Object>> posting = action(std::move(verb), std::move(fields));
     [[maybe_unused]] const std::optional<kjson::Object> answer = co_await std::move(posting);
 }
 

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <optional>
+#include <string_view>
 
 class OfficeAudioInput;
 class QLineEdit;
@@ -98,6 +99,8 @@ public:
     /// Asks, then deletes an AI run or a generated image.
     QCoro::Task<void> deleteRun(QString runId);
     QCoro::Task<void> deleteImage(QString imageId);
+    /// Asks whether to delete, then sends `verb` with `idKey` set to `id` (not while busy).
+    QCoro::Task<void> confirmDelete(QString verb, std::string_view idKey, QString id);
     void setReferencePath(const QString &path);
     [[nodiscard]] QPlainTextEdit *referenceNotesInput() const { return m_referenceNotes; }
     /// Starts a concept image and follows it every 5 s (at most 60 polls) until it is made.

@@ -82,22 +82,25 @@ KKitLabel *label(const QString &value, qreal px, QFont::Weight weight, const QCo
     return shown;
 }
 
-QWidget *row(QHBoxLayout *&layout, int spacing = KTheme::kSpaceS)
+/// A bare widget holding a `Box` layout (no margins, `spacing` apart), handed out in `layout`.
+template <typename Box>
+QWidget *boxHost(Box *&layout, int spacing)
 {
     auto *host = new QWidget;
-    layout = new QHBoxLayout(host);
+    layout = new Box(host);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return host;
 }
 
+QWidget *row(QHBoxLayout *&layout, int spacing = KTheme::kSpaceS)
+{
+    return boxHost(layout, spacing);
+}
+
 QWidget *column(QVBoxLayout *&layout, int spacing = KTheme::kSpaceXs)
 {
-    auto *host = new QWidget;
-    layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return host;
+    return boxHost(layout, spacing);
 }
 
 QWidget *divider()

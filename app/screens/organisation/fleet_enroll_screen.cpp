@@ -657,6 +657,25 @@ QCoro::Task<bool> FleetEnrollScreen::decide(kjson::Object fields, QString succes
     co_return true;
 }
 
+QCoro::Task<std::optional<QVariant>>
+FleetEnrollScreen::showWhileOpen(KOverlayHost *host, QWidget *content, KOverlayOptions options)
+{
+    QPointer<FleetEnrollScreen> guard(this);
+    std::optional<QVariant> result;
+    try {
+        QCoro::Task<std::optional<QVariant>> showing = host->showDialog(content, options);
+        result = co_await std::move(showing);
+    } catch (...) {
+        // A dialog that failed to show leaves the refresh running.
+        if (guard)
+            m_dialogOpen = false;
+        throw;
+    }
+    if (guard)
+        m_dialogOpen = false;
+    co_return result;
+}
+
 QCoro::Task<void> FleetEnrollScreen::reject(FleetRequest request)
 {
     if (m_busy || m_dialogOpen || !m_page)
@@ -674,19 +693,10 @@ QCoro::Task<void> FleetEnrollScreen::reject(FleetRequest request)
         m_dialogOpen = false;
         co_return;
     }
-    std::optional<QVariant> result;
-    try {
-        QCoro::Task<std::optional<QVariant>> showing = host->showDialog(content, options);
-        result = co_await std::move(showing);
-    } catch (...) {
-        // A dialog that failed to show leaves the refresh running.
-        if (guard)
-            m_dialogOpen = false;
-        throw;
-    }
+    QCoro::Task<std::optional<QVariant>> showing = showWhileOpen(host, content, options);
+    const std::optional<QVariant> result = co_await std::move(showing);
     if (!guard)
         co_return;
-    m_dialogOpen = false;
     // Rejected: the reason's text; cancelled: false; dismissed: nothing.
     if (!result || result->typeId() != QMetaType::QString)
         co_return;
@@ -725,17 +735,10 @@ QCoro::Task<void> FleetEnrollScreen::approve(FleetRequest request)
         m_dialogOpen = false;
         co_return;
     }
-    try {
-        QCoro::Task<std::optional<QVariant>> showing = host->showDialog(dialog, options);
-        co_await std::move(showing);
-    } catch (...) {
-        if (guard)
-            m_dialogOpen = false;
-        throw;
-    }
+    QCoro::Task<std::optional<QVariant>> showing = showWhileOpen(host, dialog, options);
+    co_await std::move(showing);
     if (!guard)
         co_return;
-    m_dialogOpen = false;
     QCoro::Task<void> reloading = reloadAndWait();
     co_await std::move(reloading);
 }

@@ -7,12 +7,15 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
 
 class KAppBar;
+class KOverlayHost;
 class KScreenTimer;
+struct KOverlayOptions;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -75,6 +78,10 @@ private:
     void scrollToFocus();
     void openWebPage();
     QCoro::Task<bool> decide(kjson::Object fields, QString success);
+    /// Shows a dialog while the open flag holds (the caller sets it) and gives its result; the
+    /// flag goes off once the dialog closes or fails to show.
+    QCoro::Task<std::optional<QVariant>> showWhileOpen(KOverlayHost *host, QWidget *content,
+                                                       KOverlayOptions options);
     QWidget *pendingCard(const FleetRequest &request);
     QWidget *doneCard(const FleetRequest &request);
 

@@ -116,18 +116,6 @@ QCoro::Task<bool> ask(QWidget *from, QString title, QStringList lines, QString c
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
-/// The message of a failed load or open: the server's message, else "common_error".
-QString failureMessage(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return kFailureText(apiError);
-    } catch (...) {
-    }
-    return S::t(QStringLiteral("common_error"));
-}
-
 /// One entry of the listing: a tappable row (the name with its icon and, in a search, its
 /// path; the size and time in columns or under the name) followed by its buttons.
 class Row final : public KTappable {
@@ -493,7 +481,7 @@ QCoro::Task<void> DriveScreen::load(KLoadTicket ticket)
         m_state->ui.reset();
         if (KFileDrop::hasInstance())
             KFileDrop::instance().remove(this);
-        m_state->errorText = failureMessage(std::current_exception());
+        m_state->errorText = kFailureText(std::current_exception());
         m_state->loading = false;
         loadCycle().setHasContent(false);
         m_state->notify();
@@ -860,7 +848,7 @@ QCoro::Task<void> DriveScreen::open(DriveEntry entry, bool download)
         }
     } catch (...) {
         if (guard)
-            KSnackBar::show(this, failureMessage(std::current_exception()), KSnackTone::Failure);
+            KSnackBar::show(this, kFailureText(std::current_exception()), KSnackTone::Failure);
     }
     if (guard)
         setBusy(false);

@@ -87,18 +87,6 @@ QCoro::Task<bool> confirmPost(QWidget *from, QString question, QString okLabel)
     co_return answer && answer->typeId() == QMetaType::Bool && answer->toBool();
 }
 
-/// The words a failed post or download shows: the server's message when it answered with one.
-QString failureWords(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const KApiError &apiError) {
-        return kFailureText(apiError);
-    } catch (...) {
-    }
-    return S::t(QStringLiteral("common_error"));
-}
-
 QCoro::Task<kjson::Object> fetchPage(kjson::Object query)
 {
     const QString url = area::pages::endpoints::kPageView.url();
@@ -258,6 +246,19 @@ void NativePageScreen::sortColumn(qint64 block, const area::pages::NativePageCol
     rebuildBlocks();
 }
 
+void NativePageScreen::showBusy(bool busy)
+{
+    m_state->setBusy(busy);
+    m_frame->showState(*m_state);
+}
+
+void NativePageScreen::endAction(const std::exception_ptr &failure)
+{
+    if (failure)
+        showFailureSnack(kFailureText(failure));
+    showBusy(false);
+}
+
 void NativePageScreen::showFailureSnack(const QString &words)
 {
     KSnackBar::hide(this);
@@ -310,8 +311,7 @@ QCoro::Task<void> NativePageScreen::post(NativePageAction action)
         if (!guard || !yes)
             co_return;
     }
-    m_state->setBusy(true);
-    m_frame->showState(*m_state);
+    showBusy(true);
     const kjson::Object &params = action.params;
     const QString &key = action.key;
     kjson::Object body;
@@ -328,6 +328,7 @@ QCoro::Task<void> NativePageScreen::post(NativePageAction action)
         for (const auto &entry : params)
             body[entry.key()] = entry.value();
     }
+    std::exception_ptr failure;
     try {
         QCoro::Task<kjson::Object> pending = KApi::instance().post(url, kjson::Value(body));
         const kjson::Object json = co_await std::move(pending);
@@ -346,12 +347,10 @@ QCoro::Task<void> NativePageScreen::post(NativePageAction action)
                 co_return;
         }
     } catch (...) {
-        if (!guard)
-            co_return;
-        showFailureSnack(failureWords(std::current_exception()));
+        failure = std::current_exception();
     }
-    m_state->setBusy(false);
-    m_frame->showState(*m_state);
+    if (guard)
+        endAction(failure);
 }
 
 QCoro::Task<void> NativePageScreen::download(NativePageAction action)
@@ -360,8 +359,8 @@ QCoro::Task<void> NativePageScreen::download(NativePageAction action)
     const QString url = action.url;
     if (url.isEmpty())
         co_return;
-    m_state->setBusy(true);
-    m_frame->showState(*m_state);
+    showBusy(true);
+    std::exception_ptr failure;
     try {
         const QUrl base(KConfig::baseUrl() + QLatin1Char('/'));
         const QUrl resolved = base.resolved(QUrl(url));
@@ -382,8 +381,7 @@ QCoro::Task<void> NativePageScreen::download(NativePageAction action)
             co_return;
         // The server's name only names the file: it never picks the folder.
         const QString name = kPlainFileName(action.filename, QStringLiteral("BRISEL.pdf"));
-        m_state->setBusy(false);
-        m_frame->showState(*m_state);
+        showBusy(false);
         if (name.toLower().endsWith(QLatin1String(".pdf"))) {
             QCoro::Task<void> shown = KPdfPreviewPage::open(this, bytes, name);
             co_await std::move(shown);
@@ -394,12 +392,10 @@ QCoro::Task<void> NativePageScreen::download(NativePageAction action)
         }
         co_return;
     } catch (...) {
-        if (!guard)
-            co_return;
-        showFailureSnack(failureWords(std::current_exception()));
+        failure = std::current_exception();
     }
-    m_state->setBusy(false);
-    m_frame->showState(*m_state);
+    if (guard)
+        endAction(failure);
 }
 
 QCoro::Task<void> NativePageScreen::open(NativePageAction target)

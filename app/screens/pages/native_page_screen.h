@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 struct NativePageBlockHooks;
@@ -83,6 +84,10 @@ private:
     /// The search field and the filter controls, or none when the page has neither.
     QWidget *filterRow(const area::pages::NativePage &page);
     void showFailureSnack(const QString &text);
+    /// Shows the page busy (or no longer).
+    void showBusy(bool busy);
+    /// Ends a post or a download: tells of `failure` when it failed, then shows the page idle.
+    void endAction(const std::exception_ptr &failure);
 
     QString m_page;
     QString m_label;

@@ -596,16 +596,23 @@ void DxSlideHost::close()
 
 namespace {
 
+// A slide's media file, or nothing when it cannot be read.
+QCoro::Task<QByteArray> mediaBytes(QPointer<DxSlideHost> host, QString loadable)
+{
+    try {
+        QCoro::Task<QByteArray> fetch = host->media().bytes(loadable);
+        QByteArray bytes = co_await std::move(fetch);
+        co_return bytes;
+    } catch (...) {
+    }
+    co_return QByteArray();
+}
+
 QCoro::Task<void> fetchSvg(QPointer<DxSlideHost> host, std::shared_ptr<DxSlideHost::Svg> entry,
                            QString loadable)
 {
-    QByteArray bytes;
-    try {
-        QCoro::Task<QByteArray> fetch = host->media().bytes(loadable);
-        bytes = co_await std::move(fetch);
-    } catch (...) {
-        bytes.clear();
-    }
+    QCoro::Task<QByteArray> fetch = mediaBytes(host, std::move(loadable));
+    const QByteArray bytes = co_await std::move(fetch);
     entry->done = true;
     entry->bytes = bytes;
     Q_EMIT entry->settled();
@@ -618,13 +625,8 @@ namespace {
 QCoro::Task<void> fetchVideo(QPointer<DxSlideHost> host, std::shared_ptr<DxSlideHost::Video> entry,
                              QString loadable)
 {
-    QByteArray bytes;
-    try {
-        QCoro::Task<QByteArray> fetch = host->media().bytes(loadable);
-        bytes = co_await std::move(fetch);
-    } catch (...) {
-        bytes.clear();
-    }
+    QCoro::Task<QByteArray> fetch = mediaBytes(host, loadable);
+    const QByteArray bytes = co_await std::move(fetch);
     if (!bytes.isEmpty()) {
         // The decoder reads a local copy: the transport alone reaches the workspace (its host
         // mapping, no credentials), and the copy seeks for the loop whatever the server does.

@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <functional>
 
 namespace {
 
@@ -224,6 +225,13 @@ QWidget *ReportDetailScreen::workflowCard()
         m_busyControls.append(button);
         return button;
     };
+    // A tap runs `act` on the screen unless it is busy by then.
+    const auto onTap = [this, self](QPushButton *button, auto act, const QString &what) {
+        connect(button, &QPushButton::clicked, this, [self, act, what] {
+            if (self && !self->m_busy)
+                kDetach(std::invoke(act, self.data()), what);
+        });
+    };
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -249,20 +257,14 @@ QWidget *ReportDetailScreen::workflowCard()
             l(onBehalf ? QStringLiteral("confirm_on_behalf") : QStringLiteral("confirm")),
             QStringLiteral("done_all"), reportspal::kDone, true,
             QStringLiteral("report-detail-confirm")));
-        connect(button, &QPushButton::clicked, this, [self] {
-            if (self && !self->m_busy)
-                kDetach(self->confirm(), QStringLiteral("confirming a report"));
-        });
+        onTap(button, &ReportDetailScreen::confirm, QStringLiteral("confirming a report"));
         column->addWidget(button);
     }
     if (can().reopen) {
         QPushButton *button =
             track(rdetButton(l(QStringLiteral("reopen")), QStringLiteral("replay"),
                              reportspal::kProblem, false, QStringLiteral("report-detail-reopen")));
-        connect(button, &QPushButton::clicked, this, [self] {
-            if (self && !self->m_busy)
-                kDetach(self->reopen(), QStringLiteral("reopening a report"));
-        });
+        onTap(button, &ReportDetailScreen::reopen, QStringLiteral("reopening a report"));
         column->addWidget(button);
     }
     if (can().approveTriage) {
@@ -275,14 +277,12 @@ QWidget *ReportDetailScreen::workflowCard()
         QPushButton *decline =
             track(rdetButton(l(QStringLiteral("decline")), {}, reportspal::kWaiting, false,
                              QStringLiteral("report-detail-decline")));
-        connect(approve, &QPushButton::clicked, this, [self] {
-            if (self && !self->m_busy)
-                kDetach(self->triage(true), QStringLiteral("approving a triage"));
-        });
-        connect(decline, &QPushButton::clicked, this, [self] {
-            if (self && !self->m_busy)
-                kDetach(self->triage(false), QStringLiteral("declining a triage"));
-        });
+        onTap(
+            approve, [](ReportDetailScreen *screen) { return screen->triage(true); },
+            QStringLiteral("approving a triage"));
+        onTap(
+            decline, [](ReportDetailScreen *screen) { return screen->triage(false); },
+            QStringLiteral("declining a triage"));
         row->addWidget(approve, 1);
         row->addWidget(decline, 1);
         column->addLayout(row);
@@ -350,10 +350,7 @@ QWidget *ReportDetailScreen::workflowCard()
         QPushButton *button =
             track(rdetButton(l(QStringLiteral("minutes")), QStringLiteral("edit_note"),
                              reportspal::kSlate, false, QStringLiteral("report-detail-minutes")));
-        connect(button, &QPushButton::clicked, this, [self] {
-            if (self && !self->m_busy)
-                kDetach(self->editMinutes(), QStringLiteral("editing report minutes"));
-        });
+        onTap(button, &ReportDetailScreen::editMinutes, QStringLiteral("editing report minutes"));
         column->addWidget(button);
     }
 

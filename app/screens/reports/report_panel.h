@@ -197,6 +197,9 @@ private:
     QWidget *pellixReopen();
     /// Sets the busy flag and enables or disables the controls that start an action.
     void setBusy(bool on);
+    /// Runs a report action with the panel busy meanwhile; none when the panel went meanwhile.
+    QCoro::Task<std::optional<ReportActionResult>> busyAct(qint64 id, QString action,
+                                                           kjson::Object extra = {});
     void showReopenError();
 
     // One open report (report_panel_conversation.cpp).

@@ -224,18 +224,31 @@ void ReportPanelHome::setBusy(bool on)
 
 // ---- confirming and undoing
 
+QCoro::Task<std::optional<ReportActionResult>> ReportPanelHome::busyAct(qint64 id, QString action,
+                                                                        kjson::Object extra)
+{
+    QPointer<ReportPanelHome> self(this);
+    setBusy(true);
+    QCoro::Task<ReportActionResult> call = rpconfAct(id, std::move(action), std::move(extra));
+    ReportActionResult result = co_await std::move(call);
+    if (!self)
+        co_return std::nullopt;
+    setBusy(false);
+    co_return result;
+}
+
 QCoro::Task<void> ReportPanelHome::confirm(qint64 id)
 {
     const qint64 target = id > 0 ? id : m_detailId;
     if (m_busy || target < 1)
         co_return;
     QPointer<ReportPanelHome> self(this);
-    setBusy(true);
-    QCoro::Task<ReportActionResult> call = rpconfAct(target, QStringLiteral("confirm"), {});
-    const ReportActionResult result = co_await std::move(call);
-    if (!self)
+    QCoro::Task<std::optional<ReportActionResult>> acting =
+        busyAct(target, QStringLiteral("confirm"));
+    const std::optional<ReportActionResult> acted = co_await std::move(acting);
+    if (!acted)
         co_return;
-    setBusy(false);
+    const ReportActionResult &result = *acted;
     if (result.ok) {
         applyConfirmLocally(target, result, true);
         std::function<void()> undo;
@@ -264,12 +277,12 @@ QCoro::Task<void> ReportPanelHome::undoConfirm(qint64 id)
     if (m_busy)
         co_return;
     QPointer<ReportPanelHome> self(this);
-    setBusy(true);
-    QCoro::Task<ReportActionResult> call = rpconfAct(id, QStringLiteral("undo_confirm"), {});
-    const ReportActionResult result = co_await std::move(call);
-    if (!self)
+    QCoro::Task<std::optional<ReportActionResult>> acting =
+        busyAct(id, QStringLiteral("undo_confirm"));
+    const std::optional<ReportActionResult> acted = co_await std::move(acting);
+    if (!acted)
         co_return;
-    setBusy(false);
+    const ReportActionResult &result = *acted;
     if (result.ok) {
         applyConfirmLocally(id, result, false);
         say(result.message.isEmpty() ? S::t(QStringLiteral("rcard_undone")) : result.message);
@@ -342,15 +355,14 @@ QCoro::Task<bool> ReportPanelHome::reopenWith(QString reason)
     if (m_busy || id < 1)
         co_return false;
     QPointer<ReportPanelHome> self(this);
-    setBusy(true);
     kjson::Object extra;
     extra["reopen_reason"] = kjson::jstr(reason);
-    QCoro::Task<ReportActionResult> call =
-        rpconfAct(id, QStringLiteral("reopen"), std::move(extra));
-    const ReportActionResult result = co_await std::move(call);
-    if (!self)
+    QCoro::Task<std::optional<ReportActionResult>> acting =
+        busyAct(id, QStringLiteral("reopen"), std::move(extra));
+    const std::optional<ReportActionResult> acted = co_await std::move(acting);
+    if (!acted)
         co_return false;
-    setBusy(false);
+    const ReportActionResult &result = *acted;
     if (result.ok) {
         m_reopening = false;
         m_reopenText.clear();

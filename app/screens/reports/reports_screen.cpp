@@ -56,6 +56,21 @@
 
 namespace {
 
+/// The folder tabs: each folder's label, icon (when it has one) and count (when it has one).
+QList<KTab> tabsOfFolders(const QList<ReportsFolder> &folders)
+{
+    QList<KTab> tabs;
+    for (const ReportsFolder &folder : folders) {
+        std::optional<int> count;
+        if (folder.count)
+            count = int(*folder.count);
+        tabs.append({folder.key, folder.label,
+                     folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
+                     count});
+    }
+    return tabs;
+}
+
 KKitLabel *plainLabel(const QString &text, qreal size, QFont::Weight weight, QColor color)
 {
     auto *label = new KKitLabel(text, size, weight, color);
@@ -422,15 +437,7 @@ QWidget *ReportsScreen::wideHeader()
 // Narrow: the folders as tabs with their counts.
 QWidget *ReportsScreen::folderTabs()
 {
-    QList<KTab> tabs;
-    for (const ReportsFolder &folder : m_page->folders) {
-        std::optional<int> count;
-        if (folder.count)
-            count = int(*folder.count);
-        tabs.append({folder.key, folder.label,
-                     folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
-                     count});
-    }
+    const QList<KTab> tabs = tabsOfFolders(m_page->folders);
     auto *strip = new KTabStrip(tabs, m_query.folder);
     strip->setObjectName(QStringLiteral("reports-folders"));
     m_strip = strip;
@@ -650,15 +657,7 @@ void ReportsScreen::updateFrame()
 {
     const ReportsPage &page = *m_page;
     if (m_strip) {
-        QList<KTab> tabs;
-        for (const ReportsFolder &folder : page.folders) {
-            std::optional<int> count;
-            if (folder.count)
-                count = int(*folder.count);
-            tabs.append({folder.key, folder.label,
-                         folder.icon.isEmpty() ? QIcon() : KIcons::of(folder.icon, KTheme::kSlate),
-                         count});
-        }
+        const QList<KTab> tabs = tabsOfFolders(page.folders);
         bool same = tabs.size() == m_strip->buttons().size();
         for (qsizetype i = 0; same && i < tabs.size(); ++i)
             same = m_strip->buttons().at(i)->tab().count == tabs.at(i).count;

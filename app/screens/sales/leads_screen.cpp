@@ -349,33 +349,15 @@ QCoro::Task<void> LeadsScreen::openLead(LeadsLead lead)
 
 QCoro::Task<void> LeadsScreen::act(LeadsLead lead, QString verb)
 {
-    QPointer<LeadsScreen> guard(this);
-    try {
-        const leadsscreen::VerbTexts texts = leadsscreen::verbTexts(verb);
-        const QString message =
-            t(texts.title) + QStringLiteral("\n\n") + lead.name + QLatin1Char('\n') + t(texts.body);
-        QCoro::Task<bool> asking = mpConfirm(this, message, texts.danger);
-        const bool confirmed = co_await std::move(asking);
-        if (!guard || !confirmed)
-            co_return;
-        kjson::Object body;
-        body["action"] = kjson::jstr(verb);
-        body["id"] = kjson::jstr(lead.id);
-        QCoro::Task<std::optional<kjson::Object>> posting =
-            leadkit::post(QPointer<QWidget>(this), std::move(body));
-        const std::optional<kjson::Object> answer = co_await std::move(posting);
-        if (!guard || !answer)
-            co_return;
-        reload();
-    } catch (const std::exception &error) {
-        qCWarning(lcLeadsScreen) << "[leads] action failed:" << error.what();
-        if (guard)
-            mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
-    } catch (...) {
-        qCWarning(lcLeadsScreen) << "[leads] action failed";
-        if (guard)
-            mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
-    }
+    const leadsscreen::VerbTexts texts = leadsscreen::verbTexts(verb);
+    const QString message =
+        t(texts.title) + QStringLiteral("\n\n") + lead.name + QLatin1Char('\n') + t(texts.body);
+    kjson::Object body;
+    body["action"] = kjson::jstr(verb);
+    body["id"] = kjson::jstr(lead.id);
+    QCoro::Task<void> acting =
+        confirmThenPost(message, texts.danger, std::move(body), QStringLiteral("action"));
+    co_await std::move(acting);
 }
 
 QCoro::Task<void> LeadsScreen::convert(LeadsLead lead)
@@ -421,18 +403,26 @@ QCoro::Task<void> LeadsScreen::openQuote(SiteQuoteItem item)
 
 QCoro::Task<void> LeadsScreen::deleteQuote(SiteQuoteItem item)
 {
+    const QString message = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
+                            QStringLiteral("\n\n") + item.title + QLatin1Char('\n') +
+                            t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
+    kjson::Object body;
+    body["action"] = "quote_delete";
+    body["id"] = item.id;
+    QCoro::Task<void> deleting =
+        confirmThenPost(message, true, std::move(body), QStringLiteral("deleting a quote request"));
+    co_await std::move(deleting);
+}
+
+QCoro::Task<void> LeadsScreen::confirmThenPost(QString message, bool danger, kjson::Object body,
+                                               QString what)
+{
     QPointer<LeadsScreen> guard(this);
     try {
-        const QString message = t(QStringLiteral("commercial_sales_site_quote_delete_title")) +
-                                QStringLiteral("\n\n") + item.title + QLatin1Char('\n') +
-                                t(QStringLiteral("commercial_sales_site_quote_delete_confirm"));
-        QCoro::Task<bool> asking = mpConfirm(this, message, true);
+        QCoro::Task<bool> asking = mpConfirm(this, message, danger);
         const bool confirmed = co_await std::move(asking);
         if (!guard || !confirmed)
             co_return;
-        kjson::Object body;
-        body["action"] = "quote_delete";
-        body["id"] = item.id;
         QCoro::Task<std::optional<kjson::Object>> posting =
             leadkit::post(QPointer<QWidget>(this), std::move(body));
         const std::optional<kjson::Object> answer = co_await std::move(posting);
@@ -440,11 +430,11 @@ QCoro::Task<void> LeadsScreen::deleteQuote(SiteQuoteItem item)
             co_return;
         reload();
     } catch (const std::exception &error) {
-        qCWarning(lcLeadsScreen) << "[leads] deleting a quote request failed:" << error.what();
+        qCWarning(lcLeadsScreen).noquote() << "[leads]" << what << "failed:" << error.what();
         if (guard)
             mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     } catch (...) {
-        qCWarning(lcLeadsScreen) << "[leads] deleting a quote request failed";
+        qCWarning(lcLeadsScreen).noquote() << "[leads]" << what << "failed";
         if (guard)
             mpToast(this, S::t(QStringLiteral("common_error")), KToneKind::Danger);
     }

@@ -87,6 +87,10 @@ public:
     QCoro::Task<void> convert(LeadsLead lead);
     QCoro::Task<void> openQuote(SiteQuoteItem item);
     QCoro::Task<void> deleteQuote(SiteQuoteItem item);
+    /// Asks `message`; on yes posts `body` and reloads (a failure toasts; `what` names it in
+    /// the log).
+    QCoro::Task<void> confirmThenPost(QString message, bool danger, kjson::Object body,
+                                      QString what);
 
 protected:
     QCoro::Task<void> load(KLoadTicket ticket) override;

@@ -24,6 +24,17 @@ namespace {
 constexpr int kMoveDialogWidth = 460;
 constexpr int kRequestDialogWidth = 420;
 
+// Posts a stock action that an operator may make, with the operator's badge when one was read.
+QCoro::Task<kjson::Object> postAsOperator(kjson::Object body, std::optional<QString> badge)
+{
+    body["operator_capable"] = "1";
+    if (badge)
+        body["operator_payload"] = kjson::jstr(*badge);
+    QCoro::Task<kjson::Object> posting =
+        KApi::instance().post(area::stock::endpoints::kDadiStockPage.url(), std::move(body));
+    co_return co_await std::move(posting);
+}
+
 QCoro::Task<kjson::Object> postMove(qint64 itemId, QString movementType, DadiStockMoveRecord record,
                                     std::optional<QString> badge)
 {
@@ -34,12 +45,7 @@ QCoro::Task<kjson::Object> postMove(qint64 itemId, QString movementType, DadiSto
     body["quantity"] = kjson::jstr(record.qty);
     body["output_reason"] = kjson::jstr(record.reason);
     body["notes"] = kjson::jstr(record.notes);
-    body["operator_capable"] = "1";
-    if (badge)
-        body["operator_payload"] = kjson::jstr(*badge);
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(area::stock::endpoints::kDadiStockPage.url(), std::move(body));
-    co_return co_await std::move(posting);
+    return postAsOperator(std::move(body), std::move(badge));
 }
 
 QCoro::Task<kjson::Object> postRequest(qint64 itemId, int quantity, std::optional<QString> badge)
@@ -48,12 +54,7 @@ QCoro::Task<kjson::Object> postRequest(qint64 itemId, int quantity, std::optiona
     body["action"] = "request";
     body["item_id"] = itemId;
     body["quantity"] = quantity;
-    body["operator_capable"] = "1";
-    if (badge)
-        body["operator_payload"] = kjson::jstr(*badge);
-    QCoro::Task<kjson::Object> posting =
-        KApi::instance().post(area::stock::endpoints::kDadiStockPage.url(), std::move(body));
-    co_return co_await std::move(posting);
+    return postAsOperator(std::move(body), std::move(badge));
 }
 
 /// The text of a failure: a server error's message, else the failure's own text.

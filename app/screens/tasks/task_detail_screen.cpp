@@ -212,15 +212,24 @@ QString TaskDetailScreen::label(std::string_view key) const
     return m_page ? m_page->label(key) : QString();
 }
 
+namespace {
+
+// The task's view, with the translations it waits for watched.
+QCoro::Task<kjson::Object> fetchTask(qint64 id)
+{
+    kjson::Object query;
+    query["id"] = id;
+    query["translation_watch"] = "1";
+    return KApi::instance().get(area::tasks::endpoints::kTaskView.url(), query);
+}
+
+} // namespace
+
 QCoro::Task<void> TaskDetailScreen::load(KLoadTicket ticket)
 {
     if (!m_page)
         m_frame.showLoading();
-    kjson::Object query;
-    query["id"] = m_id;
-    query["translation_watch"] = "1";
-    QCoro::Task<kjson::Object> call =
-        KApi::instance().get(area::tasks::endpoints::kTaskView.url(), query);
+    QCoro::Task<kjson::Object> call = fetchTask(m_id);
     kjson::Object answer = co_await std::move(call);
     if (!ticket)
         co_return;
@@ -233,11 +242,7 @@ QCoro::Task<void> TaskDetailScreen::quietReload()
     KLoadTicket ticket = nextTicket();
     QPointer<TaskDetailScreen> guard(this);
     try {
-        kjson::Object query;
-        query["id"] = m_id;
-        query["translation_watch"] = "1";
-        QCoro::Task<kjson::Object> call =
-            KApi::instance().get(area::tasks::endpoints::kTaskView.url(), query);
+        QCoro::Task<kjson::Object> call = fetchTask(m_id);
         kjson::Object answer = co_await std::move(call);
         if (!guard || !ticket)
             co_return;

@@ -882,121 +882,124 @@ public:
         return std::clamp(int(width / least), 1, std::max(1, count));
     }
 
-    /// `_dxNodes`.
-    void dxNodes(V2Item *in) const
+    /// The pipeline's stages in rows of cells at least 130 wide across `in` less `inset` at each
+    /// side: `each(i, stage, colour, cell, rowGoesOn)`, `rowGoesOn` when a cell follows in the
+    /// same row.
+    template <typename Each>
+    void eachStage(V2Item *in, qreal inset, Each &&each) const
     {
         const QList<FlowTvRecord> &stages = page.pipeline;
         if (stages.isEmpty())
             return;
         const QSizeF size = in->size();
-        const int n = perRow(int(stages.size()), size.width() - 24, 130);
+        const int n = perRow(int(stages.size()), size.width() - 2 * inset, 130);
         const int lines = int((stages.size() + n - 1) / n);
-        const qreal w = (size.width() - 24) / n;
+        const qreal w = (size.width() - 2 * inset) / n;
         const qreal h = size.height() / lines;
         for (int i = 0; i < stages.size(); ++i) {
             const FlowTvRecord &stage = stages[i];
-            const QColor colour = tone(stage);
-            const qreal x = 12 + (i % n) * w;
-            const qreal mid = (i / n) * h + h / 2;
-            V2Box *dot = box(in, QRectF(x, mid - 17, 34, 34), colour, 17);
-            text(dot, pos2(i), ts(ty::kFlowNodePositionPx, 800, st::kWhite, true),
-                 QRectF(0, 0, 34, 34), Qt::AlignHCenter);
-            const bool arrow = i + 1 < stages.size() && (i % n) + 1 < n;
-            const qreal tw = std::max<qreal>(0, w - 34 - 10 - (arrow ? 22 : 4));
-            auto *label = new V2Item(in);
-            label->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
-            label->resize(QSizeF(tw, 16));
-            label->setPos(x + 44, mid - 20);
-            V2Text *cut = text(label, stage.label, ts(ty::kFlowNodeLabelPx, 600, st::kFlowMuted),
-                               QRectF(0, 0, 4000, 16));
-            Q_UNUSED(cut);
-            named(text(in, stage.display, ts(ty::kFlowNodeFigurePx, 800, colour, true),
-                       QRectF(x + 44, mid - 3, tw, 24), Qt::AlignLeft, true),
-                  QStringLiteral("flow-dx-%1").arg(i));
-            if (arrow)
-                new FaGlyph(in, QRectF(x + w - 20, mid - 8, 16, 16),
-                            QStringLiteral("fas fa-chevron-right"), 12, st::kFlowFaint);
+            each(i, stage, tone(stage), QRectF(inset + (i % n) * w, (i / n) * h, w, h),
+                 (i % n) + 1 < n);
         }
+    }
+
+    /// `_dxNodes`.
+    void dxNodes(V2Item *in) const
+    {
+        eachStage(in, 12,
+                  [&](int i, const FlowTvRecord &stage, const QColor &colour, const QRectF &cell,
+                      bool rowGoesOn) {
+                      const qreal x = cell.x();
+                      const qreal w = cell.width();
+                      const qreal mid = cell.y() + cell.height() / 2;
+                      V2Box *dot = box(in, QRectF(x, mid - 17, 34, 34), colour, 17);
+                      text(dot, pos2(i), ts(ty::kFlowNodePositionPx, 800, st::kWhite, true),
+                           QRectF(0, 0, 34, 34), Qt::AlignHCenter);
+                      const bool arrow = i + 1 < page.pipeline.size() && rowGoesOn;
+                      const qreal tw = std::max<qreal>(0, w - 34 - 10 - (arrow ? 22 : 4));
+                      auto *label = new V2Item(in);
+                      label->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+                      label->resize(QSizeF(tw, 16));
+                      label->setPos(x + 44, mid - 20);
+                      V2Text *cut =
+                          text(label, stage.label, ts(ty::kFlowNodeLabelPx, 600, st::kFlowMuted),
+                               QRectF(0, 0, 4000, 16));
+                      Q_UNUSED(cut);
+                      named(text(in, stage.display, ts(ty::kFlowNodeFigurePx, 800, colour, true),
+                                 QRectF(x + 44, mid - 3, tw, 24), Qt::AlignLeft, true),
+                            QStringLiteral("flow-dx-%1").arg(i));
+                      if (arrow)
+                          new FaGlyph(in, QRectF(x + w - 20, mid - 8, 16, 16),
+                                      QStringLiteral("fas fa-chevron-right"), 12, st::kFlowFaint);
+                  });
     }
 
     /// `_steps`.
     void steps(V2Item *in) const
     {
-        const QList<FlowTvRecord> &stages = page.pipeline;
-        if (stages.isEmpty())
-            return;
-        const double reference = flow_tv::stepReference(stages);
-        const QSizeF size = in->size();
-        const int n = perRow(int(stages.size()), size.width(), 130);
-        const int lines = int((stages.size() + n - 1) / n);
-        const qreal w = size.width() / n;
-        const qreal h = size.height() / lines;
-        for (int i = 0; i < stages.size(); ++i) {
-            const FlowTvRecord &stage = stages[i];
-            const QColor colour = tone(stage);
-            const qreal x = (i % n) * w;
-            const qreal top = (i / n) * h;
-            if (i + 1 < stages.size() && (i % n) + 1 < n)
-                rule(in, QRectF(x + w - 1, top + 10, 1, h - 20));
-            const qreal iw = w - 28;
-            const qreal y = top + (h - 62) / 2;
-            text(in, pos2(i), ts(ty::kFlowStepPositionPx, 800, colour, true),
-                 QRectF(x + 14, y, 30, 26));
-            named(text(in, stage.display, ts(ty::kFlowStepFigurePx, 800, st::kFlowInk, true),
-                       QRectF(x + 44, y, iw - 30, 26), Qt::AlignRight, true),
-                  QStringLiteral("flow-step-%1").arg(i));
-            text(in, stage.label, ts(ty::kFlowStepLabelPx, 700, st::kFlowStageInk),
-                 QRectF(x + 14, y + 28, iw, 17));
-            named(new Meter(in, QRectF(x + 14, y + 52, iw, 6), st::kFlowTrack, colour,
-                            flow_tv::stepShare(stage.amount, reference)),
-                  QStringLiteral("flow-step-bar-%1").arg(i));
-        }
+        const double reference = flow_tv::stepReference(page.pipeline);
+        eachStage(in, 0,
+                  [&](int i, const FlowTvRecord &stage, const QColor &colour, const QRectF &cell,
+                      bool rowGoesOn) {
+                      const qreal x = cell.x();
+                      const qreal w = cell.width();
+                      const qreal h = cell.height();
+                      const qreal top = cell.y();
+                      if (i + 1 < page.pipeline.size() && rowGoesOn)
+                          rule(in, QRectF(x + w - 1, top + 10, 1, h - 20));
+                      const qreal iw = w - 28;
+                      const qreal y = top + (h - 62) / 2;
+                      text(in, pos2(i), ts(ty::kFlowStepPositionPx, 800, colour, true),
+                           QRectF(x + 14, y, 30, 26));
+                      named(text(in, stage.display,
+                                 ts(ty::kFlowStepFigurePx, 800, st::kFlowInk, true),
+                                 QRectF(x + 44, y, iw - 30, 26), Qt::AlignRight, true),
+                            QStringLiteral("flow-step-%1").arg(i));
+                      text(in, stage.label, ts(ty::kFlowStepLabelPx, 700, st::kFlowStageInk),
+                           QRectF(x + 14, y + 28, iw, 17));
+                      named(new Meter(in, QRectF(x + 14, y + 52, iw, 6), st::kFlowTrack, colour,
+                                      flow_tv::stepShare(stage.amount, reference)),
+                            QStringLiteral("flow-step-bar-%1").arg(i));
+                  });
     }
 
     /// `_routeLine`: stops joined by connectors drawn under them.
     void routeLine(V2Item *in) const
     {
-        const QList<FlowTvRecord> &stages = page.pipeline;
-        if (stages.isEmpty())
-            return;
-        const QSizeF size = in->size();
-        const int n = perRow(int(stages.size()), size.width() - 24, 130);
-        const int lines = int((stages.size() + n - 1) / n);
-        const qreal w = (size.width() - 24) / n;
-        const qreal h = size.height() / lines;
-        for (int i = 0; i < stages.size(); ++i) {
-            const FlowTvRecord &stage = stages[i];
-            const QColor colour = tone(stage);
-            const qreal x = 12 + (i % n) * w;
-            const qreal mid = (i / n) * h + h / 2;
-            if (i + 1 < stages.size()) {
-                const qreal from = x + 22;
-                const qreal to = x + w + 8;
-                auto *line = new Shape(
-                    in, QRectF(from, mid - 1.5, to - from, 3), [colour](QPainter &p, QSizeF s) {
-                        QLinearGradient wash(QPointF(0, 0), QPointF(s.width(), 0));
-                        wash.setColorAt(0, colour);
-                        wash.setColorAt(1, st::kFlowFaint);
-                        p.setPen(Qt::NoPen);
-                        p.setBrush(wash);
-                        p.drawRect(QRectF(QPointF(), s));
-                    });
-                line->setZValue(-1);
-                named(line, QStringLiteral("flow-connector-%1").arg(i));
-            }
-            V2Box *dot = box(in, QRectF(x, mid - 14.5, 29, 29), colour, 14.5);
-            const QString icon = flow_tv::stopIcon(i);
-            named(new FaGlyph(dot, QRectF(0, 0, 29, 29), icon, i < 2 ? 13 : 12, st::kWhite),
-                  QStringLiteral("flow-stop-icon-%1").arg(i));
-            // The texts sit on a plate of the panel's white so the line runs behind the circles
-            // and reads as one.
-            const qreal tw = std::max<qreal>(0, w - 29 - 12 - 10);
-            text(in, stage.label, ts(ty::kFlowStopLabelPx, 700, st::kFlowMuted),
-                 QRectF(x + 37, mid - 21, tw, 16));
-            named(text(in, stage.display, ts(ty::kFlowStopFigurePx, 800, colour, true),
-                       QRectF(x + 37, mid - 4, tw, 24), Qt::AlignLeft, true),
-                  QStringLiteral("flow-stop-%1").arg(i));
-        }
+        eachStage(
+            in, 12,
+            [&](int i, const FlowTvRecord &stage, const QColor &colour, const QRectF &cell, bool) {
+                const qreal x = cell.x();
+                const qreal w = cell.width();
+                const qreal mid = cell.y() + cell.height() / 2;
+                if (i + 1 < page.pipeline.size()) {
+                    const qreal from = x + 22;
+                    const qreal to = x + w + 8;
+                    auto *line = new Shape(
+                        in, QRectF(from, mid - 1.5, to - from, 3), [colour](QPainter &p, QSizeF s) {
+                            QLinearGradient wash(QPointF(0, 0), QPointF(s.width(), 0));
+                            wash.setColorAt(0, colour);
+                            wash.setColorAt(1, st::kFlowFaint);
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(wash);
+                            p.drawRect(QRectF(QPointF(), s));
+                        });
+                    line->setZValue(-1);
+                    named(line, QStringLiteral("flow-connector-%1").arg(i));
+                }
+                V2Box *dot = box(in, QRectF(x, mid - 14.5, 29, 29), colour, 14.5);
+                const QString icon = flow_tv::stopIcon(i);
+                named(new FaGlyph(dot, QRectF(0, 0, 29, 29), icon, i < 2 ? 13 : 12, st::kWhite),
+                      QStringLiteral("flow-stop-icon-%1").arg(i));
+                // The texts sit on a plate of the panel's white so the line runs behind the circles
+                // and reads as one.
+                const qreal tw = std::max<qreal>(0, w - 29 - 12 - 10);
+                text(in, stage.label, ts(ty::kFlowStopLabelPx, 700, st::kFlowMuted),
+                     QRectF(x + 37, mid - 21, tw, 16));
+                named(text(in, stage.display, ts(ty::kFlowStopFigurePx, 800, colour, true),
+                           QRectF(x + 37, mid - 4, tw, 24), Qt::AlignLeft, true),
+                      QStringLiteral("flow-stop-%1").arg(i));
+            });
     }
 
     /// `_zvrFunnel`: arrow stages 6 apart.

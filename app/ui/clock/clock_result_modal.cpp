@@ -8,10 +8,13 @@
 #include "ui/runtime/overlay_host.h"
 #include "ui/theme/roles.h"
 #include "ui/theme/theme.h"
+#include "ui/theme/tone_map.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+#include <string_view>
 
 namespace {
 
@@ -21,24 +24,29 @@ constexpr QColor kEarlyText = KRole::kWarningStrong;
 constexpr QColor kAlertGround = KRole::kWarningSoft;
 constexpr QColor kAlertBorder = KTone::kAmber300;
 
-QColor toneWithAlpha(QColor color, int alpha)
+/// A result's card tones by its variant word: "out" amber (warning), "interval" cyan (info),
+/// any other green. Border in `fg`, shadow in `bg`, header tint in `line`.
+consteval KToneColors kResultTone(std::string_view css, int border)
 {
-    color.setAlpha(alpha);
-    return color;
+    return {kCssColor(css, border), kCssColor(css, 0x1F), kCssColor(css, 0x0F)};
 }
+constexpr KToneColors kResultGreen = kResultTone(KCSS_GREEN_500, 0x3D);
+constexpr KToneMap kResultTones{
+    kResultGreen,
+    kResultGreen,
+    kResultTone(KCSS_CYAN_700, 0x52),
+    kResultGreen,
+    kResultTone(KCSS_WARNING_BRIGHT, 0x47),
+    kResultGreen,
+};
 
 KClockModalFrame::Tones tonesOf(const QString &variant)
 {
-    if (variant == QLatin1String("out")) {
-        const QColor amber = KRole::kWarningBright;
-        return {toneWithAlpha(amber, 0x47), toneWithAlpha(amber, 0x1F), toneWithAlpha(amber, 0x0F)};
-    }
-    if (variant == QLatin1String("interval")) {
-        const QColor cyan = KTone::kCyan700;
-        return {toneWithAlpha(cyan, 0x52), toneWithAlpha(cyan, 0x24), toneWithAlpha(cyan, 0x12)};
-    }
-    const QColor green = KTone::kGreen500;
-    return {toneWithAlpha(green, 0x3D), toneWithAlpha(green, 0x1F), toneWithAlpha(green, 0x0F)};
+    const KToneKind kind = variant == u"out"        ? KToneKind::Warning
+                           : variant == u"interval" ? KToneKind::Info
+                                                    : KToneKind::Success;
+    const KToneColors &tone = kResultTones.of(kind);
+    return {tone.fg, tone.bg, tone.line};
 }
 
 /// An alert card: a pale amber ground with a text.

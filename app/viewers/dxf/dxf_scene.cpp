@@ -657,31 +657,29 @@ QRectF DxfDimScene::outlineView() const
 
 double DxfDimScene::featureX(double x, double side) const
 {
-    const QRectF ov = outlineView();
-    const double fallback = side >= 0 ? ov.bottom() + 2 * side : ov.top() + 2 * side;
-    if (std::abs(x - m_outline.left()) <= 1e-6 || std::abs(x - m_outline.right()) <= 1e-6)
-        return fallback;
-    std::optional<double> best;
-    for (const DxfDim &f : m_features) {
-        if (std::abs(f.p1.x() - x) > 0.05)
-            continue;
-        const double v = scr(f.p1).y() + (rad(f.r) + 2) * side;
-        best = !best ? v : side >= 0 ? std::max(*best, v) : std::min(*best, v);
-    }
-    return best.value_or(fallback);
+    return featureAt(true, x, side);
 }
 
 double DxfDimScene::featureY(double y, double side) const
 {
+    return featureAt(false, y, side);
+}
+
+double DxfDimScene::featureAt(bool alongX, double at, double side) const
+{
     const QRectF ov = outlineView();
-    const double fallback = side >= 0 ? ov.right() + 2 * side : ov.left() + 2 * side;
-    if (std::abs(y - m_outline.top()) <= 1e-6 || std::abs(y - m_outline.bottom()) <= 1e-6)
+    const double fallback = alongX ? (side >= 0 ? ov.bottom() + 2 * side : ov.top() + 2 * side)
+                                   : (side >= 0 ? ov.right() + 2 * side : ov.left() + 2 * side);
+    const double low = alongX ? m_outline.left() : m_outline.top();
+    const double high = alongX ? m_outline.right() : m_outline.bottom();
+    if (std::abs(at - low) <= 1e-6 || std::abs(at - high) <= 1e-6)
         return fallback;
     std::optional<double> best;
     for (const DxfDim &f : m_features) {
-        if (std::abs(f.p1.y() - y) > 0.05)
+        if (std::abs((alongX ? f.p1.x() : f.p1.y()) - at) > 0.05)
             continue;
-        const double v = scr(f.p1).x() + (rad(f.r) + 2) * side;
+        const QPointF shown = scr(f.p1);
+        const double v = (alongX ? shown.y() : shown.x()) + (rad(f.r) + 2) * side;
         best = !best ? v : side >= 0 ? std::max(*best, v) : std::min(*best, v);
     }
     return best.value_or(fallback);

@@ -182,6 +182,8 @@ private:
     void texts(const DxfDrawing &drawing);
     [[nodiscard]] double featureX(double x, double side) const;
     [[nodiscard]] double featureY(double y, double side) const;
+    /// `featureX` (`alongX`) or `featureY`.
+    [[nodiscard]] double featureAt(bool alongX, double at, double side) const;
     [[nodiscard]] QRectF outlineView() const;
     [[nodiscard]] std::vector<Entry> near(const QRectF &rect);
     /// The objects `near` lists beyond the grid, by list: boxes, slot boxes, mark boxes, rings,

@@ -112,12 +112,8 @@ QCoro::Task<void> KRailMenu::refresh(bool force)
     m_following = true;
     if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kRailFreshMs)
         co_return;
-    std::shared_ptr<KLoadJoin> load = m_pending;
-    if (!load) {
-        load = std::make_shared<KLoadJoin>();
-        m_pending = load;
-        runLoad(load);
-    }
+    std::shared_ptr<KLoadJoin> load = KLoadJoin::joinOrStart(
+        m_pending, [this](std::shared_ptr<KLoadJoin> fresh) { runLoad(fresh); });
     co_await KLoadJoin::wait(load);
 }
 
@@ -144,15 +140,11 @@ QCoro::Task<void> KRailMenu::runLoad(std::shared_ptr<KLoadJoin> load)
     steps.failText = QStringLiteral("falha ao carregar o trilho:");
     steps.errorWhat = QStringLiteral("loading the side rail");
     const bool failed = co_await kLoadMenu(std::move(steps));
-    if (guard) {
-        if (failed) {
-            m_loaded = true;
-            Q_EMIT changed();
-        }
-        if (m_pending == load)
-            m_pending.reset();
+    if (guard && failed) {
+        m_loaded = true;
+        Q_EMIT changed();
     }
-    load->finish();
+    KLoadJoin::release(guard ? &m_pending : nullptr, load);
 }
 
 void KRailMenu::take(const kjson::Object &answer)

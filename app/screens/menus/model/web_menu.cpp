@@ -137,21 +137,27 @@ QList<PreparedItem> prepareItems(const QList<const kjson::Object *> &items,
     return out;
 }
 
+/// Whether an item stays: not a dropped entry, nor a link `seen` holds already (then `seen`
+/// holds it).
+bool keepsItem(const PreparedItem &prepared, QSet<QString> &seen)
+{
+    if (prepared.dropped)
+        return false;
+    if (prepared.key.isEmpty())
+        return true;
+    const qsizetype before = seen.size();
+    seen.insert(prepared.key);
+    return seen.size() != before;
+}
+
 /// Chat entries, the retired report and repeated links out (`seen` spans the caller's
 /// scope); the survivors upgraded to native routes.
 kjson::Array stripItems(const QList<PreparedItem> &items, QSet<QString> &seen)
 {
     kjson::Array out;
     for (const PreparedItem &prepared : items) {
-        if (prepared.dropped)
-            continue;
-        if (!prepared.key.isEmpty()) {
-            const qsizetype before = seen.size();
-            seen.insert(prepared.key);
-            if (seen.size() == before)
-                continue;
-        }
-        out.emplace_back(prepared.item);
+        if (keepsItem(prepared, seen))
+            out.emplace_back(prepared.item);
     }
     return out;
 }
@@ -162,15 +168,8 @@ kjson::Array stripFresh(QList<PreparedItem> &&items)
     QSet<QString> seen;
     kjson::Array out;
     for (PreparedItem &prepared : items) {
-        if (prepared.dropped)
-            continue;
-        if (!prepared.key.isEmpty()) {
-            const qsizetype before = seen.size();
-            seen.insert(prepared.key);
-            if (seen.size() == before)
-                continue;
-        }
-        out.emplace_back(std::move(prepared.item));
+        if (keepsItem(prepared, seen))
+            out.emplace_back(std::move(prepared.item));
     }
     return out;
 }
@@ -381,12 +380,8 @@ QCoro::Task<void> KWebMenu::refresh(bool force)
     updateContext();
     if (!force && m_loadedAt.isValid() && m_loadedAt.elapsed() < kFreshMs)
         co_return;
-    std::shared_ptr<KLoadJoin> load = m_pending;
-    if (!load) {
-        load = std::make_shared<KLoadJoin>();
-        m_pending = load;
-        runLoad(load);
-    }
+    std::shared_ptr<KLoadJoin> load = KLoadJoin::joinOrStart(
+        m_pending, [this](std::shared_ptr<KLoadJoin> fresh) { runLoad(fresh); });
     co_await KLoadJoin::wait(load);
 }
 
@@ -436,10 +431,8 @@ QCoro::Task<void> KWebMenu::runLoad(std::shared_ptr<KLoadJoin> load)
             m_loaded = true;
             Q_EMIT changed();
         }
-        if (m_pending == load)
-            m_pending.reset();
     }
-    load->finish();
+    KLoadJoin::release(guard ? &m_pending : nullptr, load);
 }
 
 void KWebMenu::takeAnswer(const kjson::Object &answer)
@@ -831,24 +824,24 @@ QCoro::Task<void> KWebMenu::toggleFavorite(QString link)
     savePrefs();
 }
 
-QList<kjson::Object> KWebMenu::favorites() const
+QList<kjson::Object> KWebMenu::itemsAt(const QStringList &links) const
 {
     QList<kjson::Object> out;
-    for (const QString &link : m_favoriteUrls) {
+    for (const QString &link : links) {
         if (std::optional<kjson::Object> item = byUrl(link))
             out.append(std::move(*item));
     }
     return out;
 }
 
+QList<kjson::Object> KWebMenu::favorites() const
+{
+    return itemsAt(m_favoriteUrls);
+}
+
 QList<kjson::Object> KWebMenu::recents() const
 {
-    QList<kjson::Object> out;
-    for (const QString &link : m_recentUrls) {
-        if (std::optional<kjson::Object> item = byUrl(link))
-            out.append(std::move(*item));
-    }
-    return out;
+    return itemsAt(m_recentUrls);
 }
 
 QCoro::Task<void> KWebMenu::open(kjson::Object item)

@@ -157,6 +157,8 @@ private:
     void savePrefs() const;
     void migrateLegacyPrefs();
     [[nodiscard]] bool contextHolds() const;
+    /// The items of `links` that the menu holds, in that order.
+    [[nodiscard]] QList<kjson::Object> itemsAt(const QStringList &links) const;
 
     bool m_loaded = false;
     NativeLink m_nativeLink;
