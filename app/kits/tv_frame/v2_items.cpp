@@ -1600,20 +1600,26 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
     // each of them.
     const bool across = from.width() == 1 && to.width() > 1 && to.height() == from.height();
     const bool down = from.height() == 1 && to.height() > 1 && to.width() == from.width();
-    if (ratio == 1 && (across || down) && image.depth() == 32 &&
-        qint64(to.width()) * to.height() <= 4'000'000 &&
-        !painter.testRenderHint(QPainter::SmoothPixmapTransform) && painter.opacity() >= 1 &&
-        painter.worldTransform().type() == QTransform::TxNone) {
-        painter.drawImage(to.topLeft(), stretchedPiece(image, from, to.size()));
+    const QImage *stretched = ratio == 1 && (across || down) && image.depth() == 32 &&
+                                      qint64(to.width()) * to.height() <= 4'000'000 &&
+                                      !painter.testRenderHint(QPainter::SmoothPixmapTransform) &&
+                                      painter.opacity() >= 1 &&
+                                      painter.worldTransform().type() == QTransform::TxNone
+                                  ? &stretchedPiece(image, from, to.size())
+                                  : nullptr;
+    constexpr int kBand = 64;
+    if (stretched && to.height() <= kBand) {
+        painter.drawImage(to.topLeft(), *stretched);
         return;
     }
-    constexpr int kBand = 64;
-    if (to.width() > kBand || to.height() <= kBand || from.height() != 1) {
+    if (!stretched && (to.width() > kBand || to.height() <= kBand || from.height() != 1)) {
         painter.drawImage(logical(to), image, from);
         return;
     }
-    // Every row of the piece is the same row stretched: only the rows the paint reaches are
-    // copied (each once, as a band of whole rows), the others would be clipped away.
+    // Every row of the piece is the same row stretched (or, stretched beforehand, its rows are
+    // copied): only the rows the paint reaches are copied (each once, as a band of whole rows,
+    // few enough that the fill is not handed to Qt's thread pool), the others would be
+    // clipped away.
     QList<std::pair<int, int>> rows;
     if (exposed) {
         const QRegion reached = *exposed & to;
@@ -1634,7 +1640,10 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
     for (const auto &[top, bottom] : std::as_const(rows)) {
         for (int y = top; y <= bottom; y += kBand) {
             const QRect band(to.left(), y, to.width(), std::min(kBand, bottom + 1 - y));
-            painter.drawImage(logical(band), image, from);
+            if (stretched)
+                painter.drawImage(band.topLeft(), *stretched, band.translated(-to.topLeft()));
+            else
+                painter.drawImage(logical(band), image, from);
         }
     }
 }
