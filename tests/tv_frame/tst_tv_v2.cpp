@@ -943,6 +943,67 @@ private Q_SLOTS:
         }
     }
 
+    void aBoxUnderAFewPlacesPaintsWhatTheWholeBoxPaints_data()
+    {
+        QTest::addColumn<QRectF>("box");
+        QTest::addColumn<qreal>("radius");
+        QTest::addColumn<qreal>("border");
+        // A bar lower than its corners, a card taller than them, a pill, a column.
+        QTest::newRow("low bar") << QRectF(6, 4, 1884, 45) << 27.0 << 0.0;
+        QTest::newRow("card") << QRectF(10.4, 7.6, 300, 260) << 12.0 << 1.0;
+        QTest::newRow("pill") << QRectF(30, 20, 106, 29) << 14.5 << 1.0;
+        QTest::newRow("column") << QRectF(40, 3, 20, 700) << 6.0 << 0.0;
+    }
+    void aBoxUnderAFewPlacesPaintsWhatTheWholeBoxPaints()
+    {
+        // The box's edges are its patch's pixels stretched along the box: painted under a
+        // repaint of a few places (a page turn's body and footer) every pixel there shows what
+        // painting the whole box leaves, over a ground of many colours.
+        QFETCH(QRectF, box);
+        QFETCH(qreal, radius);
+        QFETCH(qreal, border);
+        const QSize size(1900, 720);
+        QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&ground);
+            QLinearGradient shade(0, 0, size.width(), size.height());
+            shade.setColorAt(0, QColor(0x10264C));
+            shade.setColorAt(1, QColor(0xF8FAFC));
+            painter.fillRect(ground.rect(), shade);
+        }
+        const QRegion places = QRegion(0, 30, 1900, 12) + QRegion(0, 240, 1900, 60);
+        const auto paint = [&](const QRegion &repaint) {
+            QImage image = ground.copy();
+            if (!repaint.isEmpty())
+                image.paintEngine()->setSystemClip(repaint);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const bool painted = vaduPaintBox(painter, box, radius, QColor(255, 255, 255, 242),
+                                              QColor(0xCBD5E1), border);
+            painter.end();
+            return std::pair{image, painted};
+        };
+        const auto [whole, wholePainted] = paint({});
+        const auto [part, partPainted] = paint(places);
+        QVERIFY(wholePainted && partPainted);
+        QVERIFY(whole != ground);
+        for (const QRect &rect : places) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if (whole.pixel(x, y) != part.pixel(x, y))
+                        QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                }
+            }
+        }
+        // Outside the places nothing is painted.
+        for (int y = 0; y < size.height(); y += 7) {
+            for (int x = 0; x < size.width(); x += 7) {
+                if (!places.contains(QPoint(x, y)) && part.pixel(x, y) != ground.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("outside %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
     void aCountingLiveTextDrawsAsItsTextDrawn_data()
     {
         QTest::addColumn<QString>("pattern");

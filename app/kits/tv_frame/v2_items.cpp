@@ -1615,19 +1615,80 @@ bool fillPadded(QPainter &painter, const QRectF &box, const QLinearGradient &gra
     return true;
 }
 
+/// A piece of `image` one pixel across (or down) stretched to `size` along that side alone, as
+/// a stretch by the nearest pixel paints it: every column (or row) the piece's. Kept per
+/// image, piece and size, within a budget (past it, the kept ones are dropped).
+const QImage &stretchedPiece(const QImage &image, const QRect &from, QSize size)
+{
+    struct Key {
+        qint64 image;
+        int x, y, width, height, toWidth, toHeight;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            return qHashMulti(0, k.image, k.x, k.y, k.width, k.height, k.toWidth, k.toHeight);
+        }
+    };
+    static std::unordered_map<Key, QImage, KeyHash> pieces;
+    static qint64 bytes = 0;
+    constexpr qint64 kBudget = qint64(32) << 20;
+    const Key key{image.cacheKey(), from.x(),     from.y(),     from.width(),
+                  from.height(),    size.width(), size.height()};
+    if (const auto found = pieces.find(key); found != pieces.end())
+        return found->second;
+    QImage piece(size, image.format());
+    if (from.width() == 1 && size.height() == from.height()) {
+        for (int y = 0; y < size.height(); ++y) {
+            const QRgb colour =
+                reinterpret_cast<const QRgb *>(image.constScanLine(from.y() + y))[from.x()];
+            std::fill_n(reinterpret_cast<QRgb *>(piece.scanLine(y)), size.width(), colour);
+        }
+    } else {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(from.y())) + from.x();
+        for (int y = 0; y < size.height(); ++y)
+            std::copy_n(row, size.width(), reinterpret_cast<QRgb *>(piece.scanLine(y)));
+    }
+    if (bytes + piece.sizeInBytes() > kBudget) {
+        pieces.clear();
+        bytes = 0;
+    }
+    bytes += piece.sizeInBytes();
+    return pieces.emplace(key, std::move(piece)).first->second;
+}
+
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from, const QRegion *exposed = nullptr)
 {
     const auto logical = [ratio](const QRect &rect) {
         return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
     };
+    // A piece stretched along one side only, onto whole pixels of a plain grid, paints the
+    // copy of its pixels stretched beforehand: the same pixels, without sampling the piece for
+    // each of them.
+    const bool across = from.width() == 1 && to.width() > 1 && to.height() == from.height();
+    const bool down = from.height() == 1 && to.height() > 1 && to.width() == from.width();
+    const QImage *stretched = ratio == 1 && (across || down) && image.depth() == 32 &&
+                                      qint64(to.width()) * to.height() <= 4'000'000 &&
+                                      !painter.testRenderHint(QPainter::SmoothPixmapTransform) &&
+                                      painter.opacity() >= 1 &&
+                                      painter.worldTransform().type() == QTransform::TxNone
+                                  ? &stretchedPiece(image, from, to.size())
+                                  : nullptr;
     constexpr int kBand = 64;
-    if (to.width() > kBand || to.height() <= kBand || from.height() != 1) {
+    if (stretched && to.height() <= kBand) {
+        painter.drawImage(to.topLeft(), *stretched);
+        return;
+    }
+    if (!stretched && (to.width() > kBand || to.height() <= kBand || from.height() != 1)) {
         painter.drawImage(logical(to), image, from);
         return;
     }
-    // Every row of the piece is the same row stretched: only the rows the paint reaches are
-    // copied (each once, as a band of whole rows), the others would be clipped away.
+    // Every row of the piece is the same row stretched (or, stretched beforehand, its rows are
+    // copied): only the rows the paint reaches are copied (each once, as a band of whole rows,
+    // few enough that the fill is not handed to Qt's thread pool), the others would be
+    // clipped away.
     QList<std::pair<int, int>> rows;
     if (exposed) {
         const QRegion reached = *exposed & to;
@@ -1648,7 +1709,10 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
     for (const auto &[top, bottom] : std::as_const(rows)) {
         for (int y = top; y <= bottom; y += kBand) {
             const QRect band(to.left(), y, to.width(), std::min(kBand, bottom + 1 - y));
-            painter.drawImage(logical(band), image, from);
+            if (stretched)
+                painter.drawImage(band.topLeft(), *stretched, band.translated(-to.topLeft()));
+            else
+                painter.drawImage(logical(band), image, from);
         }
     }
 }
