@@ -223,6 +223,17 @@ QList<T *> itemsOf(QGraphicsScene *scene, const QString &name = {})
     return out;
 }
 
+/// A ground of many colours (a diagonal dark-to-light shade) for pictures compared pixel by pixel.
+QImage shadedGround(QSize size)
+{
+    QImage ground(size, QImage::Format_ARGB32_Premultiplied);
+    QLinearGradient shade(0, 0, size.width(), size.height());
+    shade.setColorAt(0, QColor(0x10264C));
+    shade.setColorAt(1, QColor(0xF8FAFC));
+    QPainter(&ground).fillRect(ground.rect(), shade);
+    return ground;
+}
+
 QImage paintScene(QGraphicsScene *scene)
 {
     QImage image(scene->sceneRect().size().toSize(), QImage::Format_ARGB32_Premultiplied);
@@ -912,14 +923,7 @@ private Q_SLOTS:
             },
         };
         const QSize size(int(std::ceil(110 * scale)), int(std::ceil(90 * scale)));
-        QImage ground(size, QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter painter(&ground);
-            QLinearGradient shade(0, 0, size.width(), size.height());
-            shade.setColorAt(0, QColor(0x10264C));
-            shade.setColorAt(1, QColor(0xF8FAFC));
-            painter.fillRect(ground.rect(), shade);
-        }
+        const QImage ground = shadedGround(size);
         for (std::size_t i = 0; i < draws.size(); ++i) {
             for (const bool clipped : {false, true}) {
                 const auto paint = [&](bool kept) {
@@ -963,14 +967,7 @@ private Q_SLOTS:
         QFETCH(qreal, radius);
         QFETCH(qreal, border);
         const QSize size(1900, 720);
-        QImage ground(size, QImage::Format_ARGB32_Premultiplied);
-        {
-            QPainter painter(&ground);
-            QLinearGradient shade(0, 0, size.width(), size.height());
-            shade.setColorAt(0, QColor(0x10264C));
-            shade.setColorAt(1, QColor(0xF8FAFC));
-            painter.fillRect(ground.rect(), shade);
-        }
+        const QImage ground = shadedGround(size);
         const QRegion places = QRegion(0, 30, 1900, 12) + QRegion(0, 240, 1900, 60);
         const auto paint = [&](const QRegion &repaint) {
             QImage image = ground.copy();
