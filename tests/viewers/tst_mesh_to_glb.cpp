@@ -74,7 +74,8 @@ QCoro::Task<void> keepRead(std::shared_ptr<const CadModel> read,
 template <typename List>
 bool sameBits(const List &a, const List &b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
 }
 
 } // namespace
