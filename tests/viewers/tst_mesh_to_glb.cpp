@@ -74,7 +74,8 @@ QCoro::Task<void> keepRead(std::shared_ptr<const CadModel> read,
 template <typename List>
 bool sameBits(const List &a, const List &b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
 }
 
 } // namespace
@@ -367,6 +368,118 @@ private slots:
             }
             QCOMPARE(wrong, std::size_t(0));
         }
+    }
+
+    void stlTextSlices_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::vector<float>>("floats");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("CRLF, tabs and upper case")
+            << QByteArray("SOLID Part\r\n FACET NORMAL 0 0 1\r\n  OUTER LOOP\r\n\tVERTEX 1 2 3\r\n"
+                          "\tVertex\t4\t5\t6\r\n\tvertex 7 8 9\r\n  ENDLOOP\r\n ENDFACET\r\n"
+                          "ENDSOLID Part\r\n")
+            << std::vector<float>{1, 3, -2, 4, 6, -5, 7, 9, -8} << "";
+        QTest::newRow("exponents, signs and zeros")
+            << QByteArray("solid\nvertex 1e+05 -1E-05 2.5e2\nvertex -0 0 -0.0\nvertex .5 5. +5\n")
+            << std::vector<float>{1e5f, 250, 1e-5f, -0.0f, -0.0f, -0.0f, 0.5f, 5, -5} << "";
+        QTest::newRow("digits past a double's")
+            << QByteArray("solid\nvertex 0.1234567890123456789012 9007199254740993 "
+                          "123456789012345678901234567890e-10\nvertex 3.4028235e38 1e39 "
+                          "-1e-46\nvertex 1e-400 2.5e-324 1.7976931348623157e308\n"
+                          "vertex 0 0 0 vertex 0 0 0 vertex 0 0 0")
+            << std::vector<float>{float(0.1234567890123456789012),
+                                  float(123456789012345678901234567890e-10),
+                                  float(-9007199254740993.0),
+                                  3.4028235e38f,
+                                  -0.0f,
+                                  -std::numeric_limits<float>::infinity(),
+                                  0,
+                                  0,
+                                  -0.0f}
+            << "";
+        QTest::newRow("no numbers, numbers too large or small")
+            << QByteArray("solid\nvertex nan 0 0\nvertex inf 1 2\nvertex 1e999 0 0\n"
+                          "vertex 0 -1e-400 0\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\n")
+            << std::vector<float>{1, 3, -2, 4, 6, -5, 7, 9, -8} << "";
+        QTest::newRow("broken vertices")
+            << QByteArray(
+                   "solid\nvertex 1 2\nvertex 1.5.3 2 3\nvertex 1 2 3.5.7\nvertex\x85 1 2 3\n"
+                   "vertex\xA0"
+                   "1\v2\f3e\nxvertex 1 2\n 3vertex\n")
+            << std::vector<float>{1, 3.5f, -2, 1, 3, -2, 1, 3, -2} << "";
+        QTest::newRow("a truncated facet")
+            << QByteArray("solid\nfacet normal 0 0 1\nouter loop\nvertex 1 2 3\nvertex 4 5 6\n"
+                          "vertex 7 8 9\nendloop\nendfacet\nfacet normal 0 0 1\nouter loop\n"
+                          "vertex 1 1 1\nvertex 2 2 2\nvertex 3 3")
+            << std::vector<float>{1, 3, -2, 4, 6, -5, 7, 9, -8} << "";
+        QTest::newRow("a name of odd bytes, holding vertices")
+            << QByteArray("\xA0 solid \xC3\xA9\xFF") + '\0' +
+                   " vertex 1 2 3 VERTEX 4 5 6 vertex 7 8 9\nfacet normal 0 0 1\nouter loop\n"
+                   "vertex -1 -2 -3\n"
+            << std::vector<float>{1, 3, -2, 4, 6, -5, 7, 9, -8} << "";
+        QTest::newRow("no solid") << QByteArray("\xEF\xBB\xBFsolid\nvertex 1 2 3\nvertex 4 5 6\n"
+                                                "vertex 7 8 9\n")
+                                  << std::vector<float>{} << "mesh:bad_file";
+    }
+
+    void stlTextSlices()
+    {
+        // A vertex is found where its word starts, so the text may be cut anywhere (inside a
+        // word, a number or between facets) and read in slices: the floats, bit for bit, and
+        // the error are those of one slice.
+        QFETCH(QByteArray, text);
+        QFETCH(std::vector<float>, floats);
+        QFETCH(QString, failure);
+        const auto read = [&text](std::vector<std::size_t> cuts, KUnsetList<float> &out) {
+            return failureOf([&] { out = cad_detail::parseStlTextSlices(text, cuts); });
+        };
+        KUnsetList<float> whole;
+        QCOMPARE(read({}, whole), failure);
+        QVERIFY(sameBits(whole, kUnsetListOf(floats)));
+        KUnsetList<float> positions;
+        QCOMPARE(failureOf([&] { positions = parseStl(text); }), failure);
+        QVERIFY(sameBits(positions, whole));
+        const auto size = std::size_t(text.size());
+        int wrong = 0;
+        for (std::size_t a = 0; a <= size; ++a) {
+            for (std::size_t b = a; b <= size; b += 7) {
+                KUnsetList<float> sliced;
+                if (read({a, b, (b + size) / 2}, sliced) != failure || !sameBits(sliced, whole))
+                    ++wrong;
+            }
+        }
+        QCOMPARE(wrong, 0);
+    }
+
+    void stlLargeTextReadsAsOneSlice()
+    {
+        // Large enough for the reader to share the text out among threads.
+        Mesh plate = ksamples::boredPlate(40, 40);
+        plate.indices.resize(std::min<std::size_t>(plate.indices.size(), 3 * 30000));
+        QByteArray text = ksamples::stlAscii(plate);
+        text.replace("vertex", "VERTEX\t");
+        const KUnsetList<float> whole = cad_detail::parseStlTextSlices(text, {});
+        QCOMPARE(whole.size(), plate.indices.size() * 3);
+        QVERIFY(sameBits(parseStl(text), whole));
+        const std::size_t size = std::size_t(text.size());
+        const std::vector<std::size_t> cuts = {size / 5 + 1, size / 3, size / 2 + 3, size - 30};
+        QVERIFY(sameBits(cad_detail::parseStlTextSlices(text, cuts), whole));
+    }
+
+    void stlTextTriangleLimitOverSlices()
+    {
+        // The limit counts the vertices of every slice: the one whole triangle too many fails
+        // wherever the slices end.
+        QByteArray text = "solid\n" + QByteArray("vertex 1 2 3\n").repeated(3 * 1500000 + 2);
+        const std::size_t size = std::size_t(text.size());
+        const std::vector<std::size_t> cuts = {size / 4, size / 2, size / 4 * 3};
+        QCOMPARE(parseStl(text).size(), std::size_t(1500000) * 9);
+        QCOMPARE(cad_detail::parseStlTextSlices(text, cuts).size(), std::size_t(1500000) * 9);
+        text += "vertex 1 2 3\n";
+        QCOMPARE(failureOf([&] { (void)parseStl(text); }), QStringLiteral("mesh:too_big"));
+        QCOMPARE(failureOf([&] { (void)cad_detail::parseStlTextSlices(text, cuts); }),
+                 QStringLiteral("mesh:too_big"));
     }
 
     void stlReadsAsItsGlb_data()

@@ -9,11 +9,15 @@
 
 #include <boost/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <string_view>
 #include <variant>
@@ -29,51 +33,22 @@ constexpr quint32 kChunkBin = 0x004E4942;
     throw MeshModelError(QString::fromLatin1(code));
 }
 
+/// ASCII white space, and the no-break space of Latin-1 text.
+constexpr std::array<bool, 256> kSpaces = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f', '\xA0'})
+        table[c] = true;
+    return table;
+}();
+
 bool isSpace(unsigned char c)
 {
-    // ASCII white space, and the no-break space of Latin-1 text.
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f' || c == 0xA0;
+    return kSpaces[c];
 }
 
 bool isDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
-}
-
-/// The length of the longest number at `at` of the form [-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?,
-/// 0 when there is none.
-std::size_t numberLength(const char *at, const char *end)
-{
-    const char *p = at;
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    const char *digits = p;
-    while (p < end && isDigit(uchar(*p)))
-        ++p;
-    if (p > digits) {
-        if (p < end && *p == '.') {
-            ++p;
-            while (p < end && isDigit(uchar(*p)))
-                ++p;
-        }
-    } else {
-        if (!(p + 1 < end && *p == '.' && isDigit(uchar(p[1]))))
-            return 0;
-        p += 2;
-        while (p < end && isDigit(uchar(*p)))
-            ++p;
-    }
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        const char *q = p + 1;
-        if (q < end && (*q == '-' || *q == '+'))
-            ++q;
-        if (q < end && isDigit(uchar(*q))) {
-            while (q < end && isDigit(uchar(*q)))
-                ++q;
-            p = q;
-        }
-    }
-    return std::size_t(p - at);
 }
 
 /// A decimal number (a leading "+" allowed); false when the text is not one.
@@ -87,57 +62,197 @@ bool readDouble(const char *begin, const char *end, double &out)
     return ec == std::errc() && ptr == end;
 }
 
-KUnsetList<float> parseAsciiStl(const QByteArray &bytes)
+/// The powers of ten that a double holds exactly.
+constexpr double kExactTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// Reads the longest number at `p` of the form [-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)? into
+/// `out`, as `readDouble` reads its text. Where it ends; nullptr when there is none there, or
+/// when a double cannot hold it.
+const char *readNumber(const char *p, const char *end, double &out)
 {
-    const char *begin = bytes.constData();
-    const char *end = begin + bytes.size();
-    const char *p = begin;
+    const char *start = p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    std::uint64_t digits = 0;
+    const char *first = p;
+    while (p < end && isDigit(uchar(*p)))
+        digits = digits * 10 + unsigned(*p++ - '0');
+    std::ptrdiff_t count = p - first;
+    std::ptrdiff_t fraction = 0;
+    if (p < end && *p == '.' && (count > 0 || (p + 1 < end && isDigit(uchar(p[1]))))) {
+        const char *point = ++p;
+        while (p < end && isDigit(uchar(*p)))
+            digits = digits * 10 + unsigned(*p++ - '0');
+        fraction = p - point;
+        count += fraction;
+    }
+    if (count == 0)
+        return nullptr;
+    long exponent = 0;
+    if (p < end && (*p | 0x20) == 'e') {
+        const char *q = p + 1;
+        const bool down = q < end && *q == '-';
+        if (q < end && (*q == '-' || *q == '+'))
+            ++q;
+        if (q < end && isDigit(uchar(*q))) {
+            for (; q < end && isDigit(uchar(*q)); ++q) {
+                if (exponent < 100000)
+                    exponent = exponent * 10 + (*q - '0');
+            }
+            exponent = down ? -exponent : exponent;
+            p = q;
+        }
+    }
+    // Digits and power of ten both exact in a double: one division or product rounds once,
+    // to the nearest double, as from_chars does. Other numbers go to from_chars itself.
+    const long scale = exponent - long(fraction);
+    if (count <= 19 && digits <= (std::uint64_t(1) << 53) && scale >= -22 && scale <= 22) {
+        const double value =
+            scale < 0 ? double(digits) / kExactTens[-scale] : double(digits) * kExactTens[scale];
+        out = negative ? -value : value;
+        return p;
+    }
+    return readDouble(start, p, out) ? p : nullptr;
+}
+
+/// The floats that one slice of an ASCII STL adds, in order; `failure` holds what stopped it
+/// (memory running out).
+struct StlSlice {
+    std::size_t from = 0;
+    KUnsetList<float> floats;
+    std::exception_ptr failure;
+};
+
+/// Reads into `slice` the vertices of the text [begin, end) whose pattern
+/// "vertex\s+N\s+N\s+N" (the word in any case, N a number of `readNumber`) starts in
+/// [from, to), each stored as (x, z, -y). A match holds no other "v", so each one is found
+/// where its word starts, wherever the slices are cut. `vertices` counts the vertices of
+/// every slice; the slice stops early once it reaches `most`.
+void readStlSlice(const char *begin, const char *end, std::size_t from, std::size_t to,
+                  StlSlice &slice, std::atomic<std::size_t> &vertices, std::size_t most)
+{
+    slice.from = from;
+    KUnsetList<float> &out = slice.floats;
+    // A vertex line takes some 40 bytes or more: room for a float per 14 bytes from the start
+    // (left unset, so pages never reached cost nothing), doubled should a file be denser.
+    out.resize(std::min((to - from) / 14 + 16, most * 3));
+    std::size_t written = 0;
+    std::size_t counted = 0;
+    const char *at = begin + from;
+    const char *stop = begin + to;
+    const char *lower = nullptr;
+    const char *upper = nullptr;
+    while (at < stop) {
+        // The next "v" and "V", each looked for again once passed.
+        if (!lower || lower < at) {
+            lower = static_cast<const char *>(std::memchr(at, 'v', std::size_t(stop - at)));
+            lower = lower ? lower : stop;
+        }
+        if (!upper || upper < at) {
+            upper = static_cast<const char *>(std::memchr(at, 'V', std::size_t(stop - at)));
+            upper = upper ? upper : stop;
+        }
+        const char *hit = std::min(lower, upper);
+        if (hit == stop)
+            break;
+        at = hit + 1;
+        if (end - hit < 6 || (hit[1] | 0x20) != 'e' || (hit[2] | 0x20) != 'r' ||
+            (hit[3] | 0x20) != 't' || (hit[4] | 0x20) != 'e' || (hit[5] | 0x20) != 'x')
+            continue;
+        const char *q = hit + 6;
+        double xyz[3];
+        int read = 0;
+        for (; read < 3; ++read) {
+            const char *spaces = q;
+            while (q < end && isSpace(uchar(*q)))
+                ++q;
+            const char *number = q > spaces ? readNumber(q, end, xyz[read]) : nullptr;
+            if (!number)
+                break;
+            q = number;
+        }
+        if (read < 3)
+            continue;
+        at = q;
+        if (written + 3 > out.size())
+            out.resize(out.size() * 2);
+        out[written] = float(xyz[0]);
+        out[written + 1] = float(xyz[2]);
+        out[written + 2] = float(-xyz[1]);
+        written += 3;
+        constexpr std::size_t kCountEvery = 4096;
+        if (written / 3 - counted == kCountEvery) {
+            counted += kCountEvery;
+            if (vertices.fetch_add(kCountEvery, std::memory_order_relaxed) + kCountEvery >= most)
+                break;
+        }
+    }
+    vertices.fetch_add(written / 3 - counted, std::memory_order_relaxed);
+    out.resize(written);
+}
+
+/// Refuses a text that does not start with "solid" (in any case, after white space).
+void checkStlText(QByteArrayView text)
+{
+    const char *p = text.data();
+    const char *end = p + text.size();
     while (p < end && isSpace(uchar(*p)))
         ++p;
     if (end - p < 5 || qstrnicmp(p, "solid", 5) != 0)
         fail("bad_file");
-    KUnsetList<float> out;
-    std::vector<double> triangle;
-    const char *at = begin;
-    while (true) {
-        // The next "vertex", in any case.
-        const char *hit = nullptr;
-        for (const char *q = at; q + 6 <= end; ++q) {
-            if ((*q == 'v' || *q == 'V') && qstrnicmp(q, "vertex", 6) == 0) {
-                hit = q;
-                break;
-            }
-        }
-        if (!hit)
-            break;
-        const char *q = hit + 6;
-        double xyz[3];
-        bool matched = true;
-        for (int i = 0; i < 3 && matched; ++i) {
-            const char *spaces = q;
-            while (q < end && isSpace(uchar(*q)))
-                ++q;
-            const std::size_t length = q > spaces ? numberLength(q, end) : 0;
-            // The first two numbers end at white space (the pattern's next "\s+").
-            if (length == 0 || (i < 2 && !(q + length < end && isSpace(uchar(q[length]))))) {
-                matched = false;
-                break;
-            }
-            if (!readDouble(q, q + length, xyz[i]))
-                matched = false;
-            q += length;
-        }
-        if (!matched) {
-            at = hit + 1;
-            continue;
-        }
-        out.insert(out.end(), {float(xyz[0]), float(xyz[2]), float(-xyz[1])});
-        if (out.size() / 9 > kMeshMaxTriangles)
-            fail("too_big");
-        at = q;
+}
+
+/// The vertices a file may hold: one more whole triangle is too many.
+constexpr std::size_t kMostStlVertices = (kMeshMaxTriangles + 1) * 3;
+
+/// The slices' floats joined in their order, whole triangles only.
+KUnsetList<float> joinStlSlices(std::vector<StlSlice> &slices, std::size_t vertices)
+{
+    for (const StlSlice &slice : slices) {
+        if (slice.failure)
+            std::rethrow_exception(slice.failure);
     }
-    out.resize(out.size() - out.size() % 9);
+    if (vertices >= kMostStlVertices)
+        fail("too_big");
+    const std::size_t kept = vertices / 3 * 9;
+    if (slices.size() == 1) {
+        slices.front().floats.resize(kept);
+        return std::move(slices.front().floats);
+    }
+    KUnsetList<float> out(kept);
+    std::size_t at = 0;
+    for (const StlSlice &slice : slices) {
+        const std::size_t count = std::min(slice.floats.size(), kept - at);
+        std::copy_n(slice.floats.data(), count, out.data() + at);
+        at += count;
+    }
     return out;
+}
+
+/// An ASCII STL read in slices of about equal size on up to four threads.
+KUnsetList<float> parseAsciiStl(QByteArrayView text)
+{
+    checkStlText(text);
+    std::vector<StlSlice> slices;
+    std::mutex guard;
+    std::atomic<std::size_t> vertices{0};
+    cad_detail::shareOut(std::size_t(text.size()), [&](std::size_t from, std::size_t to) {
+        StlSlice slice;
+        try {
+            readStlSlice(text.data(), text.data() + text.size(), from, to, slice, vertices,
+                         kMostStlVertices);
+        } catch (...) {
+            slice.failure = std::current_exception();
+        }
+        const std::lock_guard<std::mutex> lock(guard);
+        slices.push_back(std::move(slice));
+    });
+    std::sort(slices.begin(), slices.end(),
+              [](const StlSlice &a, const StlSlice &b) { return a.from < b.from; });
+    return joinStlSlices(slices, vertices.load());
 }
 
 /// Compact JSON of `value` appended to `out`.
@@ -310,6 +425,22 @@ KUnsetList<float> parseStl(const QByteArray &bytes)
         }
     }
     return mesh_to_glb_impl::parseAsciiStl(bytes);
+}
+
+KUnsetList<float> cad_detail::parseStlTextSlices(QByteArrayView text,
+                                                 std::span<const std::size_t> cuts)
+{
+    using namespace mesh_to_glb_impl;
+    checkStlText(text);
+    std::vector<StlSlice> slices(cuts.size() + 1);
+    std::atomic<std::size_t> vertices{0};
+    for (std::size_t i = 0; i < slices.size(); ++i) {
+        const std::size_t from = i == 0 ? 0 : cuts[i - 1];
+        const std::size_t to = i < cuts.size() ? cuts[i] : std::size_t(text.size());
+        readStlSlice(text.data(), text.data() + text.size(), from, to, slices[i], vertices,
+                     kMostStlVertices);
+    }
+    return joinStlSlices(slices, vertices.load());
 }
 
 std::size_t keepTrianglesWithArea(KUnsetList<float> &positions)

@@ -50,6 +50,14 @@ constexpr std::size_t kMeshMaxVertices = 4500000;
 /// written; `resize(n)` on the list leaves new ones unset).
 [[nodiscard]] KUnsetList<float> parseStl(const QByteArray &bytes);
 
+namespace cad_detail {
+/// `parseStl` of an ASCII STL with the text read in the given slices, on the calling thread:
+/// one from the start, one from each cut (byte offsets, ascending, within the text). A cut may
+/// fall anywhere, inside a facet or a number; the floats and errors are those of one slice.
+[[nodiscard]] KUnsetList<float> parseStlTextSlices(QByteArrayView text,
+                                                   std::span<const std::size_t> cuts);
+} // namespace cad_detail
+
 /// Drops the triangles without an area (nine floats each, as `parseStl` gives them) in place and
 /// gives the list back the memory they held; the triangles kept stay in their order. How many
 /// were kept. A triangle with a corner that is no number is kept (the reader refuses it).
