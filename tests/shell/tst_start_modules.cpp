@@ -1,7 +1,8 @@
 // The program links neither Qt Multimedia, Qt HttpServer nor Qt Pdf (nor the sound and codec
 // libraries behind the first): the parts built on them live in modules beside the program,
 // loaded the first time one is used. Without a module those parts fail as a broken file, a
-// closed port or a computer without a camera would, and nothing crashes.
+// closed port or a computer without a camera would, and nothing crashes. The program's own
+// start-up code lies together, so that starting it maps little of its code.
 #include "desktop/desktop_sso_loopback.h"
 #include "test_support.h"
 #include "ui/modules/media_player.h"
@@ -14,6 +15,7 @@
 #include "viewers/viewer_item.h"
 
 #include <QBuffer>
+#include <QByteArrayView>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +25,12 @@
 #include <QTest>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <elf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 class TstStartModules : public QObject {
     Q_OBJECT
@@ -43,6 +51,78 @@ private slots:
             QVERIFY2(!libraries.contains(library), library);
         for (const char *module : {"libbrisel-media.so", "libbrisel-http.so", "libbrisel-pdf.so"})
             QVERIFY2(QFileInfo::exists(QFileInfo(program).dir().filePath(module)), module);
+    }
+
+    void theProgramsStartUpCodeLiesTogether()
+    {
+        // Every start runs the static initialisers of every object: side by side they map a
+        // few pages of code, not the code around each of them across the whole program.
+        QFile file(QCoreApplication::applicationDirPath() + "/../bin/BRISEL");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const uchar *image = file.map(0, file.size());
+        QVERIFY(image);
+        const auto size = quint64(file.size());
+        const auto within = [size](quint64 offset, quint64 length) {
+            return offset <= size && length <= size - offset;
+        };
+        Elf64_Ehdr header;
+        QVERIFY(within(0, sizeof header));
+        std::memcpy(&header, image, sizeof header);
+        QVERIFY(std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0 &&
+                header.e_ident[EI_CLASS] == ELFCLASS64);
+        QVERIFY(header.e_shentsize == sizeof(Elf64_Shdr) &&
+                within(header.e_shoff, quint64(header.e_shnum) * sizeof(Elf64_Shdr)));
+        std::vector<Elf64_Shdr> sections(header.e_shnum);
+        std::memcpy(sections.data(), image + header.e_shoff, sections.size() * sizeof(Elf64_Shdr));
+
+        quint64 code = 0;
+        quint64 lowest = ~quint64(0);
+        quint64 highest = 0;
+        int initialisers = 0;
+        bool packed = false;
+        for (const Elf64_Shdr &section : sections) {
+            if (section.sh_flags & SHF_EXECINSTR)
+                code += section.sh_size;
+            if (section.sh_type == SHT_DYNAMIC && within(section.sh_offset, section.sh_size)) {
+                for (quint64 at = 0; at + sizeof(Elf64_Dyn) <= section.sh_size;
+                     at += sizeof(Elf64_Dyn)) {
+                    Elf64_Dyn entry;
+                    std::memcpy(&entry, image + section.sh_offset + at, sizeof entry);
+                    packed = packed || entry.d_tag == DT_RELR;
+                }
+            }
+            if (section.sh_type != SHT_SYMTAB || section.sh_link >= sections.size())
+                continue;
+            const Elf64_Shdr &names = sections[section.sh_link];
+            QVERIFY(within(section.sh_offset, section.sh_size) &&
+                    within(names.sh_offset, names.sh_size));
+            const auto *text = reinterpret_cast<const char *>(image + names.sh_offset);
+            for (quint64 at = 0; at + sizeof(Elf64_Sym) <= section.sh_size;
+                 at += sizeof(Elf64_Sym)) {
+                Elf64_Sym symbol;
+                std::memcpy(&symbol, image + section.sh_offset + at, sizeof symbol);
+                if (ELF64_ST_TYPE(symbol.st_info) != STT_FUNC || symbol.st_name >= names.sh_size)
+                    continue;
+                const QByteArrayView name(
+                    text + symbol.st_name,
+                    qstrnlen(text + symbol.st_name, uint(names.sh_size - symbol.st_name)));
+                if (!name.startsWith("_GLOBAL__sub_I_"))
+                    continue;
+                ++initialisers;
+                lowest = std::min(lowest, quint64(symbol.st_value));
+                highest = std::max(highest, quint64(symbol.st_value));
+            }
+        }
+        QVERIFY2(initialisers > 10, "the program's symbols are read");
+        QVERIFY2(highest - lowest < code / 64,
+                 qPrintable(QStringLiteral("initialisers over %1 of %2 bytes of code")
+                                .arg(highest - lowest)
+                                .arg(code)));
+#ifdef BRISEL_PROGRAM_PACKS_RELOCATIONS
+        QVERIFY2(packed, "relative relocations packed");
+#else
+        Q_UNUSED(packed)
+#endif
     }
 
     void eachModuleLoadsOnItsFirstUse()
