@@ -10,6 +10,7 @@
 #include "kits/tv_frame/chrome.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_rail.h"
+#include "ui/kit/tabular.h"
 #include "ui/theme/font_asset.h"
 #include "ui/theme/motion.h"
 
@@ -473,10 +474,11 @@ private Q_SLOTS:
     }
     void aClockSecondRepaintsTheFiguresThatChanged()
     {
-        // Each tick repaints the time line's glyphs that changed (and what their ink reaches),
-        // or the whole line when its width changes (it is right-aligned); after each tick the
-        // window shows what painting it whole shows. Every paint until the next tick shows the
-        // instant of the last one, so that a repaint in between shows the same second.
+        // The time line stands in tabular figures, so it keeps its width: each tick repaints the
+        // glyphs of the figures that turned (and what their ink reaches), never the figures
+        // before them; after each tick the window shows what painting it whole shows. Every
+        // paint until the next tick shows the instant of the last one, so that a repaint in
+        // between shows the same second.
         using namespace std::chrono_literals;
         QFETCH(qreal, size);
         KManualClock clock;
@@ -515,11 +517,15 @@ private Q_SLOTS:
             qsizetype first = 0;
             while (from[first] == to[first])
                 ++first;
-            if (metrics.horizontalAdvance(to) == metrics.horizontalAdvance(from)) {
-                // The glyphs before the first changed figure's pair stay.
-                QVERIFY2(region.left() > line.left() + (first - 1) * line.width() / 10,
-                         qPrintable(to));
-            }
+            // The cells before the first figure that turned stay, the few pixels about its ink
+            // that a repaint takes aside; a second that turns the last figure alone repaints
+            // about one cell.
+            const qreal cell = kTabularDigitCell(metrics);
+            const qreal firstCell = line.left() + line.width() - kTabularAdvance(metrics, to) +
+                                    kTabularAdvance(metrics, to.left(first));
+            QVERIFY2(region.left() >= firstCell - 8, qPrintable(to));
+            if (first == 7)
+                QVERIFY2(region.width() <= cell + 16, qPrintable(to));
             const QImage ticked = shot();
             view.viewport()->repaint();
             QCOMPARE(shot(), ticked);
@@ -543,9 +549,10 @@ private Q_SLOTS:
         QTest::newRow("18.4 px at 0.75×") << 18.4 << 0.75 << QPointF(5.21, 4.5);
         QTest::newRow("28.8 px at 1.5×") << 28.8 << 1.5 << QPointF(2.5, 2.25);
     }
-    /// The time line is drawn from glyphs kept for its font, each second placing its figures'
-    /// glyphs where drawing its text puts them: the same pixels whatever the figures, the size,
-    /// the painter's scale or the place between pixels, the first time and from what was kept.
+    /// The time line is drawn in tabular figures from glyphs kept for its font, each second
+    /// placing its figures' glyphs where drawing its text with tabular figures puts them: the
+    /// same pixels whatever the figures, the size, the painter's scale or the place between
+    /// pixels, the first time and from what was kept.
     void clockTimeDrawsAsItsTextDrawn()
     {
         QFETCH(qreal, size);
@@ -572,13 +579,13 @@ private Q_SLOTS:
             VaduClock clock(0, QStringLiteral("en"), size);
             QCOMPARE(VaduClock::timeText(KWallClock::nowMs(), 0), QString::fromLatin1(time));
             const qreal width = clock.boundingRect().width();
-            // The clock's paint before its glyphs were kept: the text laid out and drawn anew.
+            // The time line's text drawn anew in tabular figures, character by character.
             const QImage expected = draw([&](QPainter &painter) {
                 painter.setRenderHint(QPainter::TextAntialiasing);
                 painter.setFont(vaduFont(size, 900));
                 painter.setPen(Qt::white);
-                painter.drawText(QRectF(0, 0, width, size), Qt::AlignRight | Qt::AlignVCenter,
-                                 QString::fromLatin1(time));
+                kDrawTabular(painter, QRectF(0, 0, width, size), Qt::AlignRight | Qt::AlignVCenter,
+                             QString::fromLatin1(time));
                 const QFont dateFont = vaduFont(10.5);
                 QStaticText date(VaduClock::dateText(KWallClock::nowMs(), 0, QStringLiteral("en")));
                 date.setTextFormat(Qt::PlainText);

@@ -6,6 +6,7 @@
 #include "core/wall_clock.h"
 #include "kits/tv_frame/tv_frame.h"
 #include "kits/tv_frame/tv_frame_style.h"
+#include "ui/kit/tabular.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -347,55 +348,72 @@ bool paintReaches(const QPainter &painter, const QRectF &box)
     return exposed->intersects(pixels.mapRect(box).toAlignedRect());
 }
 
-/// The time line "HH:MM:SS" of a font as glyphs, so that a new second places kept glyphs
-/// instead of shaping a new text: the glyph of each figure and of the colon between figures,
-/// how far each glyph moves the next one on (by the pair it stands in), where the line ends
-/// after its last figure, and the line's height. Every part is taken from the font's own
-/// shaping of the time lines "ab:ab:ab" of every pair of figures; kept only when they agree with
-/// each other and with times shaped afresh (`placed`), none otherwise (the clock then shapes its
-/// text each second). Advances in 1/64 pixel, as the font's shaping gives them.
+/// The time line "HH:MM:SS" of a font in tabular figures, as glyphs, so that a new second places
+/// kept glyphs instead of laying texts out: every figure stands centred in a cell as wide as the
+/// font's widest figure and each colon in its own advance, as `kDrawTabular` draws a text
+/// character by character, so the line keeps its width and a second changes only the figures
+/// that turned. The glyph of each figure and of the colon and how wide each lays out are taken
+/// from the font's own layout of the character alone, the cells from its metrics as
+/// `kDrawTabular` takes them; kept only when every character lays out as one glyph of one face
+/// from its line's start, on one baseline and line height, none otherwise (the clock then draws
+/// its text through `kDrawTabular`).
+/// `v` cut to the 64th of a pixel, as a text's place is when it is laid out.
+qreal toFixed(qreal v)
+{
+    return qreal(qint64(v * 64)) / 64;
+}
+
 struct ClockGlyphs {
     QRawFont face;
     std::array<quint32, 10> figures{};
     quint32 colon = 0;
-    std::array<std::array<qint64, 10>, 10> pair{};
-    std::array<qint64, 10> beforeColon{};
-    std::array<qint64, 10> afterColon{};
-    std::array<qint64, 10> end{};
+    /// What each figure and the colon lay out wide, alone on a line.
+    std::array<qreal, 10> figureWidth{};
+    qreal colonWidth = 0;
+    /// The width of a figure's cell and of a colon's.
+    qreal figureCell = 0;
+    qreal colonCell = 0;
     qreal baseline = 0;
     qreal height = 0;
 
-    /// Where a glyph placed at `at` (its line's top left, as `placed` places it) may change
-    /// pixels: its ink, and a pixel more about it for the hinting and the anti-aliased edge.
+    /// Where a glyph placed at `at` (its baseline's start) may change pixels: its ink, and a
+    /// pixel more about it for the hinting and the anti-aliased edge.
     [[nodiscard]] QRectF ink(quint32 glyph, QPointF at) const
     {
         return face.boundingRect(glyph).translated(at.x(), at.y()).adjusted(-2, -2, 2, 2);
     }
 
-    /// The glyphs and places of a time line "HH:MM:SS" from (0, 0), and the line's advance.
+    /// The glyphs of a time line "HH:MM:SS" right-aligned and centred in `box`: where each
+    /// stands, the cell it is drawn in and the box its line takes there.
     struct Placed {
-        QList<quint32> glyphs;
-        QList<QPointF> places;
-        qreal advance = 0;
+        std::array<quint32, 8> glyphs{};
+        std::array<QPointF, 8> places{};
+        std::array<QRectF, 8> cells{};
+        std::array<QRectF, 8> lines{};
     };
-    [[nodiscard]] Placed placed(const QString &time) const
+    [[nodiscard]] Placed placed(const QString &time, const QRectF &box) const
     {
+        // Summed in the order `kTabularAdvance` sums, so that the line starts where it does.
+        qreal total = 0;
+        for (int i = 0; i < 8; ++i)
+            total += i % 3 == 2 ? colonCell : figureCell;
+        const qreal top = box.top() + (box.height() - height) / 2;
+        qreal x = box.right() - total;
         Placed out;
-        qint64 x = 0;
         for (int i = 0; i < 8; ++i) {
-            const int c = time[i].unicode() - u'0';
-            out.glyphs.append(i % 3 == 2 ? colon : figures[c]);
-            out.places.append(QPointF(qreal(x) / 64, baseline));
-            if (i == 7)
-                x += end[c];
-            else if (i % 3 == 2)
-                x += afterColon[time[i + 1].unicode() - u'0'];
-            else if (i % 3 == 1)
-                x += beforeColon[c];
-            else
-                x += pair[c][time[i + 1].unicode() - u'0'];
+            const bool isColon = i % 3 == 2;
+            const int figure = time[i].unicode() - u'0';
+            const qreal cell = isColon ? colonCell : figureCell;
+            const qreal width = isColon ? colonWidth : figureWidth[figure];
+            const qreal left = x + (cell - width) / 2;
+            out.glyphs[i] = isColon ? colon : figures[figure];
+            // A text's line starts on the 64th of a pixel its place is cut to, before the
+            // painter's transform places it.
+            out.places[i] = QPointF(toFixed(left), toFixed(top) + baseline);
+            out.cells[i] = QRectF(x, box.top(), cell, box.height());
+            out.lines[i] = QRectF(left, top, width, height);
+            x += cell;
         }
-        out.advance = qreal(x) / 64;
         return out;
     }
 };
@@ -415,97 +433,46 @@ bool isTimeLine(const QString &text)
 
 std::optional<ClockGlyphs> shapeClock(const QFont &font)
 {
-    struct Line {
-        QGlyphRun run;
-        qreal advance = 0;
-        qreal height = 0;
-    };
-    // One line laid out from (0, 0), as the painter lays out a one-line text.
-    const auto shape = [&font](const QString &text) -> std::optional<Line> {
-        QTextLayout layout(text, font);
+    ClockGlyphs out;
+    bool first = true;
+    // One character laid out alone from (0, 0), as `drawText` lays out each of `kDrawTabular`'s:
+    // its glyph, and its width.
+    const auto shape = [&](QChar c, quint32 &glyph, qreal &width) {
+        QTextLayout layout(QString(c), font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
         if (!line.isValid())
-            return std::nullopt;
+            return false;
         const QList<QGlyphRun> runs = layout.glyphRuns();
         if (runs.size() != 1 || runs[0].flags() != QGlyphRun::GlyphRunFlags() ||
-            runs[0].glyphIndexes().size() != text.size() ||
-            runs[0].positions().size() != text.size() ||
-            line.naturalTextWidth() != line.horizontalAdvance())
-            return std::nullopt;
-        return Line{runs[0], line.horizontalAdvance(), line.ascent() + line.descent()};
-    };
-    const auto units = [](qreal pixels) { return qint64(std::llround(pixels * 64)); };
-    ClockGlyphs out;
-    // Each part is set by the first line that shows it; every later line must agree.
-    std::array<std::array<bool, 10>, 10> pairSeen{};
-    std::array<bool, 10> figureSeen{};
-    std::array<bool, 10> beforeSeen{};
-    std::array<bool, 10> afterSeen{};
-    std::array<bool, 10> endSeen{};
-    bool first = true;
-    const auto agree = [](bool &seen, auto &slot, auto value) {
-        if (seen)
-            return slot == value;
-        seen = true;
-        slot = value;
+            runs[0].glyphIndexes().size() != 1 || runs[0].positions().size() != 1 ||
+            runs[0].positions()[0].x() != 0 || line.naturalTextWidth() != line.horizontalAdvance())
+            return false;
+        const qreal height = line.ascent() + line.descent();
+        const qreal baseline = runs[0].positions()[0].y();
+        if (first) {
+            out.face = runs[0].rawFont();
+            out.baseline = baseline;
+            out.height = height;
+            first = false;
+        } else if (runs[0].rawFont() != out.face || baseline != out.baseline ||
+                   height != out.height) {
+            return false;
+        }
+        glyph = runs[0].glyphIndexes()[0];
+        width = line.horizontalAdvance();
         return true;
     };
-    for (int a = 0; a < 10; ++a) {
-        for (int b = 0; b < 10; ++b) {
-            const QString ab = QString(QChar(char16_t(u'0' + a))) + QChar(char16_t(u'0' + b));
-            const std::optional<Line> line = shape(ab + u':' + ab + u':' + ab);
-            if (!line)
-                return std::nullopt;
-            const QList<quint32> glyphs = line->run.glyphIndexes();
-            const QList<QPointF> places = line->run.positions();
-            if (first) {
-                out.face = line->run.rawFont();
-                out.colon = glyphs[2];
-                out.baseline = places[0].y();
-                out.height = line->height;
-                first = false;
-            }
-            if (line->run.rawFont() != out.face || line->height != out.height || places[0].x() != 0)
-                return std::nullopt;
-            for (int i = 0; i < 8; ++i) {
-                if (places[i].y() != out.baseline)
-                    return std::nullopt;
-                const qint64 step = (i == 7 ? units(line->advance) : units(places[i + 1].x())) -
-                                    units(places[i].x());
-                const int figure = i % 3 == 0 ? a : b;
-                bool same = true;
-                if (i % 3 == 2)
-                    same = glyphs[i] == out.colon && agree(afterSeen[a], out.afterColon[a], step);
-                else
-                    same = agree(figureSeen[figure], out.figures[figure], glyphs[i]);
-                if (i == 7)
-                    same = same && agree(endSeen[b], out.end[b], step);
-                else if (i % 3 == 1)
-                    same = same && agree(beforeSeen[b], out.beforeColon[b], step);
-                else if (i % 3 == 0)
-                    same = same && agree(pairSeen[a][b], out.pair[a][b], step);
-                if (!same)
-                    return std::nullopt;
-            }
-        }
-    }
-    // Times whose pairs differ from one another, shaped afresh, stand where the parts put them.
-    for (const char *time : {"01:23:45", "67:89:01", "10:29:38", "47:56:02", "19:59:59", "23:48:07",
-                             "00:11:22", "98:76:54", "35:07:91", "82:64:13"}) {
-        const QString text = QString::fromLatin1(time);
-        const std::optional<Line> line = shape(text);
-        const ClockGlyphs::Placed placed = out.placed(text);
-        if (!line || line->run.rawFont() != out.face || line->run.glyphIndexes() != placed.glyphs ||
-            line->advance != placed.advance || line->height != out.height)
+    for (int figure = 0; figure < 10; ++figure) {
+        if (!shape(QChar(char16_t(u'0' + figure)), out.figures[figure], out.figureWidth[figure]))
             return std::nullopt;
-        const QList<QPointF> places = line->run.positions();
-        for (int i = 0; i < 8; ++i) {
-            if (places[i].x() != placed.places[i].x() || places[i].y() != placed.places[i].y())
-                return std::nullopt;
-        }
     }
+    if (!shape(QChar(u':'), out.colon, out.colonWidth))
+        return std::nullopt;
+    const QFontMetricsF metrics(font);
+    out.figureCell = kTabularDigitCell(metrics);
+    out.colonCell = metrics.horizontalAdvance(QLatin1Char(':'));
     return out;
 }
 
@@ -528,74 +495,73 @@ const ClockGlyphs *clockGlyphs(const QFont &font)
     return kept->back().glyphs ? &*kept->back().glyphs : nullptr;
 }
 
-/// Draws the time line right-aligned and centred in `box` as `QPainter::drawText` with those
-/// flags draws it (clipped to the box when the line's height overflows it), from the glyphs
-/// kept for the font.
+/// Draws the time line right-aligned and centred in `box` in tabular figures as `kDrawTabular`
+/// with those flags draws it (each character clipped to its cell when its line's height
+/// overflows the box), from the glyphs kept for the font.
 void drawTime(QPainter &painter, const QRectF &box, const QString &time)
 {
     const ClockGlyphs *glyphs = isTimeLine(time) ? clockGlyphs(painter.font()) : nullptr;
     if (!glyphs) {
-        painter.drawText(box, Qt::AlignRight | Qt::AlignVCenter, time);
+        kDrawTabular(painter, box, Qt::AlignRight | Qt::AlignVCenter, time);
         return;
     }
-    ClockGlyphs::Placed placed = glyphs->placed(time);
-    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
-    const QPointF origin(box.x() + (box.width() - placed.advance), top);
+    const ClockGlyphs::Placed placed = glyphs->placed(time, box);
     // A second's repaint reaches the figures that changed: the others are left out.
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
-    if (exposed && pixels.type() <= QTransform::TxScale) {
-        ClockGlyphs::Placed reached;
-        reached.advance = placed.advance;
-        for (qsizetype i = 0; i < placed.glyphs.size(); ++i) {
-            const QRectF ink = glyphs->ink(placed.glyphs[i], origin + placed.places[i]);
-            if (exposed->intersects(pixels.mapRect(ink).toAlignedRect())) {
-                reached.glyphs.append(placed.glyphs[i]);
-                reached.places.append(placed.places[i]);
-            }
-        }
-        if (reached.glyphs.isEmpty())
+    const bool reachKnown = exposed && pixels.type() <= QTransform::TxScale;
+    QList<quint32> runGlyphs;
+    QList<QPointF> runPlaces;
+    const auto drawRun = [&] {
+        if (runGlyphs.isEmpty())
             return;
-        placed = std::move(reached);
-    }
-    QGlyphRun run;
-    run.setRawFont(glyphs->face);
-    run.setGlyphIndexes(placed.glyphs);
-    run.setPositions(placed.places);
-    const QRectF bounds(box.x() + (box.width() - placed.advance), top, placed.advance,
-                        glyphs->height);
-    const bool clip = !box.contains(bounds);
-    if (clip) {
+        QGlyphRun run;
+        run.setRawFont(glyphs->face);
+        run.setGlyphIndexes(runGlyphs);
+        run.setPositions(runPlaces);
+        painter.drawGlyphRun(QPointF(), run);
+        runGlyphs.clear();
+        runPlaces.clear();
+    };
+    for (std::size_t i = 0; i < placed.glyphs.size(); ++i) {
+        if (reachKnown &&
+            !exposed->intersects(
+                pixels.mapRect(glyphs->ink(placed.glyphs[i], placed.places[i])).toAlignedRect()))
+            continue;
+        if (placed.cells[i].contains(placed.lines[i])) {
+            runGlyphs.append(placed.glyphs[i]);
+            runPlaces.append(placed.places[i]);
+            continue;
+        }
         painter.save();
-        painter.setClipRect(box, Qt::IntersectClip);
-    }
-    painter.drawGlyphRun(origin, run);
-    if (clip)
+        painter.setClipRect(placed.cells[i], Qt::IntersectClip);
+        runGlyphs.append(placed.glyphs[i]);
+        runPlaces.append(placed.places[i]);
+        drawRun();
         painter.restore();
+    }
+    drawRun();
 }
 
 /// The part of the time line's `box` a new second changes from `before` to `after`: the ink of
-/// every glyph that is not the same glyph in the same place in both (every glyph when the line's
-/// width changes, as it is right-aligned), or the whole box when the font's glyphs are not
-/// kept. The ink leaves the line's empty rows out, and with them the date's glyphs below.
+/// every figure that turned (the line keeps its width, so the others stay where they stood),
+/// or the whole box when the font's glyphs are not kept. The ink leaves the line's empty rows
+/// out, and with them the date's glyphs below.
 QRectF timeChange(const QFont &font, const QRectF &box, const QString &before, const QString &after)
 {
     const ClockGlyphs *glyphs =
         isTimeLine(before) && isTimeLine(after) ? clockGlyphs(font) : nullptr;
     if (!glyphs)
         return box;
-    const ClockGlyphs::Placed was = glyphs->placed(before);
-    const ClockGlyphs::Placed now = glyphs->placed(after);
-    const qreal top = box.y() + (box.height() - glyphs->height) / 2;
-    const QPointF wasAt(box.x() + (box.width() - was.advance), top);
-    const QPointF nowAt(box.x() + (box.width() - now.advance), top);
+    const ClockGlyphs::Placed was = glyphs->placed(before, box);
+    const ClockGlyphs::Placed now = glyphs->placed(after, box);
     QRectF changed;
-    for (qsizetype i = 0; i < now.glyphs.size(); ++i) {
-        if (wasAt + was.places[i] == nowAt + now.places[i] && was.glyphs[i] == now.glyphs[i])
+    for (std::size_t i = 0; i < now.glyphs.size(); ++i) {
+        if (was.places[i] == now.places[i] && was.glyphs[i] == now.glyphs[i])
             continue;
-        changed |= glyphs->ink(was.glyphs[i], wasAt + was.places[i]);
-        changed |= glyphs->ink(now.glyphs[i], nowAt + now.places[i]);
+        changed |= glyphs->ink(was.glyphs[i], was.places[i]);
+        changed |= glyphs->ink(now.glyphs[i], now.places[i]);
     }
     return changed & box;
 }
@@ -664,7 +630,7 @@ QRectF VaduClock::boundingRect() const
         const QFontMetricsF time(clockFont(m_size));
         const QFontMetricsF date(vaduFont(m_dateSize));
         const qreal width =
-            std::max(time.horizontalAdvance(QStringLiteral("00:00:00")),
+            std::max(kTabularAdvance(time, QStringLiteral("00:00:00")),
                      date.horizontalAdvance(QStringLiteral("0000/00/00 (Wed) JST")));
         m_box = QRectF(0, 0, std::ceil(width) + 2, std::ceil(m_size + date.height()));
     }
