@@ -522,6 +522,8 @@ private Q_SLOTS:
                                              "2:  | 3: ");
         QTest::newRow("no json") << QByteArray("}") << empty;
         QTest::newRow("empty") << QByteArray("{}") << empty;
+        QTest::newRow("data of the wrong kind")
+            << QByteArray("{\"data\": [{\"movements\": [{\"name\": \"A\"}]}]}") << empty;
         QTest::newRow("blocks of the wrong kind")
             << QByteArray("{\"data\": {\"copy\": [1], \"kpi\": 3, \"stages\": \"x\", "
                           "\"movements\": {\"a\": 1}, \"alerts\": 4, \"orders\": null}}")

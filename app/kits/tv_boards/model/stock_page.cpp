@@ -42,11 +42,18 @@ QHash<QString, double> figures(const kjson::Object &map)
     return out;
 }
 
+/// The object entries of the list `key`, each read where it lies in the map (no copy of it).
 QList<tvb::StockRow> rowsOf(const kjson::Object &block, std::string_view key)
 {
     QList<tvb::StockRow> rows;
-    for (const kjson::Object &row : kjson::objects(block, key))
-        rows.append(tvb::StockRow::fromJson(row));
+    const kjson::Array *list = kjson::arr(kjson::at(block, key));
+    if (!list)
+        return rows;
+    rows.reserve(qsizetype(list->size()));
+    for (const kjson::Value &entry : *list) {
+        if (const kjson::Object *row = entry.if_object())
+            rows.append(tvb::StockRow::fromJson(*row));
+    }
     return rows;
 }
 
@@ -60,7 +67,10 @@ tvb::StockPage tvb::StockPage::fromJson(const kjson::Object &map)
     page.logo = kjson::textOrJson(map, "logo");
     page.lang = kjson::textOrJson(map, "lang");
     page.pageMs = tvb::production::clampedPeriod(kjson::real(map, "page_ms"), 12000, 4000, 120000);
-    const kjson::Object data = kjson::object(map, "data");
+    // The rows are read in place: the map is not copied for them.
+    static const kjson::Object kNoData;
+    const kjson::Object *dataAt = kjson::obj(kjson::at(map, "data"));
+    const kjson::Object &data = dataAt ? *dataAt : kNoData;
     page.copy = boardTexts(kjson::at(data, "copy"));
     page.kpi = tsp::figures(kjson::object(data, "kpi"));
     page.stages = tsp::figures(kjson::object(data, "stages"));
