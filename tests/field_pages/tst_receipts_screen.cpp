@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -710,6 +711,13 @@ private Q_SLOTS:
             p.setRenderHint(QPainter::Antialiasing);
             p.setFont(font);
             p.setPen(QColor(0x1E293B));
+            // Another text kept in a box of the same size first.
+            if (kept) {
+                QImage other(image.size(), image.format());
+                QPainter o(&other);
+                o.setFont(font);
+                receiptsDrawText(o, QRect(QPoint(), box), flags, text + QStringLiteral("x"));
+            }
             for (const QPoint &at : places) {
                 const QRect r(at, box);
                 if (kept)
@@ -728,28 +736,41 @@ private Q_SLOTS:
 
     void scrollStepsPaintWhatAFreshPaintPaints()
     {
-        // Each wheel step down the long page and back up paints what a paint of the same place
-        // that keeps nothing paints.
+        // Each wheel step down the long page and back up leaves on the window (its moved
+        // pixels and the strip painted anew, from what the steps before kept) what a paint of
+        // the same place that keeps nothing paints.
         serve(longPageJson(6, 5));
         resize(1280);
         ReceiptsScreen *screen = open();
-        QScrollArea *scroll = screen->frame().scroll;
-        QScrollBar *bar = scroll->verticalScrollBar();
+        QWidget *window = m_env->window.get();
+        QScrollBar *bar = screen->frame().scroll->verticalScrollBar();
         QVERIFY(bar->maximum() > 4 * bar->singleStep());
-        const auto shot = [scroll] { return scroll->viewport()->grab().toImage(); };
+        const auto shown = [window] {
+            return window->screen()->grabWindow(window->winId()).toImage();
+        };
         const int step = 3 * bar->singleStep();
         QList<int> places;
-        for (int at = 0; at < bar->maximum(); at += step)
+        for (int at = step; at < bar->maximum(); at += step)
             places.append(at);
         places.append(bar->maximum());
         for (int i = int(places.size()) - 2; i >= 0; i -= 3)
             places.append(places.at(i));
+        places.append(0);
+        // The walk first, keeping what its paints keep; then each place painted anew.
+        QList<QImage> stepped;
         for (int at : places) {
             bar->setValue(at);
             kDrainEvents();
-            const QImage stepped = shot();
+            stepped.append(shown());
+            QVERIFY(!stepped.last().isNull());
+        }
+        for (int i = 0; i < places.size(); ++i) {
+            bar->setValue(places.at(i));
+            kDrainEvents();
             ReceiptsListView::forgetPaintedParts();
-            QVERIFY2(shot() == stepped, qPrintable(QStringLiteral("at %1").arg(at)));
+            window->repaint();
+            QVERIFY2(shown() == stepped.at(i),
+                     qPrintable(QStringLiteral("at %1").arg(places.at(i))));
         }
     }
 
