@@ -14,8 +14,10 @@
 #include "ui/scan/hid_scan_target.h"
 #include "ui/timers/screen_periodic.h"
 
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -57,6 +59,57 @@ const QByteArray kPageJson = R"({"title":"Recebimento","poll_seconds":0,
     {"id":4,"name":"Sheet","eta_raw":"2026-12-31","pending":"1","pending_value":1,"can_receive":false,"search":"sheet"},
     {"id":5,"name":"Tube","eta_raw":"","pending":"2","pending_value":2,"can_receive":true,"search":"tube"}]}],
  "received":[{"name":"Glove","po":"PO-0","search":"glove","detail_url":"/d0"}]})";
+
+/// A page of `orders` orders of `items` items each, with the fields the one-line rows draw.
+QByteArray longPageJson(int orders, int items)
+{
+    const char *const names[] = {"Rolamento 6204-2RS", "Correia dentada HTD 8M",
+                                 "Chapa inox 304 2 mm com um nome tão longo que não cabe numa "
+                                 "linha da lista e vai para a segunda",
+                                 "軸受 6204 ゴムシール", "Parafuso M10"};
+    QByteArray out =
+        R"({"title":"Recebimento","poll_seconds":0,"can_edit":true,)"
+        R"("labels":{"purchase_receiving_btn":"Receber","view_details":"Detalhes",)"
+        R"("logistics_print_label":"Etiqueta","purchase_receipts_print_all":"%d etiquetas",)"
+        R"("purchase_receipts_receive_order":"Receber tudo",)"
+        R"("purchase_receipts_items_count":"%1$s itens"},)"
+        R"("dates":{"today":"2026-12-30","tomorrow":"2026-12-31",)"
+        R"("week":"2027-01-03","month":"2026-12-31"},"orders":[)";
+    int id = 100;
+    for (int o = 0; o < orders; ++o) {
+        if (o > 0)
+            out += ',';
+        out += QStringLiteral(R"({"kind":"%1","code":"PO-%2","title":"Pedido %2",)"
+                              R"("refs":["R1","R2"],"suppliers":["Misumi"],"label_count":%3,)"
+                              R"("label_url":"/l","detail_url":"/d","receivable":[],"items":[)")
+                   .arg(QLatin1String(o % 2 ? "ticket" : "supplier"))
+                   .arg(o)
+                   .arg(items)
+                   .toUtf8();
+        for (int i = 0; i < items; ++i, ++id) {
+            if (i > 0)
+                out += ',';
+            out +=
+                QStringLiteral(R"({"id":%1,"name":"%2","sku":"SKU-%1","supplier":"Misumi",)"
+                               R"("pending":"%3","unit":"pcs","ordered":"9","received_value":%4,)"
+                               R"("pending_value":%3,"requester":"Kenji Ito","dest_kind":"%5",)"
+                               R"("destination":"Doca %6","eta":"0%6/01","eta_raw":"2027-01-0%6",)"
+                               R"("late":%7,"days_late":%6,"can_receive":%8,"search":"x"})")
+                    .arg(id)
+                    .arg(QString::fromUtf8(names[(o + i) % 5]))
+                    .arg(1 + (o * 3 + i) % 7)
+                    .arg(i % 2)
+                    .arg(QLatin1String(i % 3 == 0 ? "direct" : "stock"))
+                    .arg(1 + i % 8)
+                    .arg(QLatin1String(i % 4 == 1 ? "true" : "false"))
+                    .arg(QLatin1String(i % 5 != 4 ? "true" : "false"))
+                    .toUtf8();
+        }
+        out += "]}";
+    }
+    out += R"(],"received":[]})";
+    return out;
+}
 
 kjson::Object parsed(const QByteArray &json)
 {
@@ -602,6 +655,123 @@ private Q_SLOTS:
         const QImage narrower = shot();
         ReceiptsListView::forgetPaintedParts();
         QCOMPARE(shot(), narrower);
+    }
+
+    void keptTextsPaintWhatDrawTextPaints_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<int>("flags");
+        const int single = Qt::TextSingleLine;
+        const int middle = Qt::AlignVCenter | single;
+        QTest::newRow("left") << QStringLiteral("Rolamento 6204-2RS") << QSize(200, 20)
+                              << int(Qt::AlignLeft | middle);
+        QTest::newRow("right") << QStringLiteral("12 pcs") << QSize(92, 21)
+                               << int(Qt::AlignRight | middle);
+        QTest::newRow("centre") << QStringLiteral("3 atrasados") << QSize(91, 19)
+                                << int(Qt::AlignHCenter | middle);
+        QTest::newRow("wider than its box") << QStringLiteral("Chapa inox 304 2 mm")
+                                            << QSize(40, 20) << int(Qt::AlignLeft | middle);
+        QTest::newRow("taller than its box")
+            << QStringLiteral("Doca 1") << QSize(80, 7) << int(Qt::AlignLeft | middle);
+        QTest::newRow("bottom") << QStringLiteral("Doca 1") << QSize(80, 40)
+                                << int(Qt::AlignRight | Qt::AlignBottom | single);
+        QTest::newRow("top") << QStringLiteral("Doca 1") << QSize(80, 40)
+                             << int(Qt::AlignLeft | Qt::AlignTop | single);
+        QTest::newRow("japanese") << QStringLiteral("軸受 6204 ゴムシール") << QSize(160, 20)
+                                  << int(Qt::AlignLeft | middle);
+        QTest::newRow("right to left")
+            << QStringLiteral("מסמך 12 ש") << QSize(120, 20) << int(Qt::AlignRight | middle);
+        QTest::newRow("right to left, left")
+            << QStringLiteral("מסמך abc") << QSize(120, 20) << int(Qt::AlignLeft | middle);
+        QTest::newRow("tab and breaks")
+            << QStringLiteral("a\tb\nc\rd") << QSize(120, 20) << int(Qt::AlignLeft | middle);
+        QTest::newRow("line separator")
+            << QStringLiteral("um\u2028dois") << QSize(120, 40) << int(Qt::AlignLeft | middle);
+        QTest::newRow("trailing space")
+            << QStringLiteral("תיבה ") << QSize(120, 20) << int(Qt::AlignRight | middle);
+        QTest::newRow("several lines") << QStringLiteral("um\ndois") << QSize(120, 40)
+                                       << int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    void keptTextsPaintWhatDrawTextPaints()
+    {
+        // The rows draw their texts from kept layouts; each, at any place and again from what
+        // was kept, paints what the painter's own text drawing paints.
+        QFETCH(QString, text);
+        QFETCH(QSize, box);
+        QFETCH(int, flags);
+        ReceiptsListView::forgetPaintedParts();
+        QFont font;
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        const auto paint = [&](bool kept, const QList<QPoint> &places) {
+            QImage image(260, 120, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setFont(font);
+            p.setPen(QColor(0x1E293B));
+            // Another text kept in a box of the same size first.
+            if (kept) {
+                QImage other(image.size(), image.format());
+                QPainter o(&other);
+                o.setFont(font);
+                receiptsDrawText(o, QRect(QPoint(), box), flags, text + QStringLiteral("x"));
+            }
+            for (const QPoint &at : places) {
+                const QRect r(at, box);
+                if (kept)
+                    receiptsDrawText(p, r, flags, text);
+                else
+                    p.drawText(r, flags, text);
+            }
+            return image;
+        };
+        const QList<QPoint> places{QPoint(3, 4), QPoint(41, 57)};
+        const QImage plain = paint(false, places);
+        QCOMPARE(paint(true, places), plain);
+        QCOMPARE(paint(true, places), plain);
+        QCOMPARE(paint(true, {QPoint(41, 57), QPoint(3, 4)}), plain);
+    }
+
+    void scrollStepsPaintWhatAFreshPaintPaints()
+    {
+        // Each wheel step down the long page and back up leaves on the window (its moved
+        // pixels and the strip painted anew, from what the steps before kept) what a paint of
+        // the same place that keeps nothing paints.
+        serve(longPageJson(6, 5));
+        resize(1280);
+        ReceiptsScreen *screen = open();
+        QWidget *window = m_env->window.get();
+        QScrollBar *bar = screen->frame().scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 4 * bar->singleStep());
+        const auto shown = [window] {
+            return window->screen()->grabWindow(window->winId()).toImage();
+        };
+        const int step = 3 * bar->singleStep();
+        QList<int> places;
+        for (int at = step; at < bar->maximum(); at += step)
+            places.append(at);
+        places.append(bar->maximum());
+        for (int i = int(places.size()) - 2; i >= 0; i -= 3)
+            places.append(places.at(i));
+        places.append(0);
+        // The walk first, keeping what its paints keep; then each place painted anew.
+        QList<QImage> stepped;
+        for (int at : places) {
+            bar->setValue(at);
+            kDrainEvents();
+            stepped.append(shown());
+            QVERIFY(!stepped.last().isNull());
+        }
+        for (int i = 0; i < places.size(); ++i) {
+            bar->setValue(places.at(i));
+            kDrainEvents();
+            ReceiptsListView::forgetPaintedParts();
+            window->repaint();
+            QVERIFY2(shown() == stepped.at(i),
+                     qPrintable(QStringLiteral("at %1").arg(places.at(i))));
+        }
     }
 
     void deliveryNoteMatchesAreHighlighted()

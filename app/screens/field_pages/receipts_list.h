@@ -153,4 +153,9 @@ private:
 /// The accessible title of a row: the order's code and title, the item's or row's name.
 [[nodiscard]] QString receiptRowTitle(const ReceiptRow &row);
 
+/// `p.drawText(r, flags, text)` as the rows draw their texts: from a layout kept per text,
+/// font, box size and flags (dropped with the rows' other kept parts), painting the same
+/// pixels. UI thread.
+void receiptsDrawText(QPainter &p, const QRect &r, int flags, const QString &text);
+
 } // namespace area::field_pages
