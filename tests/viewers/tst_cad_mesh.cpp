@@ -7,6 +7,7 @@
 #include "viewers/cad3d/mesh_to_glb.h"
 
 #include <QTest>
+#include <QThread>
 
 #include <sched.h>
 
@@ -18,6 +19,9 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <unordered_map>
 
 using ksamples::Mesh;
@@ -971,6 +975,41 @@ private slots:
         QVERIFY(sched_setaffinity(0, sizeof before, &before) == 0);
         QCOMPARE(parts.load(), 1);
         QCOMPARE(covered.load(), count);
+    }
+
+    // A range that fails on another thread (memory running out in a pass, say) fails the call
+    // on the calling thread once every range is done, instead of ending the process; the first
+    // failure in the order of the ranges is the one thrown.
+    void shareOutHandsAThreadsErrorToTheCaller()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("one core: every range runs on the calling thread");
+        const std::size_t count = std::size_t(4) << 17;
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<std::size_t> covered{0};
+        std::atomic<int> failedElsewhere{0};
+        std::atomic<std::size_t> firstFailed{count};
+        QByteArray caught;
+        try {
+            cad_detail::shareOut(count, [&](std::size_t from, std::size_t to) {
+                // The calling thread always takes the first range; every other one fails.
+                if (from == 0) {
+                    covered += to - from;
+                    return;
+                }
+                if (std::this_thread::get_id() != caller)
+                    ++failedElsewhere;
+                std::size_t seen = firstFailed.load();
+                while (from < seen && !firstFailed.compare_exchange_weak(seen, from))
+                    ;
+                throw std::runtime_error("range from " + std::to_string(from));
+            });
+        } catch (const std::runtime_error &error) {
+            caught = error.what();
+        }
+        QVERIFY(failedElsewhere.load() >= 1);
+        QCOMPARE(caught, QByteArray("range from ") + QByteArray::number(qulonglong(firstFailed)));
+        QVERIFY(covered.load() > 0 && covered.load() < count);
     }
 
     // The read checks and the analysis share their passes out over the cores they may use; a

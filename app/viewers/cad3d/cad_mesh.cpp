@@ -11,11 +11,13 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <numbers>
 #include <numeric>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -1169,14 +1171,33 @@ void shareOut(std::size_t count, const std::function<void(std::size_t, std::size
         work(0, count);
         return;
     }
+    // An error leaving a thread would end the process: each range's is kept, and the first (in
+    // the order of the ranges) is thrown here once every range is done with the lists it uses.
+    std::vector<std::exception_ptr> errors(threads);
+    const auto run = [&work, &errors, count, threads](std::size_t i) noexcept {
+        try {
+            work(count * i / threads, count * (i + 1) / threads);
+        } catch (...) {
+            errors[i] = std::current_exception();
+        }
+    };
     std::vector<std::thread> others;
     others.reserve(threads - 1);
-    for (std::size_t i = 1; i < threads; ++i)
-        others.emplace_back(
-            [&work, count, threads, i] { work(count * i / threads, count * (i + 1) / threads); });
-    work(0, count / threads);
+    for (std::size_t i = 1; i < threads; ++i) {
+        try {
+            others.emplace_back(run, i);
+        } catch (const std::system_error &) {
+            // No thread to be had: this one runs the range itself.
+            run(i);
+        }
+    }
+    run(0);
     for (std::thread &other : others)
         other.join();
+    for (const std::exception_ptr &error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
 }
 
 } // namespace cad_detail

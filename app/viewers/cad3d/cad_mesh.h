@@ -229,8 +229,9 @@ kasa(std::span<const double> xs, std::span<const double> ys, double meanX, doubl
                                                           const std::array<double, 3> &rhs);
 
 /// Runs `work(from, to)` over `count` independent items in even ranges, on up to four threads
-/// for a large count (the calling one among them), and returns when all are done. The work
-/// must not throw.
+/// for a large count (the calling one among them), and returns when all are done. An error
+/// that the work throws in a range ends that range only: once all are done, the first one (in
+/// the order of the ranges) is thrown to the caller.
 void shareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)> &work);
 
 /// The reduced copy by vertex clustering on a grid of 97 cells per axis, per part.
