@@ -504,6 +504,24 @@ private Q_SLOTS:
                 .boundingRect();
         const QFontMetricsF metrics(vaduFont(size, 900));
         const auto shot = [&view] { return view.grab().toImage(); };
+        // The first row of the date's ink, below the time line: a second within the day leaves
+        // the date's pixels alone, and so never draws its glyphs.
+        int dateInk = -1;
+        {
+            const QImage image = shot();
+            const QRect clockBox =
+                view.mapFromScene(header->mapToScene(header->boundingRect())).boundingRect();
+            const QRgb background = QColor(0x10264C).rgb();
+            for (int y = line.bottom() + 1; y <= clockBox.bottom() && dateInk < 0; ++y) {
+                for (int x = clockBox.left(); x <= clockBox.right(); ++x) {
+                    if (image.pixel(x, y) != background) {
+                        dateInk = y;
+                        break;
+                    }
+                }
+            }
+        }
+        QVERIFY(dateInk > line.bottom());
         KPaintedRegion painted(view.viewport());
         for (int second = 0; second < 75; ++second) {
             const QString from = VaduClock::timeText(KWallClock::nowMs(), 0);
@@ -514,6 +532,7 @@ private Q_SLOTS:
             const QRect region = painted.region.boundingRect();
             QVERIFY2(!region.isEmpty() && line.adjusted(-3, -3, 3, 3).contains(region),
                      qPrintable(to));
+            QVERIFY2(region.bottom() < dateInk, qPrintable(to));
             qsizetype first = 0;
             while (from[first] == to[first])
                 ++first;

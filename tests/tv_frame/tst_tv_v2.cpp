@@ -856,6 +856,58 @@ private Q_SLOTS:
         QCOMPARE(text->boundingRect(), QRectF(QPointF(), text->size()));
     }
 
+    // The elements that only hold and place others paint nothing, so the scene skips them;
+    // what they hold still takes taps and hovers, and moving a holder repaints both places.
+    void holdersPaintNothingAndPassTapsOn()
+    {
+        QGraphicsScene scene(0, 0, 400, 200);
+        scene.setBackgroundBrush(Qt::white);
+        auto *root = new V2Item;
+        scene.addItem(root);
+        auto *strip = new V2Strip(root);
+        auto *column = new V2Column;
+        int taps = 0;
+        V2TextStyle style;
+        style.size = 20;
+        auto *row = new V2Row({.child = new V2Text(QStringLiteral("Linha"), style),
+                               .onTap = [&taps] { ++taps; },
+                               .background = QColor(0x20, 0x60, 0xa0)});
+        row->resize({160, 40});
+        column->add(row);
+        column->resize({160, 40});
+        auto *live = new V2LiveText(QStringLiteral("12:00"), style);
+        strip->add(v2Gap(20));
+        strip->add(column);
+        strip->add(live, 10);
+        strip->add(new V2Wrap(new QGraphicsRectItem(0, 0, 30, 30)), 10);
+        strip->resize({360, 40});
+        for (const QGraphicsItem *holder : std::initializer_list<const QGraphicsItem *>{
+                 strip, column, live, strip->items().front(), strip->items().back()})
+            QVERIFY(holder->flags() & QGraphicsItem::ItemHasNoContents);
+        QVERIFY(!(row->flags() & QGraphicsItem::ItemHasNoContents));
+        QVERIFY(!(live->text()->flags() & QGraphicsItem::ItemHasNoContents));
+
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(400, 200);
+        view.show();
+        kDrainEvents();
+        const QPoint onRow = view.mapFromScene(row->mapToScene(QPointF(80, 20)));
+        QVERIFY(view.items(onRow).contains(row));
+        QTest::mouseMove(view.viewport(), onRow);
+        QVERIFY(row->hovered());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onRow);
+        QCOMPARE(taps, 1);
+
+        strip->setPos(0, 100);
+        kDrainEvents();
+        const QImage moved = view.viewport()->grab().toImage();
+        view.viewport()->repaint();
+        QCOMPARE(moved, view.viewport()->grab().toImage());
+    }
+
     void aLiveTextMeasuresAsAFreshOne()
     {
         // A live text shapes each new text once, both to measure and to draw it: it takes the

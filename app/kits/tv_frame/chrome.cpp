@@ -377,10 +377,12 @@ struct ClockGlyphs {
     qreal height = 0;
 
     /// Where a glyph placed at `at` (its baseline's start) may change pixels: its ink, and a
-    /// pixel more about it for the hinting and the anti-aliased edge.
+    /// pixel more about it for the hinting and the anti-aliased edge (two at the sides and
+    /// above). Below, one: with the view's own margin about each update it covers the edge,
+    /// and a second's update stops short of the date's ink under the figures.
     [[nodiscard]] QRectF ink(quint32 glyph, QPointF at) const
     {
-        return face.boundingRect(glyph).translated(at.x(), at.y()).adjusted(-2, -2, 2, 2);
+        return face.boundingRect(glyph).translated(at.x(), at.y()).adjusted(-2, -2, 2, 1);
     }
 
     /// The glyphs of a time line "HH:MM:SS" right-aligned and centred in `box`: where each

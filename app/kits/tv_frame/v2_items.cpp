@@ -807,6 +807,7 @@ V2Text::V2Text(const QString &text, V2TextStyle style, QGraphicsItem *parent)
 V2LiveText::V2LiveText(const QString &text, V2TextStyle style, QGraphicsItem *parent)
     : V2Item(parent), m_text(new V2Text(text, style, this))
 {
+    setFlag(ItemHasNoContents);
     setSize(m_text->size());
 }
 
@@ -2079,7 +2080,10 @@ void V2Box::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 // ---- strip
 
-V2Strip::V2Strip(QGraphicsItem *parent) : V2Item(parent) {}
+V2Strip::V2Strip(QGraphicsItem *parent) : V2Item(parent)
+{
+    setFlag(ItemHasNoContents);
+}
 
 void V2Strip::add(V2Item *item, qreal before)
 {
@@ -2143,7 +2147,10 @@ void V2Strip::layout()
 
 // ---- column
 
-V2Column::V2Column(QGraphicsItem *parent) : V2Item(parent) {}
+V2Column::V2Column(QGraphicsItem *parent) : V2Item(parent)
+{
+    setFlag(ItemHasNoContents);
+}
 
 void V2Column::add(V2Item *item, qreal before)
 {
@@ -2370,6 +2377,7 @@ void V2Row::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 
 V2Wrap::V2Wrap(QGraphicsItem *item, QGraphicsItem *parent) : V2Item(parent), m_item(item)
 {
+    setFlag(ItemHasNoContents);
     if (!item)
         return;
     item->setParentItem(this);
@@ -2381,6 +2389,7 @@ V2Wrap::V2Wrap(QGraphicsItem *item, QGraphicsItem *parent) : V2Item(parent), m_i
 V2Item *v2Gap(qreal width)
 {
     auto *gap = new V2Item;
+    gap->setFlag(QGraphicsItem::ItemHasNoContents);
     gap->resize({width, 0});
     return gap;
 }
