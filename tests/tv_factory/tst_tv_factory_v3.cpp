@@ -15,6 +15,7 @@
 #include "screens/tv_hosts/tv_sources.h"
 #include "screens/tv_hosts/tv_views.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -719,6 +720,67 @@ private Q_SLOTS:
         QVERIFY(line->refreshCount() <= 1);
         rig.tick(60);
         QVERIFY(line->refreshCount() >= 1 && line->refreshCount() <= 2);
+    }
+
+    void aLiveLineKeepsOnlyTheInkItCanTell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tabular");
+        QTest::addColumn<qreal>("spacing");
+        QTest::addColumn<bool>("whole");
+        // Figures that fit their box: drawn whole, with the ink their glyphs reach beside it.
+        QTest::newRow("figures that fit") << QStringLiteral("10:24:44") << true << 0.0 << true;
+        // Drawn closer than their advances, the last figure stands past the line's end by more
+        // than its own ink tells: cut at the box.
+        QTest::newRow("figures drawn closer")
+            << QStringLiteral("10:24:44") << false << -4.0 << false;
+        QTest::newRow("a combining mark") << QStringLiteral("e\u0301 14") << true << 0.0 << false;
+    }
+    void aLiveLineKeepsOnlyTheInkItCanTell()
+    {
+        // Under a clip that is no plain rectangle (a rounded card's), a live line paints what
+        // its text paints uncut, whole or less what falls outside the device pixels its box
+        // touches.
+        QFETCH(QString, text);
+        QFETCH(bool, tabular);
+        QFETCH(qreal, spacing);
+        QFETCH(bool, whole);
+        QGraphicsScene scene(0, 0, 420, 120);
+        auto *card = new QGraphicsEllipseItem(QRectF(-40, -60, 500, 240));
+        card->setPen(Qt::NoPen);
+        card->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        scene.addItem(card);
+        V2TextStyle style;
+        style.size = 22.6;
+        style.weight = 900;
+        style.tabular = tabular;
+        style.letterSpacing = spacing;
+        auto *line = new factory_v3::LiveLine(
+            nullptr, [] { return kNow; },
+            factory_v3::LiveLine::Text([text](qint64) { return text; }), style, false, card);
+        line->setPos(100.25, 40.7);
+        const auto picture = [&scene] {
+            QImage image(420, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            scene.render(&painter, QRectF(0, 0, 420, 120), QRectF(0, 0, 420, 120));
+            return image;
+        };
+        const QImage drawn = picture();
+        line->text()->setCut(std::nullopt);
+        const QImage uncut = picture();
+        QImage expected = uncut;
+        const QRect kept = line->mapRectToScene(line->boundingRect()).toAlignedRect();
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (!whole && !kept.contains(x, y))
+                    expected.setPixel(x, y, qRgb(255, 255, 255));
+            }
+        }
+        if (spacing < 0)
+            QVERIFY(expected != uncut);
+        QCOMPARE(drawn, expected);
     }
 
     // ---- stage progress

@@ -15,6 +15,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsEffect>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLinearGradient>
@@ -1181,6 +1182,71 @@ private Q_SLOTS:
             QVERIFY(all.left() <= ink.left() + 1);
         }
         QCOMPARE(text->text(), to);
+    }
+
+    void aCutTextLosesOnlyTheInkOutsideItsCut_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("tabular");
+        // The cut about the text's box: negative grows it on each side, positive narrows it.
+        QTest::addColumn<qreal>("inset");
+        // A clock that fits, its cut about its ink: drawn whole, as without a cut.
+        QTest::newRow("figures, cut about the ink") << QStringLiteral("10:24:44") << true << -8.0;
+        QTest::newRow("figures, cut at the box") << QStringLiteral("10:24:44") << true << 0.0;
+        QTest::newRow("figures, cut inside") << QStringLiteral("10:24:44") << true << 6.0;
+        QTest::newRow("letters, cut about the ink") << QStringLiteral("jQy fé") << false << -8.0;
+        QTest::newRow("letters, cut inside") << QStringLiteral("jQy fé") << false << 3.0;
+        QTest::newRow("a combining mark, cut at the box")
+            << QStringLiteral("e\u0301 1h") << false << 0.0;
+    }
+    void aCutTextLosesOnlyTheInkOutsideItsCut()
+    {
+        // Under a clip that is no plain rectangle (a rounded card's), a text cut at a box
+        // paints what the same text paints uncut, less what falls outside the device pixels the
+        // cut touches: whether it draws with a clip of its own or not, no pixel differs.
+        QFETCH(QString, text);
+        QFETCH(bool, tabular);
+        QFETCH(qreal, inset);
+        QGraphicsScene scene(0, 0, 420, 120);
+        auto *card = new QGraphicsEllipseItem(QRectF(-40, -60, 500, 240));
+        card->setPen(Qt::NoPen);
+        card->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        scene.addItem(card);
+        V2TextStyle style;
+        style.size = 22.6;
+        style.weight = 900;
+        style.lineHeight = 1.15;
+        style.tabular = tabular;
+        auto *line = new V2Text(text, style, card);
+        line->resize({line->naturalWidth(), line->size().height()});
+        line->setPos(100.25, 40.7);
+        const QRectF cut = QRectF(QPointF(), line->size()).adjusted(inset, 0, -inset, 0);
+        const auto picture = [&scene] {
+            QImage image(420, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            scene.render(&painter, QRectF(0, 0, 420, 120), QRectF(0, 0, 420, 120));
+            return image;
+        };
+        line->setCut(cut);
+        const QImage cutOne = picture();
+        line->setCut(std::nullopt);
+        QImage expected = picture();
+        const QRect kept = line->mapRectToScene(cut).toAlignedRect();
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                if (!kept.contains(x, y))
+                    expected.setPixel(x, y, qRgb(255, 255, 255));
+            }
+        }
+        QImage blank(420, 120, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(expected != blank);
+        QCOMPARE(cutOne, expected);
+        // A cut narrower than the ink takes some of it away.
+        if (inset > 0)
+            QVERIFY(expected != picture());
     }
 
     void cursorWalk()

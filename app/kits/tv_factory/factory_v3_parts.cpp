@@ -205,7 +205,7 @@ LiveLine::LiveLine(Live *live, std::function<qint64()> now, Spans spans, V2TextS
     setRepaintsItself();
     // Cut at its box, never with an ellipsis.
     setSize(m_text->size());
-    m_text->setCut(QRectF(QPointF(), m_size));
+    cutAtBox();
     if (live)
         connect(live, minute ? &Live::minuteChanged : &Live::ticked, this, &LiveLine::refresh);
 }
@@ -213,8 +213,24 @@ LiveLine::LiveLine(Live *live, std::function<qint64()> now, Spans spans, V2TextS
 void LiveLine::resize(QSizeF size)
 {
     setSize({size.width(), m_text->size().height()});
-    m_text->setCut(QRectF(QPointF(), m_size));
     m_text->resize({std::max(size.width(), m_text->naturalWidth()), m_text->size().height()});
+    cutAtBox();
+}
+
+void LiveLine::cutAtBox()
+{
+    // A line that fits its box keeps the ink its glyphs reach beside it (a '4' of Inter stands
+    // a fifth of a pixel past its advance at 14 px), within the room its text keeps about its
+    // advance: drawn whole, the text sets no clip of its own. A line wider than its box, or
+    // one whose ink the text cannot tell (other scripts), is cut at the box.
+    const QRectF box(QPointF(), m_size);
+    const qreal overhang =
+        m_text->naturalWidth() <= m_size.width() ? 2 + m_size.height() * 0.25 : 0;
+    if (m_cut == box && m_overhang == overhang)
+        return;
+    m_cut = box;
+    m_overhang = overhang;
+    m_text->setCut(box, overhang);
 }
 
 void LiveLine::refresh()
@@ -226,6 +242,7 @@ void LiveLine::refresh()
     m_text->setSpans(m_fn(m_now()));
     if (m_text->naturalWidth() == natural)
         return;
+    cutAtBox();
     // A line a strip laid out at its natural width (the hours before a name) takes its new
     // width, and the strip places its neighbours again, as a strip built for the new text
     // would: no figure is cut at the old width.

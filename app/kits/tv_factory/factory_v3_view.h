@@ -139,10 +139,15 @@ public:
     void setOnWidthChanged(std::function<void()> changed) { m_widthChanged = std::move(changed); }
 
 private:
+    /// Cuts the text at the box: see the definition.
+    void cutAtBox();
+
     std::function<qint64()> m_now;
     Spans m_fn;
     V2Text *m_text;
     std::function<void()> m_widthChanged;
+    std::optional<QRectF> m_cut;
+    qreal m_overhang = 0;
     int m_refreshes = 0;
 };
 

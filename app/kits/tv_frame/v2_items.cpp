@@ -753,6 +753,24 @@ std::pair<qreal, qreal> extentOf(const QFont &font, FontKey fontKey)
     return *cache.insert(fontKey, {metrics.ascent(), metrics.descent()});
 }
 
+/// The ink of one character about its pen on the baseline, and how far it stands past the
+/// character's advance, taken once per font and character (a ticking line is made of the same
+/// few). Bounded; UI thread only.
+struct CharInk {
+    QRectF ink;
+    qreal beyond = 0;
+};
+
+const CharInk &charInkOf(const QFont &font, FontKey fontKey, QChar c)
+{
+    static QHash<std::pair<FontKey, char16_t>, CharInk> cache;
+    return keptValue(cache, std::pair<FontKey, char16_t>{fontKey, c.unicode()}, 4096, [&] {
+        const QFontMetricsF metrics(font);
+        const QRectF ink = metrics.boundingRect(c);
+        return CharInk{ink, std::max<qreal>(0, ink.right() - metrics.horizontalAdvance(c))};
+    });
+}
+
 /// The advance of a span, kept per text and font. With `drawn` (a live text, drawn as soon as
 /// it is measured) a text of other characters than fixed-width figures is shaped once for both:
 /// its advance is the kept line's, which `drawShaped` then draws.
@@ -999,9 +1017,10 @@ void V2Text::setShrink(bool shrink)
     update();
 }
 
-void V2Text::setCut(std::optional<QRectF> box)
+void V2Text::setCut(std::optional<QRectF> box, qreal overhang)
 {
     m_cut = box;
+    m_overhang = overhang;
     update();
 }
 
@@ -1019,6 +1038,54 @@ qreal V2Text::scale() const
     return m_size.width() / m_natural;
 }
 
+std::optional<QRectF> V2Text::lineInk() const
+{
+    if (m_spans.isEmpty() || m_size.width() <= 0 || scale() < 1 || m_natural > m_size.width() ||
+        m_style.letterSpacing < 0)
+        return std::nullopt;
+    const qreal x = alignedX(m_size.width());
+    const qreal baseline = baselineOf();
+    qreal left = 0, top = 0, right = 0, bottom = 0;
+    bool first = true;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        const QFont font = fontOf(i);
+        const FontKey key = fontKeyOf(m_spans[i], m_style);
+        for (const QChar c : m_spans[i].text) {
+            // Marks, other scripts and formatting join or move glyphs: their ink is not each
+            // character's own.
+            if (c.unicode() >= 0x0300 || c.category() == QChar::Other_Control ||
+                c.category() == QChar::Other_Format)
+                return std::nullopt;
+            const CharInk &ink = charInkOf(font, key, c);
+            left = first ? ink.ink.left() : std::min(left, ink.ink.left());
+            top = first ? ink.ink.top() : std::min(top, ink.ink.top());
+            bottom = first ? ink.ink.bottom() : std::max(bottom, ink.ink.bottom());
+            right = first ? ink.beyond : std::max(right, ink.beyond);
+            first = false;
+        }
+    }
+    if (first)
+        return std::nullopt;
+    // Each glyph stands between the line's start and its end: its ink reaches no further
+    // before the start than its own does before its pen, nor past the end than past its
+    // advance.
+    return QRectF(QPointF(x + std::min<qreal>(0, left), baseline + top),
+                  QPointF(x + m_natural + right, baseline + bottom));
+}
+
+qreal V2Text::baselineOf() const
+{
+    // One baseline for every span: the largest font's, centred in the line box.
+    qreal ascent = 0;
+    qreal descent = 0;
+    for (int i = 0; i < m_spans.size(); ++i) {
+        const auto [a, d] = extentOf(fontOf(i), fontKeyOf(m_spans[i], m_style));
+        ascent = std::max(ascent, a);
+        descent = std::max(descent, d);
+    }
+    return (m_size.height() - ascent - descent) / 2 + ascent;
+}
+
 void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (m_spans.isEmpty() || m_size.width() <= 0)
@@ -1034,10 +1101,23 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         if (device.type() <= QTransform::TxScale) {
             const QRectF mapped = device.mapRect(*m_cut);
             const QRect pixels = mapped.toAlignedRect();
-            const QTransform world = painter->worldTransform();
-            painter->resetTransform();
-            painter->setClipRect(pixels, Qt::IntersectClip);
-            painter->setWorldTransform(world);
+            // A line whose ink (and a pixel about it for the glyphs' anti-aliased edges and
+            // their placing) stands inside those pixels, or past the box's sides no further
+            // than the overhang it may take, is drawn without a cut: a clip inside one that is
+            // not a plain rectangle (a rounded card's) makes Qt build a mask of spans the
+            // frame's height for the line.
+            const std::optional<QRectF> ink = lineInk();
+            const QRect allowed =
+                m_overhang > 0
+                    ? device.mapRect(m_cut->adjusted(-m_overhang, 0, m_overhang, 0)).toAlignedRect()
+                    : pixels;
+            if (!ink ||
+                !allowed.contains(device.mapRect(*ink).adjusted(-1, -1, 1, 1).toAlignedRect())) {
+                const QTransform world = painter->worldTransform();
+                painter->resetTransform();
+                painter->setClipRect(pixels, Qt::IntersectClip);
+                painter->setWorldTransform(world);
+            }
         } else {
             painter->setClipRect(*m_cut, Qt::IntersectClip);
         }
@@ -1048,15 +1128,7 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         painter->scale(s, s);
         painter->translate(0, -m_size.height() / 2);
     }
-    // One baseline for every span: the largest font's, centred in the line box.
-    qreal ascent = 0;
-    qreal descent = 0;
-    for (int i = 0; i < m_spans.size(); ++i) {
-        const auto [a, d] = extentOf(fontOf(i), fontKeyOf(m_spans[i], m_style));
-        ascent = std::max(ascent, a);
-        descent = std::max(descent, d);
-    }
-    const qreal baseline = (m_size.height() - ascent - descent) / 2 + ascent;
+    const qreal baseline = baselineOf();
     for (int i = 0; i < m_spans.size(); ++i) {
         const QFont font = fontOf(i);
         QString text = m_spans[i].text;

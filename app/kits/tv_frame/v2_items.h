@@ -153,8 +153,14 @@ public:
     void setSpans(QList<V2Span> spans);
     void setShrink(bool shrink);
     /// Cuts the text's ink at `box` (in the text's coordinates), on whole device pixels the
-    /// same for a whole repaint and for a repaint of a few small places.
-    void setCut(std::optional<QRectF> box);
+    /// same for a whole repaint and for a repaint of a few small places. A line whose ink
+    /// `lineInk` tells and that stands past the box's sides by no more than `overhang` is drawn
+    /// whole instead.
+    void setCut(std::optional<QRectF> box, qreal overhang = 0);
+    /// Where the ink of a line drawn whole (neither cut with an ellipsis nor shrunk) can stand,
+    /// in the text's coordinates; none for a line whose glyphs are not each one character's
+    /// (marks, other scripts) or that is not drawn whole.
+    [[nodiscard]] std::optional<QRectF> lineInk() const;
     void setAlignment(Qt::Alignment alignment);
 
     [[nodiscard]] const V2TextStyle &style() const { return m_style; }
@@ -184,6 +190,8 @@ private:
     void repaintFrom(qreal changedAt, const QRectF &ink);
     /// The part of the box the text is drawn in (with a little room for glyphs' overhang).
     [[nodiscard]] QRectF inkRect() const;
+    /// The line's baseline in the box.
+    [[nodiscard]] qreal baselineOf() const;
 
     QList<V2Span> m_spans;
     V2TextStyle m_style;
@@ -192,6 +200,7 @@ private:
     /// line's ink, so a line a little narrower or wider within it repaints only what changed.
     qreal m_reach = 0;
     std::optional<QRectF> m_cut;
+    qreal m_overhang = 0;
     bool m_shrink = false;
     Qt::Alignment m_alignment = Qt::AlignLeft;
 };
