@@ -59,10 +59,10 @@ bool sessionGone()
     return !KSession::instance().signedIn();
 }
 
-/// Writes `<outputDir>/content-frame.json` ({"epochMs"}) after the first frame painted while the
-/// window showed screens and every one of them had its page (cached or loaded): the first
-/// frame a user sees the page in, which may come frames after the window's first one (a
-/// loading view). Watches the application's events until then, and goes.
+/// Writes `<outputDir>/content-frame.json` ({"epochMs"}) as soon as the first frame painted while
+/// the window showed screens and every one of them had its page (cached or loaded) is on screen:
+/// the first frame a user sees the page in, which may come frames after the window's first one
+/// (a loading view). Watches the application's events until then, and goes.
 class QaContentFrame final : public QObject {
 public:
     explicit QaContentFrame(std::function<void()> write) : m_write(std::move(write))
@@ -77,12 +77,14 @@ protected:
         if (m_done || event->type() != QEvent::UpdateRequest || !watched->isWidgetType() ||
             !static_cast<QWidget *>(watched)->isWindow() || !pageShown())
             return QObject::eventFilter(watched, event);
-        // This request paints the window; the stamp is taken once that frame is done.
+        // This request would paint the window: the frame is painted and flushed here, so that the
+        // stamp is taken as it reaches the screen, not after whatever the event loop holds behind
+        // it (answers that arrived during the paint). The request then finds nothing to paint,
+        // and the window's own watchers still see it.
         m_done = true;
-        QTimer::singleShot(0, this, [this] {
-            m_write();
-            deleteLater();
-        });
+        static_cast<QWidget *>(watched)->repaint();
+        m_write();
+        deleteLater();
         return QObject::eventFilter(watched, event);
     }
 

@@ -275,8 +275,11 @@ private Q_SLOTS:
         QVERIFY(kWaitFor([&] { return screen->loadCycle().hasContent(); }));
         kDrainEvents();
         QVERIFY(!QFile::exists(stamp)); // not before a frame shows the page
+        // Written as that frame is painted, before whatever the event loop holds behind it.
         m_window->update();
-        QVERIFY(kWaitFor([&] { return QFile::exists(stamp); }));
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(&*m_window, &request);
+        QVERIFY(QFile::exists(stamp));
         const auto timing = kjson::parse(readText(stamp).toUtf8());
         QVERIFY(timing && timing->is_object());
         QVERIFY(kjson::integer(timing->as_object(), "epochMs") > 0);
