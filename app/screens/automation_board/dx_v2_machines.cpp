@@ -191,9 +191,12 @@ void DxMachineCard::setFace(DxMachineFace face)
 {
     if (face == m_face)
         return;
+    const int before = heightForWidth(width());
     m_face = std::move(face);
+    m_height.clear();
     setAccessibleName(m_face.name);
-    updateGeometry();
+    if (heightForWidth(width()) != before)
+        updateGeometry();
     update();
 }
 
@@ -340,7 +343,7 @@ double DxMachineCard::layout(int width, QPainter *p) const
 
 int DxMachineCard::heightForWidth(int width) const
 {
-    return int(std::ceil(layout(width, nullptr)));
+    return m_height.at(width, [&] { return int(std::ceil(layout(width, nullptr))); });
 }
 
 QSize DxMachineCard::sizeHint() const

@@ -41,6 +41,22 @@ struct DxStyle {
 [[nodiscard]] DxStyle dxMono(const QStringList &fallback, double size,
                              QRgb color = dx_palette::kText, int weight = 600);
 
+/// The height a painted widget whose height follows its width last gave, and for which width:
+/// a layout pass asks for the same width many times. Cleared when what the widget shows changes.
+struct DxHeightMemo {
+    int width = -1;
+    int height = 0;
+    template <typename Measure> int at(int w, Measure &&measure)
+    {
+        if (w != width) {
+            height = measure();
+            width = w;
+        }
+        return height;
+    }
+    void clear() { width = -1; }
+};
+
 /// `text` as it fits in `width` in `fm`: whole, or cut with an ellipsis when wider. Every text
 /// the dashboard paints on one line goes through here, so that a `DxCutWatch` sees each cut.
 [[nodiscard]] QString dxFit(const QFontMetricsF &fm, const QString &text, double width);

@@ -147,5 +147,7 @@ bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen)
         return area::automation_board::dxRefreshNowPanel(panel, screen);
     if (slot == DxSlot::Machines && panel && panel->objectName() == u"dx2_machines")
         return area::automation_board::dxRefreshMachinesPanel(panel, screen);
+    if (slot == DxSlot::Accounts && panel && panel->objectName() == u"dx2_accounts")
+        return area::automation_board::dxRefreshAccountsPanel(panel, screen);
     return false;
 }
