@@ -193,6 +193,11 @@ private:
     QList<DxCardFace> m_cards;
     QList<DxRowFace> m_rows;
     QList<Measures> m_measures;
+    /// The texts measured by the last fillings: chips, the titles (cards) or texts (rows) on one
+    /// line, and the times.
+    DxMeasureMemo<QSizeF> m_chipSizes;
+    DxMeasureMemo<double> m_widths;
+    DxMeasureMemo<double> m_timeWidths;
     double m_timeHeight = 0;
     int m_itemsWidth = -1;
     double m_itemsHeight = 0;

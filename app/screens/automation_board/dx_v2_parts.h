@@ -57,6 +57,31 @@ struct DxHeightMemo {
     void clear() { width = -1; }
 };
 
+/// What the texts of a painted list measure, kept from one filling of the list to the next: a
+/// text is measured (shaped) once while the list goes on showing it. Each filling asks for its
+/// texts and ends with `turn`, which forgets the ones it did not ask for.
+template <typename Measure> class DxMeasureMemo {
+public:
+    template <typename Measurer> Measure of(const QString &text, Measurer &&measure)
+    {
+        auto found = m_next.constFind(text);
+        if (found == m_next.constEnd()) {
+            const auto kept = m_last.constFind(text);
+            found = m_next.insert(text, kept != m_last.constEnd() ? *kept : measure());
+        }
+        return *found;
+    }
+    void turn()
+    {
+        m_last = std::move(m_next);
+        m_next.clear();
+    }
+
+private:
+    QHash<QString, Measure> m_last;
+    QHash<QString, Measure> m_next;
+};
+
 /// `text` as it fits in `width` in `fm`: whole, or cut with an ellipsis when wider. Every text
 /// the dashboard paints on one line goes through here, so that a `DxCutWatch` sees each cut.
 [[nodiscard]] QString dxFit(const QFontMetricsF &fm, const QString &text, double width);
