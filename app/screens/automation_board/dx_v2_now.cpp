@@ -421,7 +421,7 @@ void DxNowList::syncTaps()
 
 void DxNowList::setCards(QList<DxCardFace> cards)
 {
-    if (!m_isCards)
+    if (!m_isCards || cards == m_cards)
         return;
     m_cards = std::move(cards);
     refresh();
@@ -429,7 +429,7 @@ void DxNowList::setCards(QList<DxCardFace> cards)
 
 void DxNowList::setRows(QList<DxRowFace> rows)
 {
-    if (m_isCards)
+    if (m_isCards || rows == m_rows)
         return;
     m_rows = std::move(rows);
     refresh();

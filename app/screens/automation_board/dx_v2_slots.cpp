@@ -149,5 +149,11 @@ bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen)
         return area::automation_board::dxRefreshMachinesPanel(panel, screen);
     if (slot == DxSlot::Accounts && panel && panel->objectName() == u"dx2_accounts")
         return area::automation_board::dxRefreshAccountsPanel(panel, screen);
+    if (slot == DxSlot::Alert && panel && panel->objectName() == u"dx2_alert")
+        return area::automation_board::dxRefreshAlertPanel(panel, screen);
+    if (slot == DxSlot::Kpis && panel && panel->objectName() == u"dx2_kpis")
+        return area::automation_board::dxRefreshKpisPanel(panel, screen);
+    if (slot == DxSlot::Resolver && panel && panel->objectName() == u"dx2_resolver")
+        return area::automation_board::dxRefreshResolverPanel(panel, screen);
     return false;
 }
