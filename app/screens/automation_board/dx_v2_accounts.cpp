@@ -364,12 +364,11 @@ void DxAccountCard::setFace(DxAccountFace face)
 {
     if (face == m_face)
         return;
-    const int before = heightForWidth(width());
     m_face = std::move(face);
     m_height.clear();
     setAccessibleName(m_face.name);
-    if (heightForWidth(width()) != before)
-        updateGeometry();
+    // Its size hints (taken at a width of their own) may change with its height.
+    updateGeometry();
     update();
 }
 
@@ -417,12 +416,10 @@ void DxPoolsBlock::setLines(QList<QList<DxPoolRun>> lines)
 {
     if (lines == m_lines)
         return;
-    const int before = heightForWidth(width());
     m_lines = std::move(lines);
     m_height.clear();
     setAccessibleName(text());
-    if (heightForWidth(width()) != before)
-        updateGeometry();
+    updateGeometry();
     update();
 }
 

@@ -111,8 +111,8 @@ public:
     DxAccountCard(DxAccountFace face, const QStringList &families, const QStringList &fallback,
                   QWidget *parent = nullptr);
     [[nodiscard]] const DxAccountFace &face() const { return m_face; }
-    /// Shows `face` from now on (the same account's newer reading): repainted when it differs,
-    /// laid out again when its height does.
+    /// Shows `face` from now on (the same account's newer reading): repainted and laid out
+    /// again when it differs.
     void setFace(DxAccountFace face);
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

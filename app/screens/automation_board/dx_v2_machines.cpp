@@ -191,12 +191,11 @@ void DxMachineCard::setFace(DxMachineFace face)
 {
     if (face == m_face)
         return;
-    const int before = heightForWidth(width());
     m_face = std::move(face);
     m_height.clear();
     setAccessibleName(m_face.name);
-    if (heightForWidth(width()) != before)
-        updateGeometry();
+    // Its size hints (taken at a width of their own) may change with its height.
+    updateGeometry();
     update();
 }
 
