@@ -68,7 +68,8 @@ kjson::Object nextPoll(kjson::Object day)
         for (kjson::Value &task : *tasks) {
             kjson::Object *o = task.if_object();
             if (o && kjson::fullText(kjson::at(*o, "state")) == u"running")
-                (*o)["progress_pct"] = (kjson::integerOrHex(kjson::at(*o, "progress_pct")) + 5) % 100;
+                (*o)["progress_pct"] =
+                    (kjson::integerOrHex(kjson::at(*o, "progress_pct")) + 5) % 100;
         }
     }
     if (kjson::Array *machines = day["machines"].if_array(); machines && !machines->empty()) {

@@ -362,14 +362,8 @@ double DxAccountCard::layout(int width, QPainter *p) const
 
 void DxAccountCard::setFace(DxAccountFace face)
 {
-    if (face == m_face)
-        return;
-    m_face = std::move(face);
-    m_height.clear();
-    setAccessibleName(m_face.name);
-    // Its size hints (taken at a width of their own) may change with its height.
-    updateGeometry();
-    update();
+    if (dxShowFace(*this, m_face, std::move(face), m_height))
+        setAccessibleName(m_face.name);
 }
 
 int DxAccountCard::heightForWidth(int width) const
@@ -414,13 +408,8 @@ DxPoolsBlock::DxPoolsBlock(QList<QList<DxPoolRun>> lines, const QStringList &fam
 
 void DxPoolsBlock::setLines(QList<QList<DxPoolRun>> lines)
 {
-    if (lines == m_lines)
-        return;
-    m_lines = std::move(lines);
-    m_height.clear();
-    setAccessibleName(text());
-    updateGeometry();
-    update();
+    if (dxShowFace(*this, m_lines, std::move(lines), m_height))
+        setAccessibleName(text());
 }
 
 QString DxPoolsBlock::text() const

@@ -23,7 +23,8 @@ class QLabel;
 // The day's key figures of the operations dashboard and the banner above them: eight painted
 // tiles (tasks running, done, reports, agent slots, machines, AI use, scheduled jobs, free
 // accounts) in rows of 8, 4 or 2, with sparklines of the day's hours up to the current one, and
-// the red brake or amber stale-sources warning. Both follow every snapshot and keep no state.
+// the red brake or amber stale-sources warning. Both follow every snapshot; on the wall they take
+// it in place.
 
 namespace area::automation_board {
 

@@ -189,14 +189,8 @@ DxMachineCard::DxMachineCard(DxMachineFace face, const QStringList &families,
 
 void DxMachineCard::setFace(DxMachineFace face)
 {
-    if (face == m_face)
-        return;
-    m_face = std::move(face);
-    m_height.clear();
-    setAccessibleName(m_face.name);
-    // Its size hints (taken at a width of their own) may change with its height.
-    updateGeometry();
-    update();
+    if (dxShowFace(*this, m_face, std::move(face), m_height))
+        setAccessibleName(m_face.name);
 }
 
 double DxMachineCard::headHeight(int width) const

@@ -462,8 +462,8 @@ void DxNowList::measure()
         for (const DxCardFace &face : m_cards) {
             Measures &m = m_measures.emplaceBack();
             if (isPlainLine(face.title))
-                m.titleWidth = m_widths.of(face.title,
-                                           [&] { return titleFm.horizontalAdvance(face.title); });
+                m.titleWidth =
+                    m_widths.of(face.title, [&] { return titleFm.horizontalAdvance(face.title); });
             m.chips.reserve(face.chips.size());
             for (const auto &chip : face.chips)
                 m.chips.append(chipSize(chip.first));

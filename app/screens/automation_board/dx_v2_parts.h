@@ -46,7 +46,8 @@ struct DxStyle {
 struct DxHeightMemo {
     int width = -1;
     int height = 0;
-    template <typename Measure> int at(int w, Measure &&measure)
+    template <typename Measure>
+    int at(int w, Measure &&measure)
     {
         if (w != width) {
             height = measure();
@@ -57,12 +58,29 @@ struct DxHeightMemo {
     void clear() { width = -1; }
 };
 
+/// Shows `next` instead of `shown` on a painted `card` whose height follows what it shows: when
+/// they differ, the card measures its height again, is laid out again (its size hints, taken at
+/// a width of their own, may change too) and repaints. False (nothing changes) for the same.
+template <typename Face>
+bool dxShowFace(QWidget &card, Face &shown, Face next, DxHeightMemo &height)
+{
+    if (next == shown)
+        return false;
+    shown = std::move(next);
+    height.clear();
+    card.updateGeometry();
+    card.update();
+    return true;
+}
+
 /// What the texts of a painted list measure, kept from one filling of the list to the next: a
 /// text is measured (shaped) once while the list goes on showing it. Each filling asks for its
 /// texts and ends with `turn`, which forgets the ones it did not ask for.
-template <typename Measure> class DxMeasureMemo {
+template <typename Measure>
+class DxMeasureMemo {
 public:
-    template <typename Measurer> Measure of(const QString &text, Measurer &&measure)
+    template <typename Measurer>
+    Measure of(const QString &text, Measurer &&measure)
     {
         auto found = m_next.constFind(text);
         if (found == m_next.constEnd()) {
