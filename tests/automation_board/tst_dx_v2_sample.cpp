@@ -21,14 +21,77 @@
 #include "ui/theme/chip_style.h"
 // The operations dashboard against the sample workspace server: the busy day of the core
 
+#include "manual_clock.h"
+
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 
 using namespace area::automation_board;
 
 namespace {
+
+/// Adds `by` to the number under `key` of `o` (when it holds one), kept below `cap`.
+void moveNumber(kjson::Object &o, std::string_view key, qint64 by, qint64 cap = 1000000)
+{
+    if (const kjson::Value *v = kjson::at(o, key); v && v->is_number())
+        o[key] = (kjson::integerOrHex(v) + by) % cap;
+}
+
+/// The busy day's next poll: every account's session and week further on, the key figures
+/// and the resolver's waiting count up, the running tasks further on and the first machine's
+/// memory reading changed.
+kjson::Object nextPoll(kjson::Object day)
+{
+    if (kjson::Object *quota = day["quota"].if_object()) {
+        if (kjson::Array *accounts = (*quota)["accounts"].if_array()) {
+            for (kjson::Value &account : *accounts) {
+                if (kjson::Object *a = account.if_object()) {
+                    moveNumber(*a, "s", 7, 100);
+                    moveNumber(*a, "w", 3, 100);
+                }
+            }
+        }
+    }
+    if (kjson::Object *kpis = day["kpis"].if_object()) {
+        for (auto &entry : *kpis) {
+            if (entry.value().is_int64())
+                entry.value() = entry.value().as_int64() + 1;
+        }
+    }
+    if (kjson::Object *resolver = day["resolver"].if_object())
+        moveNumber(*resolver, "awaiting_total", 2);
+    if (kjson::Array *tasks = day["tasks"].if_array()) {
+        for (kjson::Value &task : *tasks) {
+            kjson::Object *o = task.if_object();
+            if (o && kjson::fullText(kjson::at(*o, "state")) == u"running")
+                (*o)["progress_pct"] =
+                    (kjson::integerOrHex(kjson::at(*o, "progress_pct")) + 5) % 100;
+        }
+    }
+    if (kjson::Array *machines = day["machines"].if_array(); machines && !machines->empty()) {
+        if (kjson::Object *m = machines->front().if_object())
+            (*m)["mem_used_pct"] = (kjson::integerOrHex(kjson::at(*m, "mem_used_pct")) + 9) % 100;
+    }
+    return day;
+}
+
+/// What the screen shows, but the clock (a live part, drawn from sprites of its own) and the
+/// footer (its render time is the screen's own measure).
+QImage boardPicture(DxV2Screen &screen)
+{
+    QImage picture = screen.grab().toImage();
+    QPainter p(&picture);
+    for (const char *key : {"dx2_clock", "dx2_footer"}) {
+        if (auto *w = screen.findChild<QWidget *>(QString::fromLatin1(key)))
+            p.fillRect(QRect(w->mapTo(&screen, QPoint()), w->size()), Qt::black);
+    }
+    p.end();
+    return picture;
+}
 
 QByteArray readFile(const QString &path)
 {
@@ -453,6 +516,60 @@ private Q_SLOTS:
         }
         cut.removeDuplicates();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("\n"))));
+    }
+
+    void aPollTakenInPaintsAsABoardBuiltFresh()
+    {
+        KManualClock clock;
+        useCore();
+        const kjson::Object day = get(true);
+        QVERIFY(!day.empty());
+        const qint64 at = kjson::integerOrHex(kjson::at(day, "generated_at")) + 10;
+        DxFmt::setClock([at] { return at; });
+        // Back to the test workspace, whose loopback server answers the day, then its next poll.
+        m_env->server->mapHosts({QStringLiteral("acme.brisel.test")});
+        const auto acme = KWorkspace::fromJson(
+            kjson::parse(R"({"key":"acme","name":"Acme","host":"acme.brisel.test"})").value());
+        KWorkspaceStore::instance().applyEphemeral(*acme);
+        (void)kAwait(KSession::instance().signIn("T", kjson::parse(R"({"id":7})")->as_object()));
+        const QByteArray first = kjson::serialize(day);
+        const QByteArray next = kjson::serialize(nextPoll(day));
+        QVERIFY(first != next);
+        int served = 0;
+        m_env->server->onRaw("GET", QStringLiteral("/api/mobile/brisel/v1/dx_v2_page.php"),
+                             [&](std::shared_ptr<KLocalHttpExchange> exchange) {
+                                 exchange->respondJson(200, served++ == 0 ? first : next);
+                             });
+        m_env->window->resize(1920, 1080);
+        m_env->navigator->resize(1920, 1080);
+        auto *polled = new DxV2Screen;
+        m_env->navigator->push(polled);
+        QVERIFY(kSettle());
+        QVERIFY(polled->page() && polled->currentLayout().fixed);
+        const auto panel = [](DxV2Screen *screen, const char *key) {
+            return QPointer<QWidget>(screen->findChild<QWidget *>(QString::fromLatin1(key)));
+        };
+        const char *const kept[] = {"dx2_kpis", "dx2_accounts", "dx2_now", "dx2_machines",
+                                    "dx2_resolver"};
+        QList<QPointer<QWidget>> before;
+        for (const char *key : kept)
+            before.append(panel(polled, key));
+        polled->requestLoad();
+        QVERIFY(kSettle());
+        QCOMPARE(served, 2);
+        // The panels took the poll in place.
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QVERIFY2(before[i], kept[i]);
+            QCOMPARE(panel(polled, kept[i]).data(), before[i].data());
+        }
+        const QImage taken = boardPicture(*polled);
+        auto *fresh = new DxV2Screen;
+        m_env->navigator->push(fresh);
+        QVERIFY(kSettle());
+        QCOMPARE(served, 3);
+        QCOMPARE(fresh->size(), polled->size());
+        QCOMPARE(boardPicture(*fresh), taken);
+        DxFmt::setClock({});
     }
 
     void screenShowsTheDay()

@@ -360,9 +360,15 @@ double DxAccountCard::layout(int width, QPainter *p) const
     return y + kAcPad;
 }
 
+void DxAccountCard::setFace(DxAccountFace face)
+{
+    if (dxShowFace(*this, m_face, std::move(face), m_height))
+        setAccessibleName(m_face.name);
+}
+
 int DxAccountCard::heightForWidth(int width) const
 {
-    return int(std::ceil(layout(width, nullptr)));
+    return m_height.at(width, [&] { return int(std::ceil(layout(width, nullptr))); });
 }
 
 QSize DxAccountCard::sizeHint() const
@@ -398,6 +404,12 @@ DxPoolsBlock::DxPoolsBlock(QList<QList<DxPoolRun>> lines, const QStringList &fam
     setObjectName(QStringLiteral("dx2_pools"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     setAccessibleName(text());
+}
+
+void DxPoolsBlock::setLines(QList<QList<DxPoolRun>> lines)
+{
+    if (dxShowFace(*this, m_lines, std::move(lines), m_height))
+        setAccessibleName(text());
 }
 
 QString DxPoolsBlock::text() const
@@ -451,7 +463,7 @@ double DxPoolsBlock::layout(int width, QPainter *p) const
 
 int DxPoolsBlock::heightForWidth(int width) const
 {
-    return int(std::ceil(layout(width, nullptr)));
+    return m_height.at(width, [&] { return int(std::ceil(layout(width, nullptr))); });
 }
 
 QSize DxPoolsBlock::sizeHint() const
@@ -474,31 +486,65 @@ void DxPoolsBlock::paintEvent(QPaintEvent *)
 
 // --- panel -----------------------------------------------------------------------------------
 
+namespace {
+
+/// What the accounts panel shows of the screen's snapshot: the cards' faces (the accounts', then
+/// the Codex quota's) and the pools block's lines, when it has one.
+struct AcPanelFaces {
+    QList<DxAccountFace> cards;
+    std::optional<QList<QList<DxPoolRun>>> pools;
+    /// Neither accounts nor a Codex quota: the panel says so.
+    bool empty = false;
+};
+
+const DxV2Page &acPage(const DxV2Screen &screen)
+{
+    static const DxV2Page none;
+    return screen.page() ? *screen.page() : none;
+}
+
+AcPanelFaces acPanelFaces(const DxV2Screen &screen)
+{
+    const DxText t = screen.t();
+    const DxRules r = screen.r();
+    const DxFmt f = screen.f();
+    const DxV2Page &page = acPage(screen);
+    const QList<DxAccountRecord> &accounts = page.quota.accounts;
+    const DxCodexRecord &codex = page.quota.codex;
+    const QString inTurn = dxInTurnLabel(page.engines);
+    AcPanelFaces out;
+    out.empty = accounts.isEmpty() && !codex.present;
+    out.cards.reserve(accounts.size() + 1);
+    for (const DxAccountRecord &account : accounts)
+        out.cards.append(DxAccountFace::ofAccount(account, inTurn, t, r, f));
+    if (codex.present)
+        out.cards.append(DxAccountFace::ofCodex(codex, inTurn, t, f));
+    if (!page.pools.isEmpty() || !page.resolver.account.isEmpty())
+        out.pools = dxPoolsLines(page, t, r, f);
+    return out;
+}
+
+} // namespace
+
 QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     Q_UNUSED(args);
     const DxText t = screen.t();
-    const DxRules r = screen.r();
-    const DxFmt f = screen.f();
     const QStringList fam = screen.families();
     const QStringList fb = screen.fb();
-    static const DxV2Page none;
-    const DxV2Page &page = screen.page() ? *screen.page() : none;
-    const QList<DxAccountRecord> &accounts = page.quota.accounts;
-    const DxCodexRecord &codex = page.quota.codex;
-    const QString inTurn = dxInTurnLabel(page.engines);
+    AcPanelFaces faces = acPanelFaces(screen);
 
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("dx2_accounts_body"));
     auto *col = new QVBoxLayout(content);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(kAcCardGap);
-    if (accounts.isEmpty() && !codex.present) {
+    if (faces.empty) {
         QWidget *empty = dxEmpty(t("a_nodata"), fam);
         empty->setObjectName(QStringLiteral("dx2_accounts_empty"));
         col->addWidget(empty);
     }
-    const auto addCard = [&](DxAccountFace face) {
+    for (DxAccountFace &face : faces.cards) {
         const QString id = face.id;
         const QString name = face.name;
         DxTap *tap = dxTap(screen, id, new DxAccountCard(std::move(face), fam, fb), name,
@@ -506,17 +552,46 @@ QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args)
         // As wide as the panel allows, never wider.
         tap->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         col->addWidget(tap);
-    };
-    for (const DxAccountRecord &account : accounts)
-        addCard(DxAccountFace::ofAccount(account, inTurn, t, r, f));
-    if (codex.present)
-        addCard(DxAccountFace::ofCodex(codex, inTurn, t, f));
-    if (!page.pools.isEmpty() || !page.resolver.account.isEmpty())
-        col->addWidget(new DxPoolsBlock(dxPoolsLines(page, t, r, f), fam));
+    }
+    if (faces.pools)
+        col->addWidget(new DxPoolsBlock(std::move(*faces.pools), fam));
 
     DxPanelHead head;
     head.title = t("s_accounts");
     return screen.panel(content, QStringLiteral("dx2_accounts"), head);
+}
+
+bool dxRefreshAccountsPanel(QWidget *panel, DxV2Screen &screen)
+{
+    auto *body = panel->findChild<QWidget *>(QStringLiteral("dx2_accounts_body"));
+    if (!body || !body->layout())
+        return false;
+    AcPanelFaces faces = acPanelFaces(screen);
+    const bool wasEmpty = body->findChild<QWidget *>(QStringLiteral("dx2_accounts_empty"),
+                                                     Qt::FindDirectChildrenOnly) != nullptr;
+    auto *pools = body->findChild<DxPoolsBlock *>(QString(), Qt::FindDirectChildrenOnly);
+    if (wasEmpty != faces.empty || (pools != nullptr) != faces.pools.has_value())
+        return false;
+    // The cards in the body's order, each in its tap.
+    QList<DxAccountCard *> cards;
+    QLayout *col = body->layout();
+    for (int i = 0; i < col->count(); ++i) {
+        if (auto *tap = qobject_cast<DxTap *>(col->itemAt(i)->widget()))
+            cards.append(tap->findChild<DxAccountCard *>());
+    }
+    if (cards.size() != faces.cards.size())
+        return false;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        // Another account in this place, or another name on its tap: built anew.
+        if (!cards[i] || cards[i]->face().id != faces.cards[i].id ||
+            cards[i]->face().name != faces.cards[i].name)
+            return false;
+    }
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        cards[i]->setFace(std::move(faces.cards[i]));
+    if (pools)
+        pools->setLines(std::move(*faces.pools));
+    return true;
 }
 
 } // namespace area::automation_board

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
@@ -49,6 +50,7 @@ struct DxQuotaBar {
     bool hot = false;
     /// The filled share: the value clamped to 0..100, over 100 (0 without a value).
     double share = 0;
+    bool operator==(const DxQuotaBar &) const = default;
     [[nodiscard]] static DxQuotaBar of(const QString &label, std::optional<double> value,
                                        const DxFmt &f);
     static constexpr double kHot = 85;
@@ -75,6 +77,8 @@ struct DxAccountFace {
                                                  const DxRules &r, const DxFmt &f);
     [[nodiscard]] static DxAccountFace ofCodex(const DxCodexRecord &codex, const QString &inTurn,
                                                const DxText &t, const DxFmt &f);
+
+    bool operator==(const DxAccountFace &) const = default;
 };
 
 /// The week window's projection line (`_etaLine`) for the used percent, its reset and the
@@ -107,6 +111,9 @@ public:
     DxAccountCard(DxAccountFace face, const QStringList &families, const QStringList &fallback,
                   QWidget *parent = nullptr);
     [[nodiscard]] const DxAccountFace &face() const { return m_face; }
+    /// Shows `face` from now on (the same account's newer reading): repainted and laid out
+    /// again when it differs.
+    void setFace(DxAccountFace face);
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
     [[nodiscard]] QSize sizeHint() const override;
@@ -123,6 +130,7 @@ private:
     DxAccountFace m_face;
     QStringList m_families;
     QStringList m_fallback;
+    mutable DxHeightMemo m_height;
 };
 
 /// The pools block: plain-text runs with their own formats, wrapping, under a rule. UI thread.
@@ -132,6 +140,8 @@ public:
     DxPoolsBlock(QList<QList<DxPoolRun>> lines, const QStringList &families,
                  QWidget *parent = nullptr);
     [[nodiscard]] const QList<QList<DxPoolRun>> &lines() const { return m_lines; }
+    /// Shows `lines` from now on, as `setFace` does for a card.
+    void setLines(QList<QList<DxPoolRun>> lines);
     /// The lines as plain text, one per line.
     [[nodiscard]] QString text() const;
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -147,9 +157,14 @@ private:
 
     QList<QList<DxPoolRun>> m_lines;
     QStringList m_families;
+    mutable DxHeightMemo m_height;
 };
 
 /// The accounts panel ("dx2_accounts").
 [[nodiscard]] QWidget *dxAccountsPanel(DxV2Screen &screen, const DxSlotArgs &args);
+/// Takes the snapshot's accounts into `panel` in place when it shows the same cards (the same
+/// accounts under the same names, in the same order) and the pools block as before: each card
+/// repaints only when its face changed. False when the panel must be built anew.
+[[nodiscard]] bool dxRefreshAccountsPanel(QWidget *panel, DxV2Screen &screen);
 
 } // namespace area::automation_board

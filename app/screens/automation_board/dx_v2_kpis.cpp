@@ -322,19 +322,28 @@ KKpiStack DxKpiLook::stack() const
     return stack;
 }
 
+namespace {
+
+/// What a key-figure tile says beside its stack: the sub-line for screen readers, the face's
+/// tooltip as plain text.
+void kpiTileTexts(KKpiTile &tile, const DxKpiLook &look)
+{
+    tile.setAccessibleDescription(look.face.sub);
+    // A server text shows as it stands, never as markup.
+    const QString &tip = look.face.tip;
+    tile.setToolTip(Qt::mightBeRichText(tip) ? QStringLiteral("<p style='white-space:pre-wrap'>") +
+                                                   tip.toHtmlEscaped() + QStringLiteral("</p>")
+                                             : tip);
+}
+
+} // namespace
+
 KKpiTile *dxKpiTile(const DxKpiLook &look, QWidget *parent)
 {
     auto *tile = new KKpiTile(look.stack(), parent);
     tile->setObjectName(QStringLiteral("dx2_kpi"));
     tile->setAttribute(Qt::WA_Hover, false);
-    tile->setAccessibleDescription(look.face.sub);
-    // A server text shows as it stands, never as markup.
-    const QString &tip = look.face.tip;
-    if (!tip.isEmpty())
-        tile->setToolTip(Qt::mightBeRichText(tip)
-                             ? QStringLiteral("<p style='white-space:pre-wrap'>") +
-                                   tip.toHtmlEscaped() + QStringLiteral("</p>")
-                             : tip);
+    kpiTileTexts(*tile, look);
     return tile;
 }
 
@@ -349,6 +358,25 @@ DxKpiStrip::DxKpiStrip(QList<DxKpiLook> looks, bool wall, QWidget *parent)
     setSizePolicy(policy);
     for (const DxKpiLook &look : m_looks)
         m_tiles.append(dxKpiTile(look, this));
+}
+
+bool DxKpiStrip::setLooks(QList<DxKpiLook> looks)
+{
+    if (looks.size() != m_looks.size())
+        return false;
+    const int columns = columnsAt(width());
+    bool changed = false;
+    for (qsizetype i = 0; i < looks.size(); ++i) {
+        if (looks[i].face == m_looks[i].face && looks[i].compact == m_looks[i].compact)
+            continue;
+        m_tiles[i]->setStack(looks[i].stack());
+        kpiTileTexts(*m_tiles[i], looks[i]);
+        changed = true;
+    }
+    m_looks = std::move(looks);
+    if (changed && columnsAt(width()) != columns)
+        place();
+    return true;
 }
 
 int DxKpiStrip::columnsAt(int width) const
@@ -393,6 +421,11 @@ QSize DxKpiStrip::minimumSizeHint() const
 void DxKpiStrip::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    place();
+}
+
+void DxKpiStrip::place()
+{
     if (m_tiles.isEmpty())
         return;
     const int cols = columnsAt(width());
@@ -436,7 +469,10 @@ void DxAlertBanner::paintEvent(QPaintEvent *)
 
 // --- panels ----------------------------------------------------------------------------------
 
-QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
+namespace {
+
+/// The key figures' looks for the screen's snapshot and arrangement.
+QList<DxKpiLook> kpiLooks(const DxV2Screen &screen)
 {
     static const DxV2Page none;
     const DxV2Page &page = screen.page() ? *screen.page() : none;
@@ -446,9 +482,31 @@ QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
     QList<DxKpiLook> looks;
     for (DxKpiFace &face : dxKpiFaces(page, screen.t(), screen.f(), DxFmt::nowS()))
         looks.append(DxKpiLook{std::move(face), compact, fam, fallback});
-    auto *strip = new DxKpiStrip(std::move(looks), args.sideBySide);
+    return looks;
+}
+
+} // namespace
+
+QWidget *dxKpisPanel(DxV2Screen &screen, const DxSlotArgs &args)
+{
+    auto *strip = new DxKpiStrip(kpiLooks(screen), args.sideBySide);
     strip->resize(args.width, strip->heightForWidth(args.width));
     return strip;
+}
+
+bool dxRefreshKpisPanel(QWidget *panel, DxV2Screen &screen)
+{
+    auto *strip = qobject_cast<DxKpiStrip *>(panel);
+    return strip && strip->setLooks(kpiLooks(screen));
+}
+
+bool dxRefreshAlertPanel(QWidget *panel, DxV2Screen &screen)
+{
+    auto *banner = qobject_cast<DxAlertBanner *>(panel);
+    if (!banner || !screen.page())
+        return false;
+    const std::optional<DxAlertFace> face = DxAlertFace::of(*screen.page(), screen.t());
+    return face && *face == banner->face();
 }
 
 QWidget *dxAlertPanel(DxV2Screen &screen, const DxSlotArgs &args)

@@ -23,7 +23,8 @@ class QLabel;
 // The day's key figures of the operations dashboard and the banner above them: eight painted
 // tiles (tasks running, done, reports, agent slots, machines, AI use, scheduled jobs, free
 // accounts) in rows of 8, 4 or 2, with sparklines of the day's hours up to the current one, and
-// the red brake or amber stale-sources warning. Both follow every snapshot and keep no state.
+// the red brake or amber stale-sources warning. Both follow every snapshot; on the wall they take
+// it in place.
 
 namespace area::automation_board {
 
@@ -44,6 +45,7 @@ struct DxKpiFace {
     QString tip;
 
     [[nodiscard]] QRgb accent() const;
+    bool operator==(const DxKpiFace &) const = default;
 };
 
 /// The eight tiles of a snapshot, in order, at `now` (the current hour cuts the sparklines).
@@ -61,6 +63,7 @@ struct DxAlertFace {
     QString text;
     QRgb tone = 0;
     [[nodiscard]] static std::optional<DxAlertFace> of(const DxV2Page &page, const DxText &t);
+    bool operator==(const DxAlertFace &) const = default;
 };
 
 /// How one key-figure tile looks at its size: a `KKpiTile` on baselines over the card, the
@@ -114,6 +117,10 @@ public:
 
     [[nodiscard]] const QList<KKpiTile *> &tiles() const { return m_tiles; }
     [[nodiscard]] const QList<DxKpiLook> &looks() const { return m_looks; }
+    /// Shows `looks` from now on when they are as many as the tiles (true): only the tiles whose
+    /// face changed are laid out again and repaint, and the rows are placed again when their
+    /// count changed. False (nothing changes) for another number of tiles.
+    bool setLooks(QList<DxKpiLook> looks);
     [[nodiscard]] int columns() const { return columnsAt(width()); }
     [[nodiscard]] int columnsAt(int width) const;
 
@@ -128,10 +135,21 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Sets the tiles in rows at the strip's width.
+    void place();
+
     QList<DxKpiLook> m_looks;
     QList<KKpiTile *> m_tiles;
     bool m_wall;
 };
+
+/// The key figures `panel` shows the screen's snapshot in place: each tile whose face changed
+/// takes its new look. False when the panel must be built anew.
+[[nodiscard]] bool dxRefreshKpisPanel(QWidget *panel, DxV2Screen &screen);
+
+/// Whether the banner `panel` already says what the screen's snapshot would make it say (it then
+/// stays as it is); false when it must be built anew (or go).
+[[nodiscard]] bool dxRefreshAlertPanel(QWidget *panel, DxV2Screen &screen);
 
 /// The banner (`_alert`, "dx2_alert"): the tone at 10 % as ground, its border at 50 %, the
 /// text (plain, wrapping) in the tone; 8 above the strip. UI thread.

@@ -189,12 +189,8 @@ DxMachineCard::DxMachineCard(DxMachineFace face, const QStringList &families,
 
 void DxMachineCard::setFace(DxMachineFace face)
 {
-    if (face == m_face)
-        return;
-    m_face = std::move(face);
-    setAccessibleName(m_face.name);
-    updateGeometry();
-    update();
+    if (dxShowFace(*this, m_face, std::move(face), m_height))
+        setAccessibleName(m_face.name);
 }
 
 double DxMachineCard::headHeight(int width) const
@@ -340,7 +336,7 @@ double DxMachineCard::layout(int width, QPainter *p) const
 
 int DxMachineCard::heightForWidth(int width) const
 {
-    return int(std::ceil(layout(width, nullptr)));
+    return m_height.at(width, [&] { return int(std::ceil(layout(width, nullptr))); });
 }
 
 QSize DxMachineCard::sizeHint() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "screens/automation_board/dx_v2_parts.h"
 #include "screens/automation_board/dx_v2_slots.h"
 #include "screens/automation_board/model/dx_v2_data.h"
 #include "screens/automation_board/model/dx_v2_page.h"
@@ -111,6 +112,7 @@ private:
     DxMachineFace m_face;
     QStringList m_families;
     QStringList m_fallback;
+    mutable DxHeightMemo m_height;
 };
 
 /// The machine cards in equal columns: n = max(1, (w + 9) / 199) columns of

@@ -421,7 +421,7 @@ void DxNowList::syncTaps()
 
 void DxNowList::setCards(QList<DxCardFace> cards)
 {
-    if (!m_isCards)
+    if (!m_isCards || cards == m_cards)
         return;
     m_cards = std::move(cards);
     refresh();
@@ -429,7 +429,7 @@ void DxNowList::setCards(QList<DxCardFace> cards)
 
 void DxNowList::setRows(QList<DxRowFace> rows)
 {
-    if (m_isCards)
+    if (m_isCards || rows == m_rows)
         return;
     m_rows = std::move(rows);
     refresh();
@@ -448,35 +448,28 @@ void DxNowList::refresh()
 
 void DxNowList::measure()
 {
-    // Chips and times repeat across a list (accounts, models, machines, states): each text is
-    // measured once.
-    QHash<QString, QSizeF> chipSizes;
-    const auto chipSize = [&](const QString &text) {
-        auto found = chipSizes.constFind(text);
-        if (found == chipSizes.constEnd())
-            found = chipSizes.insert(text, dxChipSize(text, m_families));
-        return *found;
+    // Chips and times repeat across a list (accounts, models, machines, states), and most texts
+    // stay from one snapshot to the next: each text is measured once.
+    const auto chipSize = [this](const QString &text) {
+        return m_chipSizes.of(text, [&] { return dxChipSize(text, m_families); });
     };
     m_measures.clear();
     if (m_isCards) {
         const QFontMetricsF titleFm(titleStyle(m_families).font);
         const QFontMetricsF timeFm(timeStyle(m_fallback).font);
-        QHash<QString, double> timeWidths;
         m_timeHeight = chipSize(QStringLiteral("0")).height();
         m_measures.reserve(m_cards.size());
         for (const DxCardFace &face : m_cards) {
             Measures &m = m_measures.emplaceBack();
             if (isPlainLine(face.title))
-                m.titleWidth = titleFm.horizontalAdvance(face.title);
+                m.titleWidth =
+                    m_widths.of(face.title, [&] { return titleFm.horizontalAdvance(face.title); });
             m.chips.reserve(face.chips.size());
             for (const auto &chip : face.chips)
                 m.chips.append(chipSize(chip.first));
-            if (!face.time.isEmpty()) {
-                auto found = timeWidths.constFind(face.time);
-                if (found == timeWidths.constEnd())
-                    found = timeWidths.insert(face.time, timeFm.horizontalAdvance(face.time));
-                m.timeWidth = *found;
-            }
+            if (!face.time.isEmpty())
+                m.timeWidth =
+                    m_timeWidths.of(face.time, [&] { return timeFm.horizontalAdvance(face.time); });
         }
     } else {
         m_measures.reserve(m_rows.size());
@@ -485,9 +478,12 @@ void DxNowList::measure()
             Measures &m = m_measures.emplaceBack();
             if (face.trailing)
                 m.trailing = chipSize(face.trailing->first);
-            m.textWidth = dxGlyphWidth(face.text, text);
+            m.textWidth = m_widths.of(face.text, [&] { return dxGlyphWidth(face.text, text); });
         }
     }
+    m_chipSizes.turn();
+    m_widths.turn();
+    m_timeWidths.turn();
 }
 
 QList<DxNowItem> DxNowList::layoutAt(int width, double *height) const

@@ -111,6 +111,7 @@ struct DxCardFace {
     QString time;
     QString progress;
     std::optional<int> pct;
+    bool operator==(const DxCardFace &) const = default;
     /// `machines` name the task's machine.
     [[nodiscard]] static DxCardFace of(const DxTaskRecord &task,
                                        const QList<DxMachineRecord> &machines, const DxText &t,
@@ -127,6 +128,7 @@ struct DxRowFace {
     std::optional<std::pair<QString, QRgb>> trailing;
     /// A trailing time in the monospaced face (a finished task's end), when any.
     QString time;
+    bool operator==(const DxRowFace &) const = default;
     /// The row of a waiting task: position ("·" below 1), "★ " for priority, the reason or
     /// state chip.
     [[nodiscard]] static DxRowFace ofTask(const DxTaskRecord &task, const DxRules &r);
@@ -141,7 +143,8 @@ public:
     DxNowList(DxV2Screen &screen, QList<DxRowFace> rows, QWidget *parent = nullptr);
 
     [[nodiscard]] bool isCards() const { return m_isCards; }
-    /// The list's items anew (of the list's kind), its tap targets kept where they can be.
+    /// The list's items anew (of the list's kind), its tap targets kept where they can be; the
+    /// same items again change nothing.
     void setCards(QList<DxCardFace> cards);
     void setRows(QList<DxRowFace> rows);
 
@@ -193,6 +196,11 @@ private:
     QList<DxCardFace> m_cards;
     QList<DxRowFace> m_rows;
     QList<Measures> m_measures;
+    /// The texts measured by the last fillings: chips, the titles (cards) or texts (rows) on one
+    /// line, and the times.
+    DxMeasureMemo<QSizeF> m_chipSizes;
+    DxMeasureMemo<double> m_widths;
+    DxMeasureMemo<double> m_timeWidths;
     double m_timeHeight = 0;
     int m_itemsWidth = -1;
     double m_itemsHeight = 0;

@@ -41,6 +41,65 @@ struct DxStyle {
 [[nodiscard]] DxStyle dxMono(const QStringList &fallback, double size,
                              QRgb color = dx_palette::kText, int weight = 600);
 
+/// The height a painted widget whose height follows its width last gave, and for which width:
+/// a layout pass asks for the same width many times. Cleared when what the widget shows changes.
+struct DxHeightMemo {
+    int width = -1;
+    int height = 0;
+    template <typename Measure>
+    int at(int w, Measure &&measure)
+    {
+        if (w != width) {
+            height = measure();
+            width = w;
+        }
+        return height;
+    }
+    void clear() { width = -1; }
+};
+
+/// Shows `next` instead of `shown` on a painted `card` whose height follows what it shows: when
+/// they differ, the card measures its height again, is laid out again (its size hints, taken at
+/// a width of their own, may change too) and repaints. False (nothing changes) for the same.
+template <typename Face>
+bool dxShowFace(QWidget &card, Face &shown, Face next, DxHeightMemo &height)
+{
+    if (next == shown)
+        return false;
+    shown = std::move(next);
+    height.clear();
+    card.updateGeometry();
+    card.update();
+    return true;
+}
+
+/// What the texts of a painted list measure, kept from one filling of the list to the next: a
+/// text is measured (shaped) once while the list goes on showing it. Each filling asks for its
+/// texts and ends with `turn`, which forgets the ones it did not ask for.
+template <typename Measure>
+class DxMeasureMemo {
+public:
+    template <typename Measurer>
+    Measure of(const QString &text, Measurer &&measure)
+    {
+        auto found = m_next.constFind(text);
+        if (found == m_next.constEnd()) {
+            const auto kept = m_last.constFind(text);
+            found = m_next.insert(text, kept != m_last.constEnd() ? *kept : measure());
+        }
+        return *found;
+    }
+    void turn()
+    {
+        m_last = std::move(m_next);
+        m_next.clear();
+    }
+
+private:
+    QHash<QString, Measure> m_last;
+    QHash<QString, Measure> m_next;
+};
+
 /// `text` as it fits in `width` in `fm`: whole, or cut with an ellipsis when wider. Every text
 /// the dashboard paints on one line goes through here, so that a `DxCutWatch` sees each cut.
 [[nodiscard]] QString dxFit(const QFontMetricsF &fm, const QString &text, double width);

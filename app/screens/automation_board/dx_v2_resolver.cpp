@@ -106,8 +106,8 @@ DxResolverFace DxResolverFace::of(const DxResolverRecord &resolver, const DxText
 
 // --- figure tile -----------------------------------------------------------------------------
 
-KKpiTile *dxStatTile(const QString &label, const QString &value, const QStringList &families,
-                     const QStringList &fallback, QWidget *parent)
+KKpiStack dxStatStack(const QString &label, const QString &value, const QStringList &families,
+                      const QStringList &fallback)
 {
     const DxStyle labelStyle = dxTs(families, kRvStatLabel, kMuted, 0, 600);
     const DxStyle valueStyle = dxMono(fallback, kRvStatValue, kText, 700);
@@ -129,7 +129,13 @@ KKpiTile *dxStatTile(const QString &label, const QString &value, const QStringLi
     stack.minimum = {2 * (kRvStatMargin + kRvStatPadX), height};
     stack.policy = QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     stack.accessibleName = label + u' ' + value;
-    auto *tile = new KKpiTile(std::move(stack), parent);
+    return stack;
+}
+
+KKpiTile *dxStatTile(const QString &label, const QString &value, const QStringList &families,
+                     const QStringList &fallback, QWidget *parent)
+{
+    auto *tile = new KKpiTile(dxStatStack(label, value, families, fallback), parent);
     tile->setObjectName(QStringLiteral("dx2_rv_stat"));
     return tile;
 }
@@ -189,7 +195,30 @@ QSize DxStatRow::minimumSizeHint() const
     return QSize(0, heightForWidth(width() > 0 ? width() : 320));
 }
 
+void DxStatRow::setStacks(const QList<KKpiStack> &stacks)
+{
+    const int before = columns(width());
+    bool changed = false;
+    for (qsizetype i = 0; i < m_tiles.size() && i < stacks.size(); ++i) {
+        const KKpiStack &shown = *m_tiles[i]->stack();
+        const bool same = std::equal(
+            shown.lines.begin(), shown.lines.end(), stacks[i].lines.begin(), stacks[i].lines.end(),
+            [](const KKpiLine &a, const KKpiLine &b) { return a.text == b.text; });
+        if (same)
+            continue;
+        m_tiles[i]->setStack(stacks[i]);
+        changed = true;
+    }
+    if (changed && columns(width()) != before)
+        place();
+}
+
 void DxStatRow::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void DxStatRow::place()
 {
     if (m_tiles.isEmpty())
         return;
@@ -208,25 +237,35 @@ void DxStatRow::resizeEvent(QResizeEvent *)
 
 // --- panel -----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr const char *kRvLabels[] = {"rv_now", "rv_queue", "rv_awaiting", "rv_done_today"};
+
+DxResolverFace rvFace(const DxV2Screen &screen)
+{
+    static const DxResolverRecord none;
+    const DxResolverRecord &resolver = screen.page() ? screen.page()->resolver : none;
+    return DxResolverFace::of(resolver, screen.t(), screen.f(), DxFmt::nowS());
+}
+
+} // namespace
+
 QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
 {
     Q_UNUSED(args);
     const DxText t = screen.t();
     const QStringList fam = screen.families();
     const QStringList fallback = screen.fb();
-    static const DxResolverRecord none;
-    const DxResolverRecord &resolver = screen.page() ? screen.page()->resolver : none;
-    DxResolverFace face = DxResolverFace::of(resolver, t, screen.f(), DxFmt::nowS());
+    DxResolverFace face = rvFace(screen);
 
     auto *body = new QWidget;
     auto *col = new QVBoxLayout(body);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    const char *const labels[] = {"rv_now", "rv_queue", "rv_awaiting", "rv_done_today"};
     QList<KKpiTile *> tiles;
-    for (int i = 0; i < 4; ++i)
-        tiles.append(dxStatTile(t(labels[i]), face.stats.value(i), fam, fallback));
+    for (qsizetype i = 0; i < qsizetype(std::size(kRvLabels)); ++i)
+        tiles.append(dxStatTile(t(kRvLabels[i]), face.stats.value(i), fam, fallback));
     col->addWidget(new DxStatRow(std::move(tiles)));
     col->addSpacing(kRvStatsBelow);
 
@@ -258,6 +297,37 @@ QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args)
     DxPanelHead head;
     head.title = t("s_resolver");
     return screen.panel(body, QStringLiteral("dx2_resolver"), head);
+}
+
+bool dxRefreshResolverPanel(QWidget *panel, DxV2Screen &screen)
+{
+    auto *stats = panel->findChild<DxStatRow *>(QStringLiteral("dx2_rv_stats"));
+    auto *routing = panel->findChild<QLabel *>(QStringLiteral("dx2_rv_routing"));
+    auto *cards = panel->findChild<DxNowList *>(QStringLiteral("dx2_rv_now"));
+    auto *queue = panel->findChild<DxNowList *>(QStringLiteral("dx2_rv_queue"));
+    auto *history = panel->findChild<DxNowList *>(QStringLiteral("dx2_rv_history"));
+    DxResolverFace face = rvFace(screen);
+    // A list that became empty or stopped being so changes the panel's shape.
+    if (!stats || !routing || stats->tiles().size() != qsizetype(std::size(kRvLabels)) ||
+        face.cards.isEmpty() != (cards == nullptr) || face.queue.isEmpty() != (queue == nullptr) ||
+        face.history.isEmpty() != (history == nullptr))
+        return false;
+    const DxText t = screen.t();
+    const QStringList fam = screen.families();
+    const QStringList fallback = screen.fb();
+    QList<KKpiStack> stacks;
+    for (qsizetype i = 0; i < qsizetype(std::size(kRvLabels)); ++i)
+        stacks.append(dxStatStack(t(kRvLabels[i]), face.stats.value(i), fam, fallback));
+    stats->setStacks(stacks);
+    if (cards)
+        cards->setCards(std::move(face.cards));
+    if (queue)
+        queue->setRows(std::move(face.queue));
+    if (history)
+        history->setRows(std::move(face.history));
+    if (routing->text() != face.routing)
+        routing->setText(face.routing);
+    return true;
 }
 
 } // namespace area::automation_board

@@ -41,8 +41,11 @@ struct DxResolverFace {
 /// A report's text in cards and rows: "#", the number, a space and the title.
 [[nodiscard]] QString dxReportText(const DxReportRecord &report);
 
-/// One figure of the resolver (`stat`, a `KKpiTile` on its baselines): the label on one line
-/// above the value, each cut through `dxFit`.
+/// The layout of one figure of the resolver: the label on one line above the value, each cut
+/// through `dxFit`, on their baselines.
+[[nodiscard]] KKpiStack dxStatStack(const QString &label, const QString &value,
+                                    const QStringList &families, const QStringList &fallback);
+/// One figure of the resolver (`stat`, a `KKpiTile` of `dxStatStack`).
 [[nodiscard]] KKpiTile *dxStatTile(const QString &label, const QString &value,
                                    const QStringList &families, const QStringList &fallback,
                                    QWidget *parent = nullptr);
@@ -57,6 +60,9 @@ public:
     explicit DxStatRow(QList<KKpiTile *> tiles, QWidget *parent = nullptr);
 
     [[nodiscard]] const QList<KKpiTile *> &tiles() const { return m_tiles; }
+    /// Shows `stacks`, one per tile in order: the tiles whose lines changed are laid out again
+    /// and repaint, and the tiles are placed again when the row's columns changed.
+    void setStacks(const QList<KKpiStack> &stacks);
     /// The tiles a row at `width`.
     [[nodiscard]] int columns(int width) const;
 
@@ -69,10 +75,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Sets the tiles in their rows at the row's width.
+    void place();
+
     QList<KKpiTile *> m_tiles;
 };
 
 /// The resolver panel ("dx2_resolver").
 [[nodiscard]] QWidget *dxResolverPanel(DxV2Screen &screen, const DxSlotArgs &args);
+/// Takes the snapshot's resolver into `panel` in place when its lists are as before empty or
+/// not: the figures, lists and routing line that changed repaint. False when the panel must be
+/// built anew.
+[[nodiscard]] bool dxRefreshResolverPanel(QWidget *panel, DxV2Screen &screen);
 
 } // namespace area::automation_board

@@ -143,9 +143,26 @@ QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &ar
 
 bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen)
 {
-    if (slot == DxSlot::Now && panel && panel->objectName() == u"dx2_now")
-        return area::automation_board::dxRefreshNowPanel(panel, screen);
-    if (slot == DxSlot::Machines && panel && panel->objectName() == u"dx2_machines")
-        return area::automation_board::dxRefreshMachinesPanel(panel, screen);
+    namespace ab = area::automation_board;
+    struct InPlace {
+        DxSlot slot;
+        /// The panel's view key: another view in the slot (an empty space) is built anew.
+        const char16_t *key;
+        bool (*refresh)(QWidget *, DxV2Screen &);
+    };
+    static constexpr InPlace kInPlace[] = {
+        {DxSlot::Alert, u"dx2_alert", ab::dxRefreshAlertPanel},
+        {DxSlot::Kpis, u"dx2_kpis", ab::dxRefreshKpisPanel},
+        {DxSlot::Accounts, u"dx2_accounts", ab::dxRefreshAccountsPanel},
+        {DxSlot::Now, u"dx2_now", ab::dxRefreshNowPanel},
+        {DxSlot::Machines, u"dx2_machines", ab::dxRefreshMachinesPanel},
+        {DxSlot::Resolver, u"dx2_resolver", ab::dxRefreshResolverPanel},
+    };
+    if (!panel)
+        return false;
+    for (const InPlace &in : kInPlace) {
+        if (in.slot == slot)
+            return panel->objectName() == QStringView(in.key) && in.refresh(panel, screen);
+    }
     return false;
 }

@@ -41,11 +41,11 @@ struct DxSlotArgs {
 /// shows (for the flow panel, the graph as drawn), its texts as the clock makes them ("3 min ago",
 /// a date instead of a time on another day) and the screen's choices it follows. Two equal
 /// signatures build equal panels, so the wall keeps a panel across snapshots while its signature
-/// stays. A panel whose times count from the clock for every row (accounts, tasks, the resolver) is
-/// new with every snapshot.
+/// stays. A panel whose times count from the clock for every row (accounts, tasks, the resolver)
+/// has a new signature with every snapshot.
 [[nodiscard]] QByteArray dxSlotSignature(DxSlot slot, DxV2Screen &screen, const DxSlotArgs &args);
 
 /// Brings the panel `panel` of `slot` to the screen's current state in place, when the slot
-/// can (the tasks' panel, whose times change at every snapshot); false when it must be built
-/// anew.
+/// can (the banner, key figures, accounts, tasks, machines and resolver, while the panel keeps
+/// its shape), repainting only what changed; false when it must be built anew.
 [[nodiscard]] bool dxRefreshSlot(DxSlot slot, QWidget *panel, DxV2Screen &screen);
