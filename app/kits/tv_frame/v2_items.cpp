@@ -1641,14 +1641,18 @@ std::pair<int, int> fillRowsFromOne(QPainter &painter, const QRectF &middle,
     const QRectF mapped = pixels.mapRect(middle);
     int top = firstRow;
     int bottom = lastRow;
+    const int from = int(std::ceil(mapped.left())) + 1;
+    const int to = before.right() + 1;
     if (painter.hasClipping()) {
         const QRectF clip = pixels.mapRect(painter.clipBoundingRect());
         const qreal guard = kCornerGuard * pixels.m22() + 2;
         top = std::max(top, int(std::ceil(clip.top() + guard)));
         bottom = std::min(bottom, int(std::floor(clip.bottom() - guard)));
+        // A clip's edge column covers its pixels in part, and an image blends a part differently
+        // from a gradient's span: rows that reach the clip's sides paint as before.
+        if (from < std::ceil(clip.left()) + 1 || to > std::floor(clip.right()) - 1)
+            return {0, 0};
     }
-    const int from = int(std::ceil(mapped.left())) + 1;
-    const int to = before.right() + 1;
     if (to - from < 16 || bottom - top < 2)
         return {0, 0};
     // A clip of the paint that cut these rows' spans would start their gradient elsewhere.
