@@ -1246,6 +1246,40 @@ private Q_SLOTS:
         QVERIFY(searched == shown);
     }
 
+    void tintedLinesPaintAsOneFill_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+        QTest::newRow("1366 x 768") << QSize(1366, 768);
+        QTest::newRow("1280 x 720") << QSize(1280, 720);
+    }
+
+    void tintedLinesPaintAsOneFill()
+    {
+        // Running and overdue lines fade from their tint: the board painted to the screen shows
+        // the pixels the same scene shows drawn straight into a picture, where every element
+        // paints all of itself with no repaint's region to go by.
+        QFETCH(QSize, size);
+        Rig rig(page(5000, 12, 4), size);
+        kDrainEvents();
+        const QImage shown = boardPicture(*rig.view);
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        {
+            QPainter painter(&drawn);
+            painter.setRenderHints(rig.view->frame()->renderHints());
+            rig.view->frame()->render(&painter, QRectF(drawn.rect()),
+                                      rig.view->frame()->viewport()->rect());
+        }
+        QCOMPARE(drawn.size(), shown.size());
+        qsizetype differ = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                differ += shown.pixel(x, y) != drawn.pixel(x, y);
+        }
+        QCOMPARE(differ, 0);
+    }
+
     void aClockReachingTenHoursShowsWhatAFreshBoardShows()
     {
         // A running stage's clock goes from "9:59:59" to "10:00:00" and gains a figure: the

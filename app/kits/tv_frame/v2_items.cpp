@@ -4,6 +4,7 @@
 #include "kits/tv_frame/tv_frame_style.h"
 
 #include <QCursor>
+#include <QDataStream>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGraphicsEffect>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <typeinfo>
 #include <unordered_map>
@@ -1601,6 +1603,108 @@ private:
     QTransform m_device;
 };
 
+/// Fills the whole device rows `firstRow` to `lastRow` (past the end) of `middle`, between the
+/// columns the box covers in full and the right end of `before`, with an opaque horizontal
+/// `gradient` as a fill of `middle` clipped to `before` gives them, from one device row worked
+/// out once and kept: along a row such a gradient depends on the column alone, and a fully
+/// covered pixel takes the gradient's colour whatever lay beneath. The kept rows have no alpha,
+/// so the engine copies them as it lays down the opaque gradient, through the same clip. The row is
+/// worked out in the device's own columns (the raster engine steps through a span's gradient from
+/// where the span starts, in fixed point), with the span starting where the fill's does; rows the
+/// paint's clip may start elsewhere (near the clip's top and bottom, where a rounded panel's
+/// corners cut the rows) are left out. Answers the rows it filled (an empty range when it filled
+/// none).
+std::pair<int, int> fillRowsFromOne(QPainter &painter, const QRectF &middle,
+                                    const QLinearGradient &gradient, const QRect &before,
+                                    int firstRow, int lastRow,
+                                    const std::optional<QRegion> &exposed)
+{
+    constexpr int kBand = 24;
+    constexpr int kKept = 16;
+    // The rows this far from the clip's top and bottom (logical units) paint as before: a
+    // rounded panel's corners lie within them.
+    constexpr qreal kCornerGuard = 16;
+    const QGradientStops stops = gradient.stops();
+    if (!exposed || std::any_of(stops.begin(), stops.end(), [](const QGradientStop &stop) {
+            return stop.second.alpha() != 255;
+        }))
+        return {0, 0};
+    const QTransform pixels = pixelTransform(painter, 1);
+    const QTransform engine = painter.deviceTransform();
+    if (engine.type() > QTransform::TxScale)
+        return {0, 0};
+    // Where the painter's device lies on the surface it paints (whole pixels).
+    const QPointF shift = engine.map(QPointF()) - pixels.map(QPointF());
+    const QPoint offset(qRound(shift.x()), qRound(shift.y()));
+    if (QPointF(offset) != shift)
+        return {0, 0};
+    const QRectF mapped = pixels.mapRect(middle);
+    int top = firstRow;
+    int bottom = lastRow;
+    const int from = int(std::ceil(mapped.left())) + 1;
+    const int to = before.right() + 1;
+    if (painter.hasClipping()) {
+        const QRectF clip = pixels.mapRect(painter.clipBoundingRect());
+        const qreal guard = kCornerGuard * pixels.m22() + 2;
+        top = std::max(top, int(std::ceil(clip.top() + guard)));
+        bottom = std::min(bottom, int(std::floor(clip.bottom() - guard)));
+        // A clip's edge column covers its pixels in part, and an image blends a part differently
+        // from a gradient's span: rows that reach the clip's sides paint as before.
+        if (from < std::ceil(clip.left()) + 1 || to > std::floor(clip.right()) - 1)
+            return {0, 0};
+    }
+    if (to - from < 16 || bottom - top < 2)
+        return {0, 0};
+    // A clip of the paint that cut these rows' spans would start their gradient elsewhere.
+    const QRect spans(before.left(), top, before.width(), bottom - top);
+    if (std::none_of(exposed->begin(), exposed->end(),
+                     [&spans](const QRect &part) { return part.contains(spans); }))
+        return {0, 0};
+    QByteArray key;
+    {
+        QDataStream out(&key, QIODevice::WriteOnly);
+        out << engine.m11() << engine.dx() << middle.left() << middle.width()
+            << gradient.start().x() << gradient.finalStop().x() << before.left() << to << from
+            << (bottom - top) << offset.x() << int(painter.renderHints());
+        for (const QGradientStop &stop : stops)
+            out << stop.first << stop.second.rgba();
+    }
+    static QList<std::pair<QByteArray, QImage>> kept;
+    auto found = std::find_if(kept.begin(), kept.end(),
+                              [&key](const auto &entry) { return entry.first == key; });
+    if (found == kept.end()) {
+        // The one row, in the surface's columns from its left edge.
+        QImage line(offset.x() + to, 1, QImage::Format_RGB32);
+        line.fill(Qt::black);
+        {
+            QPainter onto(&line);
+            onto.setRenderHints(painter.renderHints());
+            onto.setClipRect(QRect(before.left() + offset.x(), 0, before.width(), 1));
+            onto.setTransform(engine * QTransform::fromTranslate(0, -qreal(firstRow + offset.y())));
+            onto.fillRect(middle, gradient);
+        }
+        // One band of rows, painted again down the rows: small enough to stay in the cache.
+        QImage rows(to - from, std::min(kBand, bottom - top), QImage::Format_RGB32);
+        const uchar *source = line.constScanLine(0) + (offset.x() + from) * 4;
+        for (int y = 0; y < rows.height(); ++y)
+            std::memcpy(rows.scanLine(y), source, size_t(rows.width()) * 4);
+        if (kept.size() >= kKept)
+            kept.removeFirst();
+        kept.append({key, std::move(rows)});
+        found = std::prev(kept.end());
+    }
+    const QImage &image = found->second;
+    painter.save();
+    painter.resetTransform();
+    // In bands, as the fill would go (see `fillBanded`).
+    for (int y = top; y < bottom; y += kBand) {
+        const QRect band(0, 0, image.width(), std::min(kBand, bottom - y));
+        painter.drawImage(QPoint(from, y), image, band);
+    }
+    painter.restore();
+    return {top, bottom};
+}
+
 /// Fills `box` with a left-to-right `gradient` whose last colour is opaque, as `fillBanded`
 /// does, working the gradient out only left of where it has run out: from there on every pixel
 /// takes the last colour, which a plain fill of that colour gives with the same coverage. Qt's
@@ -1683,7 +1787,22 @@ bool fillPadded(QPainter &painter, const QRectF &box, const QLinearGradient &gra
         fillBanded(painter, middle, brush);
         painter.restore();
     };
-    clipped(before, gradient);
+    const auto [keptTop, keptBottom] =
+        fillRowsFromOne(painter, middle, gradient, before, firstRow, lastRow, exposed);
+    if (keptTop >= keptBottom) {
+        clipped(before, gradient);
+    } else {
+        // The rest of the gradient's part as the one fill gives it: the rows above and below
+        // the kept ones, and the columns left of them.
+        const int cutAt = int(std::ceil(device.mapRect(middle).left())) + 1;
+        if (keptTop > firstRow)
+            clipped(QRect(before.left(), firstRow, before.width(), keptTop - firstRow), gradient);
+        if (keptBottom < lastRow)
+            clipped(QRect(before.left(), keptBottom, before.width(), lastRow - keptBottom),
+                    gradient);
+        clipped(QRect(before.left(), keptTop, cutAt - before.left(), keptBottom - keptTop),
+                gradient);
+    }
     clipped(after, stops.last().second);
     return true;
 }
