@@ -318,29 +318,34 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
         }
     });
     std::partial_sum(start.begin(), start.end(), start.begin());
-    // Higher end and slot in one word, so that a sort orders by the first, then the second.
-    const auto grouped = std::make_unique_for_overwrite<uint64_t[]>(start.back());
+    // Only the slots are scattered (the largest list of the analysis at its busiest moment);
+    // each group's higher ends are worked out again when it is sorted.
+    const auto grouped = std::make_unique_for_overwrite<uint32_t[]>(start.back());
     cad_detail::shareOut(slotCount, [&](std::size_t from, std::size_t to) {
         for (std::size_t slot = from; slot < to; ++slot) {
             const auto [low, high] = ends(slot);
             if (low != high)
                 grouped[std::atomic_ref<uint32_t>(start[std::size_t(low)])
-                            .fetch_add(1, std::memory_order_relaxed)] =
-                    (uint64_t(uint32_t(high)) << 32) | slot;
+                            .fetch_add(1, std::memory_order_relaxed)] = uint32_t(slot);
         }
     });
     // The scatter moved every group's start to the next group's: group g now ends at start[g].
     // The groups are independent (each writes only its own slots), so they are shared out.
     cad_detail::shareOut(std::size_t(weldCount), [&](std::size_t from, std::size_t to) {
+        // Higher end and slot in one word, so that a sort orders by the first, then the second.
+        std::vector<uint64_t> group;
         uint32_t begin = from == 0 ? 0 : start[from - 1];
         for (std::size_t low = from; low < to; ++low) {
             const uint32_t end = start[low];
-            std::sort(grouped.get() + begin, grouped.get() + end);
-            for (uint32_t i = begin; i < end;) {
-                const uint32_t high = uint32_t(grouped[i] >> 32);
-                const int32_t lowest = int32_t(uint32_t(grouped[i]));
-                for (; i < end && uint32_t(grouped[i] >> 32) == high; ++i)
-                    first[std::size_t(uint32_t(grouped[i]))] = lowest;
+            group.clear();
+            for (uint32_t i = begin; i < end; ++i)
+                group.push_back((uint64_t(uint32_t(ends(grouped[i]).second)) << 32) | grouped[i]);
+            std::sort(group.begin(), group.end());
+            for (std::size_t i = 0; i < group.size();) {
+                const uint32_t high = uint32_t(group[i] >> 32);
+                const int32_t lowest = int32_t(uint32_t(group[i]));
+                for (; i < group.size() && uint32_t(group[i] >> 32) == high; ++i)
+                    first[std::size_t(uint32_t(group[i]))] = lowest;
             }
             begin = end;
         }
@@ -970,6 +975,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // The vertices are shared out in runs; each run has its own memo (a copy whose earlier copy
     // lies in another run is collected as well and meets it in the blocks below), and the runs'
     // keys are joined in vertex order afterwards.
+    // Every id is written below, by the thread that takes its vertex.
     out.ids.resize(vertices);
     std::mutex runsLock;
     std::vector<std::pair<std::size_t, std::vector<uint64_t>>> runs;
@@ -1229,10 +1235,11 @@ inline void triangleNormal(const float *positions, const uint32_t *indices, std:
 }
 
 /// The centroid of every triangle, as `fillNormals` works them out.
-std::vector<float> triangleCentroids(const float *positions, const uint32_t *indices,
-                                     std::size_t triangles)
+KUnsetList<float> triangleCentroids(const float *positions, const uint32_t *indices,
+                                    std::size_t triangles)
 {
-    std::vector<float> out(triangles * 3);
+    // Every number is written below, by the thread that takes its triangle.
+    KUnsetList<float> out(triangles * 3);
     cad_detail::shareOut(triangles, [&](std::size_t from, std::size_t to) {
         for (std::size_t t = from; t < to; ++t) {
             const float *p0 = positions + std::size_t(indices[t * 3]) * 3;
@@ -1388,7 +1395,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     CadAnalysis out;
 
     cad_detail::Weld welded = cad_detail::weld(positions, *mesh.min, *mesh.max);
-    const std::vector<int32_t> &weldId = welded.ids;
+    const KUnsetList<int32_t> &weldId = welded.ids;
     const int32_t W = welded.count;
     const auto corner = [&](int32_t t, int c) {
         return indices[std::size_t(t) * 3 + std::size_t(c)];
@@ -1501,7 +1508,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
                      vertPart.empty() ? 0 : *std::max_element(vertPart.begin(), vertPart.end()));
     // The weld serves only the edges from here on, and there are none above their limit.
     if (T > kCadEdgeTriangleLimit)
-        std::vector<int32_t>().swap(welded.ids);
+        KUnsetList<int32_t>().swap(welded.ids);
 
     // Part records, and the winding: a part that spans a negative volume with the origin is
     // inside out. Both read every triangle's corners, in one pass.

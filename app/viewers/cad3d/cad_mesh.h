@@ -196,11 +196,12 @@ constexpr int kCadLodTriangleLimit = 150000;
 namespace cad_detail {
 
 /// Per-triangle geometry of the analysis: unit normals (zero for degenerate triangles),
-/// areas and centroids, as 32-bit floats.
+/// areas and centroids, as 32-bit floats (lists whose `resize(n)` leaves the numbers unset, so
+/// that the threads that write them are the first to touch their memory).
 struct TriangleGeometry {
-    std::vector<float> normals;
-    std::vector<float> areas;
-    std::vector<float> centroids;
+    KUnsetList<float> normals;
+    KUnsetList<float> areas;
+    KUnsetList<float> centroids;
 };
 
 /// The geometry of every triangle (corners within the positions).
@@ -245,7 +246,7 @@ void shareOut(std::size_t count, const std::function<void(std::size_t, std::size
 /// The weld number of every vertex (numbered in order of first appearance) and their count:
 /// vertices weld when they quantise to the same cell of a millionth of the box diagonal.
 struct Weld {
-    std::vector<int32_t> ids;
+    KUnsetList<int32_t> ids;
     int count = 0;
 };
 [[nodiscard]] Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &max);
