@@ -941,6 +941,65 @@ private Q_SLOTS:
         QCOMPARE(shot(), afterBar);
     }
 
+    void railEntriesLookAsUnderAClippingRail_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("half scale") << QSize(960, 640);
+        QTest::newRow("a narrow window") << QSize(420, 860);
+    }
+    void railEntriesLookAsUnderAClippingRail()
+    {
+        QFETCH(QSize, size);
+        // A rail whose entries fit does not clip them; in a scaled frame its icons and the
+        // cursor frame still look as a rail too short for its entries (which clips them) draws
+        // them.
+        KMotion::setFactor(0);
+        VaduProgress progress;
+        progress.setValue(0.4);
+        QWidget window;
+        window.resize(1000, 700);
+        VaduFrame frame(&window);
+        frame.setGeometry(QRect(QPoint(37, 23), size));
+        QList<TvRail *> rails;
+        frame.setBuilder([&progress, &rails](QGraphicsWidget *root, const VaduMetrics &) {
+            rails.clear();
+            TvRail::Config config;
+            config.items = {{"a", "Map", "map", "FENLO"}, {"b", "Tasks", "list-checks", ""}};
+            config.selected = 0;
+            config.cursor = 0;
+            config.progress = &progress;
+            config.width = 96;
+            for (const auto &[x, height] : {std::pair{12.3, 600.0}, std::pair{212.3, 120.0}}) {
+                auto *rail = new TvRail(config, height, root);
+                rail->setPos(x, 80.7);
+                rails << rail;
+            }
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        frame.flush();
+        kDrainEvents();
+        QCOMPARE(rails.size(), 2);
+        QVERIFY(!(rails[0]->flags() & QGraphicsItem::ItemClipsChildrenToShape));
+        QVERIFY(rails[1]->flags() & QGraphicsItem::ItemClipsChildrenToShape);
+        // The first entry, above the short rail's foot, in each rail.
+        const auto place = [&frame](const TvRail *rail) {
+            return frame.mapFromScene(rail->mapRectToScene(QRectF(0, 0, 96, 100))).boundingRect();
+        };
+        // The short rail moved a whole number of device pixels from the other.
+        const qreal scale = frame.viewportTransform().m11();
+        QVERIFY(scale < 1);
+        rails[1]->setX(rails[0]->x() + 200 / scale);
+        frame.viewport()->repaint();
+        kDrainEvents();
+        const QImage shot =
+            frame.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect a = place(rails[0]);
+        const QRect b = place(rails[1]);
+        QCOMPARE(a.size(), b.size());
+        QCOMPARE(shot.copy(b), shot.copy(a));
+    }
+
     void checkPagePictures_data()
     {
         QTest::addColumn<QSize>("size");

@@ -662,7 +662,7 @@ public:
         // progress bar under them repaints every second).
         const QRectF iconBox((m_width - m_iconSize) / 2, top, m_iconSize, m_iconSize);
         if (repaints(*painter, iconBox, 4))
-            LucideIcon::paint(*painter, m_icon, iconBox, ink);
+            underRail(*painter, [&] { LucideIcon::paint(*painter, m_icon, iconBox, ink); });
         const QRectF labelBox(3, m_labelTop, m_width - 6, m_labelHeight);
         // The label's lines stay inside its box (the painter clips them to it when they do
         // not), their glyphs' ink reaching at most `m_labelInkBelow` further down: the progress
@@ -693,10 +693,28 @@ public:
         }
         if (m_focused) {
             // The cursor frame over the whole entry.
-            painter->setPen(QPen(QColor(kRailAccent), 3));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 8.5, 8.5);
+            underRail(*painter, [&] {
+                painter->setPen(QPen(QColor(kRailAccent), 3));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 8.5, 8.5);
+            });
         }
+    }
+
+    /// Draws a stroke under the rail's own cut when the rail does not clip its entries: Qt's
+    /// stroker lays a scaled stroke's pixels out by the clip it stands in, so the icon and the
+    /// cursor frame stay as a clipping rail draws them.
+    void underRail(QPainter &painter, const std::function<void()> &draw) const
+    {
+        const QGraphicsItem *rail = parentItem();
+        if (!rail || (rail->flags() & ItemClipsChildrenToShape)) {
+            draw();
+            return;
+        }
+        painter.save();
+        painter.setClipRect(mapRectFromParent(rail->boundingRect()), Qt::IntersectClip);
+        draw();
+        painter.restore();
     }
 
 protected:
@@ -860,7 +878,6 @@ qreal TvRail::fitWord(const QString &label, bool selected, qreal width, qreal fo
 TvRail::TvRail(Config config, qreal height, QGraphicsItem *parent)
     : QGraphicsWidget(parent), m_config(std::move(config))
 {
-    setFlag(QGraphicsItem::ItemClipsChildrenToShape);
     resize(m_config.width, height);
     const qreal inner = m_config.width - 10;
     const QList<int> headings = headingsBefore(m_config.items);
@@ -901,6 +918,10 @@ void TvRail::layoutEntries()
         entry->setPos(5, y);
         y += entry->height() + (compact ? 1 : 2);
     }
+    // Entries that fit stand inside the outline, clear of its edges: only a rail too short for
+    // them clips them (a clip inside a paint's region makes Qt build a mask of spans the
+    // frame's height, each second under the progress bar).
+    setFlag(QGraphicsItem::ItemClipsChildrenToShape, y > size().height());
 }
 
 void TvRail::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -82,7 +82,8 @@ ZvrFenloView::ZvrFenloView(TvV2Source *source, LiveMapSource *liveMapSource, QSt
     : V2View(source, std::move(lang), std::move(host), nullptr, parent),
       m_liveMapSource(liveMapSource), m_store(std::move(store)),
       m_liveMapStore(std::move(liveMapStore)), m_progress(new VaduProgress(this)),
-      m_status(new zvr_fenlo::Status(this)), m_mapCtl(new TvV2Controller(this))
+      m_status(new zvr_fenlo::Status(this)), m_mapCtl(new TvV2Controller(this)),
+      m_kinds(offered())
 {
     setObjectName(QStringLiteral("ZvrFenloView"));
     // The map stands over the board area: it follows every build and resize of the frame.
@@ -98,7 +99,12 @@ ZvrFenloView::~ZvrFenloView()
 
 // ---- boards
 
-QStringList ZvrFenloView::kinds() const
+const QStringList &ZvrFenloView::kinds() const
+{
+    return m_kinds;
+}
+
+QStringList ZvrFenloView::offered() const
 {
     QStringList list;
     if (response()) {
@@ -212,6 +218,7 @@ void ZvrFenloView::onData()
     m_daskel = zvr_fenlo::DaskelPage::fromJson(p());
     m_monitor =
         response() ? zvr_fenlo::MonitorPage::fromJson(*response()) : zvr_fenlo::MonitorPage();
+    m_kinds = offered();
     if (m_index >= kinds().size())
         m_index = 0;
     applySaved();

@@ -129,7 +129,7 @@ public:
     /// The boards offered by the page: `boards` filtered to the known keys, "daskel" moved
     /// after the last "map" or "pending" and kept only while the payload's `daskel.ok` is
     /// true; ["zvr"] when nothing is left.
-    [[nodiscard]] QStringList kinds() const;
+    [[nodiscard]] const QStringList &kinds() const;
     /// The shown board's key.
     [[nodiscard]] QString kind() const;
     [[nodiscard]] int index() const { return m_index; }
@@ -266,6 +266,8 @@ protected:
     [[nodiscard]] const QHash<QString, QStringList> &fallbackCopy() const override;
 
 private:
+    /// The boards the page held now offers (what `kinds` keeps from each page).
+    [[nodiscard]] QStringList offered() const;
     QCoro::Task<void> loadUi();
     void applySaved();
     void saveUi();
@@ -340,4 +342,6 @@ private:
     zvr_fenlo::DaskelPage m_daskel;
     // The boards offered, the start board and the boards' web links.
     zvr_fenlo::MonitorPage m_monitor;
+    // The boards offered, read once per page: the ticker asks for them several times a second.
+    QStringList m_kinds;
 };
