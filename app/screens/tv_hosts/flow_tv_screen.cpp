@@ -22,6 +22,7 @@
 #include <QRadialGradient>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -537,16 +538,21 @@ public:
         if ((changed & ~(kValue | kUnit | kProgress)) != 0)
             return false;
         const QList<QGraphicsItem *> parts = line->childItems();
+        // What each element shows, looked up once (an item's data sits in a table of Qt's).
+        QVarLengthArray<int, 16> members;
+        for (QGraphicsItem *part : parts)
+            members.append(part->data(kShowsKey).toInt());
         if (bar && (changed & kValue)) {
-            for (QGraphicsItem *part : parts) {
-                if (part->data(kShowsKey).toInt() == kValue &&
+            for (qsizetype k = 0; k < parts.size(); ++k) {
+                if (members[k] == kValue &&
                     barValueWidth(to.value, line->size().width()) !=
-                        static_cast<V2Item *>(part->toGraphicsObject())->size().width())
+                        static_cast<V2Item *>(parts[k]->toGraphicsObject())->size().width())
                     return false;
             }
         }
-        for (QGraphicsItem *part : parts) {
-            const int shown = part->data(kShowsKey).toInt();
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            QGraphicsItem *part = parts[k];
+            const int shown = members[k];
             if ((shown & changed) == 0)
                 continue;
             const QRectF before = paintedBox(part);

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
+#include <typeinfo>
 
 /// The painted pieces the wall displays build their scenes from, over the presentation kit's
 /// V2 items: texts placed in a box, boxes, dots and bars, a text on a few lines, a picture and
@@ -314,6 +317,16 @@ private:
     {
         if (!part->isVisible())
             return;
+        // A line of text keeps the painter's state around its own paint: only its place is
+        // taken back (a row paints a few of them in every repaint, and a saved state costs
+        // as much as the line's glyphs).
+        if (typeid(*part) == typeid(V2Text) && part->childItems().isEmpty()) {
+            const QTransform kept = painter->worldTransform();
+            painter->translate(part->pos());
+            part->paint(painter, option, widget);
+            painter->setWorldTransform(kept);
+            return;
+        }
         painter->save();
         painter->translate(part->pos());
         part->paint(painter, option, widget);
@@ -354,16 +367,23 @@ public:
         const QRectF all(QPointF(), m_size);
         painter->setBrush(m_track);
         painter->drawRoundedRect(all, r, r);
-        // The segments take the track's rounded ends as their own outline (no clip path).
+        // The segments take the track's rounded ends as their own outline (no clip path),
+        // made again only when the size or a share changes.
         const qreal w1 = m_size.width() * std::clamp(m_firstShare, 0.0, 1.0);
         const qreal w2 = m_size.width() * std::clamp(m_secondShare, 0.0, 1.0);
+        const std::tuple made{m_size.width(), m_size.height(), m_firstShare, m_secondShare};
+        if (m_madeFor != made) {
+            m_madeFor = made;
+            m_firstPath = w1 > 0 ? capsuleSlice(m_size, 0, w1) : QPainterPath();
+            m_secondPath = w2 > 0 ? capsuleSlice(m_size, w1, w1 + w2) : QPainterPath();
+        }
         if (w1 > 0) {
             painter->setBrush(m_first);
-            painter->drawPath(capsuleSlice(m_size, 0, w1));
+            painter->drawPath(m_firstPath);
         }
         if (w2 > 0) {
             painter->setBrush(m_second);
-            painter->drawPath(capsuleSlice(m_size, w1, w1 + w2));
+            painter->drawPath(m_secondPath);
         }
     }
     bool paintKey(V2PaintKey &key) const override
@@ -383,6 +403,10 @@ private:
     QColor m_second;
     double m_firstShare;
     double m_secondShare;
+    /// The segments' outlines and the size and shares they were made for.
+    std::optional<std::tuple<qreal, qreal, double, double>> m_madeFor;
+    QPainterPath m_firstPath;
+    QPainterPath m_secondPath;
 };
 
 } // namespace wall_items
