@@ -896,20 +896,26 @@ private Q_SLOTS:
     }
 
     // A layer (magnified, or copied whole) given while batches wait still goes under them: the
-    // frame is what giving it first draws, on one thread or two. A frame drawn on refuses it.
+    // frame is what giving it first draws, on one thread or two, also where the waiting batches'
+    // sources outgrow the canvas's caches (nothing is drawn for it). A frame drawn on refuses it.
     void aLayerGivenWhileBatchesWaitGoesUnderThem_data()
     {
         QTest::addColumn<int>("factor"); // 1: `cover`
         QTest::addColumn<int>("threads");
-        QTest::newRow("underlay, one thread") << 4 << 1;
-        QTest::newRow("underlay, two threads") << 2 << 2;
-        QTest::newRow("cover, one thread") << 1 << 1;
-        QTest::newRow("cover, two threads") << 1 << 2;
+        QTest::addColumn<int>("sources");
+        QTest::newRow("underlay, one thread") << 4 << 1 << 1;
+        QTest::newRow("underlay, two threads") << 2 << 2 << 1;
+        QTest::newRow("cover, one thread") << 1 << 1 << 1;
+        QTest::newRow("cover, two threads") << 1 << 2 << 1;
+        // More sources than the canvas keeps, each its own image.
+        QTest::newRow("underlay, caches outgrown, one thread") << 4 << 1 << 300;
+        QTest::newRow("underlay, caches outgrown, two threads") << 2 << 2 << 300;
     }
     void aLayerGivenWhileBatchesWaitGoesUnderThem()
     {
         QFETCH(int, factor);
         QFETCH(int, threads);
+        QFETCH(int, sources);
         const QSizeF size(480, 270);
         QImage layer(QSize(480 / factor, 270 / factor), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
@@ -918,10 +924,12 @@ private Q_SLOTS:
             p.fillRect(QRect(10, 10, 60, 30), QColor(40, 80, 120, 200));
             p.fillRect(QRect(50, 20, 40, 40), QColor(250, 240, 90, 255));
         }
-        const QImage dot = solid(QSize(8, 8), 0xFFFFFFFF);
+        std::vector<QImage> dots{solid(QSize(8, 8), 0xFFFFFFFF)};
+        for (int i = 1; i < sources; ++i)
+            dots.push_back(solid(QSize(4 + i % 5, 4 + i % 3), qRgba(255, i % 256, 90, 255)));
         AiRng rng(5);
         std::vector<AiCanvas::Sprite> sprites;
-        for (int i = 0; i < 800; ++i)
+        for (int i = 0; i < 800 / sources; ++i)
             sprites.push_back({QPointF(rng() * 480, rng() * 270),
                                0.2 + rng(),
                                0,
@@ -941,7 +949,8 @@ private Q_SLOTS:
             if (layerFirst && !give(canvas))
                 return QImage();
             canvas.drawLines(lines, true, AiCanvas::Blend::plus);
-            canvas.drawSprites(dot, sprites, AiCanvas::Blend::plus);
+            for (const QImage &dot : dots)
+                canvas.drawSprites(dot, sprites, AiCanvas::Blend::plus);
             if (!layerFirst && !give(canvas))
                 return QImage();
             canvas.end();

@@ -13,12 +13,12 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -728,32 +728,67 @@ private Q_SLOTS:
         }
     }
 
-    // With every thread of the pool busy the helper cannot start: this thread works every part
-    // and returns without waiting for it; the helper, started later, finds nothing left.
-    void sharedPartsDoNotWaitForABusyPool()
+    // With the helper busy on other work this thread works every part and returns without
+    // waiting for it. A pass inside that work shares its parts with this thread once it waits
+    // for the work (or draws them all there): each part once either way.
+    void sharedPartsDoNotWaitForABusyHelper()
     {
-        QThreadPool *pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
         QSemaphore held;
         QSemaphore running;
-        for (int i = 0; i < threads; ++i)
-            pool->start([&] {
-                running.release();
-                held.acquire();
+        std::vector<std::atomic<int>> besideWorked(16);
+        {
+            aikit::BesideWork beside(
+                [&] {
+                    running.release();
+                    // Bounded: were it run on this thread, the test fails instead of hanging.
+                    if (!held.tryAcquire(1, 20'000))
+                        return;
+                    aikit::shareParts(16, 2, [&](int part, int) {
+                        besideWorked[std::size_t(part)].fetch_add(1);
+                    });
+                },
+                true);
+            // The helper goes free however the test ends.
+            const auto freed = qScopeGuard([&] { held.release(); });
+            QVERIFY(running.tryAcquire(1, 20'000));
+            std::vector<int> worked(16, 0);
+            int onHelper = 0;
+            aikit::shareParts(16, 2, [&](int part, int slot) {
+                ++worked[std::size_t(part)];
+                onHelper += slot;
             });
-        // The pool goes free however the test ends.
-        const auto freed = qScopeGuard([&] { held.release(threads); });
-        QVERIFY(running.tryAcquire(threads, 20'000));
-        std::vector<int> worked(16, 0);
-        int onHelper = 0;
-        aikit::shareParts(16, 2, [&](int part, int slot) {
-            ++worked[std::size_t(part)];
-            onHelper += slot;
-        });
-        QCOMPARE(worked, std::vector<int>(16, 1));
-        QCOMPARE(onHelper, 0);
-        held.release(threads);
-        QVERIFY(pool->waitForDone(20'000));
+            QCOMPARE(worked, std::vector<int>(16, 1));
+            QCOMPARE(onHelper, 0);
+            held.release();
+            beside.join();
+        }
+        for (const std::atomic<int> &times : besideWorked)
+            QCOMPARE(times.load(), 1);
+    }
+
+    // Work beside this thread is done once `join` returns, whether the helper ran it, it was
+    // not free, or one thread was asked for (then it is done at once); the helper kept awake
+    // takes parts as one asleep does.
+    void workBesideIsDoneOnceJoined()
+    {
+        for (const bool shared : {false, true}) {
+            std::optional<aikit::HelperAwake> awake;
+            if (shared)
+                awake.emplace();
+            std::atomic<int> done{0};
+            aikit::BesideWork beside([&] { done.fetch_add(1); }, shared);
+            if (!shared)
+                QCOMPARE(done.load(), 1);
+            std::vector<std::atomic<int>> worked(32);
+            aikit::shareParts(32, 2,
+                              [&](int part, int) { worked[std::size_t(part)].fetch_add(1); });
+            beside.join();
+            QCOMPARE(done.load(), 1);
+            beside.join();
+            QCOMPARE(done.load(), 1);
+            for (const std::atomic<int> &times : worked)
+                QCOMPARE(times.load(), 1);
+        }
     }
 };
 

@@ -1821,6 +1821,7 @@ void AiCanvas::begin(QSizeF logical, qreal dpr, QRgb background)
     m_filledRows = 0;
     m_underlay = QImage();
     m_pending->used = 0;
+    m_retired.clear();
 }
 
 bool AiCanvas::setBackground(QRgb background)
@@ -1848,11 +1849,15 @@ bool AiCanvas::cover(const QImage &frame, QPoint from)
     return true;
 }
 
+bool AiCanvas::takesUnderlay() const
+{
+    return !m_image.isNull() && m_filledRows == 0 && !m_painterOpen && m_underlay.isNull();
+}
+
 bool AiCanvas::underlay(const QImage &layer, int factor)
 {
     // Waiting batches are drawn over it: the pass fills each band before drawing on it.
-    if (m_image.isNull() || m_filledRows != 0 || m_painterOpen || !m_underlay.isNull() ||
-        (factor != 2 && factor != 4) || layer.isNull() ||
+    if (!takesUnderlay() || (factor != 2 && factor != 4) || layer.isNull() ||
         layer.format() != QImage::Format_ARGB32_Premultiplied)
         return false;
     m_underlay = layer;
@@ -2068,6 +2073,7 @@ void AiCanvas::flush() const
     m_pending->used = 0;
     if (count == 0 || m_image.isNull()) {
         fillRows(m_image.height());
+        m_retired.clear();
         return;
     }
     // One pass over the frame for all waiting batches: each band takes every batch's items in
@@ -2090,6 +2096,7 @@ void AiCanvas::flush() const
         m_filledRows = h;
         m_underlay = QImage();
     }
+    m_retired.clear();
 }
 
 void AiCanvas::drawPassBand(int b, std::size_t count, int filled, std::uint32_t *scratch) const
@@ -2276,9 +2283,10 @@ void AiCanvas::drawSprites(const QImage &source, std::span<const Sprite> sprites
         return;
     const int w = m_image.width();
     const int h = m_image.height();
-    // The caches are trimmed between frames' passes only: waiting batches point into them.
+    // Waiting batches point into the caches: full ones are set aside until the pass has drawn
+    // them, so that a trim draws nothing (a frame not yet drawn on can still take an underlay).
     if (m_mips.size() >= ai_canvas::kMaxMipSources || m_stamps.size() >= ai_canvas::kMaxStamps) {
-        flush();
+        m_retired.push_back({std::move(m_mips), std::move(m_stamps)});
         m_mips.clear();
         m_stamps.clear();
     }

@@ -90,6 +90,9 @@ public:
     /// layer of another format. The frame shares the layer (no copy) until its rows are
     /// filled; batches waiting to be drawn and those added after it are drawn over it.
     bool underlay(const QImage &layer, int factor);
+    /// Whether `underlay` takes a layer of the right format and factor now: nothing is drawn on
+    /// the frame and no layer is under it yet. Batches added meanwhile leave it so.
+    [[nodiscard]] bool takesUnderlay() const;
     /// Adds `layer` over everything drawn so far (saturating), magnified `factor` times (2 or 4)
     /// bilinearly from the frame's top left as `underlay` does: light drawn into a small canvas
     /// begun at this frame's size and `dpr() / factor` costs a `factor`² part of its pixels.
@@ -213,6 +216,12 @@ private:
     std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> m_mips;
     std::uint32_t m_nextMipsId = 1;
     std::unordered_map<std::uint64_t, Stamp> m_stamps;
+    /// Caches trimmed while batches waiting to be drawn point into them, kept until the pass.
+    struct Retired {
+        std::map<std::tuple<qint64, int, int, int, int>, std::unique_ptr<Mips>> mips;
+        std::unordered_map<std::uint64_t, Stamp> stamps;
+    };
+    mutable std::vector<Retired> m_retired;
     /// The stamps a batch has used, by a hash of their key: most batches draw one source at a
     /// few sizes and phases. Emptied for every batch, kept between them.
     struct StampMemo {

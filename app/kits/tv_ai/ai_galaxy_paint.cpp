@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace ai_galaxy_paint {
 
@@ -736,64 +737,60 @@ SceneHolds sceneHolds(const PaintData::LayerScene &scene, const PaintData &d, QS
 
 // The large soft shapes under everything else (all of it is added, so only saturation tells
 // the order), at a quarter of the resolution, and the links over them at half of it: a link is
-// about a pixel wide and faint, and magnified twice it keeps its light. Onto the frame itself
-// when it is already drawn on. Then the sky stars and the small clouds and glows.
-void drawUnderStars(AiCanvas &canvas, QSizeF size, const aigalaxy::PaintQuality &q, PaintData &d)
+// about a pixel wide and faint, and magnified twice it keeps its light. Each layer is kept while
+// its scene holds. The layers' canvases are their own and this reads only the soft shapes and
+// lines placed, so a second thread draws them while the first prepares the frame's batches.
+void drawLayers(QSizeF size, qreal dpr, const aigalaxy::PaintQuality &q, int threads, PaintData &d)
 {
     const aigalaxy::Sprites &sp = aigalaxy::sprites();
-    if (!d.soft)
-        d.soft = std::make_unique<AiCanvas>();
-    if (!d.links)
-        d.links = std::make_unique<AiCanvas>();
     AiCanvas &soft = *d.soft;
     AiCanvas &links = *d.links;
     const bool softLinks = q.linkFactor == kSoftFactor;
     const int factor = softLinks ? kSoftFactor : kLinkFactor;
     // The links go over the soft layer as one canvas drawing both in turn draws them (at the
     // lowest quality over a copy of it at its own resolution), so that links sweeping by leave
-    // the soft shapes drawn. With a second thread the soft layer's pass runs there while this
-    // one prepares the links.
-    const bool shared = canvas.passThreads() > 1;
+    // the soft shapes drawn.
     PaintData::LayerScene &scene = d.layerScene;
-    const SceneHolds holds = sceneHolds(scene, d, size, canvas.dpr(), q.linkFactor);
-    if (!holds.links) {
-        QFuture<void> softPass;
-        if (!holds.soft) {
-            soft.setPassThreads(1);
-            soft.begin(size, canvas.dpr() / kSoftFactor);
-            for (int n = 0; n < 3; ++n)
-                soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
-                                 AiCanvas::Blend::plus);
-            soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
-            if (shared)
-                softPass = QtConcurrent::run([&soft] { soft.end(); });
-            else
-                soft.end();
-            for (std::size_t n = 0; n < 3; ++n)
-                scene.clouds[n].assign(d.softClouds[n].begin(), d.softClouds[n].end());
-            scene.glows.assign(d.softGlows.begin(), d.softGlows.end());
-            d.softPaints += 1;
-        }
-        links.setPassThreads(canvas.passThreads());
-        links.begin(size, canvas.dpr() / factor);
-        // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever
-        // the quality.
-        links.drawLines(d.lines, true, AiCanvas::Blend::plus);
-        softPass.waitForFinished();
-        if (softLinks)
-            links.cover(soft.image());
-        else
-            links.underlay(soft.image(), kSoftFactor / kLinkFactor);
-        links.end();
-        scene.lines.assign(d.lines.begin(), d.lines.end());
-        scene.lineKeys.assign(d.lineKeys.begin(), d.lineKeys.end());
-        scene.size = size;
-        scene.dpr = canvas.dpr();
-        scene.linkFactor = q.linkFactor;
-        scene.drawn = true;
-        d.layerPaints += 1;
+    const SceneHolds holds = sceneHolds(scene, d, size, dpr, q.linkFactor);
+    if (holds.links)
+        return;
+    if (!holds.soft) {
+        soft.setPassThreads(1);
+        soft.begin(size, dpr / kSoftFactor);
+        for (int n = 0; n < 3; ++n)
+            soft.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
+                             AiCanvas::Blend::plus);
+        soft.drawSprites(sp.glow, d.softGlows, AiCanvas::Blend::plus);
+        soft.end();
+        for (std::size_t n = 0; n < 3; ++n)
+            scene.clouds[n].assign(d.softClouds[n].begin(), d.softClouds[n].end());
+        scene.glows.assign(d.softGlows.begin(), d.softGlows.end());
+        d.softPaints += 1;
     }
-    const bool layered = canvas.underlay(links.image(), factor);
+    links.setPassThreads(threads);
+    links.begin(size, dpr / factor);
+    // Anti-aliased at a fraction of a layer pixel: the light of a one-pixel line, whatever
+    // the quality.
+    links.drawLines(d.lines, true, AiCanvas::Blend::plus);
+    if (softLinks)
+        links.cover(soft.image());
+    else
+        links.underlay(soft.image(), kSoftFactor / kLinkFactor);
+    links.end();
+    scene.lines.assign(d.lines.begin(), d.lines.end());
+    scene.lineKeys.assign(d.lineKeys.begin(), d.lineKeys.end());
+    scene.size = size;
+    scene.dpr = dpr;
+    scene.linkFactor = q.linkFactor;
+    scene.drawn = true;
+    d.layerPaints += 1;
+}
+
+// Where the frame takes the layers under it (`layered`), the sky stars and the small clouds and
+// glows go over them; else the soft shapes and links are drawn onto the frame first.
+void drawUnderStars(AiCanvas &canvas, const aigalaxy::PaintQuality &q, PaintData &d, bool layered)
+{
+    const aigalaxy::Sprites &sp = aigalaxy::sprites();
     if (!layered) {
         for (int n = 0; n < 3; ++n)
             canvas.drawSprites(sp.clouds[std::size_t(n)], d.softClouds[std::size_t(n)],
@@ -976,6 +973,11 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     const Model &model = *d.model;
     if (state._galaxyMatrices.size() < model.galaxies.size() || state._model.get() != &model)
         return;
+    // The helper stays awake through the frame's passes.
+    const bool shared = canvas.passThreads() > 1;
+    std::optional<aikit::HelperAwake> awake;
+    if (shared)
+        awake.emplace();
     const PaintQuality q = paintQuality(quality);
     d.starCap = q.starCap;
     d.frames += 1;
@@ -1002,9 +1004,24 @@ void paintGalaxy(AiCanvas &canvas, QSizeF size, VuridudGalaxyViewState &state, P
     placeCloudsAndGlows(state, fr, q, t, d);
     placeStars(state, fr, t, d, canvas.passThreads());
     placeLinks(state, q, t, d);
-    drawUnderStars(canvas, size, q, d);
-    drawStars(canvas, d);
-    drawEffects(canvas, state, fr, t, d);
+    // The layers under the stars are drawn on the helper (where there is one) while this thread
+    // prepares the frame's batches; they are laid under the batches before the frame's pass.
+    if (!d.soft)
+        d.soft = std::make_unique<AiCanvas>();
+    if (!d.links)
+        d.links = std::make_unique<AiCanvas>();
+    const bool layered = canvas.takesUnderlay();
+    {
+        // On the helper the links layer's pass is shared with this thread once it waits.
+        aikit::BesideWork layers([size, dpr = canvas.dpr(), q, threads = canvas.passThreads(),
+                                  &d] { drawLayers(size, dpr, q, threads, d); },
+                                 layered && shared);
+        drawUnderStars(canvas, q, d, layered);
+        drawStars(canvas, d);
+        drawEffects(canvas, state, fr, t, d);
+    }
+    if (layered)
+        canvas.underlay(d.links->image(), q.linkFactor == kSoftFactor ? kSoftFactor : kLinkFactor);
 
     // The labels.
     d.labels.clear();
