@@ -5,6 +5,7 @@
 #include "screens/field_pages/field_pages_type.h"
 #include "screens/field_pages/model/receive_model.h"
 #include "ui/kit/record_row.h"
+#include "ui/kit/shaped_line.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/mono_font.h"
 #include "ui/theme/roles.h"
@@ -16,11 +17,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <unordered_map>
 
 namespace area::field_pages {
@@ -151,18 +150,9 @@ struct TextHash {
                           int(k.direction));
     }
 };
-/// A text laid out as `QPainter::drawText` lays it out in a box of one size: its lines, and
-/// where the block and each line sit in the box.
-struct KeptText {
-    std::unique_ptr<QTextLayout> layout;
-    /// The block's place and size in the box (a block that does not fit is clipped to it).
-    QRectF bounds;
-    /// Each line's left in the box.
-    std::vector<qreal> lefts;
-};
 struct PaintedParts {
     std::unordered_map<LinesKey, QStringList, LinesHash> lines;
-    std::unordered_map<TextKey, KeptText, TextHash> texts;
+    std::unordered_map<TextKey, KShapedLine::Block, TextHash> texts;
     std::unordered_map<ChromeKey, QImage, ChromeHash> chrome;
     std::unordered_map<BoxKey, QImage, BoxHash> boxes;
     qsizetype chromeBytes = 0;
@@ -192,82 +182,15 @@ QStringList elidedLines(const QString &text, const QFont &font, int width, int l
     return kept.emplace(std::move(key), std::move(cut)).first->second;
 }
 
-/// The flags a kept text lays out as `QPainter::drawText` does: one alignment (neither
-/// justified nor on the baseline), no wrapping, tabs, mnemonics or clipping choices.
-constexpr int kKeptTextFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter |
-                               Qt::AlignAbsolute | Qt::AlignTop | Qt::AlignBottom |
-                               Qt::AlignVCenter | Qt::TextSingleLine;
-
-/// Lays `text` out in a box of `size` with `flags` as `QPainter::drawText` does for `font`: the
-/// same lines at the same places, so that drawing the kept lines paints the same pixels.
-KeptText layOutText(const QString &text, const QFont &font, QSizeF size, int flags,
-                    Qt::LayoutDirection direction)
-{
-    QString shown = text;
-    for (QChar &c : shown) {
-        if (c == u'\r' || c == u'\t' || ((flags & Qt::TextSingleLine) && c == u'\n'))
-            c = u' ';
-        else if (c == u'\n')
-            c = QChar::LineSeparator;
-    }
-    KeptText kept;
-    kept.layout = std::make_unique<QTextLayout>(shown, font);
-    QTextLayout &layout = *kept.layout;
-    layout.setCacheEnabled(true);
-    QTextOption option;
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft);
-    layout.setTextOption(option);
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal height = -leading;
-    qreal width = 0;
-    layout.beginLayout();
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(0x01000000);
-        height += leading;
-        // Lines start on whole pixels.
-        height = std::ceil(height);
-        line.setPosition(QPointF(0., height));
-        height += line.ascent() + line.descent();
-        width = std::max(width, line.naturalTextWidth());
-        if (height >= size.height())
-            break;
-    }
-    layout.endLayout();
-    const qreal top = (flags & Qt::AlignBottom)    ? size.height() - height
-                      : (flags & Qt::AlignVCenter) ? (size.height() - height) / 2
-                                                   : 0;
-    const qreal left = (flags & Qt::AlignRight)     ? size.width() - width
-                       : (flags & Qt::AlignHCenter) ? (size.width() - width) / 2
-                                                    : 0;
-    kept.bounds = QRectF(left, top, width, height);
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const qreal advance = layout.lineAt(i).horizontalAdvance();
-        kept.lefts.push_back((flags & Qt::AlignRight)     ? size.width() - advance
-                             : (flags & Qt::AlignHCenter) ? (size.width() - advance) / 2
-                                                          : 0);
-    }
-    return kept;
-}
-
 /// `QPainter::drawText(r, flags, text)` from a layout kept per text, font, box size and flags:
 /// a scroll step paints the rows on screen again, and shaping their texts anew would cost it
-/// most of its time. Texts it cannot keep alike (other flags, right to left, length variants)
-/// are drawn directly, and so are fonts sized in points, whose pixels follow the device's
-/// resolution, which the key does not hold, and right-aligned texts that end a line in a space
-/// (or may), which a right-to-left text would place by its trailing spaces. UI thread.
+/// most of its time. Texts a kept layout would not paint alike (`KShapedLine::laidOutAsDrawn`)
+/// are drawn directly. The kept layouts are dropped when there are too many; UI thread.
 void drawKeptText(QPainter &p, const QRect &r, int flags, const QString &text)
 {
     if (text.isEmpty() || p.pen().style() == Qt::NoPen)
         return;
-    if ((flags & ~kKeptTextFlags) != 0 || p.layoutDirection() == Qt::RightToLeft ||
-        p.font().pixelSize() <= 0 || text.contains(QChar(0x9c)) ||
-        ((flags & Qt::AlignRight) &&
-         (text.back().isSpace() || text.contains(u'\n') || text.contains(QChar::LineSeparator) ||
-          text.contains(QChar::ParagraphSeparator)))) {
+    if (!KShapedLine::laidOutAsDrawn(p, flags, text)) {
         p.drawText(r, flags, text);
         return;
     }
@@ -277,22 +200,11 @@ void drawKeptText(QPainter &p, const QRect &r, int flags, const QString &text)
     if (found == kept.end()) {
         if (kept.size() >= kKeptTexts)
             kept.clear();
-        KeptText laid = layOutText(text, key.font, QSizeF(r.size()), flags, key.direction);
+        KShapedLine::Block laid =
+            KShapedLine::layOut(text, key.font, QSizeF(r.size()), flags, key.direction);
         found = kept.emplace(std::move(key), std::move(laid)).first;
     }
-    const KeptText &laid = found->second;
-    const QRectF box(r);
-    const QRectF bounds = laid.bounds.translated(box.topLeft());
-    const bool clip = !box.contains(bounds);
-    if (clip) {
-        p.save();
-        p.setClipRect(box, Qt::IntersectClip);
-    }
-    for (int i = 0; i < laid.layout->lineCount(); ++i)
-        laid.layout->lineAt(i).draw(
-            &p, QPointF(box.x() + laid.lefts[std::size_t(i)], box.y() + laid.bounds.top()));
-    if (clip)
-        p.restore();
+    KShapedLine::draw(p, found->second, QRectF(r));
 }
 
 /// A card segment's look: its size, which corners it rounds, its stripe and its highlight.
