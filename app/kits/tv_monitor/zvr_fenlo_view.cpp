@@ -82,8 +82,7 @@ ZvrFenloView::ZvrFenloView(TvV2Source *source, LiveMapSource *liveMapSource, QSt
     : V2View(source, std::move(lang), std::move(host), nullptr, parent),
       m_liveMapSource(liveMapSource), m_store(std::move(store)),
       m_liveMapStore(std::move(liveMapStore)), m_progress(new VaduProgress(this)),
-      m_status(new zvr_fenlo::Status(this)), m_mapCtl(new TvV2Controller(this)),
-      m_kinds(offered())
+      m_status(new zvr_fenlo::Status(this)), m_mapCtl(new TvV2Controller(this)), m_kinds(offered())
 {
     setObjectName(QStringLiteral("ZvrFenloView"));
     // The map stands over the board area: it follows every build and resize of the frame.
