@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPixmapCache>
@@ -288,6 +289,25 @@ private Q_SLOTS:
         QCOMPARE(drawn(name, 40, ink), fresh);
         // Drawn again, it is kept again.
         QCOMPARE(contentsOf(entry), kept);
+    }
+
+    void anIconNameWithPathPartsKeepsNoRendering()
+    {
+        using namespace theme_tests;
+        QDir(iconRasters()).removeRecursively();
+        QPixmapCache::clear();
+        const QColor ink(0x12, 0x34, 0x56);
+        const QImage plain = drawn(QStringLiteral("circle"), 26, ink);
+        const QString entry = iconEntry(QStringLiteral("circle"), 26);
+        QVERIFY(!entry.isEmpty());
+        QVERIFY(QFile::remove(entry));
+        // A name a menu sends may climb out of the folder; it still draws its picture.
+        const QString folder = QFileInfo(entry).absolutePath();
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("sub")));
+        QPixmapCache::clear();
+        QCOMPARE(drawn(QStringLiteral("sub/../circle"), 26, ink), plain);
+        QVERIFY(!QFile::exists(entry));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     }
 
     void fallbackLists()

@@ -205,6 +205,15 @@ QString folder()
     return path;
 }
 
+/// Whether `name` may name an entry. Icon names also come in with the server's menus, so only
+/// plain names are kept: one with a path part ("../", "/") could make the entry land elsewhere.
+bool keepable(const QString &name)
+{
+    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'-' || c == u'_';
+    });
+}
+
 QString entryPath(const QString &name, QSize devicePixels)
 {
     return folder() + u'/' + name + u'-' + QString::number(devicePixels.width()) + u'x' +
@@ -233,7 +242,7 @@ QByteArray digestOf(const QString &path)
 /// null image.
 QImage read(const QString &name, QSize devicePixels, const QByteArray &digest)
 {
-    if (folder().isEmpty() || devicePixels.isEmpty())
+    if (folder().isEmpty() || devicePixels.isEmpty() || !keepable(name))
         return {};
     QFile file(entryPath(name, devicePixels));
     const qsizetype pixelBytes = qsizetype(devicePixels.width()) * devicePixels.height() * 4;
@@ -254,8 +263,8 @@ QImage read(const QString &name, QSize devicePixels, const QByteArray &digest)
 
 void write(const QString &name, const QByteArray &digest, const QImage &image)
 {
-    if (folder().isEmpty() || image.isNull() || image.bytesPerLine() != image.width() * 4 ||
-        !QDir().mkpath(folder()))
+    if (folder().isEmpty() || !keepable(name) || image.isNull() ||
+        image.bytesPerLine() != image.width() * 4 || !QDir().mkpath(folder()))
         return;
     QByteArray header(kMagic, 4);
     header.resize(12);
