@@ -3,6 +3,7 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -238,12 +239,16 @@ void KAreaRegistry::addQrTarget(const QString &type, QrTarget target)
 void KAreaRegistry::addEndpoints(std::initializer_list<KConfig::Endpoint> rows)
 {
     for (const KConfig::Endpoint &row : rows) {
-        const QLatin1String name(row.name);
-        const auto same = [name](const KConfig::Endpoint &e) { return name == e.name; };
+        // Every row is held against every row before it at each start, so the names are
+        // compared in place, without measuring either one first.
+        const auto same = [&row](const KConfig::Endpoint &e) {
+            return std::strcmp(row.name, e.name) == 0;
+        };
         if (std::any_of(KConfig::sharedEndpoints().cbegin(), KConfig::sharedEndpoints().cend(),
                         same) ||
             std::any_of(m_endpoints.cbegin(), m_endpoints.cend(), same)) {
-            m_conflicts.append(QStringLiteral("endpoint registered twice: ") + name);
+            m_conflicts.append(QStringLiteral("endpoint registered twice: ") +
+                               QLatin1String(row.name));
             qWarning().noquote() << m_conflicts.constLast();
             continue;
         }

@@ -3,14 +3,56 @@
 #include "ui/theme/theme.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 Q_DECLARE_METATYPE(KTheme::ButtonKind)
+
+namespace theme_tests {
+
+/// Where the icons' kept renderings live: the program's cache folder.
+QString iconRasters()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+           QStringLiteral("/icons");
+}
+
+/// The kept rendering of icon `name` at `side` device pixels, or an empty path.
+QString iconEntry(const QString &name, int side)
+{
+    const QString file = name + QStringLiteral("-%1x%1").arg(side);
+    QDirIterator it(iconRasters(), {file}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void replaceContents(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QImage drawn(const QString &name, int side, const QColor &ink)
+{
+    return KIcons::pixmap(name, side, ink).toImage();
+}
+
+} // namespace theme_tests
 
 class TstTheme : public QObject {
     Q_OBJECT
@@ -175,6 +217,97 @@ private Q_SLOTS:
         }
         QVERIFY2(inked > 30, qPrintable(QString::number(inked)));
         QCOMPARE(drawn == fallback, !found);
+    }
+
+    void keptIconRenderingsDrawAsTheSvgDoes()
+    {
+        using namespace theme_tests;
+        QDir(iconRasters()).removeRecursively();
+        QPixmapCache::clear();
+        const QColor ink(0x12, 0x34, 0x56);
+        QStringList names;
+        for (QDirIterator it(QStringLiteral(":/icons"), {QStringLiteral("*.svg")}, QDir::Files);
+             it.hasNext();)
+            names << it.nextFileInfo().completeBaseName();
+        QVERIFY(names.size() > 100);
+        QHash<QString, QImage> fresh;
+        for (const int side : {24, 37}) {
+            for (const QString &name : names)
+                fresh.insert(name + QString::number(side), drawn(name, side, ink));
+        }
+        QPixmapCache::clear();
+        for (const int side : {24, 37}) {
+            for (const QString &name : names) {
+                QVERIFY2(!iconEntry(name, side).isEmpty(), qPrintable(name));
+                QVERIFY2(drawn(name, side, ink) == fresh.value(name + QString::number(side)),
+                         qPrintable(name));
+            }
+        }
+        // Another colour tints the same kept rendering.
+        QPixmapCache::clear();
+        const QImage pale = drawn(QStringLiteral("circle"), 24, KTheme::kMuted);
+        QDir(iconRasters()).removeRecursively();
+        QPixmapCache::clear();
+        QCOMPARE(drawn(QStringLiteral("circle"), 24, KTheme::kMuted), pale);
+    }
+
+    void aKeptIconRenderingThatDoesNotFitIsDrawnAgain_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("another picture's rendering under its name") << "other picture";
+        QTest::newRow("another size's rendering under its name") << "other size";
+        QTest::newRow("cut short") << "cut short";
+        QTest::newRow("pixels past its end") << "too long";
+        QTest::newRow("empty") << "empty";
+    }
+    void aKeptIconRenderingThatDoesNotFitIsDrawnAgain()
+    {
+        using namespace theme_tests;
+        QFETCH(QString, fault);
+        QDir(iconRasters()).removeRecursively();
+        QPixmapCache::clear();
+        const QColor ink(0x12, 0x34, 0x56);
+        const QString name = QStringLiteral("circle");
+        const QImage fresh = drawn(name, 40, ink);
+        const QString entry = iconEntry(name, 40);
+        QVERIFY(!entry.isEmpty());
+        const QByteArray kept = contentsOf(entry);
+        QVERIFY(drawn(QStringLiteral("image_not_supported"), 40, ink) != fresh);
+        QVERIFY(drawn(name, 41, ink).size() == QSize(41, 41));
+        QByteArray stale;
+        if (fault == QLatin1String("other picture"))
+            stale = contentsOf(iconEntry(QStringLiteral("image_not_supported"), 40));
+        else if (fault == QLatin1String("other size"))
+            stale = contentsOf(iconEntry(name, 41)).left(kept.size());
+        else if (fault == QLatin1String("cut short"))
+            stale = kept.left(kept.size() - 4);
+        else if (fault == QLatin1String("too long"))
+            stale = kept + QByteArray(4, '\xff');
+        QCOMPARE(stale.isEmpty(), fault == QLatin1String("empty"));
+        replaceContents(entry, stale);
+        QPixmapCache::clear();
+        QCOMPARE(drawn(name, 40, ink), fresh);
+        // Drawn again, it is kept again.
+        QCOMPARE(contentsOf(entry), kept);
+    }
+
+    void anIconNameWithPathPartsKeepsNoRendering()
+    {
+        using namespace theme_tests;
+        QDir(iconRasters()).removeRecursively();
+        QPixmapCache::clear();
+        const QColor ink(0x12, 0x34, 0x56);
+        const QImage plain = drawn(QStringLiteral("circle"), 26, ink);
+        const QString entry = iconEntry(QStringLiteral("circle"), 26);
+        QVERIFY(!entry.isEmpty());
+        QVERIFY(QFile::remove(entry));
+        // A name a menu sends may climb out of the folder; it still draws its picture.
+        const QString folder = QFileInfo(entry).absolutePath();
+        QVERIFY(QDir(folder).mkpath(QStringLiteral("sub")));
+        QPixmapCache::clear();
+        QCOMPARE(drawn(QStringLiteral("sub/../circle"), 26, ink), plain);
+        QVERIFY(!QFile::exists(entry));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     }
 
     void fallbackLists()

@@ -3,6 +3,8 @@
 #include "ui/theme/fa_icons.h"
 #include "ui/theme/font_asset.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
@@ -12,7 +14,11 @@
 #include <QPixmapCache>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QResource>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -173,22 +179,150 @@ QPainterPath glyphPath(Font font, char32_t codepoint, qreal side)
     return t.map(outline);
 }
 
+// ---- the kit SVGs' renderings kept between runs
+
+/// The kit SVGs' renderings, untinted, kept in the cache folder between runs: reading one back
+/// costs a small file read where drawing it again parses and renders the SVG, which the start
+/// pays for every icon it shows. An entry is named by the icon and its size in device pixels
+/// ("<name>-<w>x<h>", so one entry per device ratio), under a folder for the Qt version that
+/// rendered it, and holds the SHA-1 of the SVG it was made from: an entry of another SVG (the
+/// program updated with a new picture under the same name), of another size or cut short is
+/// not used, and the icon is drawn and kept again. The pixels are the renderer's own, so a
+/// read icon is the very image drawing it gives. UI thread.
+namespace icon_rasters {
+
+constexpr char kMagic[4] = {'K', 'I', 'R', '1'};
+constexpr qsizetype kDigestSize = 20;
+constexpr qsizetype kHeaderSize = 4 + 4 + 4 + kDigestSize;
+
+QString folder()
+{
+    static const QString path = [] {
+        const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        return base.isEmpty() ? QString()
+                              : base + QStringLiteral("/icons/") + QLatin1String(qVersion());
+    }();
+    return path;
+}
+
+/// Whether `name` may name an entry. Icon names also come in with the server's menus, so only
+/// plain names are kept: one with a path part ("../", "/") could make the entry land elsewhere.
+bool keepable(const QString &name)
+{
+    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'-' || c == u'_';
+    });
+}
+
+QString entryPath(const QString &name, QSize devicePixels)
+{
+    return folder() + u'/' + name + u'-' + QString::number(devicePixels.width()) + u'x' +
+           QString::number(devicePixels.height());
+}
+
+/// The SHA-1 of the SVG at `path` (a resource, read in place when it is stored uncompressed).
+QByteArray digestOf(const QString &path)
+{
+    static QHash<QString, QByteArray> digests;
+    auto it = digests.find(path);
+    if (it == digests.end()) {
+        QResource resource(path);
+        QByteArray data = resource.isValid() ? resource.uncompressedData() : QByteArray();
+        if (data.isEmpty()) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                data = file.readAll();
+        }
+        it = digests.insert(path, QCryptographicHash::hash(data, QCryptographicHash::Sha1));
+    }
+    return *it;
+}
+
+/// The kept rendering of `name` at `devicePixels` made from an SVG of digest `digest`, or a
+/// null image.
+QImage read(const QString &name, QSize devicePixels, const QByteArray &digest)
+{
+    if (folder().isEmpty() || devicePixels.isEmpty() || !keepable(name))
+        return {};
+    QFile file(entryPath(name, devicePixels));
+    const qsizetype pixelBytes = qsizetype(devicePixels.width()) * devicePixels.height() * 4;
+    if (!file.open(QIODevice::ReadOnly) || file.size() != kHeaderSize + pixelBytes)
+        return {};
+    const QByteArray header = file.read(kHeaderSize);
+    if (header.size() != kHeaderSize || !header.startsWith(QByteArrayView(kMagic, 4)) ||
+        qFromLittleEndian<quint32>(header.constData() + 4) != quint32(devicePixels.width()) ||
+        qFromLittleEndian<quint32>(header.constData() + 8) != quint32(devicePixels.height()) ||
+        header.mid(12) != digest)
+        return {};
+    QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.bytesPerLine() != devicePixels.width() * 4 ||
+        file.read(reinterpret_cast<char *>(image.bits()), pixelBytes) != pixelBytes)
+        return {};
+    return image;
+}
+
+void write(const QString &name, const QByteArray &digest, const QImage &image)
+{
+    if (folder().isEmpty() || !keepable(name) || image.isNull() ||
+        image.bytesPerLine() != image.width() * 4 || !QDir().mkpath(folder()))
+        return;
+    QByteArray header(kMagic, 4);
+    header.resize(12);
+    qToLittleEndian<quint32>(quint32(image.width()), header.data() + 4);
+    qToLittleEndian<quint32>(quint32(image.height()), header.data() + 8);
+    header += digest;
+    // Written aside and renamed, so that another instance never reads half an entry.
+    QSaveFile file(entryPath(name, image.size()));
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(header);
+    file.write(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    file.commit();
+}
+
+} // namespace icon_rasters
+
+/// The kit SVG at `path` rendered untinted at `devicePixels`: the kept rendering when there is
+/// a sound one, else drawn and kept; a null image when the SVG does not read.
+QImage svgRaster(const QString &key, const QString &path, QSize devicePixels)
+{
+    const QByteArray digest = icon_rasters::digestOf(path);
+    QImage image = icon_rasters::read(key, devicePixels, digest);
+    if (!image.isNull())
+        return image;
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    image = QImage(devicePixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(devicePixels)));
+    }
+    icon_rasters::write(key, digest, image);
+    return image;
+}
+
 QImage render(const QString &key, QSize devicePixels, const QColor &color)
 {
-    QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
     const Source source = sourceOf(key);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
     if (!source.svg.isEmpty()) {
-        QSvgRenderer renderer(source.svg);
-        if (!renderer.isValid())
+        QImage image = svgRaster(key, source.svg, devicePixels);
+        if (image.isNull()) {
+            image = QImage(devicePixels, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
             return image;
-        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(devicePixels)));
+        }
+        QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(image.rect(), color);
         return image;
     }
+    QImage image(devicePixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
     const qreal side = std::min(devicePixels.width(), devicePixels.height());
     QPainterPath path = glyphPath(source.font, source.codepoint, side);
     path.translate((devicePixels.width() - side) / 2, (devicePixels.height() - side) / 2);
