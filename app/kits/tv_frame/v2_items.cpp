@@ -552,11 +552,31 @@ std::optional<Reach> reachOf(const QPainter &painter, const QRectF &line, qreal 
     const qreal beside = 4 * std::max<qreal>(1, em);
     const QRect about =
         pixels.mapRect(line.adjusted(-beside, -beside, beside, beside)).toAlignedRect();
-    Reach reach{*exposed & about, pixels};
+    // The few parts of a second's repaint beside the line, taken part by part: cutting the
+    // whole repaint's region costs more than the glyphs it leaves out.
+    QRegion near;
+    for (const QRect &part : *exposed) {
+        if (part.intersects(about))
+            near += part & about;
+    }
+    Reach reach{near, pixels};
     const QRectF reached = pixels.inverted().mapRect(QRectF(reach.pixels.boundingRect()));
     reach.fromX = reached.left() - beside;
     reach.toX = reached.right() + beside;
     return reach;
+}
+
+/// Whether this paint reaches none of the device pixels about `ink` (item coordinates) that a
+/// glyph standing there could change: its ink and two pixels about it, as `drawReached` takes
+/// them. False when the paint does not tell.
+bool missesInk(const QPainter &painter, const QRectF &ink)
+{
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (!exposed || pixels.type() > QTransform::TxScale)
+        return false;
+    return !exposed->intersects(pixels.mapRect(ink.adjusted(-2, -2, 2, 2)).toAlignedRect());
 }
 
 /// Draws `run` from `origin`, leaving out the glyphs whose ink (and a pixel more about it for the
@@ -1160,6 +1180,15 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
 {
     if (m_spans.isEmpty() || m_size.width() <= 0)
         return;
+    // A repaint of a few small places beside the line (a neighbour's ticking figure) that
+    // reaches none of its glyphs leaves every pixel of it as it is. A paint of one rectangle
+    // (a whole frame, above all) is not asked: the question would cost each of its texts more
+    // than it saves.
+    const bool several =
+        painter->paintEngine() && painter->paintEngine()->systemClip().rectCount() > 1;
+    const std::optional<QRectF> ink = several || m_cut ? lineInk() : std::nullopt;
+    if (several && ink && missesInk(*painter, *ink))
+        return;
     const qreal s = scale();
     const qreal width = m_size.width() / s;
     qreal x = alignedX(width);
@@ -1176,7 +1205,6 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
             // than the overhang it may take, is drawn without a cut: a clip inside one that is
             // not a plain rectangle (a rounded card's) makes Qt build a mask of spans the
             // frame's height for the line.
-            const std::optional<QRectF> ink = lineInk();
             const QRect allowed =
                 m_overhang > 0
                     ? device.mapRect(m_cut->adjusted(-m_overhang, 0, m_overhang, 0)).toAlignedRect()
