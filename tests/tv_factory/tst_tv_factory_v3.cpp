@@ -2017,14 +2017,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("seconds");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("lang");
+        // How much longer every order has been running.
+        QTest::addColumn<qint64>("longer");
         const QSize wide(1920, 1080);
-        QTest::newRow("one second") << 1 << wide << QStringLiteral("pt");
-        QTest::newRow("ten seconds") << 10 << wide << QStringLiteral("pt");
+        QTest::newRow("one second") << 1 << wide << QStringLiteral("pt") << qint64(0);
+        QTest::newRow("ten seconds") << 10 << wide << QStringLiteral("pt") << qint64(0);
         // A minute turns on the way: the hours and the stage figures move too.
-        QTest::newRow("past a minute") << 75 << wide << QStringLiteral("pt");
+        QTest::newRow("past a minute") << 75 << wide << QStringLiteral("pt") << qint64(0);
         // A narrow window scales the board: its edges fall between device pixels.
-        QTest::newRow("narrow, past a minute") << 75 << QSize(420, 860) << QStringLiteral("pt");
-        QTest::newRow("narrow, jp") << 75 << QSize(420, 860) << QStringLiteral("jp");
+        QTest::newRow("narrow, past a minute")
+            << 75 << QSize(420, 860) << QStringLiteral("pt") << qint64(0);
+        QTest::newRow("narrow, jp") << 75 << QSize(420, 860) << QStringLiteral("jp") << qint64(0);
+        // The running clocks pass "0:59:59": every figure of them turns, and the figures
+        // before them in the line ("1" for "0") take other ink in the same cells.
+        const qint64 hour = 49 * 60'000 + 20'000;
+        QTest::newRow("an hour turns") << 50 << wide << QStringLiteral("pt") << hour;
+        QTest::newRow("narrow, an hour turns")
+            << 50 << QSize(420, 860) << QStringLiteral("jp") << hour;
     }
     void aTickerPaintsWhatAWholeRepaintPaints()
     {
@@ -2034,11 +2043,19 @@ private Q_SLOTS:
         QFETCH(int, seconds);
         QFETCH(QSize, size);
         QFETCH(QString, lang);
+        QFETCH(qint64, longer);
         // The header clock shows the same second in every picture.
         KWallClock::standAt(kNow - 3'600'000);
         const auto walk = qScopeGuard([] { KWallClock::standAt(0); });
-        Rig rig(*m_env, runningPage(12), R"(["cut","weld","bend","paint"])", {}, size, false, false,
-                lang);
+        kjson::Object answer = runningPage(12);
+        for (boost::json::value &process : answer["payload"].as_object()["processes"].as_array()) {
+            boost::json::array *running = process.as_object()["running"].if_array();
+            for (boost::json::value &order : running ? *running : boost::json::array()) {
+                boost::json::object &stage = order.as_object()["stage"].as_object();
+                stage["run_since_ms"] = stage["run_since_ms"].to_number<qint64>() - longer;
+            }
+        }
+        Rig rig(*m_env, answer, R"(["cut","weld","bend","paint"])", {}, size, false, false, lang);
         QCOMPARE(rig.view->selection().size(), 4);
         QWidget *viewport = rig.view->frame()->viewport();
         QImage kept(viewport->size(), QImage::Format_RGB32);

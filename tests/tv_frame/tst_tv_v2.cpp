@@ -1168,9 +1168,15 @@ private Q_SLOTS:
         const QRect all = painted.region.boundingRect();
         const QRect ink =
             view.mapFromScene(text->mapRectToScene(text->boundingRect())).boundingRect();
-        // The repaint reaches the end of the text; with the same width it starts at the first
-        // figure that changed, else it takes the old and the new text whole.
-        QVERIFY(all.right() >= ink.right() - 1);
+        // The repaint reaches past the end of the text; with the same width it starts at the
+        // first figure that changed, else it takes the old and the new text whole.
+        const QPoint end = view.mapFromScene(text->mapToScene(QPointF(text->naturalWidth(), 0)));
+        QVERIFY2(all.right() >= end.x() + 1,
+                 qPrintable(QStringLiteral("%1 before %2").arg(all.right()).arg(end.x())));
+        // Figures in fixed cells repaint about their own ink, not the whole line's height.
+        if (tail && tabular)
+            QVERIFY2(all.height() < ink.height(),
+                     qPrintable(QStringLiteral("%1 of %2").arg(all.height()).arg(ink.height())));
         const QFontMetricsF metrics(text->fontOf(0));
         qsizetype common = 0;
         while (from[common] == to[common])

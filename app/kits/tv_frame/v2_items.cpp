@@ -552,11 +552,31 @@ std::optional<Reach> reachOf(const QPainter &painter, const QRectF &line, qreal 
     const qreal beside = 4 * std::max<qreal>(1, em);
     const QRect about =
         pixels.mapRect(line.adjusted(-beside, -beside, beside, beside)).toAlignedRect();
-    Reach reach{*exposed & about, pixels};
+    // The few parts of a second's repaint beside the line, taken part by part: cutting the
+    // whole repaint's region costs more than the glyphs it leaves out.
+    QRegion near;
+    for (const QRect &part : *exposed) {
+        if (part.intersects(about))
+            near += part & about;
+    }
+    Reach reach{near, pixels};
     const QRectF reached = pixels.inverted().mapRect(QRectF(reach.pixels.boundingRect()));
     reach.fromX = reached.left() - beside;
     reach.toX = reached.right() + beside;
     return reach;
+}
+
+/// Whether this paint reaches none of the device pixels about `ink` (item coordinates) that a
+/// glyph standing there could change: its ink and two pixels about it, as `drawReached` takes
+/// them. False when the paint does not tell.
+bool missesInk(const QPainter &painter, const QRectF &ink)
+{
+    const std::optional<QRegion> exposed = vaduExposedPixels(painter);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    if (!exposed || pixels.type() > QTransform::TxScale)
+        return false;
+    return !exposed->intersects(pixels.mapRect(ink.adjusted(-2, -2, 2, 2)).toAlignedRect());
 }
 
 /// Draws `run` from `origin`, leaving out the glyphs whose ink (and a pixel more about it for the
@@ -773,6 +793,55 @@ const CharInk &charInkOf(const QFont &font, FontKey fontKey, QChar c)
     });
 }
 
+/// Whether the glyph drawn for `c` is its own: marks, other scripts and formatting join or move
+/// glyphs, so their ink is not each character's own.
+bool inkOfItsOwn(QChar c)
+{
+    return c.unicode() < 0x0300 && c.category() != QChar::Other_Control &&
+           c.category() != QChar::Other_Format;
+}
+
+/// Where the characters of a line may put ink about their pens on the baseline: the furthest
+/// before the pen, above and below the baseline, and past the advance.
+struct TailInk {
+    qreal left = 0;
+    qreal top = 0;
+    qreal bottom = 0;
+    qreal beyond = 0;
+};
+
+/// The ink of the characters of `was` and of `now` (the same spans in the same styles, drawn
+/// by `text`) from character `from` of span `first` on; none for a letter-spaced line or where
+/// a character's ink is not its own (marks, other scripts, formatting).
+std::optional<TailInk> tailInkOf(const V2Text &text, const QList<V2Span> &was,
+                                 const QList<V2Span> &now, int first, qsizetype from)
+{
+    if (text.style().letterSpacing != 0 || first < 0)
+        return std::nullopt;
+    TailInk out;
+    bool any = false;
+    for (const QList<V2Span> *line : {&was, &now}) {
+        for (int i = first; i < line->size(); ++i) {
+            const QFont font = text.fontOf(i);
+            const FontKey key = fontKeyOf((*line)[i], text.style());
+            const QString &chars = (*line)[i].text;
+            for (qsizetype c = i == first ? from : 0; c < chars.size(); ++c) {
+                if (!inkOfItsOwn(chars[c]))
+                    return std::nullopt;
+                const CharInk &ink = charInkOf(font, key, chars[c]);
+                out.left = any ? std::min(out.left, ink.ink.left()) : ink.ink.left();
+                out.top = any ? std::min(out.top, ink.ink.top()) : ink.ink.top();
+                out.bottom = any ? std::max(out.bottom, ink.ink.bottom()) : ink.ink.bottom();
+                out.beyond = any ? std::max(out.beyond, ink.beyond) : ink.beyond;
+                any = true;
+            }
+        }
+    }
+    if (!any)
+        return std::nullopt;
+    return out;
+}
+
 /// The advance of a span, kept per text and font. With `drawn` (a live text, drawn as soon as
 /// it is measured) a text of other characters than fixed-width figures is shaped once for both:
 /// its advance is the kept line's, which `drawShaped` then draws.
@@ -910,6 +979,8 @@ void V2Text::setSpans(QList<V2Span> spans)
         m_natural <= m_size.width()) {
         qreal natural = 0;
         qreal changedAt = -1;
+        int changedSpan = -1;
+        qsizetype changedFrom = 0;
         bool same = true;
         for (int i = 0; i < spans.size() && same; ++i) {
             const V2Span &was = m_spans[i];
@@ -929,14 +1000,34 @@ void V2Text::setSpans(QList<V2Span> spans)
                                                                    fontKeyOf(now, m_style),
                                                                    was.text.left(common))
                                                   : 0);
+                changedSpan = i;
+                changedFrom = common;
             }
             natural += advanceOf(font, now, m_style);
         }
         if (same && changedAt >= 0 && natural == m_natural) {
             const QRectF ink = inkRect();
+            const std::optional<TailInk> tail =
+                tailInkOf(*this, m_spans, spans, changedSpan, changedFrom);
             // Nothing to measure again: every span keeps its style and the line its width.
             m_spans = std::move(spans);
-            repaintFrom(changedAt, ink);
+            if (!tail) {
+                repaintFrom(changedAt, ink);
+                return;
+            }
+            // Every glyph that may change has its pen at or past `changedAt` (a figure stands
+            // inside its cell) and its ink where its character's stands about that pen: the
+            // repaint takes those characters' ink, a pixel more at each end for the hinting and
+            // the anti-aliased edge (above and below, the view's own margin about every update
+            // covers them), not the line's whole height. A glyph before the change whose ink
+            // reaches in is drawn again by the paint as it was.
+            const qreal x = alignedX(m_size.width());
+            const qreal baseline = baselineOf();
+            const QRectF changed(
+                QPointF(x + changedAt + std::min<qreal>(0, tail->left) - 1, baseline + tail->top),
+                QPointF(x + m_natural + std::max<qreal>(0, tail->beyond) + 1,
+                        baseline + tail->bottom));
+            update(changed & ink);
             return;
         }
     }
@@ -1053,10 +1144,7 @@ std::optional<QRectF> V2Text::lineInk() const
         const QFont font = fontOf(i);
         const FontKey key = fontKeyOf(m_spans[i], m_style);
         for (const QChar c : m_spans[i].text) {
-            // Marks, other scripts and formatting join or move glyphs: their ink is not each
-            // character's own.
-            if (c.unicode() >= 0x0300 || c.category() == QChar::Other_Control ||
-                c.category() == QChar::Other_Format)
+            if (!inkOfItsOwn(c))
                 return std::nullopt;
             const CharInk &ink = charInkOf(font, key, c);
             left = first ? ink.ink.left() : std::min(left, ink.ink.left());
@@ -1092,6 +1180,15 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
 {
     if (m_spans.isEmpty() || m_size.width() <= 0)
         return;
+    // A repaint of a few small places beside the line (a neighbour's ticking figure) that
+    // reaches none of its glyphs leaves every pixel of it as it is. A paint of one rectangle
+    // (a whole frame, above all) is not asked: the question would cost each of its texts more
+    // than it saves.
+    const bool several =
+        painter->paintEngine() && painter->paintEngine()->systemClip().rectCount() > 1;
+    const std::optional<QRectF> ink = several || m_cut ? lineInk() : std::nullopt;
+    if (several && ink && missesInk(*painter, *ink))
+        return;
     const qreal s = scale();
     const qreal width = m_size.width() / s;
     qreal x = alignedX(width);
@@ -1108,7 +1205,6 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
             // than the overhang it may take, is drawn without a cut: a clip inside one that is
             // not a plain rectangle (a rounded card's) makes Qt build a mask of spans the
             // frame's height for the line.
-            const std::optional<QRectF> ink = lineInk();
             const QRect allowed =
                 m_overhang > 0
                     ? device.mapRect(m_cut->adjusted(-m_overhang, 0, m_overhang, 0)).toAlignedRect()
