@@ -370,6 +370,9 @@ private:
     {
         if (!part->isVisible())
             return true;
+        // Placed by its position alone; a part turned or scaled on its own is not told.
+        if (!part->transform().isIdentity() || part->rotation() != 0 || part->scale() != 1)
+            return false;
         const QTransform device = QTransform::fromTranslate(part->x(), part->y()) * holder;
         std::optional<QRect> ink;
         if (const auto *inked = dynamic_cast<const InkOnDevice *>(part)) {
