@@ -1,7 +1,10 @@
 #include "core/json.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace kjson {
@@ -139,8 +142,17 @@ std::optional<double> num(const Value *value)
     if (value->is_double())
         return value->get_double();
     if (value->is_string()) {
+        // A text holding a character no number is written with (a figure with its unit, "93 h")
+        // is none: it is not made into a QString to be parsed.
+        const boost::json::string &text = value->get_string();
+        if (std::any_of(text.begin(), text.end(), [](char c) {
+                const auto u = static_cast<unsigned char>(c);
+                return u < 0x80 && !std::isdigit(u) && !std::isspace(u) &&
+                       !std::strchr("+-.,eEinfatyINFATYxX", c);
+            }))
+            return std::nullopt;
         bool ok = false;
-        const double d = qstr(value->get_string()).trimmed().toDouble(&ok);
+        const double d = qstr(text).trimmed().toDouble(&ok);
         if (ok)
             return d;
     }

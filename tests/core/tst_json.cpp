@@ -43,6 +43,10 @@ private Q_SLOTS:
         QTest::newRow("text overflow") << QByteArray(R"("99999999999999999999")")
                                        << "99999999999999999999" << qint64(0) << true;
         QTest::newRow("not a number") << QByteArray(R"("12a")") << "12a" << qint64(0) << false;
+        QTest::newRow("a figure and its unit")
+            << QByteArray(R"("93 h")") << "93 h" << qint64(0) << false;
+        QTest::newRow("exponent") << QByteArray(R"(" -1.5e3 ")") << " -1.5e3 " << qint64(0) << true;
+        QTest::newRow("infinite text") << QByteArray(R"("inf")") << "inf" << qint64(0) << true;
     }
     void readers()
     {

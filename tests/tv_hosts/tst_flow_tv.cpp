@@ -22,11 +22,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainterPath>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace std::chrono_literals;
@@ -754,6 +756,77 @@ private Q_SLOTS:
         QVERIFY(row.contains(box("flow-code-0")));
         QVERIFY(row.contains(box("flow-meter-table-0")));
         QVERIFY(box("flow-bar-0").contains(box("flow-meter-side-0")));
+    }
+
+    void rowsDrawWhatTheirCutShows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("rows that hold their elements") << 9 << QSize(1280, 720);
+        QTest::newRow("rows a few pixels high") << 150 << QSize(1920, 1080);
+    }
+    /// A table row or side bar draws what its elements draw cut at its box inside the panel's
+    /// rounded cut, whether or not it needs a cut of its own, and nothing past its box.
+    void rowsDrawWhatTheirCutShows()
+    {
+        QFETCH(int, rows);
+        QFETCH(QSize, size);
+        const QJsonArray list = records(
+            rows,
+            {{"status", "On track"}, {"meta", "Welding"}, {"unit", "of 172 h"}, {"progress", 40}});
+        FlowTvScreen *s =
+            shown("time_tasking", size, page({}, {{"table_rows", list}, {"side_rows", list}}));
+        for (const char *kind : {"row", "bar"}) {
+            for (const int i : {0, 1, rows / 2, rows - 1}) {
+                const QString name = QStringLiteral("flow-%1-%2").arg(QLatin1String(kind)).arg(i);
+                auto *row = dynamic_cast<wall_items::PaintedGroup *>(s->item(name));
+                QVERIFY2(row, qPrintable(name));
+                const QRectF at = row->sceneBoundingRect();
+                // The row's place on the pixel grid, as the view has it.
+                const QPointF origin(at.left() - std::floor(at.left()) + 8,
+                                     at.top() - std::floor(at.top()) + 8);
+                const QSize pixels(int(at.width()) + 18, int(at.height()) + 18);
+                const auto draw = [&](bool cutHere) {
+                    QImage image(pixels, QImage::Format_RGB32);
+                    image.fill(Qt::white);
+                    QPainter p(&image);
+                    p.setRenderHints(s->view()->renderHints());
+                    p.translate(origin);
+                    QPainterPath panel;
+                    panel.addRoundedRect(QRectF(-3.3, -20.2, at.width() + 6.6, at.height() + 40.4),
+                                         12, 12);
+                    p.setClipPath(panel);
+                    if (!cutHere) {
+                        row->paint(&p, nullptr, nullptr);
+                        return image;
+                    }
+                    p.setClipRect(QRectF(QPointF(), at.size()), Qt::IntersectClip);
+                    const std::function<void(QGraphicsItem *)> part = [&](QGraphicsItem *item) {
+                        p.save();
+                        p.translate(item->pos());
+                        item->paint(&p, nullptr, nullptr);
+                        for (QGraphicsItem *child : item->childItems())
+                            part(child);
+                        p.restore();
+                    };
+                    for (QGraphicsItem *item : row->parts()->childItems())
+                        part(item);
+                    return image;
+                };
+                const QImage shown = draw(false);
+                QVERIFY2(shown == draw(true), qPrintable(name));
+                const QRect box = QRectF(origin, at.size()).toAlignedRect();
+                for (int y = 0; y < shown.height(); ++y) {
+                    for (int x = 0; x < shown.width(); ++x) {
+                        if (!box.contains(x, y) && shown.pixel(x, y) != qRgb(255, 255, 255))
+                            QFAIL(qPrintable(QStringLiteral("%1 draws at %2,%3 past its box")
+                                                 .arg(name)
+                                                 .arg(x)
+                                                 .arg(y)));
+                    }
+                }
+            }
+        }
     }
 
     void aNewPageShowsWhatAFreshDisplayShows_data()

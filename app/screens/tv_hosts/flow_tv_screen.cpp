@@ -228,8 +228,18 @@ private:
     QColor m_colour;
 };
 
-/// A code in the fixed-pitch font on one line, cut at the box's edge without an ellipsis.
-class CodeText final : public V2Item {
+/// The device pixels a fill of `rect` under `device` covers (as Qt rounds a rectangle to whole
+/// pixels).
+QRect roundedPixels(const QTransform &device, const QRectF &rect)
+{
+    const QRectF mapped = device.mapRect(rect);
+    return {QPoint(qRound(mapped.left()), qRound(mapped.top())),
+            QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1)};
+}
+
+/// A code in the fixed-pitch font on one line, cut at the box's edge (on the whole pixels the
+/// box rounds to) without an ellipsis.
+class CodeText final : public V2Item, public wall_items::InkOnDevice {
 public:
     CodeText(QGraphicsItem *parent, const QRectF &rect, QString text, int pixelSize, QColor colour,
              int weight = 700)
@@ -240,6 +250,9 @@ public:
         setSize(rect.size());
         setPos(rect.topLeft());
         setFlag(ItemClipsToShape);
+        const QFontMetricsF fm(m_font);
+        m_baseline = QPointF(0, (m_size.height() - fm.height()) / 2 + fm.ascent());
+        m_ink = fm.boundingRect(m_text).translated(m_baseline);
     }
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const QFont &font() const { return m_font; }
@@ -251,47 +264,92 @@ public:
     }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        painter->setClipRect(boundingRect());
+        // The cut goes inside the one the code stands in (its row's, its panel's), and only
+        // when the code's ink reaches past the box's pixels.
+        const QTransform device = painter->combinedTransform();
+        const QPaintDevice *onto = painter->device();
+        if (!onto || onto->devicePixelRatio() != 1 || device.type() > QTransform::TxScale) {
+            painter->setClipRect(boundingRect(), Qt::IntersectClip);
+        } else if (const QRect pixels = roundedPixels(device, boundingRect());
+                   !pixels.contains(inkOf(device))) {
+            const QTransform world = painter->worldTransform();
+            painter->resetTransform();
+            painter->setClipRect(pixels, Qt::IntersectClip);
+            painter->setWorldTransform(world);
+        }
         painter->setFont(m_font);
         painter->setPen(m_colour);
-        const QFontMetricsF fm(m_font);
-        painter->drawText(QPointF(0, (m_size.height() - fm.height()) / 2 + fm.ascent()), m_text);
+        painter->drawText(m_baseline, m_text);
+    }
+    [[nodiscard]] std::optional<QRect> inkPixels(const QPainter &painter,
+                                                 const QTransform &device) const override
+    {
+        const QPaintDevice *onto = painter.device();
+        if (!onto || onto->devicePixelRatio() != 1 || device.type() > QTransform::TxScale)
+            return std::nullopt;
+        // Cut at the box's pixels, or inside them.
+        return roundedPixels(device, boundingRect());
     }
 
 private:
+    /// The device pixels the code's glyphs may reach, with a pixel about them for their
+    /// anti-aliased edges and their placing.
+    [[nodiscard]] QRect inkOf(const QTransform &device) const
+    {
+        return wall_items::touchedPixels(device, m_ink).adjusted(-1, -1, 1, 1);
+    }
+
     QString m_text;
     QFont m_font;
     QColor m_colour;
+    QPointF m_baseline;
+    /// Where the glyphs' ink stands, in the box's coordinates.
+    QRectF m_ink;
 };
 
 /// A rule of an opaque colour. On a plain pixel grid it fills the whole device pixels its box
 /// rounds to, which is what a box without corners or border paints, without the box's pieces
 /// and their checks (hundreds of rules repaint when every row's figures move); otherwise it
 /// paints as a box.
-class Rule final : public V2Box {
+class Rule final : public V2Box, public wall_items::InkOnDevice {
 public:
     using V2Box::V2Box;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
-        const QPaintDevice *device = painter->device();
-        const QTransform toDevice = painter->combinedTransform();
-        const bool plain = device && device->devicePixelRatio() == 1 &&
-                           toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
-                           qFuzzyCompare(toDevice.m11(), toDevice.m22()) &&
-                           painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-                           fill.alpha() == 255 && radius == 0 && !shadow && !ring && !gradient &&
-                           !bottomRule && !(borderWidth > 0 && border.alpha() > 0);
-        const QRectF mapped = toDevice.mapRect(QRectF(QPointF(), m_size));
-        const QRect target(QPoint(qRound(mapped.left()), qRound(mapped.top())),
-                           QPoint(qRound(mapped.right()), qRound(mapped.bottom())) - QPoint(1, 1));
-        if (!plain || target.width() < 1 || target.height() < 1) {
+        const std::optional<QRect> target = wholePixels(*painter, painter->combinedTransform());
+        if (!target) {
             V2Box::paint(painter, option, widget);
             return;
         }
         const QTransform kept = painter->worldTransform();
         painter->resetTransform();
-        painter->fillRect(target, fill);
+        painter->fillRect(*target, fill);
         painter->setWorldTransform(kept);
+    }
+    [[nodiscard]] std::optional<QRect> inkPixels(const QPainter &painter,
+                                                 const QTransform &device) const override
+    {
+        // The box's own paint stands on the pixels its box touches.
+        return wholePixels(painter, device)
+            .value_or(wall_items::touchedPixels(device, QRectF(QPointF(), m_size)));
+    }
+
+private:
+    /// The pixels the rule fills on a plain pixel grid under `toDevice`; none otherwise.
+    [[nodiscard]] std::optional<QRect> wholePixels(const QPainter &painter,
+                                                   const QTransform &toDevice) const
+    {
+        const QPaintDevice *device = painter.device();
+        const bool plain = device && device->devicePixelRatio() == 1 &&
+                           toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+                           qFuzzyCompare(toDevice.m11(), toDevice.m22()) &&
+                           painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+                           fill.alpha() == 255 && radius == 0 && !shadow && !ring && !gradient &&
+                           !bottomRule && !(borderWidth > 0 && border.alpha() > 0);
+        const QRect target = roundedPixels(toDevice, QRectF(QPointF(), m_size));
+        if (!plain || target.width() < 1 || target.height() < 1)
+            return std::nullopt;
+        return target;
     }
 };
 

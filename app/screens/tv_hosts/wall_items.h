@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -271,6 +273,22 @@ inline QPainterPath capsuleSlice(QSizeF size, qreal a, qreal b)
     return path;
 }
 
+/// An element of a painted group that tells which device pixels its paint reaches.
+class InkOnDevice {
+public:
+    virtual ~InkOnDevice() = default;
+    /// The device pixels a paint with `painter` under `device` (the element's transform to the
+    /// device) reaches; none when it cannot tell.
+    [[nodiscard]] virtual std::optional<QRect> inkPixels(const QPainter &painter,
+                                                         const QTransform &device) const = 0;
+};
+
+/// The device pixels every pixel of `rect` touches, under `device`.
+inline QRect touchedPixels(const QTransform &device, const QRectF &rect)
+{
+    return device.mapRect(rect).toAlignedRect();
+}
+
 /// Elements drawn as one item: they hang under a holder outside the scene and the item paints
 /// them in order, cut at its box. A line of many texts, chips and bars costs the scene one
 /// item; its elements stay readable by name (`parts()`).
@@ -289,7 +307,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
         painter->save();
-        painter->setClipRect(QRectF(QPointF(), m_size), Qt::IntersectClip);
         // What this paint may change: the exposed box, and on the device the part of its clip
         // (the region repainted) over this box. The exposed box alone is the bounds of every
         // region repainted in the view, which may span the whole row.
@@ -302,16 +319,81 @@ public:
             return toDevice.mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
         };
         const QRegion here = byClip ? clip.intersected(onDevice(QRectF(QPointF(), m_size))) : clip;
+        QVarLengthArray<QGraphicsItem *, 16> shown;
         for (QGraphicsItem *part : m_parts->childItems()) {
             const QRectF box =
                 part->mapRectToParent(part->boundingRect() | part->childrenBoundingRect());
             if (exposed.intersects(box) && (!byClip || here.intersects(onDevice(box))))
-                paintPart(painter, part, option, widget);
+                shown.append(part);
         }
+        // The box's own cut is set only for elements that reach past it: inside a clip that is
+        // not a plain rectangle (a rounded panel's), a cut at a box on fractional pixels makes
+        // Qt build a mask of spans the frame's height. Elements whose ink stays on the device
+        // pixels the box covers whole draw the same pixels without it.
+        if (!inkStaysInside(*painter, shown))
+            painter->setClipRect(QRectF(QPointF(), m_size), Qt::IntersectClip);
+        for (QGraphicsItem *part : shown)
+            paintPart(painter, part, option, widget);
         painter->restore();
     }
 
 private:
+    /// Whether all that `parts` draw stands on the device pixels this box covers whole.
+    bool inkStaysInside(const QPainter &painter,
+                        const QVarLengthArray<QGraphicsItem *, 16> &parts) const
+    {
+        const QTransform device = painter.deviceTransform();
+        if (device.type() > QTransform::TxScale)
+            return false;
+        const QRectF mapped = device.mapRect(QRectF(QPointF(), m_size));
+        const QRect whole(
+            QPoint(int(std::ceil(mapped.left())), int(std::ceil(mapped.top()))),
+            QPoint(int(std::floor(mapped.right())) - 1, int(std::floor(mapped.bottom())) - 1));
+        if (whole.isEmpty())
+            return false;
+        // Lines of text last: their ink is the dearest to tell.
+        const auto isLine = [](const QGraphicsItem *part) {
+            return qobject_cast<const V2Text *>(part->toGraphicsObject()) != nullptr;
+        };
+        for (const bool lines : {false, true}) {
+            for (const QGraphicsItem *part : parts) {
+                if (isLine(part) == lines && !inkInside(painter, part, device, whole))
+                    return false;
+            }
+        }
+        return true;
+    }
+    /// Whether what `part` (at its place under `device`, the holder's transform) and what it
+    /// holds draw stands inside `whole`.
+    static bool inkInside(const QPainter &painter, const QGraphicsItem *part,
+                          const QTransform &holder, const QRect &whole)
+    {
+        if (!part->isVisible())
+            return true;
+        // Placed by its position alone; a part turned or scaled on its own is not told.
+        if (!part->transform().isIdentity() || part->rotation() != 0 || part->scale() != 1)
+            return false;
+        const QTransform device = QTransform::fromTranslate(part->x(), part->y()) * holder;
+        std::optional<QRect> ink;
+        if (const auto *inked = dynamic_cast<const InkOnDevice *>(part)) {
+            ink = inked->inkPixels(painter, device);
+        } else if (const auto *line = qobject_cast<const V2Text *>(part->toGraphicsObject())) {
+            // A pixel about the line's ink for the glyphs' anti-aliased edges and their placing.
+            if (const std::optional<QRectF> inkBox = line->lineInk())
+                ink = touchedPixels(device, *inkBox).adjusted(-1, -1, 1, 1);
+        } else if (typeid(*part) == typeid(V2Box)) {
+            // A plain box (a chip) paints inside its box unless it casts a shadow or a ring.
+            const auto *box = static_cast<const V2Box *>(part);
+            if (!box->shadow && !box->ring)
+                ink = touchedPixels(device, QRectF(QPointF(), box->size()));
+        }
+        if (!ink || !whole.contains(*ink))
+            return false;
+        const QList<QGraphicsItem *> children = part->childItems();
+        return std::all_of(children.begin(), children.end(), [&](const QGraphicsItem *child) {
+            return inkInside(painter, child, device, whole);
+        });
+    }
     static void paintPart(QPainter *painter, QGraphicsItem *part,
                           const QStyleOptionGraphicsItem *option, QWidget *widget)
     {
@@ -340,7 +422,7 @@ private:
 
 /// A thin bar with rounded ends: a track and up to two segments from the left (shares of the
 /// width); the live bars change their shares in place.
-class Meter final : public V2Item {
+class Meter final : public V2Item, public InkOnDevice {
 public:
     Meter(QGraphicsItem *parent, const QRectF &rect, QColor track, QColor first, double firstShare,
           QColor second = Qt::transparent, double secondShare = 0)
@@ -385,6 +467,12 @@ public:
             painter->setBrush(m_second);
             painter->drawPath(m_secondPath);
         }
+    }
+    [[nodiscard]] std::optional<QRect> inkPixels(const QPainter &,
+                                                 const QTransform &device) const override
+    {
+        // The track and its segments stand inside the box; their edges are anti-aliased.
+        return touchedPixels(device, QRectF(QPointF(), m_size));
     }
     bool paintKey(V2PaintKey &key) const override
     {
