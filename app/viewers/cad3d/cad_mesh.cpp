@@ -1438,8 +1438,10 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     }
 
-    // Parts.
-    std::vector<int32_t> triPart(std::size_t(T), -1);
+    // Parts. When every triangle is in part 0 the read model's list (all 0) is the part list,
+    // and the finished model takes it over.
+    std::vector<int32_t> ownParts;
+    bool readParts = false;
     // Without ranges a vertex takes the part of its last triangle, given once the triangles'
     // geometry is let go.
     std::vector<int32_t> vertPart;
@@ -1455,12 +1457,18 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             int32_t &part = partOfRoot[std::size_t(pieces.find(weldId[corner(t, 0)]))];
             if (part < 0)
                 part = next++;
-            triPart[std::size_t(t)] = part;
         }
         // Beyond 200 pieces everything is part 0, the vertices no triangle uses included.
-        if (next > 200)
-            std::fill(triPart.begin(), triPart.end(), 0);
+        readParts = next == 1 || next > 200;
+        if (!readParts) {
+            ownParts.resize(std::size_t(T));
+            for (int32_t t = 0; t < T; ++t)
+                ownParts[std::size_t(t)] =
+                    partOfRoot[std::size_t(pieces.find(weldId[corner(t, 0)]))];
+        }
     } else {
+        ownParts.assign(std::size_t(T), -1);
+        std::vector<int32_t> &triPart = ownParts;
         vertPart.assign(std::size_t(V), 0);
         std::size_t at = 0;
         for (std::size_t i = 0; i < ranges->size() && at < std::size_t(V); ++i) {
@@ -1501,6 +1509,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             }
         }
     }
+    const std::vector<int32_t> &triPart = readParts ? mesh.triPart : ownParts;
     // Every part number in use, a range's without triangles included, has its record.
     // (Without ranges every vertex's part is a triangle's.)
     const int32_t partCount =
@@ -1956,7 +1965,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     }
     out.parts = std::move(parts);
     out.triFace = std::move(triFace);
-    out.triPart = std::move(triPart);
+    out.triPart = std::move(ownParts);
     out.vertPart = std::move(vertPart);
     out.faces = std::move(faces);
     out.edges = std::move(edges);
@@ -1976,7 +1985,8 @@ CadModel cadFinishModel(CadModel &read, CadAnalysis analysis)
     model.max = read.max;
     model.parts = std::move(analysis.parts);
     model.triFace = std::move(analysis.triFace);
-    model.triPart = std::move(analysis.triPart);
+    model.triPart =
+        analysis.triPart.empty() ? std::move(read.triPart) : std::move(analysis.triPart);
     model.vertPart = std::move(analysis.vertPart);
     model.faces = std::move(analysis.faces);
     model.edges = std::move(analysis.edges);
