@@ -758,24 +758,27 @@ private slots:
         const QByteArray cube = ksamples::stlBinary(ksamples::cubeMesh());
         std::shared_ptr<const CadModel> first;
         std::size_t firstVertices = 0;
+        std::vector<int32_t> firstParts;
         const std::shared_ptr<const CadModel> staged =
             kAwait(loadCadModel(QStringLiteral("cube.stl"), cube,
                                 [&](std::shared_ptr<const CadModel> read) -> QCoro::Task<void> {
                                     first = read;
                                     firstVertices = read->positions.size() / 3;
+                                    firstParts = read->triPart;
                                     co_return;
                                 }));
         QVERIFY(first && staged);
         QCOMPARE(firstVertices, std::size_t(36));
+        QCOMPARE(firstParts, std::vector<int32_t>(12, 0));
         QVERIFY(first->faces.empty());
         QVERIFY(first->edges.empty());
         QVERIFY(!first->lod);
         QCOMPARE(first->parts->size(), std::size_t(1));
         QCOMPARE(first->triFace, std::vector<int32_t>(12, -1));
-        QCOMPARE(first->triPart, std::vector<int32_t>(12, 0));
         QCOMPARE((*first->parts)[0].min, *first->min);
         QCOMPARE(first->min, staged->min);
         QVERIFY(first->positions.empty());
+        QVERIFY(first->triPart.empty());
         const CadModel now = loadCadModelNow(QStringLiteral("cube.stl"), cube);
         QCOMPARE(staged->positions, now.positions);
         QCOMPARE(staged->normals, now.normals);
@@ -783,6 +786,8 @@ private slots:
         QCOMPARE(staged->faces, now.faces);
         QCOMPARE(staged->edges, now.edges);
         QCOMPARE(*staged->parts, *now.parts);
+        QCOMPARE(staged->triPart, std::vector<int32_t>(12, 0));
+        QCOMPARE(staged->triPart, now.triPart);
 
         const auto failure = [](const QString &name, const QByteArray &bytes) {
             return failureOf(

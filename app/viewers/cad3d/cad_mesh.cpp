@@ -291,8 +291,15 @@ double det3(const std::array<double, 9> &m)
 /// slots are grouped by their lower end with a counting sort and each group is sorted by the
 /// higher end: neighbouring triangles have nearby numbers, so this walks memory almost in order
 /// where a table of all edges is probed at random.
-std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
-                                          std::span<const uint32_t> indices, int32_t weldCount)
+/// `spare` is the list of a slot each that the grouping wrote through (its threads touched all of
+/// its memory and its numbers mean nothing after): the caller's next list of slots takes it over
+/// instead of fresh memory.
+struct EdgeSlots {
+    std::unique_ptr<int32_t[]> first;
+    std::unique_ptr<int32_t[]> spare;
+};
+EdgeSlots edgeFirstSlots(std::span<const int32_t> weldId, std::span<const uint32_t> indices,
+                         int32_t weldCount)
 {
     const std::size_t slotCount = indices.size() / 3 * 3;
     // Every slot is written below (degenerate ones here, the others from their group).
@@ -319,15 +326,20 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
     });
     std::partial_sum(start.begin(), start.end(), start.begin());
     // Only the slots are scattered (the largest list of the analysis at its busiest moment);
-    // each group's higher ends are worked out again when it is sorted.
-    const auto grouped = std::make_unique_for_overwrite<uint32_t[]>(start.back());
+    // each group's higher ends are worked out again when it is sorted. The list has a place for
+    // every slot, and the threads that scatter also write the places the groups leave over, so
+    // that all of it is touched where it is shared out and is worth handing on.
+    auto grouped = std::make_unique_for_overwrite<int32_t[]>(slotCount);
+    const std::size_t groupedCount = start.back();
     cad_detail::shareOut(slotCount, [&](std::size_t from, std::size_t to) {
         for (std::size_t slot = from; slot < to; ++slot) {
             const auto [low, high] = ends(slot);
             if (low != high)
                 grouped[std::atomic_ref<uint32_t>(start[std::size_t(low)])
-                            .fetch_add(1, std::memory_order_relaxed)] = uint32_t(slot);
+                            .fetch_add(1, std::memory_order_relaxed)] = int32_t(slot);
         }
+        for (std::size_t at = std::max(from, groupedCount); at < to; ++at)
+            grouped[at] = -1;
     });
     // The scatter moved every group's start to the next group's: group g now ends at start[g].
     // The groups are independent (each writes only its own slots), so they are shared out.
@@ -339,7 +351,8 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
             const uint32_t end = start[low];
             group.clear();
             for (uint32_t i = begin; i < end; ++i)
-                group.push_back((uint64_t(uint32_t(ends(grouped[i]).second)) << 32) | grouped[i]);
+                group.push_back((uint64_t(uint32_t(ends(std::size_t(grouped[i])).second)) << 32) |
+                                uint32_t(grouped[i]));
             std::sort(group.begin(), group.end());
             for (std::size_t i = 0; i < group.size();) {
                 const uint32_t high = uint32_t(group[i] >> 32);
@@ -350,7 +363,7 @@ std::unique_ptr<int32_t[]> edgeFirstSlots(std::span<const int32_t> weldId,
             begin = end;
         }
     });
-    return first;
+    return {std::move(first), std::move(grouped)};
 }
 
 /// Fills `face` as a cylinder or hole when the face fits one; false leaves it curved.
@@ -1001,20 +1014,21 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     });
     std::sort(runs.begin(), runs.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<uint64_t> keys;
-    if (runs.size() == 1) {
-        keys = std::move(runs.front().second);
-    } else {
-        std::size_t total = 0;
-        for (const auto &run : runs)
-            total += run.second.size();
-        keys.reserve(total);
-        for (auto &run : runs) {
-            keys.insert(keys.end(), run.second.begin(), run.second.end());
-            std::vector<uint64_t>().swap(run.second);
+    // The collection is the runs' keys one run after another, read where the runs hold them:
+    // key i lies in the run whose first place is the last one not above i.
+    std::vector<std::size_t> runStart(runs.size() + 1, 0);
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        runStart[k + 1] = runStart[k] + runs[k].second.size();
+    const auto eachKey = [&](std::size_t from, std::size_t to, const auto &visit) {
+        std::size_t k = std::size_t(std::upper_bound(runStart.begin(), runStart.end(), from) -
+                                    runStart.begin()) -
+                        1;
+        for (std::size_t i = from; i < to; ++k) {
+            const uint64_t *const run = runs[k].second.data();
+            for (const std::size_t end = std::min(to, runStart[k + 1]); i < end; ++i)
+                visit(i, run[i - runStart[k]]);
         }
-    }
-    runs.clear();
+    };
 
     // A table of every key is probed at random and, for a large mesh, lies far outside the
     // caches. Instead the keys are sorted into blocks of space (a counting sort; blocks of whole
@@ -1022,7 +1036,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // for every 16 keys) and each block is welded in a small table that stays in the nearest
     // cache. The blocks come from the box: however the points crowd, a block holding very many
     // of them just gets a larger table.
-    const std::size_t collected = keys.size();
+    const std::size_t collected = runStart.back();
     const uint64_t reach[3] = {quantise(dx), quantise(dy), quantise(dz)};
     const uint64_t target = std::clamp<uint64_t>(collected / 16, 1, uint64_t(1) << 18);
     int shift = 0;
@@ -1045,27 +1059,29 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // keys within a block changes only their provisional numbers below, not which keys share one.
     std::vector<uint32_t> start(blocks + 1, 0);
     cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i)
-            std::atomic_ref<uint32_t>(start[blockOf(keys[i]) + 1])
+        eachKey(from, to, [&](std::size_t, uint64_t key) {
+            std::atomic_ref<uint32_t>(start[blockOf(key) + 1])
                 .fetch_add(1, std::memory_order_relaxed);
+        });
     });
     std::partial_sum(start.begin(), start.end(), start.begin());
     // The keys themselves are moved into their blocks (with where they came from), so that the
     // blocks are then read straight through.
-    const auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
+    auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
     const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
-            for (std::size_t i = from; i < to; ++i) {
-                const uint32_t at = std::atomic_ref<uint32_t>(fill[blockOf(keys[i])])
+            eachKey(from, to, [&](std::size_t i, uint64_t key) {
+                const uint32_t at = std::atomic_ref<uint32_t>(fill[blockOf(key)])
                                         .fetch_add(1, std::memory_order_relaxed);
                 order[at] = uint32_t(i);
-                sorted[at] = keys[i];
-            }
+                sorted[at] = key;
+            });
         });
     }
-    std::vector<uint64_t>().swap(keys);
+    // The keys are in their blocks now.
+    runs.clear();
 
     // Each block's keys get numbers of their own: a block's numbers start at its first place in
     // the collection, so no two keys that differ share one, whichever thread numbers them. The
@@ -1119,7 +1135,10 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
 
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
     // of the earlier vertex it names, the others (collected in vertex order) their key's.
-    std::vector<int32_t> renumbered(collected, -1);
+    // (In the list that held where the sorted keys came from: its memory is touched already.)
+    const std::unique_ptr<uint32_t[]> renumbered = std::move(order);
+    constexpr uint32_t kUnnumbered = ~uint32_t(0);
+    std::fill_n(renumbered.get(), collected, kUnnumbered);
     int32_t next = 0;
     std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
@@ -1128,10 +1147,10 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
             out.ids[v] = out.ids[std::size_t(-(mark + 1))];
             continue;
         }
-        int32_t &id = renumbered[std::size_t(numbers[taken++])];
-        if (id < 0)
-            id = next++;
-        out.ids[v] = id;
+        uint32_t &id = renumbered[std::size_t(numbers[taken++])];
+        if (id == kUnnumbered)
+            id = uint32_t(next++);
+        out.ids[v] = int32_t(id);
     }
     out.count = next;
     return out;
@@ -1403,13 +1422,16 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // Neighbours: slot j of a triangle belongs to its edge from corner j to corner j + 1. An edge
     // that a third triangle shares leaves no neighbour on any of them.
-    // Every slot is written when it is visited, before anything reads it.
-    auto neighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
+    // Every slot is written when it is visited, before anything reads it. The list is the one
+    // the edges were grouped in: its memory is touched already.
+    std::unique_ptr<int32_t[]> neighbour;
     {
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
-        const std::unique_ptr<int32_t[]> first = cad_mesh_impl::edgeFirstSlots(
+        cad_mesh_impl::EdgeSlots grouping = cad_mesh_impl::edgeFirstSlots(
             weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W);
+        const std::unique_ptr<int32_t[]> first = std::move(grouping.first);
+        neighbour = std::move(grouping.spare);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
             if (edge < 0 || edge == slot) {
@@ -1438,8 +1460,10 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     }
 
-    // Parts.
-    std::vector<int32_t> triPart(std::size_t(T), -1);
+    // Parts. When every triangle is in part 0 the read model's list (all 0) is the part list,
+    // and the finished model takes it over.
+    std::vector<int32_t> ownParts;
+    bool readParts = false;
     // Without ranges a vertex takes the part of its last triangle, given once the triangles'
     // geometry is let go.
     std::vector<int32_t> vertPart;
@@ -1455,12 +1479,18 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             int32_t &part = partOfRoot[std::size_t(pieces.find(weldId[corner(t, 0)]))];
             if (part < 0)
                 part = next++;
-            triPart[std::size_t(t)] = part;
         }
         // Beyond 200 pieces everything is part 0, the vertices no triangle uses included.
-        if (next > 200)
-            std::fill(triPart.begin(), triPart.end(), 0);
+        readParts = next == 1 || next > 200;
+        if (!readParts) {
+            ownParts.resize(std::size_t(T));
+            for (int32_t t = 0; t < T; ++t)
+                ownParts[std::size_t(t)] =
+                    partOfRoot[std::size_t(pieces.find(weldId[corner(t, 0)]))];
+        }
     } else {
+        ownParts.assign(std::size_t(T), -1);
+        std::vector<int32_t> &triPart = ownParts;
         vertPart.assign(std::size_t(V), 0);
         std::size_t at = 0;
         for (std::size_t i = 0; i < ranges->size() && at < std::size_t(V); ++i) {
@@ -1501,6 +1531,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             }
         }
     }
+    const std::vector<int32_t> &triPart = readParts ? mesh.triPart : ownParts;
     // Every part number in use, a range's without triangles included, has its record.
     // (Without ranges every vertex's part is a triangle's.)
     const int32_t partCount =
@@ -1569,7 +1600,9 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     const auto triNormal = [&](int32_t t) { return geometry.normals.data() + std::size_t(t) * 3; };
 
     // Flat regions, grown from seeds against the seed's own normal.
-    // Every triangle's region is written below: by the walk, or as a region of its own.
+    // Every triangle's region is written below: by the walk, or as a region of its own. The
+    // walk goes one triangle at a time, so the threads that work out the geometry touch the
+    // list's memory first.
     const auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
     // Per region: its area, how many triangles it has, its seed and whether its area was summed
     // in the defined order (see below).
@@ -1590,6 +1623,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
                 cad_mesh_impl::triangleNormalArea(positions.data(), indices, t,
                                                   geometry.normals.data() + t * 3,
                                                   geometry.areas[t]);
+                region[t] = -1;
                 if (onePart)
                     continue;
                 for (std::size_t j = 0; j < 3; ++j) {
@@ -1817,8 +1851,12 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     for (int32_t t = 0; t < T; ++t)
         ++faceStart[std::size_t(triFace[std::size_t(t)]) + 1];
     std::partial_sum(faceStart.begin(), faceStart.end(), faceStart.begin());
-    // Every entry is written by the scatter below.
+    // Every entry is written by the scatter below, one at a time: threads touch the list's
+    // memory first.
     const auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
+    cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
+        std::fill(faceTriangles.get() + from, faceTriangles.get() + to, 0);
+    });
     {
         std::vector<int32_t> fill(faceStart.begin(), faceStart.end() - 1);
         for (int32_t t = 0; t < T; ++t)
@@ -1956,7 +1994,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     }
     out.parts = std::move(parts);
     out.triFace = std::move(triFace);
-    out.triPart = std::move(triPart);
+    out.triPart = std::move(ownParts);
     out.vertPart = std::move(vertPart);
     out.faces = std::move(faces);
     out.edges = std::move(edges);
@@ -1976,7 +2014,8 @@ CadModel cadFinishModel(CadModel &read, CadAnalysis analysis)
     model.max = read.max;
     model.parts = std::move(analysis.parts);
     model.triFace = std::move(analysis.triFace);
-    model.triPart = std::move(analysis.triPart);
+    model.triPart =
+        analysis.triPart.empty() ? std::move(read.triPart) : std::move(analysis.triPart);
     model.vertPart = std::move(analysis.vertPart);
     model.faces = std::move(analysis.faces);
     model.edges = std::move(analysis.edges);

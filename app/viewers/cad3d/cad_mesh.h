@@ -143,6 +143,7 @@ struct CadAnalysis {
     std::optional<KUnsetList<uint32_t>> indices;
     std::optional<KUnsetList<float>> normals;
     std::vector<int32_t> triFace;
+    /// Empty when every triangle is in part 0: the read model's list is the part list then.
     std::vector<int32_t> triPart;
     std::vector<int32_t> vertPart;
     std::vector<CadFace> faces;
