@@ -1407,6 +1407,66 @@ private Q_SLOTS:
         QVERIFY(taken == shown);
     }
 
+    void aRebuildAfterANewAnswerPaintsAsAFreshBoard_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : {QSize(1920, 1080), QSize(420, 860)}) {
+            const QByteArray wide = QByteArray::number(size.width());
+            QTest::newRow("orders added, " + wide) << "added" << size;
+            QTest::newRow("orders removed, " + wide) << "removed" << size;
+            QTest::newRow("orders reordered, " + wide) << "reordered" << size;
+            QTest::newRow("all three, " + wide) << "all" << size;
+        }
+    }
+    void aRebuildAfterANewAnswerPaintsAsAFreshBoard()
+    {
+        // A board that took in a new answer and was then built again whole (a filter, a relay
+        // of its lines) shows what a board built on that answer shows, pixel for pixel: its
+        // tinted, running, paused and overdue lines land on other rows of the board.
+        QFETCH(QString, change);
+        QFETCH(QSize, size);
+        KWallClock::standAt(kNow + 600'000);
+        const auto systemClock = qScopeGuard([] { KWallClock::standAt(0); });
+        kjson::Object before = page(5000, 9, 3);
+        {
+            boost::json::array &cards = before["payload"].as_object()["cards"].as_array();
+            cards[4].as_object()["status"] = "paused";
+            cards[6].as_object()["problem"] = true;
+        }
+        kjson::Object after = before;
+        boost::json::array &cards = after["payload"].as_object()["cards"].as_array();
+        if (change == "added" || change == "all") {
+            cards.insert(cards.begin() + 1, order(10, QStringLiteral("paused")));
+            cards.push_back(order(11, QStringLiteral("in_progress"), true));
+        }
+        if (change == "removed" || change == "all") {
+            cards.erase(cards.begin() + 3);
+            cards.erase(cards.begin());
+        }
+        if (change == "reordered" || change == "all")
+            std::reverse(cards.begin(), cards.end());
+        QImage rebuilt;
+        {
+            Rig rig(before, size);
+            kDrainEvents();
+            rig.source.answer = after;
+            kAwait(rig.view->load());
+            rig.view->flush();
+            kDrainEvents();
+            rig.view->refreshLines();
+            rig.view->flush();
+            kDrainEvents();
+            rebuilt = boardPicture(*rig.view);
+        }
+        Rig fresh(after, size);
+        kDrainEvents();
+        fresh.view->flush();
+        const QImage shown = boardPicture(*fresh.view);
+        QCOMPARE(rebuilt.size(), shown.size());
+        QVERIFY(rebuilt == shown);
+    }
+
     void escapeOnlyLeavesTheSearchBox()
     {
         Rig rig;

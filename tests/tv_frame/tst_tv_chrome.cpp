@@ -274,7 +274,8 @@ private Q_SLOTS:
             {{530.6, 33.3}, QColor(0xFF, 0xF1, 0xF1), 1, {300.2, 12.9}},
         };
         // Whether the row paints as its fills do, without and then under small repainted places:
-        // on the tint, past it, on both and across the cut.
+        // on the tint, past it, on both and across the cut; and under a repaint of the whole
+        // picture, which tells the row the pixels it covers in part.
         const auto rowPaintsItsFills = [&](const RowLook &look) {
             V2Row::Config config;
             config.accent = QColor(0x25, 0x63, 0xEB);
@@ -301,9 +302,12 @@ private Q_SLOTS:
             });
             return rowShown == rowFilled;
         };
-        const QList<QRegion> places{QRegion(), QRegion(40, 60, 30, 20), QRegion(500, 90, 60, 25),
+        const QList<QRegion> places{QRegion(),
+                                    QRegion(40, 60, 30, 20),
+                                    QRegion(500, 90, 60, 25),
                                     QRegion(40, 60, 30, 20) + QRegion(500, 90, 60, 25),
-                                    QRegion(250, 40, 200, 150)};
+                                    QRegion(250, 40, 200, 150),
+                                    QRegion(0, 0, 900, 500)};
         for (const QRegion &place : places) {
             repaint = QTransform::fromScale(scale, scale).map(place);
             for (const RowLook &look : rows)

@@ -4,7 +4,6 @@
 #include "kits/tv_frame/tv_frame_style.h"
 
 #include <QCursor>
-#include <QDataStream>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QGraphicsEffect>
@@ -17,6 +16,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -1634,6 +1634,22 @@ void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
     painter.fillRect(QRectF(box.left(), from, box.width(), box.bottom() - from), brush);
 }
 
+/// How far from a clip's top and bottom (logical units) a rounded panel's corners may cut the
+/// rows: rows nearer than that (and two device rows more) may be covered in part by the clip.
+constexpr qreal kCornerGuard = 16;
+
+/// The logical place of the edge before device column (or row) `pixel` under `device`, a scale
+/// and a shift; clears `onEdge` when the place does not map back onto that edge exactly.
+qreal logicalEdge(const QTransform &device, int pixel, Qt::Orientation along, bool &onEdge)
+{
+    const bool across = along == Qt::Horizontal;
+    const qreal scale = across ? device.m11() : device.m22();
+    const qreal shift = across ? device.dx() : device.dy();
+    const qreal at = (pixel - shift) / scale;
+    onEdge = onEdge && scale * at + shift == qreal(pixel);
+    return at;
+}
+
 /// What one paint reaches, in device pixels (`vaduExposedPixels`), read once for the several
 /// fills of one element.
 class PaintReach {
@@ -1694,6 +1710,49 @@ public:
         });
     }
 
+    /// Boxes cut on whole device rows and columns, around the pixels of `box` that a fill of it
+    /// covers in full with no clip of `painter` over them, that hold every other pixel of it
+    /// the paint reaches: the rows above and below, then the columns left and right between
+    /// them (empty where there are none). The pixels held are those the box covers in part,
+    /// two more rows and columns in (a strip a pixel wide or less shades its pixels a little
+    /// apart from the one fill), and those that a clip of the painter may cover in part: its
+    /// sides, and the rows near its top and its bottom, where a rounded panel's corners cut
+    /// the rows (as `fillRowsFromOne` keeps them). None when the paint does not tell, nothing
+    /// is left between them or a cut would not map onto a pixel's edge exactly.
+    [[nodiscard]] std::optional<std::array<QRectF, 4>> partPixels(const QRectF &box,
+                                                                  const QPainter &painter) const
+    {
+        constexpr int kInto = 2;
+        if (!m_exposed)
+            return std::nullopt;
+        const QRectF mapped = m_device.mapRect(box);
+        int firstRow = int(std::ceil(mapped.top())) + kInto;
+        int lastRow = int(std::floor(mapped.bottom())) - kInto;
+        int firstColumn = int(std::ceil(mapped.left())) + kInto;
+        int lastColumn = int(std::floor(mapped.right())) - kInto;
+        if (painter.hasClipping()) {
+            const QRectF clip = m_device.mapRect(painter.clipBoundingRect());
+            const qreal guard = kCornerGuard * m_device.m22() + 2;
+            firstRow = std::max(firstRow, int(std::ceil(clip.top() + guard)));
+            lastRow = std::min(lastRow, int(std::floor(clip.bottom() - guard)));
+            firstColumn = std::max(firstColumn, int(std::ceil(clip.left())) + kInto);
+            lastColumn = std::min(lastColumn, int(std::floor(clip.right())) - kInto);
+        }
+        if (lastRow <= firstRow || lastColumn <= firstColumn)
+            return std::nullopt;
+        bool onEdges = true;
+        const qreal top = logicalEdge(m_device, firstRow, Qt::Vertical, onEdges);
+        const qreal bottom = logicalEdge(m_device, lastRow, Qt::Vertical, onEdges);
+        const qreal left = logicalEdge(m_device, firstColumn, Qt::Horizontal, onEdges);
+        const qreal right = logicalEdge(m_device, lastColumn, Qt::Horizontal, onEdges);
+        if (!onEdges)
+            return std::nullopt;
+        return std::array{QRectF(box.left(), box.top(), box.width(), top - box.top()),
+                          QRectF(box.left(), bottom, box.width(), box.bottom() - bottom),
+                          QRectF(box.left(), top, left - box.left(), bottom - top),
+                          QRectF(right, top, box.right() - right, bottom - top)};
+    }
+
 private:
     std::optional<QRegion> m_exposed;
     QTransform m_device;
@@ -1717,9 +1776,6 @@ std::pair<int, int> fillRowsFromOne(QPainter &painter, const QRectF &middle,
 {
     constexpr int kBand = 24;
     constexpr int kKept = 16;
-    // The rows this far from the clip's top and bottom (logical units) paint as before: a
-    // rounded panel's corners lie within them.
-    constexpr qreal kCornerGuard = 16;
     const QGradientStops stops = gradient.stops();
     if (!exposed || std::any_of(stops.begin(), stops.end(), [](const QGradientStop &stop) {
             return stop.second.alpha() != 255;
@@ -1756,16 +1812,30 @@ std::pair<int, int> fillRowsFromOne(QPainter &painter, const QRectF &middle,
     if (std::none_of(exposed->begin(), exposed->end(),
                      [&spans](const QRect &part) { return part.contains(spans); }))
         return {0, 0};
-    QByteArray key;
-    {
-        QDataStream out(&key, QIODevice::WriteOnly);
-        out << engine.m11() << engine.dx() << middle.left() << middle.width()
-            << gradient.start().x() << gradient.finalStop().x() << before.left() << to << from
-            << (bottom - top) << offset.x() << int(painter.renderHints());
-        for (const QGradientStop &stop : stops)
-            out << stop.first << stop.second.rgba();
-    }
-    static QList<std::pair<QByteArray, QImage>> kept;
+    // What the kept row depends on, compared bit for bit; made on the stack, as each tinted
+    // line's paint asks for it.
+    struct RowKey {
+        std::array<qreal, 6> places;
+        std::array<int, 6> columns;
+        QVarLengthArray<std::pair<qreal, QRgb>, 4> stops;
+        bool operator==(const RowKey &other) const
+        {
+            return std::memcmp(places.data(), other.places.data(), sizeof(places)) == 0 &&
+                   columns == other.columns && stops.size() == other.stops.size() &&
+                   std::equal(stops.begin(), stops.end(), other.stops.begin(),
+                              [](const auto &a, const auto &b) {
+                                  return std::memcmp(&a.first, &b.first, sizeof(a.first)) == 0 &&
+                                         a.second == b.second;
+                              });
+        }
+    };
+    RowKey key{{engine.m11(), engine.dx(), middle.left(), middle.width(), gradient.start().x(),
+                gradient.finalStop().x()},
+               {before.left(), to, from, bottom - top, offset.x(), int(painter.renderHints())},
+               {}};
+    for (const QGradientStop &stop : stops)
+        key.stops.append({stop.first, stop.second.rgba()});
+    static QList<std::pair<RowKey, QImage>> kept;
     auto found = std::find_if(kept.begin(), kept.end(),
                               [&key](const auto &entry) { return entry.first == key; });
     if (found == kept.end()) {
@@ -1875,7 +1945,28 @@ bool fillPadded(QPainter &painter, const QRectF &box, const QLinearGradient &gra
                    gradient);
     const QRectF middle(box.left(), inTop, box.width(), inBottom - inTop);
     const QTransform world = painter.worldTransform();
-    const auto clipped = [&painter, &world, &middle](const QRect &part, const QBrush &brush) {
+    const QRectF inPixels = device.mapRect(middle);
+    const auto clipped = [&painter, &world, &middle, &device, &inPixels](const QRect &part,
+                                                                         const QBrush &brush) {
+        // Where each side of `part` that cuts the fill lies on a pixel's edge, the fill of the
+        // box cut there covers those pixels as the one fill does (its spans start where the
+        // box's do), without a clip of the painter's own: a clip over the panel's rounded one
+        // is made anew as a mask each time.
+        QRectF cut = middle;
+        bool onEdges = true;
+        if (part.left() > inPixels.left())
+            cut.setLeft(logicalEdge(device, part.left(), Qt::Horizontal, onEdges));
+        if (part.right() + 1 < inPixels.right())
+            cut.setRight(logicalEdge(device, part.right() + 1, Qt::Horizontal, onEdges));
+        if (part.top() > inPixels.top())
+            cut.setTop(logicalEdge(device, part.top(), Qt::Vertical, onEdges));
+        if (part.bottom() + 1 < inPixels.bottom())
+            cut.setBottom(logicalEdge(device, part.bottom() + 1, Qt::Vertical, onEdges));
+        if (onEdges) {
+            if (cut.width() > 0 && cut.height() > 0)
+                fillBanded(painter, cut, brush);
+            return;
+        }
         painter.save();
         painter.resetTransform();
         painter.setClipRect(part, Qt::IntersectClip);
@@ -2575,13 +2666,22 @@ void V2Row::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *
     const bool gradientShown =
         m_config.gradient && !m_config.selected && !(m_hover && m_config.onTap);
     // An opaque gradient over pixels it covers in full hides the fill under it: such a paint
-    // fills the gradient alone.
-    const bool hidden = gradientShown && m_config.gradient->from.alpha() == 255 &&
-                        m_config.gradient->to.alpha() == 255 && painter->opacity() == 1 &&
-                        painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
-                        reach.inside(box);
-    if (!hidden)
-        v2_items::fillBanded(*painter, rows, currentFill());
+    // fills the gradient alone there, and the fill goes only about the pixels the gradient may
+    // cover in part (the box's edges, a clip's sides and corners), as the one fill gives them.
+    const bool opaqueOver = gradientShown && m_config.gradient->from.alpha() == 255 &&
+                            m_config.gradient->to.alpha() == 255 && painter->opacity() == 1 &&
+                            painter->compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!opaqueOver || !reach.inside(box)) {
+        const auto edges = opaqueOver ? reach.partPixels(rows, *painter) : std::nullopt;
+        if (!edges) {
+            v2_items::fillBanded(*painter, rows, currentFill());
+        } else {
+            for (const QRectF &edge : *edges) {
+                if (edge.width() > 0 && edge.height() > 0)
+                    v2_items::fillBanded(*painter, edge, currentFill());
+            }
+        }
+    }
     if (gradientShown) {
         // Alignments as the box's: (-1, 0) is the left edge, (1, 0) the right one; past the
         // end the last colour goes on.
