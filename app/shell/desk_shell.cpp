@@ -348,12 +348,13 @@ void KDesktopShell::buildFrame()
     m_tabScroll->setWidgetResizable(true);
     m_tabScroll->setFixedHeight(40);
     m_tabScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The strip is in its place before it takes its style sheet.
     m_tabRow = new QWidget;
+    m_tabScroll->setWidget(m_tabRow);
     m_tabRow->setStyleSheet(QStringLiteral("background: transparent;"));
     m_tabLayout = new QHBoxLayout(m_tabRow);
     m_tabLayout->setContentsMargins(0, 0, 0, 0);
     m_tabLayout->setSpacing(kTabGap);
-    m_tabScroll->setWidget(m_tabRow);
     m_tabScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bar->addWidget(m_tabScroll, 2);
     // The new-tab button follows the last tab inside the strip.

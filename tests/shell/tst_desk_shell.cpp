@@ -40,8 +40,6 @@
 #include <QThreadPool>
 #include <QToolButton>
 
-#include <optional>
-
 namespace {
 
 constexpr char kModulesPath[] = "/api/mobile/brisel/v1/modules.php";
@@ -56,20 +54,21 @@ QByteArray fixture(const QString &name)
         boost::json::serialize(kFixtureJson(QStringLiteral("shell/") + name)));
 }
 
-/// Records, while it lives, every widget that moves into a parent while it or a widget under it
-/// carries its own style sheet: Qt styles such a widget, and every widget under it, again where
-/// it lands (and a widget polished before then twice). A widget that leaves its parent for none
-/// (on its way out) is not one.
+/// Records, while it watches, every widget that moves into a parent while it or a widget under
+/// it carries its own style sheet: Qt styles such a widget, and every widget under it, again
+/// where it lands (and a widget polished before then twice). A widget that leaves its parent for
+/// none (on its way out) is not one.
 class MovedStyledWidgets final : public QObject {
 public:
     MovedStyledWidgets() { QCoreApplication::instance()->installEventFilter(this); }
     ~MovedStyledWidgets() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool watching = true;
     QStringList moved;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::ParentChange || !watched->isWidgetType())
+        if (!watching || event->type() != QEvent::ParentChange || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         if (!widget->parentWidget())
@@ -1229,11 +1228,12 @@ private slots:
         // their own: each is made in its place, never moved in.
         DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
                     fixture("web_menu.json"));
-        std::optional<MovedStyledWidgets> watch(std::in_place);
+        MovedStyledWidgets watch;
         auto *shell = new KDesktopShell;
-        watch.reset();
+        // The test's own move of the whole shell into its window is not one.
+        watch.watching = false;
         env.place(shell);
-        watch.emplace();
+        watch.watching = true;
         kDrainEvents();
         // The profile's answer makes a new user panel in the column.
         QVERIFY(kWaitFor(
@@ -1243,7 +1243,7 @@ private slots:
         QVERIFY(DeskEnv::named(shell, "desk_tab_0")->isVisible());
         QVERIFY(DeskEnv::named(shell, "desk_package_version")->isVisible());
         QVERIFY(DeskEnv::named(shell, "desk_footer_web")->isVisible());
-        QVERIFY2(watch->moved.isEmpty(), qPrintable(watch->moved.join(QStringLiteral(", "))));
+        QVERIFY2(watch.moved.isEmpty(), qPrintable(watch.moved.join(QStringLiteral(", "))));
     }
 
     void theColumnIsMadeOnceFromTheAnswers()
