@@ -91,8 +91,9 @@ protected:
 class DeskTabButton final : public QWidget {
 public:
     DeskTabButton(int index, const QString &title, bool active, bool closable,
-                  std::function<void(int)> onSelect, std::function<void(int)> onClose)
-        : m_index(index), m_active(active), m_onSelect(std::move(onSelect)),
+                  std::function<void(int)> onSelect, std::function<void(int)> onClose,
+                  QWidget *parent)
+        : QWidget(parent), m_index(index), m_active(active), m_onSelect(std::move(onSelect)),
           m_onClose(std::move(onClose))
     {
         setObjectName(QStringLiteral("desk_tab_%1").arg(index));
@@ -158,7 +159,8 @@ private:
 /// The search field of the top bar: looks like a field, opens the palette when clicked.
 class DeskSearchField final : public QWidget {
 public:
-    explicit DeskSearchField(std::function<void()> onClick) : m_onClick(std::move(onClick))
+    DeskSearchField(std::function<void()> onClick, QWidget *parent)
+        : QWidget(parent), m_onClick(std::move(onClick))
     {
         setObjectName(QStringLiteral("desk_search"));
         setCursor(Qt::PointingHandCursor);
@@ -346,19 +348,21 @@ void KDesktopShell::buildFrame()
     m_tabScroll->setWidgetResizable(true);
     m_tabScroll->setFixedHeight(40);
     m_tabScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The strip is in its place before it takes its style sheet.
     m_tabRow = new QWidget;
+    m_tabScroll->setWidget(m_tabRow);
     m_tabRow->setStyleSheet(QStringLiteral("background: transparent;"));
     m_tabLayout = new QHBoxLayout(m_tabRow);
     m_tabLayout->setContentsMargins(0, 0, 0, 0);
     m_tabLayout->setSpacing(kTabGap);
-    m_tabScroll->setWidget(m_tabRow);
     m_tabScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     bar->addWidget(m_tabScroll, 2);
     // The new-tab button follows the last tab inside the strip.
     m_tabAdd = topButton(m_tabRow, QStringLiteral("desk_tab_add"), "add", {});
     connect(m_tabAdd, &QToolButton::clicked, this,
             [this] { select(QStringLiteral("home"), true); });
-    auto *search = new DeskSearchField([this] { openPalette(); });
+    // Made in the bar: a field moved in would be styled again with its labels.
+    auto *search = new DeskSearchField([this] { openPalette(); }, m_topBar);
     search->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     search->setMinimumWidth(160);
     auto *searchBox = new QHBoxLayout;
@@ -1159,7 +1163,8 @@ void KDesktopShell::refreshTabStrip()
                 i, titles[i], i == m_active, closable, [this](int index) { switchTo(index); },
                 [this](int index) {
                     QTimer::singleShot(0, this, [this, index] { closeTab(index); });
-                });
+                },
+                m_tabRow);
             m_tabLayout->addWidget(button);
         }
         m_tabLayout->addWidget(m_tabAdd, 0, Qt::AlignVCenter);

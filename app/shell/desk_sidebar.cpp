@@ -64,7 +64,8 @@ namespace desk_sidebar {
 /// sidebar's width cannot hold it whole (the whole label stays its tool tip and accessible name).
 class FooterButton final : public QPushButton {
 public:
-    FooterButton(const QIcon &icon, QString label) : QPushButton(icon, label), m_label(label)
+    FooterButton(const QIcon &icon, QString label, QWidget *parent)
+        : QPushButton(icon, label, parent), m_label(label)
     {
         setAccessibleName(m_label);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -662,7 +663,9 @@ void KDeskSidebar::rebuild()
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(10, 12, 10, 10);
     column->setSpacing(10);
-    column->addWidget(header());
+    // The column's parts are made in it: a part moved in would be styled again with its
+    // widgets (and a styled one polished again).
+    column->addWidget(header(body));
     m_panel = userPanel(body);
     column->addWidget(m_panel);
     if (m_form == u"tree") {
@@ -694,7 +697,7 @@ void KDeskSidebar::rebuild()
             column->addWidget(chat);
         }
     }
-    column->addWidget(footer());
+    column->addWidget(footer(body));
     m_body = body;
     m_layout->addWidget(body);
     placeInFocusChain();
@@ -755,9 +758,9 @@ void KDeskSidebar::placeInFocusChain()
     kFocusChainAfter(kFocusBefore(this), m_body);
 }
 
-QWidget *KDeskSidebar::header()
+QWidget *KDeskSidebar::header(QWidget *parent)
 {
-    auto *header = new QWidget;
+    auto *header = new QWidget(parent);
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(4, 0, 4, 0);
     auto *wordmark = new QLabel(header);
@@ -892,10 +895,10 @@ QWidget *KDeskSidebar::moduleList()
     return scroll;
 }
 
-QWidget *KDeskSidebar::footer()
+QWidget *KDeskSidebar::footer(QWidget *parent)
 {
     auto *button = new desk_sidebar::FooterButton(KIcons::of(u"open_in_new", KRole::kAccent),
-                                                  S::t(QStringLiteral("mod_web")));
+                                                  S::t(QStringLiteral("mod_web")), parent);
     button->setObjectName(QStringLiteral("desk_footer_web"));
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(
@@ -1243,17 +1246,18 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto *nameLabel =
-        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SHELL_USER ";"));
+        plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SHELL_USER ";"), this);
     nameLabel->setObjectName(QStringLiteral("desk_user_name"));
     nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     texts->addWidget(nameLabel);
     const QString role = KWebMenu::instance().roleLabel();
     if (!role.isEmpty()) {
-        auto *chip =
-            plainLabel(role, QStringLiteral("background: " KCSS_SURFACE_MUTED
-                                            "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
-                                            " font-size: %1px; padding: 1px 6px;")
-                                 .arg(shell_type::kSidebarRoleChipCssPx));
+        auto *chip = plainLabel(role,
+                                QStringLiteral("background: " KCSS_SURFACE_MUTED
+                                               "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
+                                               " font-size: %1px; padding: 1px 6px;")
+                                    .arg(shell_type::kSidebarRoleChipCssPx),
+                                this);
         chip->setObjectName(QStringLiteral("desk_user_role"));
         texts->addWidget(chip, 0, Qt::AlignLeft);
     }

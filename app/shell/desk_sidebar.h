@@ -61,9 +61,9 @@ private:
     /// widget before it that takes focus), in their visual order, whenever its parts were made.
     void placeInFocusChain();
     class KDeskUserPanel *userPanel(QWidget *parent);
-    QWidget *header();
+    QWidget *header(QWidget *parent);
     QWidget *moduleList();
-    QWidget *footer();
+    QWidget *footer(QWidget *parent);
 
     State m_state;
     QString m_form;

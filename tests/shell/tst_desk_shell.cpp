@@ -54,6 +54,41 @@ QByteArray fixture(const QString &name)
         boost::json::serialize(kFixtureJson(QStringLiteral("shell/") + name)));
 }
 
+/// Records, while it watches, every widget that moves into a parent while it or a widget under
+/// it carries its own style sheet: Qt styles such a widget, and every widget under it, again
+/// where it lands (and a widget polished before then twice). A widget that leaves its parent for
+/// none (on its way out) is not one.
+class MovedStyledWidgets final : public QObject {
+public:
+    MovedStyledWidgets() { QCoreApplication::instance()->installEventFilter(this); }
+    ~MovedStyledWidgets() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool watching = true;
+    QStringList moved;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watching || event->type() != QEvent::ParentChange || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->parentWidget())
+            return false;
+        QList<QWidget *> styled = widget->findChildren<QWidget *>();
+        styled.prepend(widget);
+        for (const QWidget *each : std::as_const(styled)) {
+            if (!each->styleSheet().isEmpty()) {
+                moved << QStringLiteral("%1 '%2' (%3 '%4')")
+                             .arg(QString::fromLatin1(widget->metaObject()->className()),
+                                  widget->objectName(),
+                                  QString::fromLatin1(each->metaObject()->className()),
+                                  each->objectName());
+                break;
+            }
+        }
+        return false;
+    }
+};
+
 /// A signed-in workspace at 1440x900 whose screens are recorded placeholders; the hub lists
 /// `modules`, the web menu answers `webMenu`, the rail is off.
 struct DeskEnv : KScreenTestEnv {
@@ -1185,6 +1220,30 @@ private slots:
                                     .arg(line.height())
                                     .arg(focused)));
         }
+    }
+
+    void theShellsStyledPartsAreMadeWhereTheyStay()
+    {
+        // The top bar's search field and tab, the column's head and foot carry style sheets of
+        // their own: each is made in its place, never moved in.
+        DeskEnv env("{\"modules\":[{\"key\":\"stock\",\"section\":\"work\"}]}",
+                    fixture("web_menu.json"));
+        MovedStyledWidgets watch;
+        auto *shell = new KDesktopShell;
+        // The test's own move of the whole shell into its window is not one.
+        watch.watching = false;
+        env.place(shell);
+        watch.watching = true;
+        kDrainEvents();
+        // The profile's answer makes a new user panel in the column.
+        QVERIFY(kWaitFor(
+            [&] { return shell->findChild<QLabel *>("desk_user_name")->text() == u"Ana Lima"; }));
+        kDrainEvents();
+        QVERIFY(DeskEnv::named(shell, "desk_search")->isVisible());
+        QVERIFY(DeskEnv::named(shell, "desk_tab_0")->isVisible());
+        QVERIFY(DeskEnv::named(shell, "desk_package_version")->isVisible());
+        QVERIFY(DeskEnv::named(shell, "desk_footer_web")->isVisible());
+        QVERIFY2(watch.moved.isEmpty(), qPrintable(watch.moved.join(QStringLiteral(", "))));
     }
 
     void theColumnIsMadeOnceFromTheAnswers()

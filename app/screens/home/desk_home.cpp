@@ -844,7 +844,8 @@ void KDeskHome::placeShortcuts()
         delete m_shortcuts;
         return;
     }
-    auto *host = new QWidget;
+    // Made in the column, its panel in it: a block moved in would be styled again.
+    auto *host = new QWidget(m_column->parentWidget());
     QVBoxLayout *layout = khome::column(host);
     KPanelParams params;
     params.collapsed = true;
@@ -854,7 +855,7 @@ void KDeskHome::placeShortcuts()
     slot->setObjectName(QStringLiteral("desk_home_shortcuts_slot"));
     (void)khome::column(slot); // the slot owns its layout
     params.child = slot;
-    auto *block = new KPanel(std::move(params));
+    auto *block = new KPanel(std::move(params), host);
     connect(block, &KPanel::toggled, block, [block, slot] {
         const bool open = block->collapsed().value_or(true);
         if (open && slot->layout()->isEmpty())
