@@ -876,8 +876,8 @@ std::optional<TailInk> tailInkOf(const V2Text &text, const QList<V2Span> &was,
 }
 
 /// Where the run of ASCII figures starts that alone tells two texts apart (the text before it
-/// the same, ending in no figure, and the text after it the same, starting with none): a
-/// countdown's seconds. -1 when they differ anywhere else.
+/// the same, ending in no figure, and the text after it the same, starting with none; each
+/// text has figures there): a countdown's seconds. -1 when they differ anywhere else.
 qsizetype changedFiguresFrom(const QString &was, const QString &now)
 {
     qsizetype head = 0;
@@ -892,7 +892,7 @@ qsizetype changedFiguresFrom(const QString &was, const QString &now)
     while (tail > 0 && isAsciiFigure(was[was.size() - tail]))
         --tail;
     const auto figures = [](QStringView middle) {
-        return std::all_of(middle.begin(), middle.end(), isAsciiFigure);
+        return !middle.isEmpty() && std::all_of(middle.begin(), middle.end(), isAsciiFigure);
     };
     if (!figures(QStringView(was).sliced(head, was.size() - head - tail)) ||
         !figures(QStringView(now).sliced(head, now.size() - head - tail)))
