@@ -1173,8 +1173,8 @@ private Q_SLOTS:
         const QPoint end = view.mapFromScene(text->mapToScene(QPointF(text->naturalWidth(), 0)));
         QVERIFY2(all.right() >= end.x() + 1,
                  qPrintable(QStringLiteral("%1 before %2").arg(all.right()).arg(end.x())));
-        // Figures in fixed cells repaint about their own ink, not the whole line's height.
-        if (tail && tabular)
+        // Changed figures repaint about their own ink, not the whole line's height.
+        if (tail)
             QVERIFY2(all.height() < ink.height(),
                      qPrintable(QStringLiteral("%1 of %2").arg(all.height()).arg(ink.height())));
         const QFontMetricsF metrics(text->fontOf(0));
@@ -1188,6 +1188,74 @@ private Q_SLOTS:
             QVERIFY(all.left() <= ink.left() + 1);
         }
         QCOMPARE(text->text(), to);
+    }
+
+    void aLiveLineRepaintLeavesWhatAFreshPaintShows_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("weight");
+        QStringList countdown;
+        for (const int n : {130, 129, 120, 101, 100, 99, 98, 91, 88, 11, 7})
+            countdown << QStringLiteral("Rotação automática · %1s").arg(n);
+        QTest::newRow("a countdown") << countdown << 800;
+        QTest::newRow("a descender after the figures")
+            << QStringList{QStringLiteral("Fila 19 jy"), QStringLiteral("Fila 18 jy"),
+                           QStringLiteral("Fila 7 jy")}
+            << 400;
+        QTest::newRow("the text before the figures changes")
+            << QStringList{QStringLiteral("Auto rotation · 12s"), QStringLiteral("Em espera · 12s"),
+                           QStringLiteral("Em espera · 11s")}
+            << 800;
+        QTest::newRow("two scripts") << QStringList{QString::fromUtf8("自動切替 · 残り 12 秒"),
+                                                    QString::fromUtf8("自動切替 · 残り 11 秒"),
+                                                    QString::fromUtf8("自動切替 · 残り 10 秒")}
+                                     << 800;
+    }
+    void aLiveLineRepaintLeavesWhatAFreshPaintShows()
+    {
+        // Each new line of a live text repaints a part of it (the ink of the figures that
+        // changed, where it can tell): that part painted anew over what the old line left
+        // shows, pixel for pixel, what a fresh paint of the new line shows.
+        QFETCH(QStringList, lines);
+        QFETCH(int, weight);
+        QGraphicsScene scene(0, 0, 400, 60);
+        V2TextStyle style;
+        style.size = 15;
+        style.weight = weight;
+        style.color = QColor(0x184B82);
+        auto *text = new V2Text(lines.first(), style);
+        scene.addItem(text);
+        text->resize({300, text->size().height()});
+        text->setPos(10.3, 10.6);
+        QGraphicsView view(&scene);
+        view.setFrameShape(QFrame::NoFrame);
+        view.resize(400, 60);
+        view.show();
+        KPaintedRegion painted(view.viewport());
+        QTRY_VERIFY(!painted.region.isEmpty());
+        kDrainEvents();
+        const auto paint = [&](QImage &image, const QRegion &repaint) {
+            image.paintEngine()->setSystemClip(repaint);
+            {
+                QPainter painter(&image);
+                painter.fillRect(image.rect(), Qt::white);
+                painter.translate(text->pos());
+                text->paint(&painter, nullptr, nullptr);
+            }
+            image.paintEngine()->setSystemClip(QRegion());
+        };
+        QImage shown(400, 60, QImage::Format_ARGB32_Premultiplied);
+        paint(shown, {});
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            painted.region = QRegion();
+            text->setSpans({V2Span{lines[i], {}, {}, {}}});
+            QTRY_VERIFY(!painted.region.isEmpty());
+            kDrainEvents();
+            paint(shown, painted.region);
+            QImage fresh(shown.size(), shown.format());
+            paint(fresh, {});
+            QVERIFY2(shown == fresh, qPrintable(lines[i]));
+        }
     }
 
     void aCutTextLosesOnlyTheInkOutsideItsCut_data()

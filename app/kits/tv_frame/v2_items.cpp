@@ -496,11 +496,17 @@ qreal firstChange(const Shaped &before, const Shaped &after)
         qsizetype i = 0;
         QList<quint32> indexes;
         QList<QPointF> places;
+        /// The run whose glyphs `indexes` and `places` hold (-1: none yet): a run's lists are
+        /// taken once, not again for each of its glyphs.
+        qsizetype taken = -1;
         void settle()
         {
             while (run < line.runs.size()) {
-                indexes = line.runs[run].glyphIndexes();
-                places = line.runs[run].positions();
+                if (taken != run) {
+                    indexes = line.runs[run].glyphIndexes();
+                    places = line.runs[run].positions();
+                    taken = run;
+                }
                 if (i < std::min(indexes.size(), places.size()))
                     return;
                 ++run;
@@ -510,8 +516,8 @@ qreal firstChange(const Shaped &before, const Shaped &after)
         [[nodiscard]] bool done() const { return run >= line.runs.size(); }
         [[nodiscard]] qreal at() const { return done() ? line.advance : places[i].x(); }
     };
-    Cursor was{before, 0, 0, {}, {}};
-    Cursor now{after, 0, 0, {}, {}};
+    Cursor was{before, 0, 0, {}, {}, -1};
+    Cursor now{after, 0, 0, {}, {}, -1};
     while (was.run < before.runs.size() && now.run < after.runs.size() && was.run == now.run &&
            before.runs[was.run] == after.runs[now.run]) {
         ++was.run;
@@ -785,12 +791,39 @@ struct CharInk {
 
 const CharInk &charInkOf(const QFont &font, FontKey fontKey, QChar c)
 {
-    static QHash<std::pair<FontKey, char16_t>, CharInk> cache;
-    return keptValue(cache, std::pair<FontKey, char16_t>{fontKey, c.unicode()}, 4096, [&] {
+    const auto measured = [&] {
         const QFontMetricsF metrics(font);
         const QRectF ink = metrics.boundingRect(c);
         return CharInk{ink, std::max<qreal>(0, ink.right() - metrics.horizontalAdvance(c))};
-    });
+    };
+    if (c.unicode() < 128) {
+        // The ASCII characters of the last few fonts asked stand in tables: a live line asks
+        // for every character of it at each change.
+        struct AsciiInks {
+            FontKey key;
+            std::array<std::optional<CharInk>, 128> inks;
+        };
+        static std::array<std::optional<AsciiInks>, 4> recent;
+        static std::size_t next = 0;
+        AsciiInks *row = nullptr;
+        for (std::optional<AsciiInks> &kept : recent) {
+            if (kept && kept->key == fontKey) {
+                row = &*kept;
+                break;
+            }
+        }
+        if (!row) {
+            std::optional<AsciiInks> &slot = recent[next++ % recent.size()];
+            slot.emplace(AsciiInks{fontKey, {}});
+            row = &*slot;
+        }
+        std::optional<CharInk> &ink = row->inks[c.unicode()];
+        if (!ink)
+            ink = measured();
+        return *ink;
+    }
+    static QHash<std::pair<FontKey, char16_t>, CharInk> cache;
+    return keptValue(cache, std::pair<FontKey, char16_t>{fontKey, c.unicode()}, 4096, measured);
 }
 
 /// Whether the glyph drawn for `c` is its own: marks, other scripts and formatting join or move
@@ -840,6 +873,31 @@ std::optional<TailInk> tailInkOf(const V2Text &text, const QList<V2Span> &was,
     if (!any)
         return std::nullopt;
     return out;
+}
+
+/// Where the run of ASCII figures starts that alone tells two texts apart (the text before it
+/// the same, ending in no figure, and the text after it the same, starting with none; each
+/// text has figures there): a countdown's seconds. -1 when they differ anywhere else.
+qsizetype changedFiguresFrom(const QString &was, const QString &now)
+{
+    qsizetype head = 0;
+    while (head < was.size() && head < now.size() && was[head] == now[head])
+        ++head;
+    while (head > 0 && isAsciiFigure(was[head - 1]))
+        --head;
+    qsizetype tail = 0;
+    while (tail < was.size() - head && tail < now.size() - head &&
+           was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+    while (tail > 0 && isAsciiFigure(was[was.size() - tail]))
+        --tail;
+    const auto figures = [](QStringView middle) {
+        return !middle.isEmpty() && std::all_of(middle.begin(), middle.end(), isAsciiFigure);
+    };
+    if (!figures(QStringView(was).sliced(head, was.size() - head - tail)) ||
+        !figures(QStringView(now).sliced(head, now.size() - head - tail)))
+        return -1;
+    return head;
 }
 
 /// The advance of a span, kept per text and font. With `drawn` (a live text, drawn as soon as
@@ -1054,9 +1112,28 @@ void V2Text::setSpans(QList<V2Span> spans)
             // The box keeps the widest line's ink, which covers the old line's and the new.
             m_reach = reach;
             const QRectF ink = inkRect();
+            const qsizetype from = changedFiguresFrom(m_spans[0].text, spans[0].text);
+            const std::optional<TailInk> tail =
+                from < 0 ? std::nullopt : tailInkOf(*this, m_spans, spans, 0, from);
+            const qreal was = m_natural;
             m_spans = std::move(spans);
             m_natural = natural;
-            repaintFrom(changedAt, ink);
+            if (!tail) {
+                repaintFrom(changedAt, ink);
+                return;
+            }
+            // As a line of fixed-width figures does: the characters from the run of figures
+            // on, in the old line and the new, stand at or past `changedAt` (the glyphs before
+            // it are the same at the same places) and put their ink where their characters'
+            // stands about their pens; the repaint takes that ink and a pixel more at each end,
+            // to the end of the wider line.
+            const qreal x = alignedX(m_size.width());
+            const qreal baseline = baselineOf();
+            const QRectF changed(
+                QPointF(x + changedAt + std::min<qreal>(0, tail->left) - 1, baseline + tail->top),
+                QPointF(x + std::max(was, natural) + std::max<qreal>(0, tail->beyond) + 1,
+                        baseline + tail->bottom));
+            update(changed & ink);
             return;
         }
     }
