@@ -1323,6 +1323,74 @@ private Q_SLOTS:
             QVERIFY(expected != picture());
     }
 
+    void aChangedTextUnderACutPaintsAsAFreshOne_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a longer text") << QStringLiteral("spans");
+        QTest::newRow("placed on the right") << QStringLiteral("alignment");
+        QTest::newRow("a larger size") << QStringLiteral("style");
+        QTest::newRow("a wider box") << QStringLiteral("size");
+    }
+    void aChangedTextUnderACutPaintsAsAFreshOne()
+    {
+        // A text drawn once under a cut that holds its ink, then changed so that its ink
+        // reaches past the cut, paints what a text made in its new state paints: its cut
+        // follows the new ink, not the one it had when it was last drawn.
+        QFETCH(QString, change);
+        V2TextStyle style;
+        style.size = 22.6;
+        style.weight = 900;
+        style.tabular = true;
+        QGraphicsScene scene(0, 0, 420, 120);
+        auto *card = new QGraphicsEllipseItem(QRectF(-40, -60, 500, 240));
+        card->setPen(Qt::NoPen);
+        card->setFlag(QGraphicsItem::ItemClipsChildrenToShape);
+        scene.addItem(card);
+        const auto place = [card](V2Text *line, qreal width) {
+            line->setParentItem(card);
+            line->resize({width, line->size().height()});
+            line->setPos(40.25, 40.7);
+            // Only its right side cuts.
+            line->setCut(QRectF(-20, -80, 150, 240));
+        };
+        const auto picture = [&scene] {
+            QImage image(420, 120, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            scene.render(&painter, QRectF(0, 0, 420, 120), QRectF(0, 0, 420, 120));
+            return image;
+        };
+        const QString shortText = QStringLiteral("10:24");
+        const QString longText = QStringLiteral("10:24:44 10:24:44");
+        V2TextStyle larger = style;
+        larger.size = 60;
+        // Each change, from a state whose ink stands inside the cut to one whose ink does not.
+        const bool right = change == u"alignment" || change == u"size";
+        auto *line = new V2Text(shortText, style);
+        if (change == u"size")
+            line->setAlignment(Qt::AlignRight);
+        place(line, change == u"size" ? 120 : 320);
+        const QImage before = picture();
+        if (change == u"spans")
+            line->setSpans({V2Span{longText, {}, {}, {}}});
+        else if (change == u"alignment")
+            line->setAlignment(Qt::AlignRight);
+        else if (change == u"style")
+            line->setStyle(larger);
+        else
+            line->resize({320, line->size().height()});
+        const QImage changed = picture();
+        QVERIFY(changed != before);
+        delete line;
+        auto *fresh = new V2Text(change == u"spans" ? longText : shortText,
+                                 change == u"style" ? larger : style);
+        if (right)
+            fresh->setAlignment(Qt::AlignRight);
+        place(fresh, 320);
+        QCOMPARE(changed, picture());
+    }
+
     void cursorWalk()
     {
         Fixture f;

@@ -572,17 +572,29 @@ std::optional<Reach> reachOf(const QPainter &painter, const QRectF &line, qreal 
     return reach;
 }
 
-/// Whether this paint reaches none of the device pixels about `ink` (item coordinates) that a
-/// glyph standing there could change: its ink and two pixels about it, as `drawReached` takes
-/// them. False when the paint does not tell.
-bool missesInk(const QPainter &painter, const QRectF &ink)
+/// How this paint meets the device pixels about `ink` (item coordinates) that a glyph standing
+/// there could change: its ink and two pixels about it, as `drawReached` takes them.
+enum class InkMet {
+    Untold, ///< the paint does not tell
+    None,   ///< it reaches none of them
+    Part,   ///< it reaches some
+    Whole,  ///< one rectangle of it holds them all
+};
+InkMet inkMet(const QPainter &painter, const QRectF &ink)
 {
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
     if (!exposed || pixels.type() > QTransform::TxScale)
-        return false;
-    return !exposed->intersects(pixels.mapRect(ink.adjusted(-2, -2, 2, 2)).toAlignedRect());
+        return InkMet::Untold;
+    const QRect about = pixels.mapRect(ink.adjusted(-2, -2, 2, 2)).toAlignedRect();
+    if (!exposed->intersects(about))
+        return InkMet::None;
+    for (const QRect &part : *exposed) {
+        if (part.contains(about))
+            return InkMet::Whole;
+    }
+    return InkMet::Part;
 }
 
 /// Draws `run` from `origin`, leaving out the glyphs whose ink (and a pixel more about it for the
@@ -645,7 +657,7 @@ std::pair<QRectF, qreal> originsOf(QPointF origin, const QList<QGlyphRun> &runs)
 /// Draws one line of text from `at` on the baseline as `QPainter::drawText` does, from the
 /// glyphs `shapedOf` keeps.
 void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
-                QPointF at)
+                QPointF at, bool everyGlyph = false)
 {
     if (text.isEmpty())
         return;
@@ -655,17 +667,21 @@ void drawShaped(QPainter *painter, const QFont &font, FontKey fontKey, const QSt
         return;
     }
     const QPointF origin(at.x(), at.y() - shaped->ascent);
-    const auto [line, em] = originsOf(origin, shaped->runs);
-    const std::optional<Reach> reach = reachOf(*painter, line, em);
+    std::optional<Reach> reach;
+    if (!everyGlyph) {
+        const auto [line, em] = originsOf(origin, shaped->runs);
+        reach = reachOf(*painter, line, em);
+    }
     for (const QGlyphRun &run : shaped->runs)
         drawReached(painter, origin, run, reach);
 }
 
 /// Draws a text in fixed-width figures from `x` on the baseline; answers the advance. Where
 /// each run of other characters and each digit goes is taken once per text and font (a board
-/// paints the same figures again and again). Bounded; UI thread only.
+/// paints the same figures again and again). Bounded; UI thread only. `everyGlyph` as for
+/// `drawShaped`.
 qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const QString &text,
-                  qreal x, qreal baseline)
+                  qreal x, qreal baseline, bool everyGlyph = false)
 {
     /// A run of other characters (its advance) or a digit (its own advance in its cell).
     struct Piece {
@@ -748,8 +764,12 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
             run.setRawFont(face);
             run.setGlyphIndexes(glyphs);
             run.setPositions(places);
-            const auto [line, em] = originsOf(QPointF(), {run});
-            drawReached(painter, QPointF(), run, reachOf(*painter, line, em));
+            std::optional<Reach> reach;
+            if (!everyGlyph) {
+                const auto [line, em] = originsOf(QPointF(), {run});
+                reach = reachOf(*painter, line, em);
+            }
+            drawReached(painter, QPointF(), run, reach);
         }
         return x;
     }
@@ -757,10 +777,11 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
     for (const Piece &piece : found->pieces) {
         if (piece.digit) {
             drawShaped(painter, painter->font(), fontKey, piece.text,
-                       QPointF(x + (cell - piece.advance) / 2, baseline));
+                       QPointF(x + (cell - piece.advance) / 2, baseline), everyGlyph);
             x += cell;
         } else {
-            drawShaped(painter, painter->font(), fontKey, piece.text, QPointF(x, baseline));
+            drawShaped(painter, painter->font(), fontKey, piece.text, QPointF(x, baseline),
+                       everyGlyph);
             x += piece.advance;
         }
     }
@@ -977,21 +998,38 @@ QString V2Text::text() const
     return out;
 }
 
-QFont V2Text::fontOf(int i) const
+namespace {
+
+/// The font `span` is drawn in under `style`.
+QFont fontFor(const V2Span &span, const V2TextStyle &style)
 {
     // A handful of sizes and weights serve every text of a frame: made once each.
     static QHash<FontKey, QFont> fonts;
-    const FontKey key = fontKeyOf(m_spans[i], m_style);
+    const FontKey key = fontKeyOf(span, style);
     const auto found = fonts.constFind(key);
     if (found != fonts.constEnd())
         return *found;
     QFont font = vaduFont(key.size, key.weight);
-    if (m_style.letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, m_style.letterSpacing);
+    if (style.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
     if (fonts.size() > 512)
         fonts.clear();
     fonts.insert(key, font);
     return font;
+}
+
+} // namespace
+
+QFont V2Text::fontOf(int i) const
+{
+    return fontFor(m_spans[i], m_style);
+}
+
+qreal V2Text::naturalWidthOf(const QString &text, const V2TextStyle &style)
+{
+    // As `measure` sums a text of one span.
+    const V2Span span{text, {}, {}, {}};
+    return qreal(0) + advanceOf(fontFor(span, style), span, style);
 }
 
 QColor V2Text::colorOf(int i) const
@@ -1019,6 +1057,7 @@ void V2Text::resize(QSizeF size)
 
 void V2Text::setStyle(V2TextStyle style)
 {
+    forgetLineInk();
     const bool natural = qFuzzyCompare(m_size.width() + 1, m_natural + 1);
     prepareGeometryChange();
     m_style = style;
@@ -1031,6 +1070,7 @@ void V2Text::setSpans(QList<V2Span> spans)
 {
     if (spans == m_spans)
         return;
+    forgetLineInk();
     // A line in fixed-width figures whose spans keep their styles and whose width stays (a
     // running clock, a live figure) repaints from the first figure that changed to its end.
     if (m_style.tabular && spans.size() == m_spans.size() && scale() == 1 &&
@@ -1182,6 +1222,7 @@ void V2Text::repaintFrom(qreal changedAt, const QRectF &ink)
 
 void V2Text::setShrink(bool shrink)
 {
+    forgetLineInk();
     prepareGeometryChange();
     m_shrink = shrink;
     update();
@@ -1196,6 +1237,7 @@ void V2Text::setCut(std::optional<QRectF> box, qreal overhang)
 
 void V2Text::setAlignment(Qt::Alignment alignment)
 {
+    forgetLineInk();
     prepareGeometryChange();
     m_alignment = alignment;
     update();
@@ -1209,6 +1251,15 @@ qreal V2Text::scale() const
 }
 
 std::optional<QRectF> V2Text::lineInk() const
+{
+    if (m_lineInkFor != m_size) {
+        m_lineInk = measureLineInk();
+        m_lineInkFor = m_size;
+    }
+    return m_lineInk;
+}
+
+std::optional<QRectF> V2Text::measureLineInk() const
 {
     if (m_spans.isEmpty() || m_size.width() <= 0 || scale() < 1 || m_natural > m_size.width() ||
         m_style.letterSpacing < 0)
@@ -1264,8 +1315,12 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     const bool several =
         painter->paintEngine() && painter->paintEngine()->systemClip().rectCount() > 1;
     const std::optional<QRectF> ink = several || m_cut ? lineInk() : std::nullopt;
-    if (several && ink && missesInk(*painter, *ink))
+    const InkMet met = ink ? inkMet(*painter, *ink) : InkMet::Untold;
+    if (several && met == InkMet::None)
         return;
+    // A repaint that holds the line's ink whole (a column of rows repainted after a new page)
+    // draws every glyph without asking which it reaches: all of them are.
+    const bool everyGlyph = met == InkMet::Whole;
     const qreal s = scale();
     const qreal width = m_size.width() / s;
     qreal x = alignedX(width);
@@ -1318,9 +1373,11 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
         painter->setFont(font);
         painter->setPen(colorOf(i));
         if (m_style.tabular && !last)
-            drawTabular(painter, font, fontKeyOf(m_spans[i], m_style), text, x, baseline);
+            drawTabular(painter, font, fontKeyOf(m_spans[i], m_style), text, x, baseline,
+                        everyGlyph);
         else
-            drawShaped(painter, font, fontKeyOf(m_spans[i], m_style), text, QPointF(x, baseline));
+            drawShaped(painter, font, fontKeyOf(m_spans[i], m_style), text, QPointF(x, baseline),
+                       everyGlyph);
         if (last)
             break;
         x += advance;

@@ -169,6 +169,8 @@ public:
     [[nodiscard]] QString text() const;
     /// The width the whole text takes.
     [[nodiscard]] qreal naturalWidth() const override { return m_natural; }
+    /// The natural width a text of `text` in `style` takes, without making one.
+    [[nodiscard]] static qreal naturalWidthOf(const QString &text, const V2TextStyle &style);
     /// The scale the text is drawn at (below 1 when shrunk).
     [[nodiscard]] qreal scale() const;
     /// The colour and font of span `i` as drawn.
@@ -192,6 +194,10 @@ private:
     [[nodiscard]] QRectF inkRect() const;
     /// The line's baseline in the box.
     [[nodiscard]] qreal baselineOf() const;
+    /// `lineInk` measured again.
+    [[nodiscard]] std::optional<QRectF> measureLineInk() const;
+    /// Forgets the kept `lineInk` (its spans, style, shrink or alignment change).
+    void forgetLineInk() { m_lineInkFor.reset(); }
 
     QList<V2Span> m_spans;
     V2TextStyle m_style;
@@ -203,6 +209,10 @@ private:
     qreal m_overhang = 0;
     bool m_shrink = false;
     Qt::Alignment m_alignment = Qt::AlignLeft;
+    /// `lineInk` as last measured, and the box it was measured in (a row's check of its ink
+    /// and the line's own paint ask it in the same repaint).
+    mutable std::optional<QSizeF> m_lineInkFor;
+    mutable std::optional<QRectF> m_lineInk;
 };
 
 /// One line of text that follows a live value (a status line in a footer): `setText` redraws

@@ -513,7 +513,7 @@ public:
         if (label.isEmpty())
             return nullptr;
         const V2TextStyle style = ts(ty::kFlowStatusPx, 800, colour);
-        const qreal natural = V2Text(label, style).naturalWidth() + 18;
+        const qreal natural = V2Text::naturalWidthOf(label, style) + 18;
         const qreal w = std::min(natural, rect.width());
         const qreal h = std::min<qreal>(22, rect.height());
         V2Box *chip = box(parent, QRectF(rect.x(), rect.y() + (rect.height() - h) / 2, w, h),
@@ -582,7 +582,7 @@ public:
     /// The width of a side bar's value in a bar `width` across.
     static qreal barValueWidth(const QString &value, qreal width)
     {
-        return std::min(V2Text(value, barValueStyle()).naturalWidth() + 2, width * 0.3);
+        return std::min(V2Text::naturalWidthOf(value, barValueStyle()) + 2, width * 0.3);
     }
 
     /// Takes `to` into a row or bar made for `from` (`line`) without making it again, when
