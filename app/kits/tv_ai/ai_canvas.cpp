@@ -297,6 +297,97 @@ inline __m128i tintLanes(const Tint &tint)
                          short(tint.r), short(tint.g), short(tint.b));
 }
 
+/// The most source columns a stamp's row mixes at once (a stamp's level is at most about twice
+/// its width, 48 pixels and the rim).
+constexpr int kStampColumns = 256;
+
+/// The texels of a stamp `w` × `h`: `level` unturned and untinted, centred at (`cx`, `cy`), as
+/// `sprite` adds them onto transparent texels. Unturned, a column's place in the level hangs on
+/// its column alone and a row's on its row alone, so each row mixes its two level rows once for
+/// the columns it reads and each texel then only mixes two neighbours of that row. False
+/// (nothing drawn) when the row reads more columns than it mixes at once.
+bool stampTexels(std::uint32_t *dst, int w, int h, const AiCanvas::Mips::Level &level, double cx,
+                 double cy, double kx, double ky, double halfX, double halfY)
+{
+    // The same placement and steps as `sprite` with no turn (cosine 1, sine 0).
+    constexpr double cosR = 1;
+    constexpr double sinR = 0;
+    const int x0 = std::max(0, int(std::floor(cx - halfX)));
+    const int x1 = std::min(w, int(std::ceil(cx + halfX)));
+    const int y0 = std::max(0, int(std::floor(cy - halfY)));
+    const int y1 = std::min(h, int(std::ceil(cy + halfY)));
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    constexpr double kOne = 65536.0;
+    const double du = cosR * kx * kOne;
+    const double dvr = cosR * ky * kOne;
+    const double dx0 = x0 + 0.5 - cx;
+    const double dy0 = y0 + 0.5 - cy;
+    const double u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
+    const double v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
+    const auto limU = std::uint32_t(level.width + 1) << 16;
+    const auto limV = std::uint32_t(level.height + 1) << 16;
+    const auto dU = std::int32_t(std::lround(du));
+    const auto firstU = std::int32_t(std::lround(u0));
+    // The columns within the level: from `xa` up to `xb`, reading level columns `ca` up to `cb`.
+    int xa = x0;
+    while (xa < x1 && std::uint32_t(firstU + (xa - x0) * dU) >= limU)
+        ++xa;
+    int xb = xa;
+    while (xb < x1 && std::uint32_t(firstU + (xb - x0) * dU) < limU)
+        ++xb;
+    if (xa >= xb)
+        return true;
+    const int ca = (firstU + (xa - x0) * dU) >> 16;
+    const int cb = ((firstU + (xb - 1 - x0) * dU) >> 16) + 2;
+    if (cb - ca > kStampColumns)
+        return false;
+    // A row's two level rows mixed (four 16-bit channels a texel), as `sprite` mixes them.
+    alignas(16) std::array<std::uint64_t, kStampColumns + 1> mixed;
+    const __m128i zero = _mm_setzero_si128();
+    const std::uint32_t *tex = level.texels.data();
+    const int stride = level.stride;
+    for (int y = y0; y < y1; ++y) {
+        const auto V = std::int32_t(std::lround(v0 + (y - y0) * dvr));
+        if (std::uint32_t(V) >= limV)
+            continue;
+        const int fy = (V >> 8) & 0xFF;
+        const std::uint32_t *r0 = tex + std::ptrdiff_t(V >> 16) * stride;
+        const std::uint32_t *r1 = r0 + stride;
+        const __m128i w0 = _mm_set1_epi16(short(256 - fy));
+        const __m128i w1 = _mm_set1_epi16(short(fy));
+        const auto mix = [&](__m128i a, __m128i b) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
+                                  8);
+        };
+        int c = ca;
+        for (; c + 2 <= cb; c += 2) {
+            _mm_store_si128(reinterpret_cast<__m128i *>(&mixed[std::size_t(c - ca)]),
+                            mix(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r0 + c)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(r1 + c))));
+        }
+        // The last column alone (the level's rim ends with it).
+        if (c < cb) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(&mixed[std::size_t(c - ca)]),
+                             mix(_mm_cvtsi32_si128(int(r0[c])), _mm_cvtsi32_si128(int(r1[c]))));
+        }
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * w;
+        auto U = firstU + (xa - x0) * dU;
+        for (int x = xa; x < xb; ++x, U += dU) {
+            const int fx = (U >> 8) & 0xFF;
+            const short wl = short(256 - fx);
+            const short wr = short(fx);
+            const __m128i col = _mm_loadu_si128(
+                reinterpret_cast<const __m128i *>(&mixed[std::size_t((U >> 16) - ca)]));
+            const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+            const __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+            out[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+        }
+    }
+    return true;
+}
+
 #endif
 
 /// Copies a stamp (`texels`, `width` a row) whose top left lies at (`ox`, `oy`) into rows `row0`
@@ -2270,9 +2361,15 @@ const AiCanvas::Stamp &AiCanvas::stamp(const Mips &mips, std::size_t level, int 
     out.height = int(std::ceil(fy + dh)) + 2;
     out.texels.assign(std::size_t(out.width) * std::size_t(out.height), 0);
     const Mips::Level &l = mips.levels[level];
-    ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
-                                   1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw, l.height / dh, 1,
-                                   0, dw / 2 + 1, dh / 2 + 1, ai_canvas::Tint{}, 0, out.height);
+#if defined(AI_CANVAS_SSE2)
+    if (!ai_canvas::stampTexels(out.texels.data(), out.width, out.height, l, 1 + fx + dw / 2,
+                                1 + fy + dh / 2, l.width / dw, l.height / dh, dw / 2 + 1,
+                                dh / 2 + 1))
+#endif
+        ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
+                                       1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw,
+                                       l.height / dh, 1, 0, dw / 2 + 1, dh / 2 + 1,
+                                       ai_canvas::Tint{}, 0, out.height);
     return m_stamps.emplace(key, std::move(out)).first->second;
 }
 
