@@ -300,12 +300,15 @@ inline __m128i tintLanes(const Tint &tint)
 /// The most source columns a stamp's row mixes at once (a stamp's level is at most about twice
 /// its width, 48 pixels and the rim).
 constexpr int kStampColumns = 256;
+/// And the most columns it draws.
+constexpr int kStampWidth = 64;
 
 /// The texels of a stamp `w` × `h`: `level` unturned and untinted, centred at (`cx`, `cy`), as
 /// `sprite` adds them onto transparent texels. Unturned, a column's place in the level hangs on
 /// its column alone and a row's on its row alone, so each row mixes its two level rows once for
-/// the columns it reads and each texel then only mixes two neighbours of that row. False
-/// (nothing drawn) when the row reads more columns than it mixes at once.
+/// the columns it reads and each texel then only mixes two neighbours of that row with its
+/// column's weights. False (nothing drawn) for a stamp wider, or reading more of the level's
+/// columns, than these steps hold.
 bool stampTexels(std::uint32_t *dst, int w, int h, const AiCanvas::Mips::Level &level, double cx,
                  double cy, double kx, double ky, double halfX, double halfY)
 {
@@ -340,8 +343,18 @@ bool stampTexels(std::uint32_t *dst, int w, int h, const AiCanvas::Mips::Level &
         return true;
     const int ca = (firstU + (xa - x0) * dU) >> 16;
     const int cb = ((firstU + (xb - 1 - x0) * dU) >> 16) + 2;
-    if (cb - ca > kStampColumns)
+    if (cb - ca > kStampColumns || xb - xa > kStampWidth)
         return false;
+    // Each column's first mixed texel and its two weights, the same for every row.
+    std::array<std::size_t, kStampWidth> column;
+    std::array<__m128i, kStampWidth> weights;
+    for (int x = xa; x < xb; ++x) {
+        const auto U = firstU + (x - x0) * dU;
+        const short wl = short(256 - ((U >> 8) & 0xFF));
+        const short wr = short((U >> 8) & 0xFF);
+        column[std::size_t(x - xa)] = std::size_t((U >> 16) - ca);
+        weights[std::size_t(x - xa)] = _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl);
+    }
     // A row's two level rows mixed (four 16-bit channels a texel), as `sprite` mixes them.
     alignas(16) std::array<std::uint64_t, kStampColumns + 1> mixed;
     const __m128i zero = _mm_setzero_si128();
@@ -373,14 +386,11 @@ bool stampTexels(std::uint32_t *dst, int w, int h, const AiCanvas::Mips::Level &
                              mix(_mm_cvtsi32_si128(int(r0[c])), _mm_cvtsi32_si128(int(r1[c]))));
         }
         std::uint32_t *out = dst + std::ptrdiff_t(y) * w;
-        auto U = firstU + (xa - x0) * dU;
-        for (int x = xa; x < xb; ++x, U += dU) {
-            const int fx = (U >> 8) & 0xFF;
-            const short wl = short(256 - fx);
-            const short wr = short(fx);
-            const __m128i col = _mm_loadu_si128(
-                reinterpret_cast<const __m128i *>(&mixed[std::size_t((U >> 16) - ca)]));
-            const __m128i m = _mm_mullo_epi16(col, _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl));
+        for (int x = xa; x < xb; ++x) {
+            const std::size_t i = std::size_t(x - xa);
+            const __m128i col =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(&mixed[column[i]]));
+            const __m128i m = _mm_mullo_epi16(col, weights[i]);
             const __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
             out[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
         }
