@@ -136,6 +136,40 @@ inline std::uint32_t blendTexel(std::uint32_t s, std::uint32_t d, const Tint &ti
     return out;
 }
 
+/// Where a sprite centred at (`cx`, `cy`) is walked: the pixels from (`x0`, `y0`) up to
+/// (`x1`, `y1`) of a `dstW` × `dstH` image, rows from `rowBegin` up to `rowEnd`, and the texel
+/// coordinates of `level` (16.16, rim included, sampled at texel centres) of the first pixel's
+/// centre with their steps along a row (`du`, `dv`) and down a column (`dur`, `dvr`).
+struct SpriteWalk {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    double du = 0, dv = 0, dur = 0, dvr = 0, u0 = 0, v0 = 0;
+    std::uint32_t limU = 0, limV = 0;
+
+    SpriteWalk(int dstW, int dstH, const AiCanvas::Mips::Level &level, double cx, double cy,
+               double kx, double ky, double cosR, double sinR, double halfX, double halfY,
+               int rowBegin, int rowEnd)
+        : x0(std::max(0, int(std::floor(cx - halfX)))),
+          x1(std::min(dstW, int(std::ceil(cx + halfX)))),
+          y0(std::max({0, rowBegin, int(std::floor(cy - halfY))})),
+          y1(std::min({dstH, rowEnd, int(std::ceil(cy + halfY))}))
+    {
+        if (empty())
+            return;
+        constexpr double kOne = 65536.0;
+        du = cosR * kx * kOne;
+        dv = -sinR * ky * kOne;
+        dur = sinR * kx * kOne;
+        dvr = cosR * ky * kOne;
+        const double dx0 = x0 + 0.5 - cx;
+        const double dy0 = y0 + 0.5 - cy;
+        u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
+        v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
+        limU = std::uint32_t(level.width + 1) << 16;
+        limV = std::uint32_t(level.height + 1) << 16;
+    }
+    [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 /// One sprite into `dst`, bilinear from `level` (rim included) with `tint`, added or composed.
 template <AiCanvas::Blend blend>
 void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
@@ -143,24 +177,11 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
             double cosR, double sinR, double halfX, double halfY, const Tint &tint, int rowBegin,
             int rowEnd)
 {
-    const int x0 = std::max(0, int(std::floor(cx - halfX)));
-    const int x1 = std::min(dstW, int(std::ceil(cx + halfX)));
-    const int y0 = std::max({0, rowBegin, int(std::floor(cy - halfY))});
-    const int y1 = std::min({dstH, rowEnd, int(std::ceil(cy + halfY))});
-    if (x0 >= x1 || y0 >= y1)
+    const SpriteWalk walk(dstW, dstH, level, cx, cy, kx, ky, cosR, sinR, halfX, halfY, rowBegin,
+                          rowEnd);
+    if (walk.empty())
         return;
-    constexpr double kOne = 65536.0;
-    // Texel coordinates (rim included, sampled at texel centres) of a pixel centre.
-    const double du = cosR * kx * kOne;
-    const double dv = -sinR * ky * kOne;
-    const double dur = sinR * kx * kOne;
-    const double dvr = cosR * ky * kOne;
-    const double dx0 = x0 + 0.5 - cx;
-    const double dy0 = y0 + 0.5 - cy;
-    const double u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
-    const double v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
-    const auto limU = std::uint32_t(level.width + 1) << 16;
-    const auto limV = std::uint32_t(level.height + 1) << 16;
+    const auto [x0, x1, y0, y1, du, dv, dur, dvr, u0, v0, limU, limV] = walk;
     const std::uint32_t *tex = level.texels.data();
     const int stride = level.stride;
     const auto dU = std::int32_t(std::lround(du));
@@ -312,24 +333,12 @@ constexpr int kStampWidth = 64;
 bool stampTexels(std::uint32_t *dst, int w, int h, const AiCanvas::Mips::Level &level, double cx,
                  double cy, double kx, double ky, double halfX, double halfY)
 {
-    // The same placement and steps as `sprite` with no turn (cosine 1, sine 0).
-    constexpr double cosR = 1;
-    constexpr double sinR = 0;
-    const int x0 = std::max(0, int(std::floor(cx - halfX)));
-    const int x1 = std::min(w, int(std::ceil(cx + halfX)));
-    const int y0 = std::max(0, int(std::floor(cy - halfY)));
-    const int y1 = std::min(h, int(std::ceil(cy + halfY)));
-    if (x0 >= x1 || y0 >= y1)
+    // The same placement and steps as `sprite` with no turn (cosine 1, sine 0): a row's texel
+    // row stays, and a column's texel column is the same in every row.
+    const SpriteWalk walk(w, h, level, cx, cy, kx, ky, 1, 0, halfX, halfY, 0, h);
+    if (walk.empty())
         return true;
-    constexpr double kOne = 65536.0;
-    const double du = cosR * kx * kOne;
-    const double dvr = cosR * ky * kOne;
-    const double dx0 = x0 + 0.5 - cx;
-    const double dy0 = y0 + 0.5 - cy;
-    const double u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
-    const double v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
-    const auto limU = std::uint32_t(level.width + 1) << 16;
-    const auto limV = std::uint32_t(level.height + 1) << 16;
+    const auto [x0, x1, y0, y1, du, dv, dur, dvr, u0, v0, limU, limV] = walk;
     const auto dU = std::int32_t(std::lround(du));
     const auto firstU = std::int32_t(std::lround(u0));
     // The columns within the level: from `xa` up to `xb`, reading level columns `ca` up to `cb`.
