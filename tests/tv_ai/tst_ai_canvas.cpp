@@ -195,6 +195,49 @@ private Q_SLOTS:
         QCOMPARE(eight, four);
     }
 
+    // Unturned sprites keep the pixels their stamps were first resampled with: every stamped
+    // size and quarter-pixel phase of a smooth disc and of a cloud's grain (each source's
+    // levels), plain and tinted, whole and cut by the frame's edges.
+    void stampsKeepTheirPixels_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<QString>("digest");
+        QTest::newRow("disc") << 0 << QStringLiteral("b541dbbe67b405016c8ada77d3519a222e167f51");
+        QTest::newRow("cloud") << 1 << QStringLiteral("4bcf206bbf421be28a8fc22d6a8478c3a0bc3b6b");
+    }
+    void stampsKeepTheirPixels()
+    {
+        QFETCH(int, source);
+        QFETCH(QString, digest);
+        const QImage image = source == 0 ? aiSprite(64, [](double u) { return std::exp(-5 * u); })
+                                         : aiCloudSprite(1);
+        const QSize frame(211, 157);
+        std::vector<AiCanvas::Sprite> sprites;
+        AiRng rng(23);
+        const QRgb tints[] = {0xFFFFFFFF, 0xC060A5FA, 0x80F472B6};
+        for (int i = 0; i < 900; ++i) {
+            // Sizes in quarter pixels from 1 to 48 pixels wide, at any phase.
+            const double side = 1 + (i % 189) * 0.25;
+            sprites.push_back(
+                {QPointF(-30 + rng() * (frame.width() + 60), -30 + rng() * (frame.height() + 60)),
+                 side / image.width(),
+                 0,
+                 {},
+                 tints[i % 3]});
+        }
+        AiCanvas canvas;
+        canvas.begin(QSizeF(frame), 1, 0);
+        canvas.drawSprites(image, sprites, AiCanvas::Blend::plus);
+        canvas.end();
+        const QImage &drawn = canvas.image();
+        QVERIFY(coverage(drawn) > 100);
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int y = 0; y < drawn.height(); ++y)
+            hash.addData(QByteArrayView(reinterpret_cast<const char *>(drawn.constScanLine(y)),
+                                        qsizetype(drawn.width()) * 4));
+        QCOMPARE(QString::fromLatin1(hash.result().toHex()), digest);
+    }
+
     void hostileSpritesAreSkipped()
     {
         AiCanvas canvas;

@@ -136,6 +136,40 @@ inline std::uint32_t blendTexel(std::uint32_t s, std::uint32_t d, const Tint &ti
     return out;
 }
 
+/// Where a sprite centred at (`cx`, `cy`) is walked: the pixels from (`x0`, `y0`) up to
+/// (`x1`, `y1`) of a `dstW` × `dstH` image, rows from `rowBegin` up to `rowEnd`, and the texel
+/// coordinates of `level` (16.16, rim included, sampled at texel centres) of the first pixel's
+/// centre with their steps along a row (`du`, `dv`) and down a column (`dur`, `dvr`).
+struct SpriteWalk {
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    double du = 0, dv = 0, dur = 0, dvr = 0, u0 = 0, v0 = 0;
+    std::uint32_t limU = 0, limV = 0;
+
+    SpriteWalk(int dstW, int dstH, const AiCanvas::Mips::Level &level, double cx, double cy,
+               double kx, double ky, double cosR, double sinR, double halfX, double halfY,
+               int rowBegin, int rowEnd)
+        : x0(std::max(0, int(std::floor(cx - halfX)))),
+          x1(std::min(dstW, int(std::ceil(cx + halfX)))),
+          y0(std::max({0, rowBegin, int(std::floor(cy - halfY))})),
+          y1(std::min({dstH, rowEnd, int(std::ceil(cy + halfY))}))
+    {
+        if (empty())
+            return;
+        constexpr double kOne = 65536.0;
+        du = cosR * kx * kOne;
+        dv = -sinR * ky * kOne;
+        dur = sinR * kx * kOne;
+        dvr = cosR * ky * kOne;
+        const double dx0 = x0 + 0.5 - cx;
+        const double dy0 = y0 + 0.5 - cy;
+        u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
+        v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
+        limU = std::uint32_t(level.width + 1) << 16;
+        limV = std::uint32_t(level.height + 1) << 16;
+    }
+    [[nodiscard]] bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
 /// One sprite into `dst`, bilinear from `level` (rim included) with `tint`, added or composed.
 template <AiCanvas::Blend blend>
 void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
@@ -143,24 +177,11 @@ void sprite(std::uint32_t *dst, int dstStride, int dstW, int dstH,
             double cosR, double sinR, double halfX, double halfY, const Tint &tint, int rowBegin,
             int rowEnd)
 {
-    const int x0 = std::max(0, int(std::floor(cx - halfX)));
-    const int x1 = std::min(dstW, int(std::ceil(cx + halfX)));
-    const int y0 = std::max({0, rowBegin, int(std::floor(cy - halfY))});
-    const int y1 = std::min({dstH, rowEnd, int(std::ceil(cy + halfY))});
-    if (x0 >= x1 || y0 >= y1)
+    const SpriteWalk walk(dstW, dstH, level, cx, cy, kx, ky, cosR, sinR, halfX, halfY, rowBegin,
+                          rowEnd);
+    if (walk.empty())
         return;
-    constexpr double kOne = 65536.0;
-    // Texel coordinates (rim included, sampled at texel centres) of a pixel centre.
-    const double du = cosR * kx * kOne;
-    const double dv = -sinR * ky * kOne;
-    const double dur = sinR * kx * kOne;
-    const double dvr = cosR * ky * kOne;
-    const double dx0 = x0 + 0.5 - cx;
-    const double dy0 = y0 + 0.5 - cy;
-    const double u0 = ((dx0 * cosR + dy0 * sinR) * kx + level.width / 2.0 + 0.5) * kOne;
-    const double v0 = ((-dx0 * sinR + dy0 * cosR) * ky + level.height / 2.0 + 0.5) * kOne;
-    const auto limU = std::uint32_t(level.width + 1) << 16;
-    const auto limV = std::uint32_t(level.height + 1) << 16;
+    const auto [x0, x1, y0, y1, du, dv, dur, dvr, u0, v0, limU, limV] = walk;
     const std::uint32_t *tex = level.texels.data();
     const int stride = level.stride;
     const auto dU = std::int32_t(std::lround(du));
@@ -295,6 +316,95 @@ inline __m128i tintLanes(const Tint &tint)
 {
     return _mm_set_epi16(short(tint.a), short(tint.r), short(tint.g), short(tint.b), short(tint.a),
                          short(tint.r), short(tint.g), short(tint.b));
+}
+
+/// The most source columns a stamp's row mixes at once (a stamp's level is at most about twice
+/// its width, 48 pixels and the rim).
+constexpr int kStampColumns = 256;
+/// And the most columns it draws.
+constexpr int kStampWidth = 64;
+
+/// The texels of a stamp `w` × `h`: `level` unturned and untinted, centred at (`cx`, `cy`), as
+/// `sprite` adds them onto transparent texels. Unturned, a column's place in the level hangs on
+/// its column alone and a row's on its row alone, so each row mixes its two level rows once for
+/// the columns it reads and each texel then only mixes two neighbours of that row with its
+/// column's weights. False (nothing drawn) for a stamp wider, or reading more of the level's
+/// columns, than these steps hold.
+bool stampTexels(std::uint32_t *dst, int w, int h, const AiCanvas::Mips::Level &level, double cx,
+                 double cy, double kx, double ky, double halfX, double halfY)
+{
+    // The same placement and steps as `sprite` with no turn (cosine 1, sine 0): a row's texel
+    // row stays, and a column's texel column is the same in every row.
+    const SpriteWalk walk(w, h, level, cx, cy, kx, ky, 1, 0, halfX, halfY, 0, h);
+    if (walk.empty())
+        return true;
+    const auto [x0, x1, y0, y1, du, dv, dur, dvr, u0, v0, limU, limV] = walk;
+    const auto dU = std::int32_t(std::lround(du));
+    const auto firstU = std::int32_t(std::lround(u0));
+    // The columns within the level: from `xa` up to `xb`, reading level columns `ca` up to `cb`.
+    int xa = x0;
+    while (xa < x1 && std::uint32_t(firstU + (xa - x0) * dU) >= limU)
+        ++xa;
+    int xb = xa;
+    while (xb < x1 && std::uint32_t(firstU + (xb - x0) * dU) < limU)
+        ++xb;
+    if (xa >= xb)
+        return true;
+    const int ca = (firstU + (xa - x0) * dU) >> 16;
+    const int cb = ((firstU + (xb - 1 - x0) * dU) >> 16) + 2;
+    if (cb - ca > kStampColumns || xb - xa > kStampWidth)
+        return false;
+    // Each column's first mixed texel and its two weights, the same for every row.
+    std::array<std::size_t, kStampWidth> column;
+    std::array<__m128i, kStampWidth> weights;
+    for (int x = xa; x < xb; ++x) {
+        const auto U = firstU + (x - x0) * dU;
+        const short wl = short(256 - ((U >> 8) & 0xFF));
+        const short wr = short((U >> 8) & 0xFF);
+        column[std::size_t(x - xa)] = std::size_t((U >> 16) - ca);
+        weights[std::size_t(x - xa)] = _mm_set_epi16(wr, wr, wr, wr, wl, wl, wl, wl);
+    }
+    // A row's two level rows mixed (four 16-bit channels a texel), as `sprite` mixes them.
+    alignas(16) std::array<std::uint64_t, kStampColumns + 1> mixed;
+    const __m128i zero = _mm_setzero_si128();
+    const std::uint32_t *tex = level.texels.data();
+    const int stride = level.stride;
+    for (int y = y0; y < y1; ++y) {
+        const auto V = std::int32_t(std::lround(v0 + (y - y0) * dvr));
+        if (std::uint32_t(V) >= limV)
+            continue;
+        const int fy = (V >> 8) & 0xFF;
+        const std::uint32_t *r0 = tex + std::ptrdiff_t(V >> 16) * stride;
+        const std::uint32_t *r1 = r0 + stride;
+        const __m128i w0 = _mm_set1_epi16(short(256 - fy));
+        const __m128i w1 = _mm_set1_epi16(short(fy));
+        const auto mix = [&](__m128i a, __m128i b) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), w0),
+                                                _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), w1)),
+                                  8);
+        };
+        int c = ca;
+        for (; c + 2 <= cb; c += 2) {
+            _mm_store_si128(reinterpret_cast<__m128i *>(&mixed[std::size_t(c - ca)]),
+                            mix(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(r0 + c)),
+                                _mm_loadl_epi64(reinterpret_cast<const __m128i *>(r1 + c))));
+        }
+        // The last column alone (the level's rim ends with it).
+        if (c < cb) {
+            _mm_storel_epi64(reinterpret_cast<__m128i *>(&mixed[std::size_t(c - ca)]),
+                             mix(_mm_cvtsi32_si128(int(r0[c])), _mm_cvtsi32_si128(int(r1[c]))));
+        }
+        std::uint32_t *out = dst + std::ptrdiff_t(y) * w;
+        for (int x = xa; x < xb; ++x) {
+            const std::size_t i = std::size_t(x - xa);
+            const __m128i col =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(&mixed[column[i]]));
+            const __m128i m = _mm_mullo_epi16(col, weights[i]);
+            const __m128i s = _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);
+            out[x] = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+        }
+    }
+    return true;
 }
 
 #endif
@@ -2270,9 +2380,15 @@ const AiCanvas::Stamp &AiCanvas::stamp(const Mips &mips, std::size_t level, int 
     out.height = int(std::ceil(fy + dh)) + 2;
     out.texels.assign(std::size_t(out.width) * std::size_t(out.height), 0);
     const Mips::Level &l = mips.levels[level];
-    ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
-                                   1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw, l.height / dh, 1,
-                                   0, dw / 2 + 1, dh / 2 + 1, ai_canvas::Tint{}, 0, out.height);
+#if defined(AI_CANVAS_SSE2)
+    if (!ai_canvas::stampTexels(out.texels.data(), out.width, out.height, l, 1 + fx + dw / 2,
+                                1 + fy + dh / 2, l.width / dw, l.height / dh, dw / 2 + 1,
+                                dh / 2 + 1))
+#endif
+        ai_canvas::sprite<Blend::plus>(out.texels.data(), out.width, out.width, out.height, l,
+                                       1 + fx + dw / 2, 1 + fy + dh / 2, l.width / dw,
+                                       l.height / dh, 1, 0, dw / 2 + 1, dh / 2 + 1,
+                                       ai_canvas::Tint{}, 0, out.height);
     return m_stamps.emplace(key, std::move(out)).first->second;
 }
 

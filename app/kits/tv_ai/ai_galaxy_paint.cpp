@@ -661,6 +661,10 @@ bool clipLine(QPointF a, QPointF b, const QRectF &area, double &s0, double &s1)
 bool closeLine(const AiCanvas::Line &now, const AiCanvas::Line &then, const QRectF &area,
                double limit)
 {
+    // Both ends within the limit (most links of a slow turn): so is every point between them,
+    // wherever the line crosses the area.
+    if (within(now.a, then.a, limit) && within(now.b, then.b, limit))
+        return true;
     double s0 = 0, s1 = 0, t0 = 0, t1 = 0;
     const bool was = clipLine(then.a, then.b, area, s0, s1);
     const bool is = clipLine(now.a, now.b, area, t0, t1);
