@@ -126,6 +126,13 @@ LmPalette makeLight()
     return p;
 }
 
+/// The grounds' pictures that `Ground` keeps, by size and palette.
+QHash<QByteArray, QImage> &keptGrounds()
+{
+    static QHash<QByteArray, QImage> grounds;
+    return grounds;
+}
+
 /// The bar's and the footer's ground: the palette's gradient with a line at one edge and, for
 /// the bar, a soft shadow below.
 class Ground final : public V2Item {
@@ -134,6 +141,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
+        if (!paintKept(*painter))
+            draw(*painter);
+    }
+
+private:
+    void draw(QPainter &painter) const
+    {
         const QRectF box(QPointF(), m_size);
         // Alignments (-1, -0.4) to (1, 0.4) of the box.
         QLinearGradient gradient(QPointF(0, box.height() * 0.3),
@@ -141,12 +155,65 @@ public:
         constexpr std::array<qreal, 3> kStops{0, 0.6, 1};
         for (std::size_t i = 0; i < kStops.size(); ++i)
             gradient.setColorAt(kStops[i], m_palette.bar[i]);
-        painter->fillRect(box, gradient);
+        painter.fillRect(box, gradient);
         const qreal y = m_below ? box.height() - 1 : 0;
-        painter->fillRect(QRectF(0, y, box.width(), 1), m_palette.barLine);
+        painter.fillRect(QRectF(0, y, box.width(), 1), m_palette.barLine);
     }
 
-private:
+    /// Lays down the ground from a picture drawn once per size and palette. Only when that
+    /// gives the very pixels of a drawing in place: opaque inks, a box of whole pixels across,
+    /// a painter moved by whole pixels and composing over, a device of one pixel per point.
+    /// The rows the box covers in full are the picture's; a row it covers in part (a box of
+    /// a fractional height) blends with what lies beneath and is drawn in place.
+    bool paintKept(QPainter &painter) const
+    {
+        const QTransform world = painter.worldTransform();
+        const QPaintDevice *device = painter.device();
+        if (world.type() > QTransform::TxTranslate || !device || device->devicePixelRatioF() != 1 ||
+            painter.opacity() != 1 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            world.dx() != std::floor(world.dx()) || world.dy() != std::floor(world.dy()) ||
+            m_size.width() != std::floor(m_size.width()) || m_palette.barLine.alpha() != 255 ||
+            std::any_of(m_palette.bar.cbegin(), m_palette.bar.cend(),
+                        [](const QColor &ink) { return ink.alpha() != 255; }))
+            return false;
+        const QSize whole(int(m_size.width()), int(std::floor(m_size.height())));
+        if (whole.isEmpty())
+            return false;
+        QHash<QByteArray, QImage> &kept = keptGrounds();
+        V2PaintKey key;
+        key.add(m_size);
+        key.add(m_below);
+        for (const QColor &ink : m_palette.bar)
+            key.add(ink);
+        key.add(m_palette.barLine);
+        key.add(int(painter.renderHints()));
+        auto found = kept.constFind(key.bytes());
+        if (found == kept.constEnd()) {
+            // The bar and the footer of each palette and size in use.
+            if (kept.size() >= 8)
+                kept.clear();
+            // Opaque through and through: laid down as a copy.
+            QImage picture(whole, QImage::Format_RGB32);
+            QPainter into(&picture);
+            into.setRenderHints(painter.renderHints());
+            draw(into);
+            into.end();
+            found = kept.insert(key.bytes(), std::move(picture));
+        }
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(QPointF(world.dx(), world.dy()), *found);
+        painter.restore();
+        if (m_size.height() > whole.height()) {
+            painter.save();
+            painter.setClipRect(QRectF(0, whole.height(), whole.width(), 1), Qt::IntersectClip);
+            draw(painter);
+            painter.restore();
+        }
+        return true;
+    }
+
     const LmPalette &m_palette;
     bool m_below;
 };
@@ -818,6 +885,7 @@ void keepPicture(QGraphicsItem *row)
 void forgetKeptPictures()
 {
     keptRows() = {};
+    keptGrounds().clear();
 }
 
 V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cursor, QColor accent,
