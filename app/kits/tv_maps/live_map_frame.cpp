@@ -6,6 +6,7 @@
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
 #include "kits/tv_maps/maps_style.h"
+#include "ui/map/map_item.h"
 #include "ui/theme/icons.h"
 
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cmath>
 
@@ -218,6 +220,55 @@ private:
     bool m_below;
 };
 
+/// The zone between the bar and the footer: a box of the frame's fill under the map and the
+/// dock. The map lays an opaque picture over every device pixel of its box but those along its
+/// edges, which it may share with what lies beneath; the fill is left out under the rest.
+class Zone final : public V2Box {
+public:
+    using V2Box::V2Box;
+    /// The map item over the zone, or none.
+    void coverBy(QGraphicsObject *map) { m_map = map; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const QTransform world = painter->worldTransform();
+        const std::optional<QRect> under = covered(*painter);
+        if (!under) {
+            V2Box::paint(painter, option, widget);
+            return;
+        }
+        const QRect all = world.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+        painter->save();
+        painter->resetTransform();
+        painter->setClipRegion(QRegion(all).subtracted(QRegion(*under)), Qt::IntersectClip);
+        painter->setWorldTransform(world);
+        V2Box::paint(painter, option, widget);
+        painter->restore();
+    }
+
+private:
+    /// The device pixels the map covers in full, two pixels in from its box on every side.
+    [[nodiscard]] std::optional<QRect> covered(const QPainter &painter) const
+    {
+        const auto *map = qobject_cast<const KMapItem *>(m_map.data());
+        const QTransform world = painter.worldTransform();
+        if (!map || !map->surface() || !map->isVisible() || map->parentItem() != this ||
+            map->opacity() != 1 || !map->transform().isIdentity() || map->scale() != 1 ||
+            map->rotation() != 0 || world.type() > QTransform::TxScale || world.m11() <= 0 ||
+            !qFuzzyCompare(world.m11(), world.m22()) || !painter.device() ||
+            painter.device()->devicePixelRatioF() != 1)
+            return std::nullopt;
+        const QRectF box = world.mapRect(map->mapRectToParent(map->boundingRect()));
+        const QRect inner(
+            QPoint(int(std::ceil(box.left())) + 2, int(std::ceil(box.top())) + 2),
+            QPoint(int(std::floor(box.right())) - 3, int(std::floor(box.bottom())) - 3));
+        if (inner.isEmpty())
+            return std::nullopt;
+        return inner;
+    }
+
+    QPointer<QGraphicsObject> m_map;
+};
+
 /// A ground with a strip laid over its whole box.
 class Framed final : public V2Item {
 public:
@@ -358,13 +409,14 @@ void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMet
         foot->setPos(box.left(), bottom);
     }
     const qreal zoneH = std::max<qreal>(bottom - top, 0);
-    auto *zone = new V2Box(parent);
+    auto *zone = new Zone(parent);
     zone->fill = c().frameFill;
     zone->setObjectName(QStringLiteral("lm-zone"));
     zone->resize({box.width(), zoneH});
     zone->setPos(box.left(), top);
     zone->setZValue(-1);
     placeMap(zone, lmm, m, {box.width(), zoneH});
+    zone->coverBy(m_map ? m_map->item() : nullptr);
     // The lists are laid out once per build, before any of their items is made.
     QHash<QString, double> heights;
     if (!m_bare)
