@@ -742,10 +742,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("after");
         QTest::addColumn<QString>("lang");
+        QTest::addColumn<bool>("dark");
         QTest::newRow("only the dock")
-            << fleet("Anna Maria", 7, 34.71, "Anna Maria is late") << u"en"_s;
-        QTest::newRow("the pins") << fleet("Ann", 3, 34.735) << u"en"_s;
-        QTest::newRow("the language") << fleet() << u"pt"_s;
+            << fleet("Anna Maria", 7, 34.71, "Anna Maria is late") << u"en"_s << false;
+        QTest::newRow("the pins") << fleet("Ann", 3, 34.735) << u"en"_s << false;
+        QTest::newRow("the language") << fleet() << u"pt"_s << false;
+        // The bar's and the footer's grounds are laid down from pictures kept per palette.
+        QTest::newRow("the palette") << fleet() << u"en"_s << true;
     }
 
     /// A view rebuilt on another answer paints what a view opened on that answer paints: no
@@ -754,6 +757,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, after);
         QFETCH(QString, lang);
+        QFETCH(bool, dark);
         const QSize size(1920, 1080);
         Fixture fx(fleet(), size);
         // The header clock shows seconds: stood, it runs on the manual clock only, so no second
@@ -766,14 +770,15 @@ private Q_SLOTS:
         };
         const QImage before = grab(*fx.view);
         fx.source.pageObject = pageIn(after, lang);
-        if (lang == u"en") {
+        if (lang == u"en" && !dark) {
             QCoro::Task<> loading = fx.view->load();
             fx.settle();
         } else {
-            QVERIFY(vaduLiveMapUpdate(fx.view.get(), lang, false));
+            QVERIFY(vaduLiveMapUpdate(fx.view.get(), lang, dark));
             fx.settle();
         }
         QCOMPARE(fx.view->lang(), lang);
+        QCOMPARE(fx.view->dark(), dark);
         const QImage rebuilt = grab(*fx.view);
         QVERIFY(rebuilt != before);
 
@@ -781,7 +786,9 @@ private Q_SLOTS:
         // anew.
         live_map::forgetKeptPictures();
         fx.source.pageObject = pageIn(after, lang);
-        LiveMapView fresh(&fx.source, lang, VaduHost{}, LiveMapViewOptions{});
+        LiveMapViewOptions options;
+        options.dark = dark;
+        LiveMapView fresh(&fx.source, lang, VaduHost{}, options);
         fresh.resize(size);
         fresh.show();
         for (int i = 0; i < 3; ++i) {

@@ -315,7 +315,8 @@ void hoverTint(Hover *hover, QColor color);
 /// translucent or partly outside the frame, paints as usual. At most 512 pictures of 4 M
 /// pixels in all are kept, then they start afresh. UI thread.
 void keepPicture(QGraphicsItem *row);
-/// Lets every kept row picture go: the rows shown next paint afresh.
+/// Lets every kept row picture (and the bar's and footer's grounds) go: what shows next paints
+/// afresh.
 void forgetKeptPictures();
 
 struct RowShellOptions {

@@ -6,6 +6,7 @@
 #include "kits/tv_maps/live_map.h"
 #include "kits/tv_maps/live_map_map.h"
 #include "kits/tv_maps/maps_style.h"
+#include "ui/map/map_item.h"
 #include "ui/theme/icons.h"
 
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include <cmath>
 
@@ -126,6 +128,13 @@ LmPalette makeLight()
     return p;
 }
 
+/// The grounds' pictures that `Ground` keeps, by size and palette.
+QHash<QByteArray, QImage> &keptGrounds()
+{
+    static QHash<QByteArray, QImage> grounds;
+    return grounds;
+}
+
 /// The bar's and the footer's ground: the palette's gradient with a line at one edge and, for
 /// the bar, a soft shadow below.
 class Ground final : public V2Item {
@@ -134,6 +143,13 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
     {
+        if (!paintKept(*painter))
+            draw(*painter);
+    }
+
+private:
+    void draw(QPainter &painter) const
+    {
         const QRectF box(QPointF(), m_size);
         // Alignments (-1, -0.4) to (1, 0.4) of the box.
         QLinearGradient gradient(QPointF(0, box.height() * 0.3),
@@ -141,14 +157,116 @@ public:
         constexpr std::array<qreal, 3> kStops{0, 0.6, 1};
         for (std::size_t i = 0; i < kStops.size(); ++i)
             gradient.setColorAt(kStops[i], m_palette.bar[i]);
-        painter->fillRect(box, gradient);
+        painter.fillRect(box, gradient);
         const qreal y = m_below ? box.height() - 1 : 0;
-        painter->fillRect(QRectF(0, y, box.width(), 1), m_palette.barLine);
+        painter.fillRect(QRectF(0, y, box.width(), 1), m_palette.barLine);
+    }
+
+    /// Lays down the ground from a picture drawn once per size and palette. Only when that
+    /// gives the very pixels of a drawing in place: opaque inks, a box of whole pixels across,
+    /// a painter moved by whole pixels and composing over, a device of one pixel per point.
+    /// The rows the box covers in full are the picture's; a row it covers in part (a box of
+    /// a fractional height) blends with what lies beneath and is drawn in place.
+    bool paintKept(QPainter &painter) const
+    {
+        const QTransform world = painter.worldTransform();
+        const QPaintDevice *device = painter.device();
+        if (world.type() > QTransform::TxTranslate || !device || device->devicePixelRatioF() != 1 ||
+            painter.opacity() != 1 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+            world.dx() != std::floor(world.dx()) || world.dy() != std::floor(world.dy()) ||
+            m_size.width() != std::floor(m_size.width()) || m_palette.barLine.alpha() != 255 ||
+            std::any_of(m_palette.bar.cbegin(), m_palette.bar.cend(),
+                        [](const QColor &ink) { return ink.alpha() != 255; }))
+            return false;
+        const QSize whole(int(m_size.width()), int(std::floor(m_size.height())));
+        if (whole.isEmpty())
+            return false;
+        QHash<QByteArray, QImage> &kept = keptGrounds();
+        V2PaintKey key;
+        key.add(m_size);
+        key.add(m_below);
+        for (const QColor &ink : m_palette.bar)
+            key.add(ink);
+        key.add(m_palette.barLine);
+        key.add(int(painter.renderHints()));
+        auto found = kept.constFind(key.bytes());
+        if (found == kept.constEnd()) {
+            // The bar and the footer of each palette and size in use.
+            if (kept.size() >= 8)
+                kept.clear();
+            // Opaque through and through: laid down as a copy.
+            QImage picture(whole, QImage::Format_RGB32);
+            QPainter into(&picture);
+            into.setRenderHints(painter.renderHints());
+            draw(into);
+            into.end();
+            found = kept.insert(key.bytes(), std::move(picture));
+        }
+        painter.save();
+        painter.resetTransform();
+        painter.drawImage(QPointF(world.dx(), world.dy()), *found);
+        painter.restore();
+        if (m_size.height() > whole.height()) {
+            painter.save();
+            painter.setClipRect(QRectF(0, whole.height(), whole.width(), 1), Qt::IntersectClip);
+            draw(painter);
+            painter.restore();
+        }
+        return true;
+    }
+
+    const LmPalette &m_palette;
+    bool m_below;
+};
+
+/// The zone between the bar and the footer: a box of the frame's fill under the map and the
+/// dock. The map lays an opaque picture over every device pixel of its box but those along its
+/// edges, which it may share with what lies beneath; the fill is left out under the rest.
+class Zone final : public V2Box {
+public:
+    using V2Box::V2Box;
+    /// The map item over the zone, or none.
+    void coverBy(QGraphicsObject *map) { m_map = map; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        const QTransform world = painter->worldTransform();
+        const std::optional<QRect> under = covered(*painter);
+        if (!under) {
+            V2Box::paint(painter, option, widget);
+            return;
+        }
+        const QRect all = world.mapRect(boundingRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
+        painter->save();
+        painter->resetTransform();
+        painter->setClipRegion(QRegion(all).subtracted(QRegion(*under)), Qt::IntersectClip);
+        painter->setWorldTransform(world);
+        V2Box::paint(painter, option, widget);
+        painter->restore();
     }
 
 private:
-    const LmPalette &m_palette;
-    bool m_below;
+    /// The device pixels the map covers in full, two pixels in from its box on every side.
+    [[nodiscard]] std::optional<QRect> covered(const QPainter &painter) const
+    {
+        const auto *map = qobject_cast<const KMapItem *>(m_map.data());
+        const QTransform world = painter.worldTransform();
+        if (!map || !map->surface() || !map->isVisible() || map->parentItem() != this ||
+            map->opacity() != 1 || !map->transform().isIdentity() || map->scale() != 1 ||
+            map->rotation() != 0 || world.type() > QTransform::TxScale || world.m11() <= 0 ||
+            !qFuzzyCompare(world.m11(), world.m22()) || !painter.device() ||
+            painter.device()->devicePixelRatioF() != 1)
+            return std::nullopt;
+        const QRectF box = world.mapRect(map->mapRectToParent(map->boundingRect()));
+        const QRect inner(
+            QPoint(int(std::ceil(box.left())) + 2, int(std::ceil(box.top())) + 2),
+            QPoint(int(std::floor(box.right())) - 3, int(std::floor(box.bottom())) - 3));
+        if (inner.isEmpty())
+            return std::nullopt;
+        return inner;
+    }
+
+    QPointer<QGraphicsObject> m_map;
 };
 
 /// A ground with a strip laid over its whole box.
@@ -291,13 +409,14 @@ void LiveMapView::screen(QGraphicsItem *parent, const QRectF &box, const VaduMet
         foot->setPos(box.left(), bottom);
     }
     const qreal zoneH = std::max<qreal>(bottom - top, 0);
-    auto *zone = new V2Box(parent);
+    auto *zone = new Zone(parent);
     zone->fill = c().frameFill;
     zone->setObjectName(QStringLiteral("lm-zone"));
     zone->resize({box.width(), zoneH});
     zone->setPos(box.left(), top);
     zone->setZValue(-1);
     placeMap(zone, lmm, m, {box.width(), zoneH});
+    zone->coverBy(m_map ? m_map->item() : nullptr);
     // The lists are laid out once per build, before any of their items is made.
     QHash<QString, double> heights;
     if (!m_bare)
@@ -818,6 +937,7 @@ void keepPicture(QGraphicsItem *row)
 void forgetKeptPictures()
 {
     keptRows() = {};
+    keptGrounds().clear();
 }
 
 V2Item *rowShell(LiveMapView &view, const LmMetrics &lmm, V2Item *child, bool cursor, QColor accent,
