@@ -105,7 +105,7 @@ Mesh withTriangle(Mesh mesh, double x)
 CadModel lodOfCloud(const std::vector<float> &positions, const std::vector<float> &normals,
                     const CadVec3 &max)
 {
-    const std::vector<int32_t> vertPart(positions.size() / 3, 0);
+    const KUnsetList<int32_t> vertPart(positions.size() / 3, 0);
     return cad_detail::lod(kUnsetListOf(positions), kUnsetListOf(normals), {0, 1, 2}, {0}, vertPart,
                            std::make_shared<const std::vector<CadPart>>(1),
                            std::make_shared<const CadVec3>(CadVec3{0, 0, 0}),
@@ -819,8 +819,8 @@ private slots:
         const KUnsetList<float> positions{0.2f, 0, 0, 0.4f, 0, 0, 0.6f, 0, 0, 96, 0, 0, 5, 1, 0};
         const KUnsetList<float> normals{0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0};
         const KUnsetList<uint32_t> indices{0, 3, 4, 1, 4, 3, 0, 2, 3};
-        const std::vector<int32_t> triPart{0, 1, 0};
-        const std::vector<int32_t> vertPart{0, 1, 0, 0, 0};
+        const KUnsetList<int32_t> triPart{0, 1, 0};
+        const KUnsetList<int32_t> vertPart{0, 1, 0, 0, 0};
         auto parts = std::make_shared<const std::vector<CadPart>>(2);
         auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
         auto max = std::make_shared<const CadVec3>(CadVec3{96, 1, 0});
@@ -1057,6 +1057,7 @@ private slots:
         QCOMPARE(model.radius(), 1e-6);
         QCOMPARE(model.edgeCount(), 0);
     }
+
 };
 
 QTEST_MAIN(TstCadMesh)
