@@ -1058,6 +1058,44 @@ private slots:
         QCOMPARE(model.edgeCount(), 0);
     }
 
+    void largeListsStartOnALargePage()
+    {
+        // A list of a large page or more starts on one, a smaller one lies where the heap puts
+        // it; growing across that size and back, and copies, keep every number.
+        constexpr std::size_t kLarge = kLargePageBytes / sizeof(int32_t);
+        const auto onLargePage = [](const KUnsetList<int32_t> &list) {
+            return reinterpret_cast<std::uintptr_t>(list.data()) % kLargePageBytes == 0;
+        };
+        const auto counts = [](const KUnsetList<int32_t> &list, std::size_t size) {
+            if (list.size() != size)
+                return false;
+            for (std::size_t i = 0; i < size; ++i) {
+                if (list[i] != int32_t(i))
+                    return false;
+            }
+            return true;
+        };
+        KUnsetList<int32_t> list(kLarge - 1);
+        std::iota(list.begin(), list.end(), 0);
+        QVERIFY(counts(list, kLarge - 1));
+        list.push_back(int32_t(kLarge - 1));
+        list.push_back(int32_t(kLarge));
+        QVERIFY(list.capacity() >= kLarge);
+        QVERIFY(onLargePage(list));
+        QVERIFY(counts(list, kLarge + 1));
+        const KUnsetList<int32_t> copy = list;
+        QVERIFY(onLargePage(copy));
+        QVERIFY(counts(copy, kLarge + 1));
+        list.resize(10);
+        list.shrink_to_fit();
+        QVERIFY(counts(list, 10));
+        KUnsetList<int32_t> moved = std::move(list);
+        QVERIFY(counts(moved, 10));
+        KUnsetList<int32_t> large(3 * kLarge + 5);
+        QVERIFY(onLargePage(large));
+        large.swap(moved);
+        QVERIFY(counts(large, 10));
+    }
 };
 
 QTEST_MAIN(TstCadMesh)
