@@ -105,7 +105,7 @@ Mesh withTriangle(Mesh mesh, double x)
 CadModel lodOfCloud(const std::vector<float> &positions, const std::vector<float> &normals,
                     const CadVec3 &max)
 {
-    const std::vector<int32_t> vertPart(positions.size() / 3, 0);
+    const KUnsetList<int32_t> vertPart(positions.size() / 3, 0);
     return cad_detail::lod(kUnsetListOf(positions), kUnsetListOf(normals), {0, 1, 2}, {0}, vertPart,
                            std::make_shared<const std::vector<CadPart>>(1),
                            std::make_shared<const CadVec3>(CadVec3{0, 0, 0}),
@@ -819,8 +819,8 @@ private slots:
         const KUnsetList<float> positions{0.2f, 0, 0, 0.4f, 0, 0, 0.6f, 0, 0, 96, 0, 0, 5, 1, 0};
         const KUnsetList<float> normals{0, 0, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0};
         const KUnsetList<uint32_t> indices{0, 3, 4, 1, 4, 3, 0, 2, 3};
-        const std::vector<int32_t> triPart{0, 1, 0};
-        const std::vector<int32_t> vertPart{0, 1, 0, 0, 0};
+        const KUnsetList<int32_t> triPart{0, 1, 0};
+        const KUnsetList<int32_t> vertPart{0, 1, 0, 0, 0};
         auto parts = std::make_shared<const std::vector<CadPart>>(2);
         auto min = std::make_shared<const CadVec3>(CadVec3{0, 0, 0});
         auto max = std::make_shared<const CadVec3>(CadVec3{96, 1, 0});
@@ -1056,6 +1056,45 @@ private slots:
         QCOMPARE(model.size(), (CadVec3{0, 0, 0}));
         QCOMPARE(model.radius(), 1e-6);
         QCOMPARE(model.edgeCount(), 0);
+    }
+
+    void largeListsStartOnALargePage()
+    {
+        // A list of a large page or more starts on one, a smaller one lies where the heap puts
+        // it; growing across that size and back, and copies, keep every number.
+        constexpr std::size_t kLarge = kLargePageBytes / sizeof(int32_t);
+        const auto onLargePage = [](const KUnsetList<int32_t> &list) {
+            return reinterpret_cast<std::uintptr_t>(list.data()) % kLargePageBytes == 0;
+        };
+        const auto counts = [](const KUnsetList<int32_t> &list, std::size_t size) {
+            if (list.size() != size)
+                return false;
+            for (std::size_t i = 0; i < size; ++i) {
+                if (list[i] != int32_t(i))
+                    return false;
+            }
+            return true;
+        };
+        KUnsetList<int32_t> list(kLarge - 1);
+        std::iota(list.begin(), list.end(), 0);
+        QVERIFY(counts(list, kLarge - 1));
+        list.push_back(int32_t(kLarge - 1));
+        list.push_back(int32_t(kLarge));
+        QVERIFY(list.capacity() >= kLarge);
+        QVERIFY(onLargePage(list));
+        QVERIFY(counts(list, kLarge + 1));
+        const KUnsetList<int32_t> copy = list;
+        QVERIFY(onLargePage(copy));
+        QVERIFY(counts(copy, kLarge + 1));
+        list.resize(10);
+        list.shrink_to_fit();
+        QVERIFY(counts(list, 10));
+        KUnsetList<int32_t> moved = std::move(list);
+        QVERIFY(counts(moved, 10));
+        KUnsetList<int32_t> large(3 * kLarge + 5);
+        QVERIFY(onLargePage(large));
+        large.swap(moved);
+        QVERIFY(counts(large, 10));
     }
 };
 

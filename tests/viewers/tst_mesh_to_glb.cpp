@@ -758,7 +758,7 @@ private slots:
         const QByteArray cube = ksamples::stlBinary(ksamples::cubeMesh());
         std::shared_ptr<const CadModel> first;
         std::size_t firstVertices = 0;
-        std::vector<int32_t> firstParts;
+        KUnsetList<int32_t> firstParts;
         const std::shared_ptr<const CadModel> staged =
             kAwait(loadCadModel(QStringLiteral("cube.stl"), cube,
                                 [&](std::shared_ptr<const CadModel> read) -> QCoro::Task<void> {

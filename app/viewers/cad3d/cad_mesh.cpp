@@ -115,6 +115,18 @@ private:
     std::size_t m_size = 0;
 };
 
+/// A list of `count` copies of `value`, written on the threads of `shareOut`: each touches the
+/// memory of its own share first.
+template <typename T>
+KUnsetList<T> filledOnThreads(std::size_t count, T value)
+{
+    KUnsetList<T> list(count);
+    cad_detail::shareOut(count, [&](std::size_t from, std::size_t to) {
+        std::fill(list.begin() + std::ptrdiff_t(from), list.begin() + std::ptrdiff_t(to), value);
+    });
+    return list;
+}
+
 /// Union-find with path halving; the smaller root becomes the parent, so a set's root is its
 /// smallest member.
 class UnionFind {
@@ -146,7 +158,7 @@ public:
     }
 
 private:
-    std::vector<int32_t> m_parent;
+    KUnsetList<int32_t> m_parent;
 };
 
 /// A set of numbers below a bound that hands out its lowest member: one bit per number, and
@@ -295,15 +307,15 @@ double det3(const std::array<double, 9> &m)
 /// its memory and its numbers mean nothing after): the caller's next list of slots takes it over
 /// instead of fresh memory.
 struct EdgeSlots {
-    std::unique_ptr<int32_t[]> first;
-    std::unique_ptr<int32_t[]> spare;
+    KUnsetList<int32_t> first;
+    KUnsetList<int32_t> spare;
 };
 EdgeSlots edgeFirstSlots(std::span<const int32_t> weldId, std::span<const uint32_t> indices,
                          int32_t weldCount)
 {
     const std::size_t slotCount = indices.size() / 3 * 3;
     // Every slot is written below (degenerate ones here, the others from their group).
-    auto first = std::make_unique_for_overwrite<int32_t[]>(slotCount);
+    KUnsetList<int32_t> first(slotCount);
     const auto ends = [&](std::size_t slot) {
         const std::size_t t = slot / 3;
         const std::size_t j = slot % 3;
@@ -313,7 +325,7 @@ EdgeSlots edgeFirstSlots(std::span<const int32_t> weldId, std::span<const uint32
     };
     // The count and the scatter are shared out, the counters taken atomically: each group is
     // sorted afterwards, so the order in which its entries arrive makes no difference.
-    std::vector<uint32_t> start(std::size_t(weldCount) + 1, 0);
+    KUnsetList<uint32_t> start(std::size_t(weldCount) + 1, 0);
     cad_detail::shareOut(slotCount, [&](std::size_t from, std::size_t to) {
         for (std::size_t slot = from; slot < to; ++slot) {
             const auto [low, high] = ends(slot);
@@ -329,7 +341,7 @@ EdgeSlots edgeFirstSlots(std::span<const int32_t> weldId, std::span<const uint32
     // each group's higher ends are worked out again when it is sorted. The list has a place for
     // every slot, and the threads that scatter also write the places the groups leave over, so
     // that all of it is touched where it is shared out and is worth handing on.
-    auto grouped = std::make_unique_for_overwrite<int32_t[]>(slotCount);
+    KUnsetList<int32_t> grouped(slotCount);
     const std::size_t groupedCount = start.back();
     cad_detail::shareOut(slotCount, [&](std::size_t from, std::size_t to) {
         for (std::size_t slot = from; slot < to; ++slot) {
@@ -720,8 +732,8 @@ CadFace classify(int faceId, std::span<const int32_t> triangles, std::span<const
 }
 
 CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normals,
-             const KUnsetList<uint32_t> &indices, const std::vector<int32_t> &triPart,
-             const std::vector<int32_t> &vertPart,
+             const KUnsetList<uint32_t> &indices, const KUnsetList<int32_t> &triPart,
+             const KUnsetList<int32_t> &vertPart,
              const std::shared_ptr<const std::vector<CadPart>> &parts,
              const std::shared_ptr<const CadVec3> &min, const std::shared_ptr<const CadVec3> &max)
 {
@@ -736,10 +748,10 @@ CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normal
     // the cells its surface crosses, far fewer than the grid's 97³.
     cad_mesh_impl::KeyTable table(std::min<std::size_t>(vertices / 4, 4096));
     // Every vertex's cluster is written below.
-    const auto cluster = std::make_unique_for_overwrite<int32_t[]>(vertices);
+    KUnsetList<int32_t> cluster(vertices);
     std::vector<double> sums;
     std::vector<int32_t> counts;
-    std::vector<int32_t> clusterPart;
+    KUnsetList<int32_t> clusterPart;
     // The cell along one axis: the floor of offset / cell, clamped to 0 … 96 (after the clamp the
     // truncation is the floor). A product with the inverse is much cheaper than the quotient and
     // differs from it by at most a few units in the last place, which matters only next to a
@@ -804,7 +816,7 @@ CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normal
     const std::size_t normalCount = normals.size();
     const int32_t *const vertPartData = vertPart.data();
     const std::size_t vertPartCount = onePart ? 0 : vertPart.size();
-    int32_t *const clusterOf = cluster.get();
+    int32_t *const clusterOf = cluster.data();
     // Written once, run either with one part and every normal given (the analysis' own case: no
     // part and no normal test a vertex) or with those tests.
     const auto sumVertices = [&](auto plainTag) {
@@ -1067,8 +1079,8 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     std::partial_sum(start.begin(), start.end(), start.begin());
     // The keys themselves are moved into their blocks (with where they came from), so that the
     // blocks are then read straight through.
-    auto order = std::make_unique_for_overwrite<uint32_t[]>(collected);
-    const auto sorted = std::make_unique_for_overwrite<uint64_t[]>(collected);
+    KUnsetList<uint32_t> order(collected);
+    KUnsetList<uint64_t> sorted(collected);
     {
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
@@ -1094,7 +1106,7 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
         uint32_t block;
     };
     // The provisional number of each collected key, by its place in the collection.
-    const auto numbers = std::make_unique_for_overwrite<int32_t[]>(collected);
+    KUnsetList<int32_t> numbers(collected);
     cad_detail::shareOut(collected, [&](std::size_t from, std::size_t to) {
         // The blocks whose first key lies in [from, to) (empty blocks are skipped).
         const std::size_t firstBlock = std::size_t(
@@ -1136,9 +1148,9 @@ Weld weld(std::span<const float> positions, const CadVec3 &min, const CadVec3 &m
     // Numbered again in order of first appearance; a vertex the memo answered takes the number
     // of the earlier vertex it names, the others (collected in vertex order) their key's.
     // (In the list that held where the sorted keys came from: its memory is touched already.)
-    const std::unique_ptr<uint32_t[]> renumbered = std::move(order);
+    KUnsetList<uint32_t> renumbered = std::move(order);
     constexpr uint32_t kUnnumbered = ~uint32_t(0);
-    std::fill_n(renumbered.get(), collected, kUnnumbered);
+    std::fill_n(renumbered.data(), collected, kUnnumbered);
     int32_t next = 0;
     std::size_t taken = 0;
     for (std::size_t v = 0; v < vertices; ++v) {
@@ -1386,8 +1398,8 @@ CadReadMesh cadReadMesh(KUnsetList<float> positions, KUnsetList<float> normals,
     }
 
     auto model = std::make_shared<CadModel>();
-    model->triFace.assign(std::size_t(T), -1);
-    model->triPart.assign(std::size_t(T), 0);
+    model->triFace = cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(T), -1);
+    model->triPart = cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(T), 0);
     model->parts =
         std::make_shared<const std::vector<CadPart>>(1, CadPart{QString(), *boxMin, *boxMax});
     model->min = std::move(boxMin);
@@ -1424,13 +1436,13 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     // that a third triangle shares leaves no neighbour on any of them.
     // Every slot is written when it is visited, before anything reads it. The list is the one
     // the edges were grouped in: its memory is touched already.
-    std::unique_ptr<int32_t[]> neighbour;
+    KUnsetList<int32_t> neighbour;
     {
         // The slots are visited in order; the first slot of an edge keeps the edge's state (its
         // own number while alone, -(number + 1) once paired) in place of its own first slot.
         cad_mesh_impl::EdgeSlots grouping = cad_mesh_impl::edgeFirstSlots(
             weldId, std::span<const uint32_t>(indices, std::size_t(T) * 3), W);
-        const std::unique_ptr<int32_t[]> first = std::move(grouping.first);
+        KUnsetList<int32_t> first = std::move(grouping.first);
         neighbour = std::move(grouping.spare);
         for (int32_t slot = 0; slot < 3 * T; ++slot) {
             const int32_t edge = first[std::size_t(slot)];
@@ -1462,18 +1474,19 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // Parts. When every triangle is in part 0 the read model's list (all 0) is the part list,
     // and the finished model takes it over.
-    std::vector<int32_t> ownParts;
+    KUnsetList<int32_t> ownParts;
     bool readParts = false;
     // Without ranges a vertex takes the part of its last triangle, given once the triangles'
     // geometry is let go.
-    std::vector<int32_t> vertPart;
+    KUnsetList<int32_t> vertPart;
     if (!ranges) {
         cad_mesh_impl::UnionFind pieces(static_cast<std::size_t>(W));
         for (int32_t t = 0; t < T; ++t) {
             pieces.unite(weldId[corner(t, 0)], weldId[corner(t, 1)]);
             pieces.unite(weldId[corner(t, 0)], weldId[corner(t, 2)]);
         }
-        std::vector<int32_t> partOfRoot(std::size_t(W), -1);
+        KUnsetList<int32_t> partOfRoot =
+            cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(W), -1);
         int32_t next = 0;
         for (int32_t t = 0; t < T; ++t) {
             int32_t &part = partOfRoot[std::size_t(pieces.find(weldId[corner(t, 0)]))];
@@ -1490,8 +1503,8 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         }
     } else {
         ownParts.assign(std::size_t(T), -1);
-        std::vector<int32_t> &triPart = ownParts;
-        vertPart.assign(std::size_t(V), 0);
+        KUnsetList<int32_t> &triPart = ownParts;
+        vertPart = cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(V), 0);
         std::size_t at = 0;
         for (std::size_t i = 0; i < ranges->size() && at < std::size_t(V); ++i) {
             const std::size_t end =
@@ -1531,7 +1544,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
             }
         }
     }
-    const std::vector<int32_t> &triPart = readParts ? mesh.triPart : ownParts;
+    const KUnsetList<int32_t> &triPart = readParts ? mesh.triPart : ownParts;
     // Every part number in use, a range's without triangles included, has its record.
     // (Without ranges every vertex's part is a triangle's.)
     const int32_t partCount =
@@ -1603,7 +1616,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     // Every triangle's region is written below: by the walk, or as a region of its own. The
     // walk goes one triangle at a time, so the threads that work out the geometry touch the
     // list's memory first.
-    const auto region = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
+    KUnsetList<int32_t> region(static_cast<std::size_t>(T));
     // Per region: its area, how many triangles it has, its seed and whether its area was summed
     // in the defined order (see below).
     std::vector<double> regionArea;
@@ -1615,9 +1628,9 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         // Every number is written below: no need to clear the lists first.
         geometry.normals.resize(std::size_t(T) * 3);
         geometry.areas.resize(std::size_t(T));
-        std::unique_ptr<int32_t[]> partNeighbour;
+        KUnsetList<int32_t> partNeighbour;
         if (!onePart)
-            partNeighbour = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T) * 3);
+            partNeighbour.resize(std::size_t(T) * 3);
         cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
             for (std::size_t t = from; t < to; ++t) {
                 cad_mesh_impl::triangleNormalArea(positions.data(), indices, t,
@@ -1635,7 +1648,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         });
         const float *const walkNormals = geometry.normals.data();
         const float *const walkAreas = geometry.areas.data();
-        const int32_t *const walkNext = onePart ? neighbour.get() : partNeighbour.get();
+        const int32_t *const walkNext = onePart ? neighbour.data() : partNeighbour.data();
         const auto nextOf = [&](int32_t t) {
             return std::span<const int32_t, 3>(walkNext + std::size_t(t) * 3, 3);
         };
@@ -1834,18 +1847,18 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
 
     // Past the joins only the edges read the neighbours, and there are none above their limit.
     if (T > kCadEdgeTriangleLimit)
-        neighbour.reset();
+        KUnsetList<int32_t>().swap(neighbour);
 
-    // Faces, in order of their first triangle, each with its ascending triangle list.
-    std::vector<int32_t> triFace;
-    triFace.reserve(std::size_t(T));
+    // Faces, in order of their first triangle, each with its ascending triangle list. The
+    // numbering goes one triangle at a time, so the threads touch the list's memory first.
+    KUnsetList<int32_t> triFace = cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(T), -1);
     std::vector<int32_t> faceOfRoot(regionArea.size(), -1);
     int32_t faceCount = 0;
     for (int32_t t = 0; t < T; ++t) {
         int32_t &face = faceOfRoot[std::size_t(groups.find(region[std::size_t(t)]))];
         if (face < 0)
             face = faceCount++;
-        triFace.push_back(face);
+        triFace[std::size_t(t)] = face;
     }
     std::vector<int32_t> faceStart(std::size_t(faceCount) + 1, 0);
     for (int32_t t = 0; t < T; ++t)
@@ -1853,10 +1866,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     std::partial_sum(faceStart.begin(), faceStart.end(), faceStart.begin());
     // Every entry is written by the scatter below, one at a time: threads touch the list's
     // memory first.
-    const auto faceTriangles = std::make_unique_for_overwrite<int32_t[]>(std::size_t(T));
-    cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
-        std::fill(faceTriangles.get() + from, faceTriangles.get() + to, 0);
-    });
+    KUnsetList<int32_t> faceTriangles = cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(T), 0);
     {
         std::vector<int32_t> fill(faceStart.begin(), faceStart.end() - 1);
         for (int32_t t = 0; t < T; ++t)
@@ -1881,7 +1891,7 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
         const int32_t endFace = firstOf(to);
         for (int32_t f = firstOf(from); f < endFace; ++f) {
             const std::span<const int32_t> list(
-                faceTriangles.get() + faceStart[std::size_t(f)],
+                faceTriangles.data() + faceStart[std::size_t(f)],
                 std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
             CadFace face = cad_mesh_impl::classifySummed(
                 f, faceSums[std::size_t(f)], list, positions, cornerList, geometry, triPart, r);
@@ -1980,10 +1990,13 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     // The reduced copy needs none of the triangles' geometry.
     geometry = {};
     if (!ranges) {
-        vertPart.assign(std::size_t(V), 0);
-        for (int32_t t = 0; t < T; ++t) {
-            for (int c = 0; c < 3; ++c)
-                vertPart[corner(t, c)] = triPart[std::size_t(t)];
+        // With every triangle in part 0 that is every vertex's part.
+        vertPart = cad_mesh_impl::filledOnThreads<int32_t>(std::size_t(V), 0);
+        if (!readParts) {
+            for (int32_t t = 0; t < T; ++t) {
+                for (int c = 0; c < 3; ++c)
+                    vertPart[corner(t, c)] = triPart[std::size_t(t)];
+            }
         }
     }
     if (T > kCadLodTriangleLimit) {

@@ -77,16 +77,17 @@ struct CadPartRange {
 /// The analysed model: flat arrays indexed by vertex and triangle (-1 for "none"). `lod`, when
 /// present, is the reduced copy; it shares this model's very `parts`, `min` and `max`.
 /// Positions, normals and corners are the GLB reader's own list type, so that its lists move in
-/// whole (`resize(n)` on them leaves the new numbers unset).
+/// whole; so are the per-triangle and per-vertex numbers (`resize(n)` on any of them leaves the
+/// new numbers unset, so that the threads that write a list are the first to touch its memory).
 class CadModel final {
 public:
-    KUnsetList<float> positions;   ///< x, y, z per vertex
-    KUnsetList<float> normals;     ///< per vertex; zero ones filled from their triangles
-    KUnsetList<uint32_t> indices;  ///< three per triangle, wound outwards per part
-    std::vector<int32_t> triFace;  ///< face per triangle (-1 in a reduced copy)
-    std::vector<int32_t> triPart;  ///< part per triangle
-    std::vector<int32_t> vertPart; ///< part per vertex (0 when nothing gives it one)
-    std::vector<CadFace> faces;    ///< the face at index i has id i
+    KUnsetList<float> positions;  ///< x, y, z per vertex
+    KUnsetList<float> normals;    ///< per vertex; zero ones filled from their triangles
+    KUnsetList<uint32_t> indices; ///< three per triangle, wound outwards per part
+    KUnsetList<int32_t> triFace;  ///< face per triangle (-1 in a reduced copy)
+    KUnsetList<int32_t> triPart;  ///< part per triangle
+    KUnsetList<int32_t> vertPart; ///< part per vertex (0 when nothing gives it one)
+    std::vector<CadFace> faces;   ///< the face at index i has id i
     std::shared_ptr<const std::vector<CadPart>> parts;
     std::vector<int32_t> edges;     ///< a, b, triangle, triangle across (or -1), per edge
     std::vector<uint8_t> edgeKinds; ///< 1 feature, 0 soft, per edge
@@ -142,10 +143,10 @@ struct CadReadMesh {
 struct CadAnalysis {
     std::optional<KUnsetList<uint32_t>> indices;
     std::optional<KUnsetList<float>> normals;
-    std::vector<int32_t> triFace;
+    KUnsetList<int32_t> triFace;
     /// Empty when every triangle is in part 0: the read model's list is the part list then.
-    std::vector<int32_t> triPart;
-    std::vector<int32_t> vertPart;
+    KUnsetList<int32_t> triPart;
+    KUnsetList<int32_t> vertPart;
     std::vector<CadFace> faces;
     std::shared_ptr<const std::vector<CadPart>> parts;
     std::vector<int32_t> edges;
@@ -238,8 +239,8 @@ void shareOut(std::size_t count, const std::function<void(std::size_t, std::size
 
 /// The reduced copy by vertex clustering on a grid of 97 cells per axis, per part.
 [[nodiscard]] CadModel lod(const KUnsetList<float> &positions, const KUnsetList<float> &normals,
-                           const KUnsetList<uint32_t> &indices, const std::vector<int32_t> &triPart,
-                           const std::vector<int32_t> &vertPart,
+                           const KUnsetList<uint32_t> &indices, const KUnsetList<int32_t> &triPart,
+                           const KUnsetList<int32_t> &vertPart,
                            const std::shared_ptr<const std::vector<CadPart>> &parts,
                            const std::shared_ptr<const CadVec3> &min,
                            const std::shared_ptr<const CadVec3> &max);
