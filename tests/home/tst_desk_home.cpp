@@ -18,6 +18,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -395,6 +396,11 @@ private slots:
         KTheme::apply(QStringLiteral("en"), 2.0);
         QVERIFY(text.heightForWidth(width) > oneLine);
         QVERIFY(text.sizeHint().width() > width);
+        // The one line measured at the first scale no longer fits: the word breaks.
+        const QStringList scaled = KHomeText::breakLines(text.text(), text.textFont(), width, 0);
+        QVERIFY(scaled.size() > 1);
+        QCOMPARE(text.heightForWidth(width),
+                 int(std::ceil(QFontMetricsF(text.textFont()).lineSpacing() * scaled.size())));
         KTheme::apply(QStringLiteral("en"), 1.0);
         QCOMPARE(text.heightForWidth(width), oneLine);
     }
@@ -418,6 +424,10 @@ private slots:
             QStringLiteral("日本語のテキストです、折り返しもあります"),
             QStringLiteral("مرحبا بالعالم"),
             QStringLiteral("x"),
+            // Last glyphs that may reach past their advance.
+            QStringLiteral("Staff"),
+            QStringLiteral("Relatório of"),
+            QStringLiteral("W · y"),
         };
         for (const int maxLines : {1, 2, 0}) {
             for (const QString &text : texts)
@@ -440,8 +450,18 @@ private slots:
             QCOMPARE(lines.sizeHint().width(), std::min(int(std::ceil(advance)) + 1, 480));
             for (const Qt::Alignment align : {Qt::AlignLeft, Qt::AlignHCenter}) {
                 lines.setAlignment(align);
-                for (const int width : {1, 9, 40, 75, 120, 181, 300, lines.sizeHint().width(),
-                                        lines.sizeHint().width() - 1}) {
+                // Around the one line's width too, its last glyph's overhang included, where
+                // a text stops fitting whole.
+                QTextLayout oneLine(text, font);
+                oneLine.beginLayout();
+                QTextLine line = oneLine.createLine();
+                line.setLineWidth(1e6);
+                const qreal natural = line.naturalTextWidth();
+                oneLine.endLayout();
+                const int ceiling = int(std::ceil(natural));
+                for (const int width :
+                     {1, 9, 40, 75, 120, 181, 300, lines.sizeHint().width(),
+                      lines.sizeHint().width() - 1, ceiling - 1, ceiling, ceiling + 1}) {
                     const QStringList broken = KHomeText::breakLines(text, font, width, maxLines);
                     QCOMPARE(lines.lines(width), broken);
                     const QRect box(7, 5, width, 3 * 40);

@@ -39,6 +39,7 @@ void KHomeTextLines::setText(const QString &text)
     m_broken = {};
     m_textWidth = -1;
     m_advance = -1;
+    m_lineWidth = -1;
     m_plain = -1;
     m_layout.reset();
 }
@@ -67,6 +68,7 @@ void KHomeTextLines::checkFont(const QFont &font) const
     m_broken = {};
     m_textWidth = -1;
     m_advance = -1;
+    m_lineWidth = -1;
     m_layout.reset();
 }
 
@@ -95,6 +97,13 @@ bool KHomeTextLines::plain() const
     return m_plain == 1;
 }
 
+qreal KHomeTextLines::lineWidth() const
+{
+    if (m_lineWidth < 0)
+        m_lineWidth = oneLine().lineAt(0).naturalTextWidth();
+    return m_lineWidth;
+}
+
 qreal KHomeTextLines::advance() const
 {
     // A text that stands on one line advances as far as that line.
@@ -106,8 +115,17 @@ qreal KHomeTextLines::advance() const
 
 QStringList KHomeTextLines::breakLines(int width) const
 {
-    if (m_maxLines != 1 || m_text.isEmpty() || width <= 0)
+    if (m_text.isEmpty() || width <= 0)
         return KHomeText::breakLines(m_text, m_measuredFont, width, m_maxLines);
+    if (m_maxLines != 1) {
+        // A plain text whose one line, its last glyph's overhang on the right included, fits
+        // the width is that one line: the line breaker breaks only where the line reaches past
+        // the width (a glyph inside a line overhangs less than what follows it). It is read
+        // from the line shaped once instead of shaping the text again for each width asked.
+        if (plain() && lineWidth() <= qreal(width))
+            return {m_text};
+        return KHomeText::breakLines(m_text, m_measuredFont, width, m_maxLines);
+    }
     // As `KHomeText::breakLines` for one line, the whole text cut with an ellipsis: a text
     // that stands as it is and fits is left as it is, as the cut would leave it, without
     // shaping it again.

@@ -47,6 +47,9 @@ private:
     [[nodiscard]] bool plain() const;
     /// The text's advance as `QFontMetricsF::horizontalAdvance` gives it.
     [[nodiscard]] qreal advance() const;
+    /// The width of that one line, the overhang of its last glyph on the right included, as
+    /// the line breaker measures it (a plain text only).
+    [[nodiscard]] qreal lineWidth() const;
     /// The text shaped in the measured font, laid out on one line (a plain text only).
     [[nodiscard]] const QTextLayout &oneLine() const;
     [[nodiscard]] QStringList breakLines(int width) const;
@@ -75,6 +78,7 @@ private:
     mutable int m_nextBroken = 0;
     mutable int m_textWidth = -1;
     mutable qreal m_advance = -1;
+    mutable qreal m_lineWidth = -1;
     /// Whether the text is drawn as it stands on one line and measured from its layout: no
     /// characters `QPainter::drawText` rewrites, no line or paragraph separators, no spaces at
     /// either end, no right-to-left start (-1: not known yet).

@@ -6,6 +6,7 @@
 #include "ui/kit/kit_type.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
+#include "ui/kit/shaped_line.h"
 #include "ui/theme/theme.h"
 
 #include <QHBoxLayout>
@@ -125,7 +126,7 @@ QSize KOutlineButton::sizeHint() const
         const int h = 10 + 22 + 4 + QFontMetrics(stackedFont()).height() + 10;
         return {QFontMetrics(stackedFont()).horizontalAdvance(text()) + 16, qMax(56, h)};
     }
-    return {QFontMetrics(inlineFont()).horizontalAdvance(text()) + 20 + 8 + 32, 48};
+    return {KKitStyle::advance(inlineFont(), text()) + 20 + 8 + 32, 48};
 }
 
 QSize KOutlineButton::minimumSizeHint() const
@@ -156,17 +157,22 @@ void KOutlineButton::paintEvent(QPaintEvent *)
         p.drawText(QRect(4, top + 26, width() - 8, fm.height()), Qt::AlignCenter,
                    fm.elidedText(text(), Qt::ElideRight, width() - 8));
     } else {
-        const QFontMetrics fm(inlineFont());
+        const QFont font = inlineFont();
+        const QString &label = text();
         // One pixel over the measured width: the measure rounds, and eliding then cut the label.
-        const int textWidth = qMin(fm.horizontalAdvance(text()) + 1, width() - 56);
+        const int advance = KKitStyle::advance(font, label);
+        const int textWidth = qMin(advance + 1, width() - 56);
         const int total = 20 + 8 + textWidth;
         int x = (width() - total) / 2;
         KKitStyle::paintIcon(p, QRectF(x, (height() - 20) / 2.0, 20, 20), m_icon, fg);
         x += 28;
-        p.setFont(inlineFont());
+        p.setFont(font);
         p.setPen(fg);
+        // A label given its whole width comes out of the cut as it went in (the cut keeps a
+        // text no wider than its width): it is not measured a third time to be left whole.
+        const bool whole = textWidth == advance + 1 && KShapedLine::drawnAsItStands(label);
         p.drawText(QRect(x, 0, textWidth, height()), Qt::AlignVCenter | Qt::AlignLeft,
-                   fm.elidedText(text(), Qt::ElideRight, textWidth));
+                   whole ? label : QFontMetrics(font).elidedText(label, Qt::ElideRight, textWidth));
     }
     paintFeedback(p);
 }

@@ -4,6 +4,8 @@
 #include "ui/kit/chips.h"
 #include "ui/kit/info.h"
 #include "ui/kit/kit_label.h"
+#include "ui/kit/kit_style.h"
+#include "ui/kit/kit_type.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/kit/sections.h"
@@ -18,6 +20,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,6 +73,58 @@ private slots:
         QToolButton *back = kBackButton(&page, QStringLiteral("x-back"), &page);
         QCOMPARE(back->accessibleName(), name);
         S::setLang(QStringLiteral("en"));
+    }
+
+    // An outlined button draws its label as the painter draws the label cut to the button: whole
+    // where the button holds it, with an ellipsis where it does not, at every width around the
+    // label's own and after the label changes.
+    void anOutlinedButtonDrawsItsLabelAsTheCutLeavesIt_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("en") << "Time clock"
+                            << "Open BRISEL in the browser";
+        QTest::newRow("pt") << "Relatórios"
+                            << "Ponto";
+        QTest::newRow("jp") << "勤怠管理"
+                            << "レポート一覧を開く";
+        QTest::newRow("symbols") << "Staff → 42%"
+                                 << "W · y";
+    }
+    void anOutlinedButtonDrawsItsLabelAsTheCutLeavesIt()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, next);
+        KOutlineButton button(QIcon(), label, false);
+        const QFont font = KKitStyle::font(kit_type::kInlineFontPx, QFont::DemiBold);
+        for (const QString &shown : {label, next}) {
+            button.setText(shown);
+            const QFontMetrics fm(font);
+            QCOMPARE(button.sizeHint().width(), fm.horizontalAdvance(shown) + 20 + 8 + 32);
+            const int own = button.sizeHint().width();
+            for (const int width : {own + 9, own, own - 1, own - 2, 90, 64}) {
+                button.resize(width, 48);
+                QImage drawn(button.size(), QImage::Format_ARGB32_Premultiplied);
+                drawn.fill(Qt::white);
+                button.render(&drawn, {}, {}, QWidget::DrawChildren);
+                QImage expected(button.size(), QImage::Format_ARGB32_Premultiplied);
+                expected.fill(Qt::white);
+                {
+                    QPainter p(&expected);
+                    p.setRenderHint(QPainter::Antialiasing);
+                    const QPainterPath shape = KKitStyle::roundedPath(QRectF(button.rect()), 11);
+                    p.fillPath(shape, KTheme::kSurface);
+                    p.strokePath(shape, QPen(KTheme::kLine, 1));
+                    const int textWidth = qMin(fm.horizontalAdvance(shown) + 1, width - 56);
+                    p.setFont(font);
+                    p.setPen(KTheme::kPrimary);
+                    p.drawText(QRect((width - 28 - textWidth) / 2 + 28, 0, textWidth, 48),
+                               Qt::AlignVCenter | Qt::AlignLeft,
+                               fm.elidedText(shown, Qt::ElideRight, textWidth));
+                }
+                QCOMPARE(drawn, expected);
+            }
+        }
     }
 
     void accentCardRepaintsAStripAsItPaintsWhole_data()
