@@ -251,9 +251,11 @@ private:
     {
         const auto *map = qobject_cast<const KMapItem *>(m_map.data());
         const QTransform world = painter.worldTransform();
-        if (!map || !map->surface() || !map->isVisible() || map->parentItem() != this ||
-            map->opacity() != 1 || !map->transform().isIdentity() || map->scale() != 1 ||
-            map->rotation() != 0 || world.type() > QTransform::TxScale || world.m11() <= 0 ||
+        // The map's ground must be opaque too: tiles not come yet leave it showing.
+        if (!map || !map->surface() || map->surface()->core().background().alpha() != 255 ||
+            !map->isVisible() || map->parentItem() != this || map->opacity() != 1 ||
+            !map->transform().isIdentity() || map->scale() != 1 || map->rotation() != 0 ||
+            world.type() > QTransform::TxScale || world.m11() <= 0 ||
             !qFuzzyCompare(world.m11(), world.m22()) || !painter.device() ||
             painter.device()->devicePixelRatioF() != 1)
             return std::nullopt;
