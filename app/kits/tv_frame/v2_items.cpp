@@ -896,6 +896,16 @@ std::optional<TailInk> tailInkOf(const V2Text &text, const QList<V2Span> &was,
     return out;
 }
 
+/// What a line whose changed characters' ink is `tail` repaints: that ink from `changedAt` (the
+/// pen of the first glyph that may change) to `end` (the wider line's end), for a line drawn
+/// from `x` on `baseline`, and a pixel more at each end for the hinting and the anti-aliased
+/// edge (above and below, the view's own margin about every update covers them).
+QRectF tailRepaintOf(qreal x, qreal baseline, qreal changedAt, qreal end, const TailInk &tail)
+{
+    return {QPointF(x + changedAt + std::min<qreal>(0, tail.left) - 1, baseline + tail.top),
+            QPointF(x + end + std::max<qreal>(0, tail.beyond) + 1, baseline + tail.bottom)};
+}
+
 /// Where the run of ASCII figures starts that alone tells two texts apart (the text before it
 /// the same, ending in no figure, and the text after it the same, starting with none; each
 /// text has figures there): a countdown's seconds. -1 when they differ anywhere else.
@@ -1115,17 +1125,11 @@ void V2Text::setSpans(QList<V2Span> spans)
             }
             // Every glyph that may change has its pen at or past `changedAt` (a figure stands
             // inside its cell) and its ink where its character's stands about that pen: the
-            // repaint takes those characters' ink, a pixel more at each end for the hinting and
-            // the anti-aliased edge (above and below, the view's own margin about every update
-            // covers them), not the line's whole height. A glyph before the change whose ink
-            // reaches in is drawn again by the paint as it was.
-            const qreal x = alignedX(m_size.width());
-            const qreal baseline = baselineOf();
-            const QRectF changed(
-                QPointF(x + changedAt + std::min<qreal>(0, tail->left) - 1, baseline + tail->top),
-                QPointF(x + m_natural + std::max<qreal>(0, tail->beyond) + 1,
-                        baseline + tail->bottom));
-            update(changed & ink);
+            // repaint takes those characters' ink, not the line's whole height. A glyph before
+            // the change whose ink reaches in is drawn again by the paint as it was.
+            update(
+                tailRepaintOf(alignedX(m_size.width()), baselineOf(), changedAt, m_natural, *tail) &
+                ink);
             return;
         }
     }
@@ -1165,15 +1169,10 @@ void V2Text::setSpans(QList<V2Span> spans)
             // As a line of fixed-width figures does: the characters from the run of figures
             // on, in the old line and the new, stand at or past `changedAt` (the glyphs before
             // it are the same at the same places) and put their ink where their characters'
-            // stands about their pens; the repaint takes that ink and a pixel more at each end,
-            // to the end of the wider line.
-            const qreal x = alignedX(m_size.width());
-            const qreal baseline = baselineOf();
-            const QRectF changed(
-                QPointF(x + changedAt + std::min<qreal>(0, tail->left) - 1, baseline + tail->top),
-                QPointF(x + std::max(was, natural) + std::max<qreal>(0, tail->beyond) + 1,
-                        baseline + tail->bottom));
-            update(changed & ink);
+            // stands about their pens; the repaint takes that ink to the end of the wider line.
+            update(tailRepaintOf(alignedX(m_size.width()), baselineOf(), changedAt,
+                                 std::max(was, natural), *tail) &
+                   ink);
             return;
         }
     }
