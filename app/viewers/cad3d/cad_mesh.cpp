@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -1196,6 +1197,125 @@ bool cadMeshDegenerate(std::span<const float> positions, std::span<const uint32_
 
 namespace cad_detail {
 
+namespace {
+
+/// The threads that run the shared-out ranges, kept for the life of the process: a load
+/// shares out its passes by the dozen, and a thread started for each range cost more than
+/// many of the ranges it ran. Each call's ranges are claimed one by one, by its own thread as
+/// well as by the workers, so a call finishes even when every worker is busy elsewhere (or
+/// the call was made from inside a range); more workers start when a call finds too few idle.
+class RangeWorkers {
+public:
+    /// Never destroyed: its workers wait for work until the process ends.
+    static RangeWorkers &instance()
+    {
+        static RangeWorkers *const workers = new RangeWorkers;
+        return *workers;
+    }
+
+    void run(std::size_t count, std::size_t ranges,
+             const std::function<void(std::size_t, std::size_t)> &work)
+    {
+        // An error leaving a thread would end the process: each range's is kept, and the first
+        // (in the order of the ranges) is thrown here once every range is done with the lists
+        // it uses.
+        std::vector<std::exception_ptr> errors(ranges);
+        Batch batch(work, count, ranges, errors);
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_batches.push_back(&batch);
+        startWorkers(ranges - 1);
+        m_wake.notify_all();
+        for (std::size_t range; (range = claim(batch)) < ranges;) {
+            hold.unlock();
+            batch.runRange(range);
+            hold.lock();
+            ++batch.done;
+        }
+        batch.finished.wait(hold, [&batch] { return batch.done == batch.ranges; });
+        hold.unlock();
+        for (const std::exception_ptr &error : errors) {
+            if (error)
+                std::rethrow_exception(error);
+        }
+    }
+
+private:
+    struct Batch {
+        Batch(const std::function<void(std::size_t, std::size_t)> &work, std::size_t count,
+              std::size_t ranges, std::vector<std::exception_ptr> &errors)
+            : work(&work), count(count), ranges(ranges), errors(&errors)
+        {
+        }
+
+        const std::function<void(std::size_t, std::size_t)> *work;
+        std::size_t count;
+        std::size_t ranges;
+        std::vector<std::exception_ptr> *errors;
+        std::size_t claimed = 0; // under the workers' lock, as are the two below
+        std::size_t done = 0;
+        std::condition_variable finished;
+
+        void runRange(std::size_t range) noexcept
+        {
+            try {
+                (*work)(count * range / ranges, count * (range + 1) / ranges);
+            } catch (...) {
+                (*errors)[range] = std::current_exception();
+            }
+        }
+    };
+
+    /// The next range of `batch` to run (`ranges` once all are taken), under the lock; a batch
+    /// leaves the queue with its last range.
+    std::size_t claim(Batch &batch)
+    {
+        if (batch.claimed == batch.ranges)
+            return batch.ranges;
+        const std::size_t range = batch.claimed++;
+        if (batch.claimed == batch.ranges)
+            m_batches.erase(std::find(m_batches.begin(), m_batches.end(), &batch));
+        return range;
+    }
+
+    /// Under the lock: as many more workers as it takes for `wanted` idle ones, while threads
+    /// can be had (without them the calling thread runs the ranges itself).
+    void startWorkers(std::size_t wanted)
+    {
+        while (m_idle < wanted) {
+            try {
+                std::thread(&RangeWorkers::serve, this).detach();
+            } catch (const std::system_error &) {
+                return;
+            }
+            ++m_idle;
+        }
+    }
+
+    void serve() noexcept
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        while (true) {
+            m_wake.wait(hold, [this] { return !m_batches.empty(); });
+            --m_idle;
+            Batch &batch = *m_batches.front();
+            const std::size_t range = claim(batch);
+            hold.unlock();
+            batch.runRange(range);
+            hold.lock();
+            if (++batch.done == batch.ranges)
+                batch.finished.notify_one();
+            ++m_idle;
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Batch *> m_batches; // the calls with ranges not yet claimed, oldest first
+    std::size_t m_idle = 0;         // workers waiting for a range (or about to)
+};
+
+} // namespace
+
 void shareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)> &work)
 {
     // Below this a range is not worth a thread.
@@ -1208,33 +1328,7 @@ void shareOut(std::size_t count, const std::function<void(std::size_t, std::size
         work(0, count);
         return;
     }
-    // An error leaving a thread would end the process: each range's is kept, and the first (in
-    // the order of the ranges) is thrown here once every range is done with the lists it uses.
-    std::vector<std::exception_ptr> errors(threads);
-    const auto run = [&work, &errors, count, threads](std::size_t i) noexcept {
-        try {
-            work(count * i / threads, count * (i + 1) / threads);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> others;
-    others.reserve(threads - 1);
-    for (std::size_t i = 1; i < threads; ++i) {
-        try {
-            others.emplace_back(run, i);
-        } catch (const std::system_error &) {
-            // No thread to be had: this one runs the range itself.
-            run(i);
-        }
-    }
-    run(0);
-    for (std::thread &other : others)
-        other.join();
-    for (const std::exception_ptr &error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    RangeWorkers::instance().run(count, threads, work);
 }
 
 } // namespace cad_detail
