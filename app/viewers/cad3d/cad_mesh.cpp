@@ -1257,8 +1257,10 @@ private:
 
         void runRange(std::size_t range) noexcept
         {
+            const std::size_t from = count * range / ranges;
+            const std::size_t to = count * (range + 1) / ranges;
             try {
-                (*work)(count * range / ranges, count * (range + 1) / ranges);
+                (*work)(from, to);
             } catch (...) {
                 (*errors)[range] = std::current_exception();
             }
@@ -1972,49 +1974,52 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
     for (int32_t t = 0; t < T; ++t)
         faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
-    // Each face is classified on its own, so the faces are shared out by the triangles they
-    // hold (a thread takes the faces whose list starts in its range); the regions a curved face
-    // is split back into queue behind all faces, in face order.
+    // Each face is classified on its own, so the faces are shared out: as many threads as the
+    // triangles are worth each take the next few faces in order while any are left (a face's
+    // cost goes with its kind more than with its triangles: the curved ones of a mesh often
+    // lie together, and ranges fixed beforehand left one thread with nearly all of them). The
+    // regions a curved face is split back into queue behind all faces, in face order.
     std::vector<CadFace> faces(static_cast<std::size_t>(faceCount));
     std::vector<std::vector<std::vector<int32_t>>> splits(static_cast<std::size_t>(faceCount));
-    cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
-        const auto firstOf = [&](std::size_t slot) {
-            return int32_t(std::lower_bound(faceStart.begin(), faceStart.end() - 1, int32_t(slot)) -
-                           faceStart.begin());
-        };
-        const int32_t endFace = firstOf(to);
-        for (int32_t f = firstOf(from); f < endFace; ++f) {
-            const std::span<const int32_t> list(
-                faceTriangles.data() + faceStart[std::size_t(f)],
-                std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
-            CadFace face = cad_mesh_impl::classifySummed(
-                f, faceSums[std::size_t(f)], list, positions, cornerList, geometry, triPart, r);
-            if (face.kind == CadFaceKind::curved) {
-                // A curved face of a few flat regions is split back into them.
-                std::vector<int32_t> regionsSeen;
-                for (const int32_t t : list) {
-                    const int32_t rt = region[std::size_t(t)];
-                    if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) ==
-                        regionsSeen.end()) {
-                        regionsSeen.push_back(rt);
-                        if (regionsSeen.size() > 6)
-                            break;
-                    }
-                }
-                if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
-                    std::vector<std::vector<int32_t>> split(regionsSeen.size());
+    constexpr int32_t kFacesPerTake = 8;
+    std::atomic<int32_t> nextFace{0};
+    cad_detail::shareOut(std::size_t(T), [&](std::size_t, std::size_t) {
+        for (int32_t first;
+             (first = nextFace.fetch_add(kFacesPerTake, std::memory_order_relaxed)) < faceCount;) {
+            const int32_t endFace = std::min(faceCount, first + kFacesPerTake);
+            for (int32_t f = first; f < endFace; ++f) {
+                const std::span<const int32_t> list(
+                    faceTriangles.data() + faceStart[std::size_t(f)],
+                    std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
+                CadFace face = cad_mesh_impl::classifySummed(
+                    f, faceSums[std::size_t(f)], list, positions, cornerList, geometry, triPart, r);
+                if (face.kind == CadFaceKind::curved) {
+                    // A curved face of a few flat regions is split back into them.
+                    std::vector<int32_t> regionsSeen;
                     for (const int32_t t : list) {
-                        const auto at = std::find(regionsSeen.begin(), regionsSeen.end(),
-                                                  region[std::size_t(t)]);
-                        split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                        const int32_t rt = region[std::size_t(t)];
+                        if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) ==
+                            regionsSeen.end()) {
+                            regionsSeen.push_back(rt);
+                            if (regionsSeen.size() > 6)
+                                break;
+                        }
                     }
-                    face = cad_detail::classify(f, split.front(), positions, cornerList, geometry,
-                                                triPart, r);
-                    split.erase(split.begin());
-                    splits[std::size_t(f)] = std::move(split);
+                    if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
+                        std::vector<std::vector<int32_t>> split(regionsSeen.size());
+                        for (const int32_t t : list) {
+                            const auto at = std::find(regionsSeen.begin(), regionsSeen.end(),
+                                                      region[std::size_t(t)]);
+                            split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                        }
+                        face = cad_detail::classify(f, split.front(), positions, cornerList,
+                                                    geometry, triPart, r);
+                        split.erase(split.begin());
+                        splits[std::size_t(f)] = std::move(split);
+                    }
                 }
+                faces[std::size_t(f)] = face;
             }
-            faces[std::size_t(f)] = face;
         }
     });
     std::vector<std::vector<int32_t>> queued;
