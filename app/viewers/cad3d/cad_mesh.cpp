@@ -1201,9 +1201,10 @@ namespace {
 
 /// The threads that run the shared-out ranges, kept for the life of the process: a load
 /// shares out its passes by the dozen, and a thread started for each range cost more than
-/// many of the ranges it ran. Each call's ranges are claimed one by one, by its own thread as
-/// well as by the workers, so a call finishes even when every worker is busy elsewhere (or
-/// the call was made from inside a range); more workers start when a call finds too few idle.
+/// many of the ranges it ran. The calling thread runs a call's first range, and there is an
+/// idle worker for every other range waiting: more start when a call finds too few (calls
+/// from several threads at once, or from inside a range, get workers of their own). Where no
+/// thread can be had, the calling thread runs the ranges left itself.
 class RangeWorkers {
 public:
     /// Never destroyed: its workers wait for work until the process ends.
@@ -1223,9 +1224,20 @@ public:
         Batch batch(work, count, ranges, errors);
         std::unique_lock<std::mutex> hold(m_lock);
         m_batches.push_back(&batch);
-        startWorkers(ranges - 1);
+        m_unclaimed += ranges;
+        // This thread takes the first range, as it did when every other range had a thread
+        // started for it, and every other range a worker of its own.
+        const std::size_t first = claim(batch);
+        const bool staffed = startWorkers();
         m_wake.notify_all();
-        for (std::size_t range; (range = claim(batch)) < ranges;) {
+        hold.unlock();
+        batch.runRange(first);
+        hold.lock();
+        ++batch.done;
+        while (!staffed) {
+            const std::size_t range = claim(batch);
+            if (range == ranges)
+                break;
             hold.unlock();
             batch.runRange(range);
             hold.lock();
@@ -1274,23 +1286,26 @@ private:
         if (batch.claimed == batch.ranges)
             return batch.ranges;
         const std::size_t range = batch.claimed++;
+        --m_unclaimed;
         if (batch.claimed == batch.ranges)
             m_batches.erase(std::find(m_batches.begin(), m_batches.end(), &batch));
         return range;
     }
 
-    /// Under the lock: as many more workers as it takes for `wanted` idle ones, while threads
-    /// can be had (without them the calling thread runs the ranges itself).
-    void startWorkers(std::size_t wanted)
+    /// Under the lock: as many more workers as it takes for an idle one for every range not yet
+    /// taken; false when no more threads can be had (the calling threads then run their own
+    /// ranges that are left).
+    bool startWorkers()
     {
-        while (m_idle < wanted) {
+        while (m_idle < m_unclaimed) {
             try {
                 std::thread(&RangeWorkers::serve, this).detach();
             } catch (const std::system_error &) {
-                return;
+                return false;
             }
             ++m_idle;
         }
+        return true;
     }
 
     void serve() noexcept
@@ -1313,6 +1328,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::vector<Batch *> m_batches; // the calls with ranges not yet claimed, oldest first
+    std::size_t m_unclaimed = 0;    // their ranges not yet claimed
     std::size_t m_idle = 0;         // workers waiting for a range (or about to)
 };
 
