@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -58,6 +60,54 @@ inline std::size_t kFreeLargePages(std::size_t page) noexcept
     return pages;
 }
 
+/// The large pages the kernel holds free as one reading of `kFreeLargePages` tells them, kept
+/// up to date with the large lists made and let go since: a load makes and drops its large
+/// lists in a burst, tens of them, and one reading serves those of a short while.
+class KLargePageCount {
+public:
+    /// The free large pages before a list of `bytes` takes its own.
+    static std::size_t take(std::size_t page, std::size_t bytes) noexcept
+    {
+        constexpr auto kFresh = std::chrono::milliseconds(50);
+        State &state = shared();
+        const std::lock_guard<std::mutex> hold(state.lock);
+        const auto now = std::chrono::steady_clock::now();
+        if (!state.read || now - state.readAt > kFresh) {
+            state.free = kFreeLargePages(page);
+            state.readAt = now;
+            state.read = true;
+        }
+        const std::size_t free = state.free;
+        state.free -= std::min(free, pages(bytes));
+        return free;
+    }
+
+    /// A list of `bytes` given back.
+    static void give(std::size_t bytes) noexcept
+    {
+        State &state = shared();
+        const std::lock_guard<std::mutex> hold(state.lock);
+        state.free += pages(bytes);
+    }
+
+private:
+    struct State {
+        std::mutex lock;
+        std::chrono::steady_clock::time_point readAt;
+        std::size_t free = 0;
+        bool read = false;
+    };
+    static State &shared() noexcept
+    {
+        static State state;
+        return state;
+    }
+    static std::size_t pages(std::size_t bytes) noexcept
+    {
+        return (bytes + kLargePageBytes - 1) / kLargePageBytes;
+    }
+};
+
 /// Asks the kernel to back `bytes` from `at` with large pages when they are that many. A large
 /// list is written in whole right after it is made, and fresh memory costs a fault per page
 /// first touched: the kernel then clears and maps a large page at once where it took a fault
@@ -76,7 +126,7 @@ inline void kAdviseLargePages(const void *at, std::size_t bytes) noexcept
     if (page == 0 || (page & (page - 1)) != 0)
         return;
     constexpr std::size_t kReserve = 32;
-    if (kFreeLargePages(page) < 2 * (bytes / kLargePageBytes) + kReserve)
+    if (KLargePageCount::take(page, bytes) < 2 * (bytes / kLargePageBytes) + kReserve)
         return;
     // From the page that holds the first byte: the advice reaches only whole large pages that
     // the mapping holds, and the memory of a neighbour that shares a page with the range is
@@ -121,8 +171,10 @@ struct KUnsetListAllocator : std::allocator<T> {
     {
         if (!large(n))
             std::allocator<T>::deallocate(at, n);
-        else
+        else {
             ::operator delete(at, std::align_val_t(kLargePageBytes));
+            KLargePageCount::give(n * sizeof(T));
+        }
     }
     template <typename U>
     void construct(U *at) noexcept(std::is_nothrow_default_constructible_v<U>)

@@ -1012,6 +1012,36 @@ private slots:
         QVERIFY(covered.load() > 0 && covered.load() < count);
     }
 
+    // Calls made from several threads at once, each of whose ranges shares out a pass of its
+    // own, all finish with every item run once (the threads that run the ranges serve them
+    // all, the calls from inside a range included).
+    void shareOutFinishesCallsMadeAtOnceAndFromInsideARange()
+    {
+        const std::size_t count = std::size_t(4) << 17;
+        constexpr int kCallers = 3;
+        std::vector<std::atomic<int>> outer(std::size_t(kCallers) * count);
+        std::atomic<std::size_t> inner{0};
+        std::vector<std::thread> callers;
+        for (int c = 0; c < kCallers; ++c) {
+            callers.emplace_back([&, c] {
+                cad_detail::shareOut(count, [&](std::size_t from, std::size_t to) {
+                    for (std::size_t i = from; i < to; ++i)
+                        ++outer[std::size_t(c) * count + i];
+                    cad_detail::shareOut(count, [&](std::size_t innerFrom, std::size_t innerTo) {
+                        inner += innerTo - innerFrom;
+                    });
+                });
+            });
+        }
+        for (std::thread &caller : callers)
+            caller.join();
+        QVERIFY(std::all_of(outer.begin(), outer.end(),
+                            [](const std::atomic<int> &n) { return n.load() == 1; }));
+        const std::size_t cores = std::size_t(std::max(1, QThread::idealThreadCount()));
+        const std::size_t ranges = std::min<std::size_t>(4, cores);
+        QCOMPARE(inner.load(), std::size_t(kCallers) * ranges * count);
+    }
+
     // The read checks and the analysis share their passes out over the cores they may use; a
     // large mesh and its STL file come out the same on one, two and all of them.
     void sameModelOnOneTwoAndAllCores()

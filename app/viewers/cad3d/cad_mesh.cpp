@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -1196,6 +1197,143 @@ bool cadMeshDegenerate(std::span<const float> positions, std::span<const uint32_
 
 namespace cad_detail {
 
+namespace {
+
+/// The threads that run the shared-out ranges, kept for the life of the process: a load
+/// shares out its passes by the dozen, and a thread started for each range cost more than
+/// many of the ranges it ran. The calling thread runs a call's first range, and there is an
+/// idle worker for every other range waiting: more start when a call finds too few (calls
+/// from several threads at once, or from inside a range, get workers of their own). Where no
+/// thread can be had, the calling thread runs the ranges left itself.
+class RangeWorkers {
+public:
+    /// Never destroyed: its workers wait for work until the process ends.
+    static RangeWorkers &instance()
+    {
+        static RangeWorkers *const workers = new RangeWorkers;
+        return *workers;
+    }
+
+    void run(std::size_t count, std::size_t ranges,
+             const std::function<void(std::size_t, std::size_t)> &work)
+    {
+        // An error leaving a thread would end the process: each range's is kept, and the first
+        // (in the order of the ranges) is thrown here once every range is done with the lists
+        // it uses.
+        std::vector<std::exception_ptr> errors(ranges);
+        Batch batch(work, count, ranges, errors);
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_batches.push_back(&batch);
+        m_unclaimed += ranges;
+        // This thread takes the first range, as it did when every other range had a thread
+        // started for it, and every other range a worker of its own.
+        const std::size_t first = claim(batch);
+        const bool staffed = startWorkers();
+        m_wake.notify_all();
+        hold.unlock();
+        batch.runRange(first);
+        hold.lock();
+        ++batch.done;
+        while (!staffed) {
+            const std::size_t range = claim(batch);
+            if (range == ranges)
+                break;
+            hold.unlock();
+            batch.runRange(range);
+            hold.lock();
+            ++batch.done;
+        }
+        batch.finished.wait(hold, [&batch] { return batch.done == batch.ranges; });
+        hold.unlock();
+        for (const std::exception_ptr &error : errors) {
+            if (error)
+                std::rethrow_exception(error);
+        }
+    }
+
+private:
+    struct Batch {
+        Batch(const std::function<void(std::size_t, std::size_t)> &work, std::size_t count,
+              std::size_t ranges, std::vector<std::exception_ptr> &errors)
+            : work(&work), count(count), ranges(ranges), errors(&errors)
+        {
+        }
+
+        const std::function<void(std::size_t, std::size_t)> *work;
+        std::size_t count;
+        std::size_t ranges;
+        std::vector<std::exception_ptr> *errors;
+        std::size_t claimed = 0; // under the workers' lock, as are the two below
+        std::size_t done = 0;
+        std::condition_variable finished;
+
+        void runRange(std::size_t range) noexcept
+        {
+            const std::size_t from = count * range / ranges;
+            const std::size_t to = count * (range + 1) / ranges;
+            try {
+                (*work)(from, to);
+            } catch (...) {
+                (*errors)[range] = std::current_exception();
+            }
+        }
+    };
+
+    /// The next range of `batch` to run (`ranges` once all are taken), under the lock; a batch
+    /// leaves the queue with its last range.
+    std::size_t claim(Batch &batch)
+    {
+        if (batch.claimed == batch.ranges)
+            return batch.ranges;
+        const std::size_t range = batch.claimed++;
+        --m_unclaimed;
+        if (batch.claimed == batch.ranges)
+            m_batches.erase(std::find(m_batches.begin(), m_batches.end(), &batch));
+        return range;
+    }
+
+    /// Under the lock: as many more workers as it takes for an idle one for every range not yet
+    /// taken; false when no more threads can be had (the calling threads then run their own
+    /// ranges that are left).
+    bool startWorkers()
+    {
+        while (m_idle < m_unclaimed) {
+            try {
+                std::thread(&RangeWorkers::serve, this).detach();
+            } catch (const std::system_error &) {
+                return false;
+            }
+            ++m_idle;
+        }
+        return true;
+    }
+
+    void serve() noexcept
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        while (true) {
+            m_wake.wait(hold, [this] { return !m_batches.empty(); });
+            --m_idle;
+            Batch &batch = *m_batches.front();
+            const std::size_t range = claim(batch);
+            hold.unlock();
+            batch.runRange(range);
+            hold.lock();
+            if (++batch.done == batch.ranges)
+                batch.finished.notify_one();
+            ++m_idle;
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<Batch *> m_batches; // the calls with ranges not yet claimed, oldest first
+    std::size_t m_unclaimed = 0;    // their ranges not yet claimed
+    std::size_t m_idle = 0;         // workers waiting for a range (or about to)
+};
+
+} // namespace
+
 void shareOut(std::size_t count, const std::function<void(std::size_t, std::size_t)> &work)
 {
     // Below this a range is not worth a thread.
@@ -1208,33 +1346,7 @@ void shareOut(std::size_t count, const std::function<void(std::size_t, std::size
         work(0, count);
         return;
     }
-    // An error leaving a thread would end the process: each range's is kept, and the first (in
-    // the order of the ranges) is thrown here once every range is done with the lists it uses.
-    std::vector<std::exception_ptr> errors(threads);
-    const auto run = [&work, &errors, count, threads](std::size_t i) noexcept {
-        try {
-            work(count * i / threads, count * (i + 1) / threads);
-        } catch (...) {
-            errors[i] = std::current_exception();
-        }
-    };
-    std::vector<std::thread> others;
-    others.reserve(threads - 1);
-    for (std::size_t i = 1; i < threads; ++i) {
-        try {
-            others.emplace_back(run, i);
-        } catch (const std::system_error &) {
-            // No thread to be had: this one runs the range itself.
-            run(i);
-        }
-    }
-    run(0);
-    for (std::thread &other : others)
-        other.join();
-    for (const std::exception_ptr &error : errors) {
-        if (error)
-            std::rethrow_exception(error);
-    }
+    RangeWorkers::instance().run(count, threads, work);
 }
 
 } // namespace cad_detail
@@ -1878,49 +1990,52 @@ CadAnalysis cadAnalyzeRead(const CadReadMesh &read)
     std::vector<cad_mesh_impl::FaceSums> faceSums(static_cast<std::size_t>(faceCount));
     for (int32_t t = 0; t < T; ++t)
         faceSums[std::size_t(triFace[std::size_t(t)])].add(geometry, t);
-    // Each face is classified on its own, so the faces are shared out by the triangles they
-    // hold (a thread takes the faces whose list starts in its range); the regions a curved face
-    // is split back into queue behind all faces, in face order.
+    // Each face is classified on its own, so the faces are shared out: as many threads as the
+    // triangles are worth each take the next few faces in order while any are left (a face's
+    // cost goes with its kind more than with its triangles: the curved ones of a mesh often
+    // lie together, and ranges fixed beforehand left one thread with nearly all of them). The
+    // regions a curved face is split back into queue behind all faces, in face order.
     std::vector<CadFace> faces(static_cast<std::size_t>(faceCount));
     std::vector<std::vector<std::vector<int32_t>>> splits(static_cast<std::size_t>(faceCount));
-    cad_detail::shareOut(std::size_t(T), [&](std::size_t from, std::size_t to) {
-        const auto firstOf = [&](std::size_t slot) {
-            return int32_t(std::lower_bound(faceStart.begin(), faceStart.end() - 1, int32_t(slot)) -
-                           faceStart.begin());
-        };
-        const int32_t endFace = firstOf(to);
-        for (int32_t f = firstOf(from); f < endFace; ++f) {
-            const std::span<const int32_t> list(
-                faceTriangles.data() + faceStart[std::size_t(f)],
-                std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
-            CadFace face = cad_mesh_impl::classifySummed(
-                f, faceSums[std::size_t(f)], list, positions, cornerList, geometry, triPart, r);
-            if (face.kind == CadFaceKind::curved) {
-                // A curved face of a few flat regions is split back into them.
-                std::vector<int32_t> regionsSeen;
-                for (const int32_t t : list) {
-                    const int32_t rt = region[std::size_t(t)];
-                    if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) ==
-                        regionsSeen.end()) {
-                        regionsSeen.push_back(rt);
-                        if (regionsSeen.size() > 6)
-                            break;
-                    }
-                }
-                if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
-                    std::vector<std::vector<int32_t>> split(regionsSeen.size());
+    constexpr int32_t kFacesPerTake = 8;
+    std::atomic<int32_t> nextFace{0};
+    cad_detail::shareOut(std::size_t(T), [&](std::size_t, std::size_t) {
+        for (int32_t first;
+             (first = nextFace.fetch_add(kFacesPerTake, std::memory_order_relaxed)) < faceCount;) {
+            const int32_t endFace = std::min(faceCount, first + kFacesPerTake);
+            for (int32_t f = first; f < endFace; ++f) {
+                const std::span<const int32_t> list(
+                    faceTriangles.data() + faceStart[std::size_t(f)],
+                    std::size_t(faceStart[std::size_t(f) + 1] - faceStart[std::size_t(f)]));
+                CadFace face = cad_mesh_impl::classifySummed(
+                    f, faceSums[std::size_t(f)], list, positions, cornerList, geometry, triPart, r);
+                if (face.kind == CadFaceKind::curved) {
+                    // A curved face of a few flat regions is split back into them.
+                    std::vector<int32_t> regionsSeen;
                     for (const int32_t t : list) {
-                        const auto at = std::find(regionsSeen.begin(), regionsSeen.end(),
-                                                  region[std::size_t(t)]);
-                        split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                        const int32_t rt = region[std::size_t(t)];
+                        if (std::find(regionsSeen.begin(), regionsSeen.end(), rt) ==
+                            regionsSeen.end()) {
+                            regionsSeen.push_back(rt);
+                            if (regionsSeen.size() > 6)
+                                break;
+                        }
                     }
-                    face = cad_detail::classify(f, split.front(), positions, cornerList, geometry,
-                                                triPart, r);
-                    split.erase(split.begin());
-                    splits[std::size_t(f)] = std::move(split);
+                    if (regionsSeen.size() >= 2 && regionsSeen.size() <= 6) {
+                        std::vector<std::vector<int32_t>> split(regionsSeen.size());
+                        for (const int32_t t : list) {
+                            const auto at = std::find(regionsSeen.begin(), regionsSeen.end(),
+                                                      region[std::size_t(t)]);
+                            split[std::size_t(at - regionsSeen.begin())].push_back(t);
+                        }
+                        face = cad_detail::classify(f, split.front(), positions, cornerList,
+                                                    geometry, triPart, r);
+                        split.erase(split.begin());
+                        splits[std::size_t(f)] = std::move(split);
+                    }
                 }
+                faces[std::size_t(f)] = face;
             }
-            faces[std::size_t(f)] = face;
         }
     });
     std::vector<std::vector<int32_t>> queued;
