@@ -534,20 +534,18 @@ std::shared_ptr<KDesktopShell::Tab> KDesktopShell::newTab(const QString &route)
 
 void KDesktopShell::insertTab(int index, std::shared_ptr<Tab> tab)
 {
+    // The page-stack entry holds the navigator alone, so it is the print boundary too: a
+    // boundary of its own would be one more ancestor the style sheet reads for every widget of
+    // the tab's pages.
     auto *entry = new QWidget;
-    entry->setObjectName(QStringLiteral("desk-tab-%1").arg(tab->id));
+    entry->setObjectName(QStringLiteral("desk-tab-print"));
     auto *outer = new QVBoxLayout(entry);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *boundary = new QWidget(entry);
-    boundary->setObjectName(QStringLiteral("desk-tab-print"));
-    auto *inner = new QVBoxLayout(boundary);
-    inner->setContentsMargins(0, 0, 0, 0);
-    auto *navigator = new KNavigator(boundary);
+    auto *navigator = new KNavigator(entry);
     navigator->setObjectName(QStringLiteral("desk-tab"));
-    inner->addWidget(navigator);
-    outer->addWidget(boundary);
+    outer->addWidget(navigator);
     tab->entry = entry;
-    tab->boundary = boundary;
+    tab->boundary = entry;
     tab->navigator = navigator;
     tab->habits = new KHabitRouteObserver(entry);
     tab->habits->observe(navigator);

@@ -43,8 +43,8 @@ class QToolButton;
 ///
 /// Seams for the work that builds on it:
 /// - Tabs: `tabCount`, `activeTab`, `tabRoute`, `tabNavigator`, `tabPrintBoundary` (the
-///   "desk-tab-print" widget around each tab's navigator: what print and PDF export capture)
-///   and `tabsChanged()` / `activeTabChanged()`.
+///   "desk-tab-print" page-stack entry around each tab's navigator: what print and PDF export
+///   capture) and `tabsChanged()` / `activeTabChanged()`.
 /// - Menu bar: the menus "BRISEL", File, View, Window, Help (`menus()`), set on the `QMainWindow`'s
 ///   menu bar while the shell lives; the commands are `QAction`s with their shortcuts, each
 ///   key bound once (text-size keys stay with `KTextScale::installShortcuts`, back with the
@@ -131,8 +131,8 @@ private:
         int reloadSeq = 0;
         int depth = 0;
         bool resetting = false;     ///< while its stack is emptied for a new root or menu item
-        QPointer<QWidget> entry;    ///< "desk-tab-<id>" in the page stack
-        QPointer<QWidget> boundary; ///< "desk-tab-print"
+        QPointer<QWidget> entry;    ///< "desk-tab-print" in the page stack
+        QPointer<QWidget> boundary; ///< the entry: what print and PDF export capture
         QPointer<KNavigator> navigator;
         QPointer<KHabitRouteObserver> habits; ///< the tab's top page for work habits
     };

@@ -6,23 +6,9 @@
 
 #include <QApplication>
 #include <QInputEvent>
-#include <QVBoxLayout>
 
-namespace {
-
-void holdChild(QWidget *holder, QWidget *child)
+KActivityBoundary::KActivityBoundary(QWidget *area) : QObject(area), m_area(area)
 {
-    auto *layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(child);
-}
-
-} // namespace
-
-KActivityBoundary::KActivityBoundary(QWidget *child, QWidget *parent) : QWidget(parent)
-{
-    holdChild(this, child);
     qApp->installEventFilter(this);
 }
 
@@ -35,7 +21,7 @@ bool KActivityBoundary::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if ((type == QEvent::MouseButtonPress || type == QEvent::Wheel) && watched->isWidgetType() &&
-        isAncestorOf(static_cast<QWidget *>(watched))) {
+        m_area && m_area->isAncestorOf(static_cast<QWidget *>(watched))) {
         // A press that no widget takes travels up to each parent in turn, as a new event with
         // the same time stamp, and passes this filter every time: count it once.
         const auto *input = static_cast<QInputEvent *>(event);
@@ -45,16 +31,19 @@ bool KActivityBoundary::eventFilter(QObject *watched, QEvent *event)
             BriselWorkHabits::instance().collector().touch();
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 QWidget *kWrapPage(QWidget *content)
 {
     // Every level here is one more ancestor the style sheet reads for every widget of every
-    // page: the activity boundary is the QA capture boundary too, and the text scale (which
-    // reaches every widget through the application style) and the window insets (none on a
-    // desktop) take no widget of their own.
-    auto *boundary = new KActivityBoundary(content);
-    boundary->setObjectName(QString::fromLatin1(KQaShot::kCaptureKey));
-    return briselWrapForReports(boundary);
+    // page: the report shortcut's view, which holds `content` alone and so covers what it
+    // covers, is the activity boundary and the QA capture boundary too, and the text scale
+    // (which reaches every widget through the application style) and the window insets (none
+    // on a desktop) take no widget of their own.
+    QWidget *outer = briselWrapForReports(content);
+    QWidget *area = content->parentWidget();
+    area->setObjectName(QString::fromLatin1(KQaShot::kCaptureKey));
+    new KActivityBoundary(area);
+    return outer;
 }

@@ -265,6 +265,39 @@ private slots:
         QVERIFY(kWaitFor([&] { return !named(home, "desk_home_shortcuts"); }));
     }
 
+    void panelsMakeTheirPartsInTheirCard_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("hero's greeting") << "desk_home_greeting"
+                                         << "desk_home_hero";
+        QTest::newRow("hero's action") << "desk_home_action_tasks"
+                                       << "desk_home_hero";
+        QTest::newRow("key figure") << "desk_home_kpi_tasks"
+                                    << "desk_home_needs";
+        QTest::newRow("work box") << "desk_home_urgent"
+                                  << "desk_home_needs";
+        QTest::newRow("today's line") << "desk_home_today"
+                                      << "desk_home_needs";
+        QTest::newRow("department grid") << "desk_home_dept_grid"
+                                         << "desk_home_dept";
+        QTest::newRow("notice") << "desk_home_notice"
+                                << "desk_home_notices";
+    }
+
+    void panelsMakeTheirPartsInTheirCard()
+    {
+        // Parts that only place others are layouts, not widgets: no level between a panel's
+        // card and what it shows, so the style sheet reads one ancestor fewer per level saved.
+        QFETCH(QString, part);
+        QFETCH(QString, panel);
+        KDeskHome *home = make(dashboard());
+        QWidget *shown = named(home, part);
+        QVERIFY(shown);
+        QCOMPARE(shown->parentWidget(), named(home, panel));
+        QVERIFY(shown->isVisible());
+    }
+
     void companyReplacesTheNotices()
     {
         kjson::Object data = dashboard();

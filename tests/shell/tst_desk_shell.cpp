@@ -294,9 +294,13 @@ private slots:
         QCOMPARE(KNav::instance().tabNavigator(), shell->tabNavigator(active));
         QVERIFY(KNav::instance().desktopActive());
         // Every tab holds its own navigator inside its print boundary, under the page stack.
+        // The boundary is the stack's entry itself, the navigator's parent: no level between.
+        auto *pages = shell->findChild<QWidget *>("desk_tab_pages");
         for (int i = 0; i < shell->tabCount(); ++i) {
             QCOMPARE(shell->tabPrintBoundary(i)->objectName(), QStringLiteral("desk-tab-print"));
             QVERIFY(shell->tabPrintBoundary(i)->isAncestorOf(shell->tabNavigator(i)));
+            QCOMPARE(shell->tabPrintBoundary(i)->parentWidget(), pages);
+            QCOMPARE(shell->tabNavigator(i)->parentWidget(), shell->tabPrintBoundary(i));
         }
         QCOMPARE(shell->findChild<QWidget *>("desk_tab_pages")->metaObject()->className(),
                  "QStackedWidget");

@@ -55,9 +55,12 @@ private Q_SLOTS:
         QCOMPARE(bool(env.shell()), home == int(BriselApp::Home::Shell));
         if (home == int(BriselApp::Home::SignIn))
             QCOMPARE(app->homeWidget()->objectName(), QStringLiteral("LoginScreen"));
-        // Every page sits inside the QA capture boundary.
+        // Every page sits inside the QA capture boundary, which is the report shortcut's view
+        // holding the root navigator: no level of its own.
         QWidget *boundary = env.window->findChild<QWidget *>(QStringLiteral("qa-shot"));
         QVERIFY(boundary && boundary->isAncestorOf(app->navigator()));
+        QVERIFY(qobject_cast<VelmarReportShortcut *>(boundary));
+        QCOMPARE(app->navigator()->parentWidget(), boundary);
     }
 
     void signedInShellLoadsPermissionsAndHubWithTheToken()

@@ -186,28 +186,36 @@ private:
 };
 
 /// A panel at the end of `page`: the page's card look (white, thin border, radius 12, faint
-/// shadow) around a column that takes an optional head and then the body, each made inside
-/// the column's widget (`QLayout::parentWidget`). The panel takes its place in the page before
-/// it is filled: a finished panel moved into the page would have each of its widgets styled
-/// again once per level.
+/// shadow) around a column that takes an optional head and then the body, each made in the
+/// card itself (`QLayout::parentWidget`). The panel takes its place in the page before it is
+/// filled: a finished panel moved into the page would have each of its widgets styled again
+/// once per level. Its parts that only place others are nested layouts (`nestedColumn`,
+/// `nestedRow`), not widgets: a level that only carries margins would be one more ancestor the
+/// style sheet reads for every widget under it.
 QVBoxLayout *openPanel(QVBoxLayout *page, const QString &key)
 {
     auto *card = new KAccentCard(nullptr, std::nullopt, {}, page->parentWidget());
     card->setObjectName(key);
-    auto *inner = new QWidget(card);
-    QVBoxLayout *layout = khome::column(inner);
-    card->setChild(inner);
     page->addWidget(card);
+    return card->column();
+}
+
+/// A column at the end of `outer`, `margins` around it; its widgets are made in
+/// `outer->parentWidget()`.
+QVBoxLayout *nestedColumn(QBoxLayout *outer, int spacing, QMargins margins = {})
+{
+    QVBoxLayout *layout = vcol(spacing);
+    layout->setContentsMargins(margins);
+    outer->addLayout(layout);
     return layout;
 }
 
-/// A widget inside `panel` holding the panel's body with `margins` around it.
-QVBoxLayout *paddedBody(QVBoxLayout *panel, QMargins margins)
+/// A row at the end of `outer`, as `nestedColumn`.
+QHBoxLayout *nestedRow(QBoxLayout *outer, int spacing, QMargins margins = {})
 {
-    auto *host = new QWidget(panel->parentWidget());
-    QVBoxLayout *layout = khome::column(host);
+    QHBoxLayout *layout = hrow(spacing);
     layout->setContentsMargins(margins);
-    panel->addWidget(host);
+    outer->addLayout(layout);
     return layout;
 }
 
@@ -321,14 +329,11 @@ void KDeskHome::hero()
 {
     const area::home::DeskHero &heroMap = m_page.hero;
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_hero"));
-    auto *body = new QWidget(panel->parentWidget());
-    panel->addWidget(body);
-    QHBoxLayout *layout = khome::row(body, 14);
-    layout->setContentsMargins(18, 16, 18, 16);
+    QHBoxLayout *layout = nestedRow(panel, 14, QMargins(18, 16, 18, 16));
     layout->addWidget(new KHomeIconBox(KIcons::named(QStringLiteral("factory")), 48,
                                        homepal::kFactoryTile, Qt::white, 10, 26));
-    auto *texts = new QWidget(body);
-    QVBoxLayout *lines = khome::column(texts, 3);
+    QVBoxLayout *lines = vcol(3);
+    layout->addLayout(lines, 1);
     QWidget *greeting = label(heroMap.greetingLine(KSession::instance().lang()),
                               home_type::kHeroGreetingBoldPx, QFont::Bold, homepal::kInk, 2);
     greeting->setObjectName(QStringLiteral("desk_home_greeting"));
@@ -341,7 +346,6 @@ void KDeskHome::hero()
         label(heroMap.line, home_type::kHeroSublineNormalPx, QFont::Normal, homepal::kMuted);
     subline->setObjectName(QStringLiteral("desk_home_subline"));
     lines->addWidget(subline);
-    layout->addWidget(texts, 1);
     const QString &stateLabel = heroMap.clockStateLabel;
     if (!stateLabel.isEmpty()) {
         const bool working = heroMap.working;
@@ -384,25 +388,19 @@ void KDeskHome::needs()
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_needs"));
     panel->addWidget(new PanelHead(QStringLiteral("01 · ") + attention.kicker, attention.title,
                                    myReportsLink(), panel->parentWidget()));
-    auto *body = new QWidget(panel->parentWidget());
-    panel->addWidget(body);
-    QVBoxLayout *layout = khome::column(body, 14);
-    layout->setContentsMargins(16, 14, 16, 14);
+    QWidget *card = panel->parentWidget();
+    QVBoxLayout *layout = nestedColumn(panel, 14, QMargins(16, 14, 16, 14));
     if (!tiles.isEmpty()) {
-        auto *strip = new QWidget(body);
-        QHBoxLayout *stripRow = khome::row(strip, 8);
+        QHBoxLayout *stripRow = nestedRow(layout, 8);
         for (const area::home::DeskKpi &tile : tiles)
             stripRow->addWidget(kpi(tile), 1);
-        layout->addWidget(strip);
     }
-    auto *boxes = new QWidget(body);
-    QHBoxLayout *boxRow = khome::row(boxes, 12);
-    boxRow->addWidget(box(QStringLiteral("urgent"), attention.urgent, true, boxes), 1);
-    boxRow->addWidget(box(QStringLiteral("normal"), attention.normal, false, boxes), 1);
-    layout->addWidget(boxes);
+    QHBoxLayout *boxRow = nestedRow(layout, 12);
+    boxRow->addWidget(box(QStringLiteral("urgent"), attention.urgent, true, card), 1);
+    boxRow->addWidget(box(QStringLiteral("normal"), attention.normal, false, card), 1);
 
     layout->addWidget(khome::rule());
-    auto *footer = new QWidget(body);
+    auto *footer = new QWidget(card);
     footer->setObjectName(QStringLiteral("desk_home_today"));
     auto *flow = new KFlowLayout(footer, 8, 8);
     const auto toCalendar = [open = m_open] { open(QStringLiteral("calendar"), 0, QString()); };
@@ -560,7 +558,7 @@ void KDeskHome::dept()
     panel->addWidget(new PanelHead(QStringLiteral("02 · ") + deptMap.kicker, deptMap.title, hint,
                                    panel->parentWidget()));
     const QList<area::home::DeskDeptCard> &cards = deptMap.cards;
-    QVBoxLayout *body = paddedBody(panel, QMargins(16, 14, 16, 16));
+    QVBoxLayout *body = nestedColumn(panel, 0, QMargins(16, 14, 16, 16));
     if (cards.isEmpty()) {
         body->addWidget(
             label(deptMap.empty, home_type::kDeptNormalPx, QFont::Normal, homepal::kFaint, 3));
@@ -748,13 +746,11 @@ void KDeskHome::company()
     QVBoxLayout *panel = openPanel(m_column, QStringLiteral("desk_home_company"));
     panel->addWidget(new PanelHead(QStringLiteral("03 · ") + companyMap.companyKicker,
                                    companyMap.companyTitle, nullptr, panel->parentWidget()));
-    auto *body = new QWidget(panel->parentWidget());
-    panel->addWidget(body);
-    QVBoxLayout *layout = khome::column(body, 12);
-    layout->setContentsMargins(16, 14, 16, 14);
+    QWidget *card = panel->parentWidget();
+    QVBoxLayout *layout = nestedColumn(panel, 12, QMargins(16, 14, 16, 14));
     const QList<area::home::DeskLink> &links = companyMap.companyLinks;
     if (!links.isEmpty()) {
-        auto *wrap = new QWidget(body);
+        auto *wrap = new QWidget(card);
         auto *flow = new KFlowLayout(wrap, 8, 8);
         for (const area::home::DeskLink &link : links) {
             const QString &key = link.key;
@@ -795,7 +791,7 @@ void KDeskHome::company()
     const QList<area::home::DeskNotice> &items = notices.items;
     if (!items.isEmpty()) {
         auto *tap = noticeLine(items.first().title, home_type::kCompanyNormalPx,
-                               QMargins(0, 4, 0, 4), body);
+                               QMargins(0, 4, 0, 4), card);
         tap->setObjectName(QStringLiteral("desk_home_latest_notice"));
         const Open open = m_open;
         connect(tap, &QAbstractButton::clicked, tap,
@@ -816,14 +812,12 @@ void KDeskHome::notices()
                              [open] { open(QStringLiteral("notification"), 0, QString()); });
     all->setObjectName(QStringLiteral("desk_home_notices_all"));
     panel->addWidget(new PanelHead(QString(), notices.label, all, panel->parentWidget()));
-    auto *body = new QWidget(panel->parentWidget());
-    panel->addWidget(body);
-    QVBoxLayout *layout = khome::column(body, 2);
-    layout->setContentsMargins(16, 10, 16, 12);
+    QWidget *card = panel->parentWidget();
+    QVBoxLayout *layout = nestedColumn(panel, 2, QMargins(16, 10, 16, 12));
     const QList<area::home::DeskNotice> &items = notices.items;
     for (qsizetype i = 0; i < items.size() && i < khome::kShownRows; ++i) {
         const area::home::DeskNotice &item = items.at(i);
-        auto *tap = noticeLine(item.title, home_type::kNoticesNormalPx, QMargins(0, 5, 0, 5), body);
+        auto *tap = noticeLine(item.title, home_type::kNoticesNormalPx, QMargins(0, 5, 0, 5), card);
         tap->setObjectName(QStringLiteral("desk_home_notice"));
         const area::home::DeskTarget target = item.target;
         connect(tap, &QAbstractButton::clicked, tap,

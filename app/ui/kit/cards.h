@@ -22,6 +22,10 @@ public:
     /// Replaces the child (the previous one is deleted).
     void setChild(QWidget *child);
     [[nodiscard]] QWidget *child() const { return m_child; }
+    /// The card's own column (within the shadow, the border and the padding, no spacing), for
+    /// content made in the card itself instead of in one child: each of its widgets then sits
+    /// one level nearer the window, one ancestor fewer for the style sheet to read.
+    [[nodiscard]] QVBoxLayout *column() const { return m_layout; }
     void setAccent(std::optional<QColor> accent);
     [[nodiscard]] std::optional<QColor> accent() const { return m_accent; }
     void setPadding(QMargins padding);
