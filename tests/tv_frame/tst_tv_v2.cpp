@@ -1194,22 +1194,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("weight");
+        QTest::addColumn<QList<qreal>>("sizes");
         QStringList countdown;
         for (const int n : {130, 129, 120, 101, 100, 99, 98, 91, 88, 11, 7})
             countdown << QStringLiteral("Rotação automática · %1s").arg(n);
-        QTest::newRow("a countdown") << countdown << 800;
+        QTest::newRow("a countdown") << countdown << 800 << QList<qreal>{15};
         QTest::newRow("a descender after the figures")
             << QStringList{QStringLiteral("Fila 19 jy"), QStringLiteral("Fila 18 jy"),
                            QStringLiteral("Fila 7 jy")}
-            << 400;
+            << 400 << QList<qreal>{15};
         QTest::newRow("the text before the figures changes")
             << QStringList{QStringLiteral("Auto rotation · 12s"), QStringLiteral("Em espera · 12s"),
                            QStringLiteral("Em espera · 11s")}
-            << 800;
-        QTest::newRow("two scripts") << QStringList{QString::fromUtf8("自動切替 · 残り 12 秒"),
-                                                    QString::fromUtf8("自動切替 · 残り 11 秒"),
-                                                    QString::fromUtf8("自動切替 · 残り 10 秒")}
-                                     << 800;
+            << 800 << QList<qreal>{15};
+        // Qt hands a line's runs (one per face) over in an order that changes from one start of
+        // the program to the next and from one pair of faces to another: at several sizes, some
+        // line has its figures in the run handed over last. Losing a figure moves the glyphs
+        // after them.
+        QTest::newRow("two scripts")
+            << QStringList{QString::fromUtf8("自動切替 · 残り 12 秒"),
+                           QString::fromUtf8("自動切替 · 残り 11 秒"),
+                           QString::fromUtf8("自動切替 · 残り 9 秒"),
+                           QString::fromUtf8("自動切替 · 残り 10 秒")}
+            << 800 << QList<qreal>{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
     }
     void aLiveLineRepaintLeavesWhatAFreshPaintShows()
     {
@@ -1218,43 +1225,47 @@ private Q_SLOTS:
         // shows, pixel for pixel, what a fresh paint of the new line shows.
         QFETCH(QStringList, lines);
         QFETCH(int, weight);
-        QGraphicsScene scene(0, 0, 400, 60);
-        V2TextStyle style;
-        style.size = 15;
-        style.weight = weight;
-        style.color = QColor(0x184B82);
-        auto *text = new V2Text(lines.first(), style);
-        scene.addItem(text);
-        text->resize({300, text->size().height()});
-        text->setPos(10.3, 10.6);
-        QGraphicsView view(&scene);
-        view.setFrameShape(QFrame::NoFrame);
-        view.resize(400, 60);
-        view.show();
-        KPaintedRegion painted(view.viewport());
-        QTRY_VERIFY(!painted.region.isEmpty());
-        kDrainEvents();
-        const auto paint = [&](QImage &image, const QRegion &repaint) {
-            image.paintEngine()->setSystemClip(repaint);
-            {
-                QPainter painter(&image);
-                painter.fillRect(image.rect(), Qt::white);
-                painter.translate(text->pos());
-                text->paint(&painter, nullptr, nullptr);
-            }
-            image.paintEngine()->setSystemClip(QRegion());
-        };
-        QImage shown(400, 60, QImage::Format_ARGB32_Premultiplied);
-        paint(shown, {});
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            painted.region = QRegion();
-            text->setSpans({V2Span{lines[i], {}, {}, {}}});
+        QFETCH(QList<qreal>, sizes);
+        for (const qreal size : sizes) {
+            QGraphicsScene scene(0, 0, 400, 60);
+            V2TextStyle style;
+            style.size = size;
+            style.weight = weight;
+            style.color = QColor(0x184B82);
+            auto *text = new V2Text(lines.first(), style);
+            scene.addItem(text);
+            text->resize({300, text->size().height()});
+            text->setPos(10.3, 10.6);
+            QGraphicsView view(&scene);
+            view.setFrameShape(QFrame::NoFrame);
+            view.resize(400, 60);
+            view.show();
+            KPaintedRegion painted(view.viewport());
             QTRY_VERIFY(!painted.region.isEmpty());
             kDrainEvents();
-            paint(shown, painted.region);
-            QImage fresh(shown.size(), shown.format());
-            paint(fresh, {});
-            QVERIFY2(shown == fresh, qPrintable(lines[i]));
+            const auto paint = [&](QImage &image, const QRegion &repaint) {
+                image.paintEngine()->setSystemClip(repaint);
+                {
+                    QPainter painter(&image);
+                    painter.fillRect(image.rect(), Qt::white);
+                    painter.translate(text->pos());
+                    text->paint(&painter, nullptr, nullptr);
+                }
+                image.paintEngine()->setSystemClip(QRegion());
+            };
+            QImage shown(400, 60, QImage::Format_ARGB32_Premultiplied);
+            paint(shown, {});
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                painted.region = QRegion();
+                text->setSpans({V2Span{lines[i], {}, {}, {}}});
+                QTRY_VERIFY(!painted.region.isEmpty());
+                kDrainEvents();
+                paint(shown, painted.region);
+                QImage fresh(shown.size(), shown.format());
+                paint(fresh, {});
+                QVERIFY2(shown == fresh,
+                         qPrintable(QStringLiteral("%1 at %2").arg(lines[i]).arg(size)));
+            }
         }
     }
 
