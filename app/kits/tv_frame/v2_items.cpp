@@ -1318,7 +1318,10 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     if (m_cut) {
         // Every device pixel the box touches, as a whole repaint cuts at the box: a clip of a
         // fractional box over a repaint of a few places would cover its edge pixels in part.
-        const QTransform device = painter->deviceTransform();
+        // The device's pixels (the pixel ratio in them) without where the device lies on the
+        // surface it is redirected to (a view inside its window): `resetTransform` keeps that
+        // offset and the ratio, so the clip set after it is those pixels back through the ratio.
+        const QTransform device = painter->combinedTransform();
         if (device.type() <= QTransform::TxScale) {
             const QRectF mapped = device.mapRect(*m_cut);
             const QRect pixels = mapped.toAlignedRect();
@@ -1335,7 +1338,9 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
                 !allowed.contains(device.mapRect(*ink).adjusted(-1, -1, 1, 1).toAlignedRect())) {
                 const QTransform world = painter->worldTransform();
                 painter->resetTransform();
-                painter->setClipRect(pixels, Qt::IntersectClip);
+                painter->setClipRect(
+                    painter->combinedTransform().inverted().mapRect(QRectF(pixels)),
+                    Qt::IntersectClip);
                 painter->setWorldTransform(world);
             }
         } else {
