@@ -1194,22 +1194,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<int>("weight");
+        QTest::addColumn<QList<qreal>>("sizes");
         QStringList countdown;
         for (const int n : {130, 129, 120, 101, 100, 99, 98, 91, 88, 11, 7})
             countdown << QStringLiteral("Rotação automática · %1s").arg(n);
-        QTest::newRow("a countdown") << countdown << 800;
+        QTest::newRow("a countdown") << countdown << 800 << QList<qreal>{15};
         QTest::newRow("a descender after the figures")
             << QStringList{QStringLiteral("Fila 19 jy"), QStringLiteral("Fila 18 jy"),
                            QStringLiteral("Fila 7 jy")}
-            << 400;
+            << 400 << QList<qreal>{15};
         QTest::newRow("the text before the figures changes")
             << QStringList{QStringLiteral("Auto rotation · 12s"), QStringLiteral("Em espera · 12s"),
                            QStringLiteral("Em espera · 11s")}
-            << 800;
-        QTest::newRow("two scripts") << QStringList{QString::fromUtf8("自動切替 · 残り 12 秒"),
-                                                    QString::fromUtf8("自動切替 · 残り 11 秒"),
-                                                    QString::fromUtf8("自動切替 · 残り 10 秒")}
-                                     << 800;
+            << 800 << QList<qreal>{15};
+        // Qt hands a line's runs (one per face) over in an order that changes from one start of
+        // the program to the next and from one pair of faces to another: at several sizes, some
+        // line has its figures in the run handed over last. Losing a figure moves the glyphs
+        // after them.
+        QTest::newRow("two scripts")
+            << QStringList{QString::fromUtf8("自動切替 · 残り 12 秒"),
+                           QString::fromUtf8("自動切替 · 残り 11 秒"),
+                           QString::fromUtf8("自動切替 · 残り 9 秒"),
+                           QString::fromUtf8("自動切替 · 残り 10 秒")}
+            << 800 << QList<qreal>{12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
     }
     void aLiveLineRepaintLeavesWhatAFreshPaintShows()
     {
@@ -1218,43 +1225,47 @@ private Q_SLOTS:
         // shows, pixel for pixel, what a fresh paint of the new line shows.
         QFETCH(QStringList, lines);
         QFETCH(int, weight);
-        QGraphicsScene scene(0, 0, 400, 60);
-        V2TextStyle style;
-        style.size = 15;
-        style.weight = weight;
-        style.color = QColor(0x184B82);
-        auto *text = new V2Text(lines.first(), style);
-        scene.addItem(text);
-        text->resize({300, text->size().height()});
-        text->setPos(10.3, 10.6);
-        QGraphicsView view(&scene);
-        view.setFrameShape(QFrame::NoFrame);
-        view.resize(400, 60);
-        view.show();
-        KPaintedRegion painted(view.viewport());
-        QTRY_VERIFY(!painted.region.isEmpty());
-        kDrainEvents();
-        const auto paint = [&](QImage &image, const QRegion &repaint) {
-            image.paintEngine()->setSystemClip(repaint);
-            {
-                QPainter painter(&image);
-                painter.fillRect(image.rect(), Qt::white);
-                painter.translate(text->pos());
-                text->paint(&painter, nullptr, nullptr);
-            }
-            image.paintEngine()->setSystemClip(QRegion());
-        };
-        QImage shown(400, 60, QImage::Format_ARGB32_Premultiplied);
-        paint(shown, {});
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            painted.region = QRegion();
-            text->setSpans({V2Span{lines[i], {}, {}, {}}});
+        QFETCH(QList<qreal>, sizes);
+        for (const qreal size : sizes) {
+            QGraphicsScene scene(0, 0, 400, 60);
+            V2TextStyle style;
+            style.size = size;
+            style.weight = weight;
+            style.color = QColor(0x184B82);
+            auto *text = new V2Text(lines.first(), style);
+            scene.addItem(text);
+            text->resize({300, text->size().height()});
+            text->setPos(10.3, 10.6);
+            QGraphicsView view(&scene);
+            view.setFrameShape(QFrame::NoFrame);
+            view.resize(400, 60);
+            view.show();
+            KPaintedRegion painted(view.viewport());
             QTRY_VERIFY(!painted.region.isEmpty());
             kDrainEvents();
-            paint(shown, painted.region);
-            QImage fresh(shown.size(), shown.format());
-            paint(fresh, {});
-            QVERIFY2(shown == fresh, qPrintable(lines[i]));
+            const auto paint = [&](QImage &image, const QRegion &repaint) {
+                image.paintEngine()->setSystemClip(repaint);
+                {
+                    QPainter painter(&image);
+                    painter.fillRect(image.rect(), Qt::white);
+                    painter.translate(text->pos());
+                    text->paint(&painter, nullptr, nullptr);
+                }
+                image.paintEngine()->setSystemClip(QRegion());
+            };
+            QImage shown(400, 60, QImage::Format_ARGB32_Premultiplied);
+            paint(shown, {});
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                painted.region = QRegion();
+                text->setSpans({V2Span{lines[i], {}, {}, {}}});
+                QTRY_VERIFY(!painted.region.isEmpty());
+                kDrainEvents();
+                paint(shown, painted.region);
+                QImage fresh(shown.size(), shown.format());
+                paint(fresh, {});
+                QVERIFY2(shown == fresh,
+                         qPrintable(QStringLiteral("%1 at %2").arg(lines[i]).arg(size)));
+            }
         }
     }
 
@@ -1264,23 +1275,49 @@ private Q_SLOTS:
         QTest::addColumn<bool>("tabular");
         // The cut about the text's box: negative grows it on each side, positive narrows it.
         QTest::addColumn<qreal>("inset");
+        // Device pixels to a logical one.
+        QTest::addColumn<qreal>("ratio");
+        // Painted by a view that stands inside its window off the window's corner, not into a
+        // picture of the scene.
+        QTest::addColumn<bool>("inWindow");
         // A clock that fits, its cut about its ink: drawn whole, as without a cut.
-        QTest::newRow("figures, cut about the ink") << QStringLiteral("10:24:44") << true << -8.0;
-        QTest::newRow("figures, cut at the box") << QStringLiteral("10:24:44") << true << 0.0;
-        QTest::newRow("figures, cut inside") << QStringLiteral("10:24:44") << true << 6.0;
-        QTest::newRow("letters, cut about the ink") << QStringLiteral("jQy fé") << false << -8.0;
-        QTest::newRow("letters, cut inside") << QStringLiteral("jQy fé") << false << 3.0;
+        QTest::newRow("figures, cut about the ink")
+            << QStringLiteral("10:24:44") << true << -8.0 << 1.0 << false;
+        QTest::newRow("figures, cut at the box")
+            << QStringLiteral("10:24:44") << true << 0.0 << 1.0 << false;
+        QTest::newRow("figures, cut inside")
+            << QStringLiteral("10:24:44") << true << 6.0 << 1.0 << false;
+        QTest::newRow("letters, cut about the ink")
+            << QStringLiteral("jQy fé") << false << -8.0 << 1.0 << false;
+        QTest::newRow("letters, cut inside")
+            << QStringLiteral("jQy fé") << false << 3.0 << 1.0 << false;
         QTest::newRow("a combining mark, cut at the box")
-            << QStringLiteral("e\u0301 1h") << false << 0.0;
+            << QStringLiteral("e\u0301 1h") << false << 0.0 << 1.0 << false;
+        QTest::newRow("figures, cut about the ink, twice as dense")
+            << QStringLiteral("10:24:44") << true << -8.0 << 2.0 << false;
+        QTest::newRow("figures, cut inside, twice as dense")
+            << QStringLiteral("10:24:44") << true << 6.0 << 2.0 << false;
+        QTest::newRow("letters, cut inside, twice as dense")
+            << QStringLiteral("jQy fé") << false << 3.0 << 2.0 << false;
+        QTest::newRow("letters, cut inside, one and a half as dense")
+            << QStringLiteral("jQy fé") << false << 3.0 << 1.5 << false;
+        QTest::newRow("figures, cut inside, in a window")
+            << QStringLiteral("10:24:44") << true << 6.0 << 1.0 << true;
+        QTest::newRow("letters, cut inside, in a window")
+            << QStringLiteral("jQy fé") << false << 3.0 << 1.0 << true;
     }
     void aCutTextLosesOnlyTheInkOutsideItsCut()
     {
         // Under a clip that is no plain rectangle (a rounded card's), a text cut at a box
         // paints what the same text paints uncut, less what falls outside the device pixels the
-        // cut touches: whether it draws with a clip of its own or not, no pixel differs.
+        // cut touches: whether it draws with a clip of its own or not, no pixel differs. A
+        // repaint of a few places, one of them through the text, paints what the whole paint
+        // does there.
         QFETCH(QString, text);
         QFETCH(bool, tabular);
         QFETCH(qreal, inset);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, inWindow);
         QGraphicsScene scene(0, 0, 420, 120);
         auto *card = new QGraphicsEllipseItem(QRectF(-40, -60, 500, 240));
         card->setPen(Qt::NoPen);
@@ -1295,27 +1332,55 @@ private Q_SLOTS:
         line->resize({line->naturalWidth(), line->size().height()});
         line->setPos(100.25, 40.7);
         const QRectF cut = QRectF(QPointF(), line->size()).adjusted(inset, 0, -inset, 0);
-        const auto picture = [&scene] {
-            QImage image(420, 120, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-            scene.render(&painter, QRectF(0, 0, 420, 120), QRectF(0, 0, 420, 120));
+        const QSize pixels = (QSizeF(420, 120) * ratio).toSize();
+        QWidget window;
+        window.resize(480, 170);
+        QGraphicsView view(&scene, &window);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setBackgroundBrush(Qt::white);
+        view.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+        view.setGeometry(30, 20, 420, 120);
+        // The scene painted white and drawn, or `repaint` (device pixels) of `over` painted so.
+        const auto picture = [&](const QImage *over = nullptr, const QRegion &repaint = QRegion()) {
+            if (inWindow)
+                return window.grab()
+                    .toImage()
+                    .copy(30, 20, 420, 120)
+                    .convertToFormat(QImage::Format_RGB32);
+            QImage image = over ? over->copy() : QImage(pixels, QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.paintEngine()->setSystemClip(repaint);
+            {
+                QPainter painter(&image);
+                painter.fillRect(QRectF(0, 0, 420, 120), Qt::white);
+                painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+                scene.render(&painter, QRectF(0, 0, 420, 120), QRectF(0, 0, 420, 120));
+            }
+            image.paintEngine()->setSystemClip(QRegion());
             return image;
         };
         line->setCut(cut);
         const QImage cutOne = picture();
+        const QRect kept =
+            QTransform::fromScale(ratio, ratio).mapRect(line->mapRectToScene(cut)).toAlignedRect();
+        if (!inWindow) {
+            QRegion places(kept.left() + kept.width() / 3, 0, kept.width() / 3, pixels.height());
+            places += QRect(4, 4, 8, 8);
+            QCOMPARE(picture(&cutOne, places), cutOne);
+        }
         line->setCut(std::nullopt);
         QImage expected = picture();
-        const QRect kept = line->mapRectToScene(cut).toAlignedRect();
         for (int y = 0; y < expected.height(); ++y) {
             for (int x = 0; x < expected.width(); ++x) {
                 if (!kept.contains(x, y))
                     expected.setPixel(x, y, qRgb(255, 255, 255));
             }
         }
-        QImage blank(420, 120, QImage::Format_RGB32);
+        QImage blank(pixels, QImage::Format_RGB32);
         blank.fill(Qt::white);
+        blank.setDevicePixelRatio(ratio);
         QVERIFY(expected != blank);
         QCOMPARE(cutOne, expected);
         // A cut narrower than the ink takes some of it away.

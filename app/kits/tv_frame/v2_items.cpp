@@ -484,56 +484,47 @@ const Shaped *shapedOf(const QFont &font, FontKey fontKey, const QString &text, 
     return &*found;
 }
 
-/// Where the first glyph that differs between two lines starts, the lines read glyph after glyph
-/// across their runs (a glyph differs in its face, its index or its place; the line's end when
-/// one ends first). Runs the lines share are passed over whole.
+/// Where the first glyph that differs between two lines starts, the glyphs of each line read
+/// from left to right (a glyph differs in its face, its index or its place; the line's end when
+/// one ends first). `QTextLayout` gathers the glyphs of one face from all over the line into one
+/// run and hands the runs over in an order of its own (which can change between two starts of
+/// the program), so a line of two scripts is not read run after run: a figure of the second run
+/// would be passed over for a glyph of the first that stands after it. Runs the lines share at
+/// the same place in their lists are passed over whole.
 qreal firstChange(const Shaped &before, const Shaped &after)
 {
-    /// A line's glyphs one after another.
-    struct Cursor {
-        const Shaped &line;
-        qsizetype run = 0;
-        qsizetype i = 0;
-        QList<quint32> indexes;
-        QList<QPointF> places;
-        /// The run whose glyphs `indexes` and `places` hold (-1: none yet): a run's lists are
-        /// taken once, not again for each of its glyphs.
-        qsizetype taken = -1;
-        void settle()
-        {
-            while (run < line.runs.size()) {
-                if (taken != run) {
-                    indexes = line.runs[run].glyphIndexes();
-                    places = line.runs[run].positions();
-                    taken = run;
-                }
-                if (i < std::min(indexes.size(), places.size()))
-                    return;
-                ++run;
-                i = 0;
-            }
-        }
-        [[nodiscard]] bool done() const { return run >= line.runs.size(); }
-        [[nodiscard]] qreal at() const { return done() ? line.advance : places[i].x(); }
+    struct Glyph {
+        QPointF place;
+        quint32 index;
+        qsizetype run;
     };
-    Cursor was{before, 0, 0, {}, {}, -1};
-    Cursor now{after, 0, 0, {}, {}, -1};
-    while (was.run < before.runs.size() && now.run < after.runs.size() && was.run == now.run &&
-           before.runs[was.run] == after.runs[now.run]) {
-        ++was.run;
-        ++now.run;
-    }
-    was.settle();
-    now.settle();
-    while (!was.done() && !now.done() &&
-           before.runs[was.run].rawFont() == after.runs[now.run].rawFont() &&
-           was.indexes[was.i] == now.indexes[now.i] && was.places[was.i] == now.places[now.i]) {
-        ++was.i;
-        ++now.i;
-        was.settle();
-        now.settle();
-    }
-    return std::min(was.at(), now.at());
+    /// The glyphs of `line`'s runs that `other` does not hold the same at the same place in its
+    /// list, from left to right.
+    const auto glyphs = [](const Shaped &line, const Shaped &other) {
+        QVarLengthArray<Glyph, 64> out;
+        for (qsizetype r = 0; r < line.runs.size(); ++r) {
+            if (r < other.runs.size() && line.runs[r] == other.runs[r])
+                continue;
+            const QList<quint32> indexes = line.runs[r].glyphIndexes();
+            const QList<QPointF> places = line.runs[r].positions();
+            for (qsizetype i = 0; i < indexes.size() && i < places.size(); ++i)
+                out.append({places[i], indexes[i], r});
+        }
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Glyph &a, const Glyph &b) { return a.place.x() < b.place.x(); });
+        return out;
+    };
+    const QVarLengthArray<Glyph, 64> was = glyphs(before, after);
+    const QVarLengthArray<Glyph, 64> now = glyphs(after, before);
+    qsizetype i = 0;
+    while (i < was.size() && i < now.size() && was[i].index == now[i].index &&
+           was[i].place == now[i].place &&
+           before.runs[was[i].run].rawFont() == after.runs[now[i].run].rawFont())
+        ++i;
+    // Every glyph either line draws left of what is answered is the other's too.
+    const qreal wasAt = i < was.size() ? was[i].place.x() : before.advance;
+    const qreal nowAt = i < now.size() ? now[i].place.x() : after.advance;
+    return std::min(wasAt, nowAt);
 }
 
 /// What a paint reaches about one line of glyphs: none when it does not tell (a picture being
@@ -1327,7 +1318,10 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
     if (m_cut) {
         // Every device pixel the box touches, as a whole repaint cuts at the box: a clip of a
         // fractional box over a repaint of a few places would cover its edge pixels in part.
-        const QTransform device = painter->deviceTransform();
+        // The device's pixels (the pixel ratio in them) without where the device lies on the
+        // surface it is redirected to (a view inside its window): `resetTransform` keeps that
+        // offset and the ratio, so the clip set after it is those pixels back through the ratio.
+        const QTransform device = painter->combinedTransform();
         if (device.type() <= QTransform::TxScale) {
             const QRectF mapped = device.mapRect(*m_cut);
             const QRect pixels = mapped.toAlignedRect();
@@ -1344,7 +1338,9 @@ void V2Text::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget 
                 !allowed.contains(device.mapRect(*ink).adjusted(-1, -1, 1, 1).toAlignedRect())) {
                 const QTransform world = painter->worldTransform();
                 painter->resetTransform();
-                painter->setClipRect(pixels, Qt::IntersectClip);
+                painter->setClipRect(
+                    painter->combinedTransform().inverted().mapRect(QRectF(pixels)),
+                    Qt::IntersectClip);
                 painter->setWorldTransform(world);
             }
         } else {
