@@ -288,6 +288,36 @@ class TstTvV2 : public QObject {
 private Q_SLOTS:
     void initTestCase() { KMotion::setFactor(0); }
 
+    /// A ratio taken for one painter answers for that painter on that device alone; scopes
+    /// nest and end.
+    void aTakenRatioAnswersForItsPainterAlone()
+    {
+        QImage one(8, 8, QImage::Format_ARGB32_Premultiplied);
+        QImage two(16, 16, QImage::Format_ARGB32_Premultiplied);
+        two.setDevicePixelRatio(2);
+        QPainter onOne(&one);
+        QPainter onTwo(&two);
+        {
+            const VaduPaintRatio taken(onOne);
+            QCOMPARE(vaduDeviceRatio(onOne), 1.0);
+            // A picture made inside the paint (a kept drawing) asks its own device.
+            QCOMPARE(vaduDeviceRatio(onTwo), 2.0);
+            {
+                const VaduPaintRatio inner(onTwo);
+                QCOMPARE(vaduDeviceRatio(onTwo), 2.0);
+                QCOMPARE(vaduDeviceRatio(onOne), 1.0);
+            }
+            // The same painter turned to another device is asked again.
+            onTwo.end();
+            onOne.end();
+            onOne.begin(&two);
+            QCOMPARE(vaduDeviceRatio(onOne), 2.0);
+        }
+        QCOMPARE(vaduDeviceRatio(onOne), 2.0);
+        QPainter none;
+        QCOMPARE(vaduDeviceRatio(none), 1.0);
+    }
+
     void blockPages_data()
     {
         QTest::addColumn<QList<qreal>>("heights");

@@ -762,8 +762,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("rows that hold their elements") << 9 << QSize(1280, 720);
-        QTest::newRow("rows a few pixels high") << 150 << QSize(1920, 1080);
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("rows that hold their elements") << 9 << QSize(1280, 720) << 1.0;
+        QTest::newRow("rows a few pixels high") << 150 << QSize(1920, 1080) << 1.0;
+        // On a screen of two device pixels a point the elements take their own ways of
+        // painting (no whole-pixel rules, cuts at the box).
+        QTest::newRow("rows that hold their elements, two pixels a point")
+            << 9 << QSize(1280, 720) << 2.0;
+        QTest::newRow("rows a few pixels high, two pixels a point")
+            << 150 << QSize(1920, 1080) << 2.0;
     }
     /// A table row or side bar draws what its elements draw cut at its box inside the panel's
     /// rounded cut, whether or not it needs a cut of its own, and nothing past its box.
@@ -771,6 +778,7 @@ private Q_SLOTS:
     {
         QFETCH(int, rows);
         QFETCH(QSize, size);
+        QFETCH(qreal, ratio);
         const QJsonArray list = records(
             rows,
             {{"status", "On track"}, {"meta", "Welding"}, {"unit", "of 172 h"}, {"progress", 40}});
@@ -787,7 +795,8 @@ private Q_SLOTS:
                                      at.top() - std::floor(at.top()) + 8);
                 const QSize pixels(int(at.width()) + 18, int(at.height()) + 18);
                 const auto draw = [&](bool cutHere) {
-                    QImage image(pixels, QImage::Format_RGB32);
+                    QImage image(pixels * ratio, QImage::Format_RGB32);
+                    image.setDevicePixelRatio(ratio);
                     image.fill(Qt::white);
                     QPainter p(&image);
                     p.setRenderHints(s->view()->renderHints());
@@ -815,7 +824,7 @@ private Q_SLOTS:
                 };
                 const QImage shown = draw(false);
                 QVERIFY2(shown == draw(true), qPrintable(name));
-                const QRect box = QRectF(origin, at.size()).toAlignedRect();
+                const QRect box = QRectF(origin * ratio, at.size() * ratio).toAlignedRect();
                 for (int y = 0; y < shown.height(); ++y) {
                     for (int x = 0; x < shown.width(); ++x) {
                         if (!box.contains(x, y) && shown.pixel(x, y) != qRgb(255, 255, 255))

@@ -542,7 +542,7 @@ struct Reach {
 std::optional<Reach> reachOf(const QPainter &painter, const QRectF &line, qreal em)
 {
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = vaduDeviceRatio(painter);
     const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
     if (!exposed || pixels.type() > QTransform::TxScale || !pixels.isInvertible())
         return std::nullopt;
@@ -574,7 +574,7 @@ enum class InkMet {
 InkMet inkMet(const QPainter &painter, const QRectF &ink)
 {
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = vaduDeviceRatio(painter);
     const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
     if (!exposed || pixels.type() > QTransform::TxScale)
         return InkMet::Untold;
@@ -1742,7 +1742,7 @@ QTransform pixelTransform(const QPainter &painter, qreal ratio)
 void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
 {
     constexpr int kBand = 24;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = vaduDeviceRatio(painter);
     const QTransform device = pixelTransform(painter, ratio);
     const qreal top = device.m22() * box.top() + device.dy();
     const qreal bottom = device.m22() * box.bottom() + device.dy();
@@ -1785,8 +1785,7 @@ class PaintReach {
 public:
     explicit PaintReach(const QPainter &painter)
         : m_exposed(vaduExposedPixels(painter)),
-          m_device(pixelTransform(painter,
-                                  painter.device() ? painter.device()->devicePixelRatio() : 1.0))
+          m_device(pixelTransform(painter, vaduDeviceRatio(painter)))
     {
         if (m_device.type() > QTransform::TxScale || !(m_device.m11() > 0) || !(m_device.m22() > 0))
             m_exposed.reset();
@@ -2231,7 +2230,7 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
 bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
                         const V2Box::Shadow &shadow, bool covered)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = vaduDeviceRatio(painter);
     const QTransform device = v2_items::pixelTransform(painter, ratio);
     if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
         !qFuzzyCompare(device.m11(), device.m22()))
@@ -2352,7 +2351,7 @@ const BoxPatch &boxPatch(qreal scale, qreal radius, const QColor &fill, const QC
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth, const QRegion *within)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = vaduDeviceRatio(painter);
     const QTransform device = v2_items::pixelTransform(painter, ratio);
     if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
         !qFuzzyCompare(device.m11(), device.m22()) ||
@@ -2424,6 +2423,31 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
     return true;
 }
 
+namespace {
+const VaduPaintRatio *g_paintRatio = nullptr;
+} // namespace
+
+VaduPaintRatio::VaduPaintRatio(const QPainter &painter)
+    : m_painter(&painter), m_device(painter.device()),
+      m_ratio(m_device ? m_device->devicePixelRatio() : 1.0), m_outer(g_paintRatio)
+{
+    g_paintRatio = this;
+}
+
+VaduPaintRatio::~VaduPaintRatio()
+{
+    g_paintRatio = m_outer;
+}
+
+qreal vaduDeviceRatio(const QPainter &painter)
+{
+    for (const VaduPaintRatio *scope = g_paintRatio; scope; scope = scope->m_outer) {
+        if (scope->m_painter == &painter && scope->m_device == painter.device())
+            return scope->m_ratio;
+    }
+    return painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+}
+
 QRect vaduWholePixels(const QTransform &pixels, const QRectF &box)
 {
     const QRectF mapped = pixels.mapRect(box);
@@ -2439,7 +2463,7 @@ std::optional<QRegion> vaduExposedPixels(const QPainter &painter)
     const QRegion clip = engine->systemClip();
     if (clip.isEmpty())
         return std::nullopt;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const qreal ratio = vaduDeviceRatio(painter);
     // A widget painted into its window's picture lies off it by its place there.
     const QTransform shift =
         v2_items::pixelTransform(painter, ratio).inverted() * painter.deviceTransform();

@@ -339,6 +339,26 @@ void vaduPaintShadow(QPainter &painter, const QRectF &box, qreal radius,
 /// the pixels of `vaduExposedPixels`, a part of what the paint reaches) it paints there alone.
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth, const QRegion *within = nullptr);
+/// The device pixel ratio `painter` paints at: the one a `VaduPaintRatio` took for it while
+/// that lasts, else its device's (1 without a device).
+[[nodiscard]] qreal vaduDeviceRatio(const QPainter &painter);
+/// Takes the device pixel ratio of `painter` once for all that is painted with it while this
+/// lasts (the elements of one row): a widget's ratio is asked of its window's screen each time.
+/// Scopes nest; UI thread.
+class VaduPaintRatio {
+public:
+    explicit VaduPaintRatio(const QPainter &painter);
+    ~VaduPaintRatio();
+    VaduPaintRatio(const VaduPaintRatio &) = delete;
+    VaduPaintRatio &operator=(const VaduPaintRatio &) = delete;
+
+private:
+    friend qreal vaduDeviceRatio(const QPainter &painter);
+    const QPainter *m_painter;
+    const QPaintDevice *m_device;
+    qreal m_ratio;
+    const VaduPaintRatio *m_outer;
+};
 /// The part of the device this paint may change (its system clip), in the pixels of the
 /// painter's own transform times the device pixel ratio: nothing outside it shows, so a part
 /// of a drawing that lies wholly outside may be left out. None when the paint is not bounded

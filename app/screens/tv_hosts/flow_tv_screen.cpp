@@ -267,8 +267,8 @@ public:
         // The cut goes inside the one the code stands in (its row's, its panel's), and only
         // when the code's ink reaches past the box's pixels.
         const QTransform device = painter->combinedTransform();
-        const QPaintDevice *onto = painter->device();
-        if (!onto || onto->devicePixelRatio() != 1 || device.type() > QTransform::TxScale) {
+        if (!painter->device() || vaduDeviceRatio(*painter) != 1 ||
+            device.type() > QTransform::TxScale) {
             painter->setClipRect(boundingRect(), Qt::IntersectClip);
         } else if (const QRect pixels = roundedPixels(device, boundingRect());
                    !pixels.contains(inkOf(device))) {
@@ -284,8 +284,8 @@ public:
     [[nodiscard]] std::optional<QRect> inkPixels(const QPainter &painter,
                                                  const QTransform &device) const override
     {
-        const QPaintDevice *onto = painter.device();
-        if (!onto || onto->devicePixelRatio() != 1 || device.type() > QTransform::TxScale)
+        if (!painter.device() || vaduDeviceRatio(painter) != 1 ||
+            device.type() > QTransform::TxScale)
             return std::nullopt;
         // Cut at the box's pixels, or inside them.
         return roundedPixels(device, boundingRect());
@@ -339,8 +339,7 @@ private:
     [[nodiscard]] std::optional<QRect> wholePixels(const QPainter &painter,
                                                    const QTransform &toDevice) const
     {
-        const QPaintDevice *device = painter.device();
-        const bool plain = device && device->devicePixelRatio() == 1 &&
+        const bool plain = painter.device() && vaduDeviceRatio(painter) == 1 &&
                            toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
                            qFuzzyCompare(toDevice.m11(), toDevice.m22()) &&
                            painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
@@ -585,14 +584,13 @@ public:
         return std::min(V2Text::naturalWidthOf(value, barValueStyle()) + 2, width * 0.3);
     }
 
-    /// Takes `to` into a row or bar made for `from` (`line`) without making it again, when
-    /// only its value, unit or progress changed and the value keeps its box; adds the box of
-    /// each element that then looks different to `dirty`. Answers false, changing nothing,
-    /// otherwise.
-    static bool retake(V2Item *line, const FlowTvRecord &from, const FlowTvRecord &to, bool bar,
+    /// Takes `to` into a row or bar (`line`) made for a record that differs from it in the
+    /// members `changed` without making it again, when only its value, unit or progress changed and
+    /// the value keeps its box; adds the box of each element that then looks different to `dirty`.
+    /// Answers false, changing nothing, otherwise.
+    static bool retake(V2Item *line, const FlowTvRecord &to, int changed, bool bar,
                        QList<QRectF> &dirty)
     {
-        const int changed = changedMembers(from, to);
         if ((changed & ~(kValue | kUnit | kProgress)) != 0)
             return false;
         const QList<QGraphicsItem *> parts = line->childItems();
@@ -1557,11 +1555,12 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
                              const QList<FlowTvRecord> &to, auto make, bool bars) {
         RowRepaints repaints;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            if (from[i] == to[i])
-                continue;
+            // A record whose shown members are the same shows the same.
             const int changed = changedMembers(from[i], to[i]);
+            if (changed == 0)
+                continue;
             PaintedGroup *row = items[i];
-            if (QList<QRectF> dirty; Builder::retake(row->parts(), from[i], to[i], bars, dirty)) {
+            if (QList<QRectF> dirty; Builder::retake(row->parts(), to[i], changed, bars, dirty)) {
                 // An empty box would repaint the whole row: nothing shown changed.
                 for (const QRectF &box : std::as_const(dirty)) {
                     if (!box.isEmpty())

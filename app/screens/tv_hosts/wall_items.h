@@ -306,7 +306,8 @@ public:
     [[nodiscard]] V2Item *parts() const { return m_parts.get(); }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
-        painter->save();
+        // The elements ask the device's pixel ratio again and again: it is taken once.
+        const VaduPaintRatio ratio(*painter);
         // What this paint may change: the exposed box, and on the device the part of its clip
         // (the region repainted) over this box. The exposed box alone is the bounds of every
         // region repainted in the view, which may span the whole row.
@@ -330,19 +331,24 @@ public:
         // not a plain rectangle (a rounded panel's), a cut at a box on fractional pixels makes
         // Qt build a mask of spans the frame's height. Elements whose ink stays on the device
         // pixels the box covers whole draw the same pixels without it.
-        if (!inkStaysInside(*painter, shown))
+        // Each element leaves the painter as it found it: the state is kept only about a cut.
+        const bool cut = !inkStaysInside(*painter, toDevice, shown);
+        if (cut) {
+            painter->save();
             painter->setClipRect(QRectF(QPointF(), m_size), Qt::IntersectClip);
+        }
         for (QGraphicsItem *part : shown)
             paintPart(painter, part, option, widget);
-        painter->restore();
+        if (cut)
+            painter->restore();
     }
 
 private:
-    /// Whether all that `parts` draw stands on the device pixels this box covers whole.
-    bool inkStaysInside(const QPainter &painter,
+    /// Whether all that `parts` draw stands on the device pixels this box covers whole (under
+    /// `device`, the painter's transform to the device).
+    bool inkStaysInside(const QPainter &painter, const QTransform &device,
                         const QVarLengthArray<QGraphicsItem *, 16> &parts) const
     {
-        const QTransform device = painter.deviceTransform();
         if (device.type() > QTransform::TxScale)
             return false;
         const QRectF mapped = device.mapRect(QRectF(QPointF(), m_size));
