@@ -26,6 +26,7 @@
 #include "screens/menus/menus.h"
 #include "shell/desk_palette.h"
 #include "shell/desk_sidebar.h"
+#include "shell/line_label.h"
 #include "shell/shell_type.h"
 #include "ui/kit/links.h"
 #include "ui/kit/panes.h"
@@ -104,9 +105,8 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(12, 0, 6, 0);
         row->setSpacing(KTheme::kSpaceXs);
-        auto *label = new QLabel(this);
+        auto *label = new KLineLabel({}, this);
         label->setObjectName(QStringLiteral("desk_tab_label"));
-        label->setTextFormat(Qt::PlainText);
         const QString text = title.isEmpty() ? QStringLiteral("BRISEL") : title;
         label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, kTabWidth - 48));
         label->setToolTip(text);
@@ -176,14 +176,13 @@ public:
         auto *icon = new QLabel(this);
         icon->setPixmap(KIcons::of(u"search", KTheme::kHint).pixmap(16, 16));
         row->addWidget(icon);
-        m_hint = new QLabel(this);
+        m_hint = new KLineLabel({}, this);
         m_hint->setObjectName(QStringLiteral("desk_search_hint"));
-        m_hint->setTextFormat(Qt::PlainText);
         m_hint->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_MUTED ";"));
         m_hint->setMinimumWidth(40);
         m_hint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         row->addWidget(m_hint, 1);
-        auto *keys = new QLabel(QStringLiteral("Ctrl+K"), this);
+        auto *keys = new KLineLabel(QStringLiteral("Ctrl+K"), this);
         keys->setObjectName(QStringLiteral("desk_search_keys"));
         keys->setStyleSheet(QStringLiteral("color: " KCSS_TEXT_FAINT "; font-size: %1px;")
                                 .arg(shell_type::kSearchKeysCssPx));
@@ -418,7 +417,7 @@ void KDesktopShell::buildFrame()
     m_notifications = topButton(m_topBar, QStringLiteral("notifications"), "notifications", {});
     connect(m_notifications, &QToolButton::clicked, this,
             [this] { select(QStringLiteral("notifications_center")); });
-    m_notifBadge = new QLabel(m_notifications);
+    m_notifBadge = new KLineLabel({}, m_notifications);
     m_notifBadge->setObjectName(QStringLiteral("notifications-badge"));
     m_notifBadge->setAlignment(Qt::AlignCenter);
     m_notifBadge->setStyleSheet(

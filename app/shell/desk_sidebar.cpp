@@ -1,4 +1,5 @@
 #include "shell/desk_sidebar.h"
+#include "shell/line_label.h"
 #include "shell/shell_look.h"
 
 #include "core/detach.h"
@@ -48,9 +49,7 @@ constexpr int kSidebarWidth = 276;
 
 QLabel *plainLabel(const QString &text, const QString &style, QWidget *parent = nullptr)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    auto *label = new KLineLabel(text, parent);
     if (!style.isEmpty())
         label->setStyleSheet(style);
     return label;
@@ -567,7 +566,7 @@ void KDeskSidebar::setState(const State &state)
     }
     const KHub &hub = KHub::instance();
     // What the user panel of the classic column shows: when only this changes (the profile's
-    // answer after the session's user), the panel alone is made again.
+    // answer after the session's user), the panel alone shows it.
     const QString panelSig =
         QStringList{state.identity.displayName, state.identity.avatarUrl, menu.roleLabel()}.join(
             u'\x1f');
@@ -595,7 +594,7 @@ void KDeskSidebar::setState(const State &state)
         rebuild();
     } else if (panelSig != m_panelSig) {
         m_panelSig = panelSig;
-        replacePanel();
+        updatePanel();
     }
     if (m_tree)
         m_tree->setSelectedUrl(desk_sidebar::selectedUrl(state.selection));
@@ -710,11 +709,16 @@ void KDeskSidebar::rebuild()
     }
 }
 
+QString KDeskSidebar::panelName() const
+{
+    return m_state.identity.displayName.isEmpty() ? KSession::instance().displayName()
+                                                  : m_state.identity.displayName;
+}
+
 KDeskUserPanel *KDeskSidebar::userPanel(QWidget *parent)
 {
-    const QString name = m_state.identity.displayName.isEmpty() ? KSession::instance().displayName()
-                                                                : m_state.identity.displayName;
-    auto *panel = new KDeskUserPanel(name, m_state.identity.avatarUrl, parent);
+    auto *panel = new KDeskUserPanel(panelName(), m_state.identity.avatarUrl,
+                                     KWebMenu::instance().roleLabel(), parent);
     panel->onProfile = [this] {
         if (onOpen)
             onOpen(QStringLiteral("profile"));
@@ -732,23 +736,16 @@ KDeskUserPanel *KDeskSidebar::userPanel(QWidget *parent)
     return panel;
 }
 
-void KDeskSidebar::replacePanel()
+void KDeskSidebar::updatePanel()
 {
-    if (!m_body || !m_panel || !m_body->layout()) {
+    if (!m_panel) {
         rebuild();
         return;
     }
-    KDeskUserPanel *panel = userPanel(m_body);
-    // The old panel may be in its own event (its menu chose something): out of the tree at
-    // once, deleted later.
-    QPointer<KDeskUserPanel> old = m_panel;
-    delete m_body->layout()->replaceWidget(old, panel);
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-    m_panel = panel;
-    panel->show();
-    placeInFocusChain();
+    // The same panel takes the new texts: one made again would be styled and measured again
+    // whole, and the old one restyled on its way out.
+    m_panel->showIdentity(panelName(), m_state.identity.avatarUrl,
+                          KWebMenu::instance().roleLabel());
 }
 
 void KDeskSidebar::placeInFocusChain()
@@ -1219,8 +1216,9 @@ void KDeskWebMenu::rebuild()
 
 // ---- user panel and menu --------------------------------------------------------------------
 
-KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QWidget *parent)
-    : KTappable(parent)
+KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, const QString &role,
+                               QWidget *parent)
+    : KTappable(parent), m_name(name), m_avatarUrl(avatarUrl)
 {
     setObjectName(QStringLiteral("desk_user_panel"));
     // Named after the user; before the profile gives a name, after what it opens.
@@ -1232,36 +1230,69 @@ KDeskUserPanel::KDeskUserPanel(const QString &name, const QString &avatarUrl, QW
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 8, 10, 8);
     row->setSpacing(10);
-    auto *avatarBox = new QWidget(this);
-    avatarBox->setFixedSize(36, 36);
-    auto *avatar =
-        new KPersonAvatar(avatarUrl, name, 34, KRole::kAccent, shellpal::kAvatarFill, avatarBox);
-    avatar->setObjectName(QStringLiteral("desk_user_avatar"));
-    auto *dot = new QWidget(avatarBox);
-    dot->setFixedSize(10, 10);
-    dot->move(26, 26);
-    dot->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_PRESENCE
-                                      "; border: 2px solid white; border-radius: 5px;"));
-    row->addWidget(avatarBox);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto *nameLabel =
+    m_avatarBox = new QWidget(this);
+    m_avatarBox->setFixedSize(36, 36);
+    placeAvatar();
+    m_dot = new QWidget(m_avatarBox);
+    m_dot->setFixedSize(10, 10);
+    m_dot->move(26, 26);
+    m_dot->setStyleSheet(QStringLiteral("background: " KCSS_SHELL_PRESENCE
+                                        "; border: 2px solid white; border-radius: 5px;"));
+    row->addWidget(m_avatarBox);
+    m_texts = new QVBoxLayout;
+    m_texts->setSpacing(2);
+    m_nameLabel =
         plainLabel(name, QStringLiteral("font-weight: 600; color: " KCSS_SHELL_USER ";"), this);
-    nameLabel->setObjectName(QStringLiteral("desk_user_name"));
-    nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    texts->addWidget(nameLabel);
-    const QString role = KWebMenu::instance().roleLabel();
-    if (!role.isEmpty()) {
-        auto *chip = plainLabel(role,
+    m_nameLabel->setObjectName(QStringLiteral("desk_user_name"));
+    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_texts->addWidget(m_nameLabel);
+    row->addLayout(m_texts, 1);
+    showIdentity(name, avatarUrl, role);
+}
+
+void KDeskUserPanel::placeAvatar()
+{
+    auto *avatar = new KPersonAvatar(m_avatarUrl, m_name, 34, KRole::kAccent, shellpal::kAvatarFill,
+                                     m_avatarBox);
+    avatar->setObjectName(QStringLiteral("desk_user_avatar"));
+    if (m_avatar) {
+        // Under the presence dot, where the one it replaces was.
+        avatar->stackUnder(m_dot);
+        if (m_avatar->isVisible())
+            avatar->show();
+        delete m_avatar;
+    }
+    m_avatar = avatar;
+}
+
+void KDeskUserPanel::showIdentity(const QString &name, const QString &avatarUrl,
+                                  const QString &role)
+{
+    if (name != m_name || avatarUrl != m_avatarUrl) {
+        m_name = name;
+        m_avatarUrl = avatarUrl;
+        placeAvatar();
+    }
+    setAccessibleName(name.trimmed().isEmpty() ? S::t(QStringLiteral("profile_title")) : name);
+    if (m_nameLabel->text() != name)
+        m_nameLabel->setText(name);
+    if (role.isEmpty()) {
+        delete m_roleChip;
+        m_roleChip = nullptr;
+    } else if (!m_roleChip) {
+        m_roleChip = plainLabel(role,
                                 QStringLiteral("background: " KCSS_SURFACE_MUTED
                                                "; color: " KCSS_TEXT_MUTED "; border-radius: 6px;"
                                                " font-size: %1px; padding: 1px 6px;")
                                     .arg(shell_type::kSidebarRoleChipCssPx),
                                 this);
-        chip->setObjectName(QStringLiteral("desk_user_role"));
-        texts->addWidget(chip, 0, Qt::AlignLeft);
+        m_roleChip->setObjectName(QStringLiteral("desk_user_role"));
+        m_texts->addWidget(m_roleChip, 0, Qt::AlignLeft);
+        if (isVisible())
+            m_roleChip->show();
+    } else if (m_roleChip->text() != role) {
+        m_roleChip->setText(role);
     }
-    row->addLayout(texts, 1);
 }
 
 void KDeskUserPanel::paintEvent(QPaintEvent *)

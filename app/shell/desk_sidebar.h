@@ -55,12 +55,14 @@ public:
 
 private:
     void rebuild();
-    /// Puts a new user panel in the classic column in place of the one shown.
-    void replacePanel();
+    /// Shows the identity of the state in the classic column's user panel.
+    void updatePanel();
     /// Puts the column's widgets into the window's focus chain where the column sits (after the
     /// widget before it that takes focus), in their visual order, whenever its parts were made.
     void placeInFocusChain();
     class KDeskUserPanel *userPanel(QWidget *parent);
+    /// The name the user panel shows: the identity's, else the session's.
+    [[nodiscard]] QString panelName() const;
     QWidget *header(QWidget *parent);
     QWidget *moduleList();
     QWidget *footer(QWidget *parent);
@@ -125,7 +127,11 @@ private:
 class KDeskUserPanel final : public KTappable {
     Q_OBJECT
 public:
-    KDeskUserPanel(const QString &name, const QString &avatarUrl, QWidget *parent = nullptr);
+    KDeskUserPanel(const QString &name, const QString &avatarUrl, const QString &role,
+                   QWidget *parent = nullptr);
+    /// Shows another name, photo or role in the same panel: only the parts that changed are
+    /// set again (a name that stays is not measured again).
+    void showIdentity(const QString &name, const QString &avatarUrl, const QString &role);
     std::function<void()> onProfile;
     std::function<QCoro::Task<void>(kjson::Object item)> onOpenItem;
     std::function<void(const QString &key)> onApp;
@@ -137,6 +143,18 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     [[nodiscard]] QPainterPath tapShape() const override;
+
+private:
+    void placeAvatar();
+
+    QString m_name;
+    QString m_avatarUrl;
+    QWidget *m_avatarBox = nullptr;
+    QWidget *m_avatar = nullptr;
+    QWidget *m_dot = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_roleChip = nullptr;
+    QVBoxLayout *m_texts = nullptr;
 };
 
 /// The user menu's card: profile and sign-out chips, the user's own menu items, approvals

@@ -17,6 +17,7 @@
 #include "shell/desk_palette.h"
 #include "shell/desk_shell.h"
 #include "shell/desk_sidebar.h"
+#include "shell/line_label.h"
 #include "ui/kit/panes.h"
 #include "ui/kit/search_field.h"
 #include "ui/runtime/overlay_host.h"
@@ -39,6 +40,9 @@
 #include <QTextLayout>
 #include <QThreadPool>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -1239,7 +1243,7 @@ private slots:
         env.place(shell);
         watch.watching = true;
         kDrainEvents();
-        // The profile's answer makes a new user panel in the column.
+        // The profile's answer puts its name into the column's user panel.
         QVERIFY(kWaitFor(
             [&] { return shell->findChild<QLabel *>("desk_user_name")->text() == u"Ana Lima"; }));
         kDrainEvents();
@@ -1261,13 +1265,15 @@ private slots:
         const QPointer<QWidget> rows = tree->findChild<QScrollArea *>()->widget();
         QVERIFY(column && rows);
         QVERIFY(shell->findChild<QLabel *>("desk_user_name")->text() != u"Ana Lima");
+        const QPointer<KDeskUserPanel> panel = shell->findChild<KDeskUserPanel *>();
         env.place(shell);
         kDrainEvents();
-        // The profile's answer puts its name into a new user panel of the same column.
+        // The profile's answer puts its name into the user panel of the same column.
         QVERIFY(kWaitFor(
             [&] { return shell->findChild<QLabel *>("desk_user_name")->text() == u"Ana Lima"; }));
         kDrainEvents();
         QCOMPARE(DeskEnv::named(shell, "desk_sidebar_classic"), column.data());
+        QCOMPARE(shell->findChild<KDeskUserPanel *>(), panel.data());
         QCOMPARE(shell->findChildren<KDeskUserPanel *>().size(), 1);
         QVERIFY(shell->findChild<KDeskUserPanel *>()->isVisible());
         QCOMPARE(shell->findChild<QLabel *>("desk_user_role")->text(), QStringLiteral("R&D lead"));
@@ -1398,7 +1404,7 @@ private slots:
             QVERIFY(stops.contains(u"column wm_search"));
             QVERIFY(stops.contains(u"pages home_open"));
 
-            // The profile's answer puts a new user panel at the top of the column.
+            // The profile's answer puts its name into the user panel at the top of the column.
             QVERIFY(kWaitFor([&] { return profiles.size() == 1; }));
             profiles.front()->respondJson(200,
                                           "{\"desktop_profile\":{\"display_name\":\"Ana Lima\"}}");
@@ -1503,6 +1509,158 @@ private slots:
                  "\"https://x/c.png\"}}"));
         QCOMPARE(page.displayName, QStringLiteral("Cy"));
         QCOMPARE(page.avatarUrl, QString());
+    }
+
+    void theUserPanelShowsAnotherIdentityAsOneMadeForIt_data()
+    {
+        QTest::addColumn<QString>("fromName");
+        QTest::addColumn<QString>("fromRole");
+        QTest::addColumn<QString>("toName");
+        QTest::addColumn<QString>("toRole");
+        QTest::newRow("another name") << QStringLiteral("QA Bot") << QStringLiteral("R&D lead")
+                                      << QStringLiteral("Ana Lima") << QStringLiteral("R&D lead");
+        QTest::newRow("another role")
+            << QStringLiteral("Ana Lima") << QStringLiteral("R&D lead")
+            << QStringLiteral("Ana Lima") << QStringLiteral("Supervisora de produção");
+        QTest::newRow("the role dropped") << QStringLiteral("QA Bot") << QStringLiteral("R&D lead")
+                                          << QStringLiteral("Ana Lima") << QString();
+        QTest::newRow("a role given") << QStringLiteral("QA Bot") << QString()
+                                      << QStringLiteral("Ana Lima") << QStringLiteral("R&D lead");
+        QTest::newRow("no name yet")
+            << QString() << QString() << QStringLiteral("Ana Lima") << QString();
+    }
+
+    void theUserPanelShowsAnotherIdentityAsOneMadeForIt()
+    {
+        QFETCH(QString, fromName);
+        QFETCH(QString, fromRole);
+        QFETCH(QString, toName);
+        QFETCH(QString, toRole);
+        // Each panel at the top of a column of its own, as the sidebar holds it.
+        const auto column = [](KDeskUserPanel *panel) {
+            auto *host = new QWidget;
+            host->setFixedSize(256, 120);
+            auto *layout = new QVBoxLayout(host);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->addWidget(panel);
+            layout->addStretch(1);
+            host->show();
+            return std::unique_ptr<QWidget>(host);
+        };
+        auto *updated = new KDeskUserPanel(fromName, {}, fromRole);
+        const std::unique_ptr<QWidget> updatedHost = column(updated);
+        auto *made = new KDeskUserPanel(toName, {}, toRole);
+        const std::unique_ptr<QWidget> madeHost = column(made);
+        kDrainEvents();
+        const QPointer<QLabel> nameLabel = updated->findChild<QLabel *>("desk_user_name");
+        updated->showIdentity(toName, {}, toRole);
+        kDrainEvents();
+        // The same panel, showing what one made for the new identity shows.
+        QCOMPARE(updated->findChild<QLabel *>("desk_user_name"), nameLabel.data());
+        QCOMPARE(nameLabel->text(), toName);
+        QCOMPARE(updated->accessibleName(), made->accessibleName());
+        const auto *role = updated->findChild<QLabel *>("desk_user_role");
+        QCOMPARE(role != nullptr, !toRole.isEmpty());
+        if (role) {
+            QCOMPARE(role->text(), toRole);
+            QVERIFY(role->isVisible());
+        }
+        QCOMPARE(updated->findChildren<QWidget *>("desk_user_avatar").size(), 1);
+        QCOMPARE(updated->geometry(), made->geometry());
+        QCOMPARE(updatedHost->grab().toImage(), madeHost->grab().toImage());
+    }
+
+    void aLineLabelSizesAsALabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<int>("minimumWidth");
+        QTest::newRow("plain") << QStringLiteral("Production division") << QString() << 0 << -1
+                               << int(Qt::AlignLeft | Qt::AlignVCenter) << 0;
+        QTest::newRow("a chip") << QStringLiteral("Production supervisor")
+                                << QStringLiteral("background: #eee; border-radius: 6px;"
+                                                  " font-size: 10px; padding: 1px 6px;")
+                                << 0 << -1 << int(Qt::AlignLeft | Qt::AlignVCenter) << 0;
+        QTest::newRow("a bold caption")
+            << QStringLiteral("LOGISTICS") << QStringLiteral("font-weight: 700; font-size: 9px;")
+            << 0 << -1 << int(Qt::AlignLeft | Qt::AlignVCenter) << 0;
+        QTest::newRow("a framed badge")
+            << QStringLiteral("99+")
+            << QStringLiteral("border: 1px solid red; font-size: 10px; padding: 0 4px;") << 0 << -1
+            << int(Qt::AlignCenter) << 16;
+        QTest::newRow("margin and indent") << QStringLiteral("Ctrl+K") << QString() << 3 << 5
+                                           << int(Qt::AlignRight | Qt::AlignTop) << 0;
+        QTest::newRow("a minimum width") << QStringLiteral("Search p…") << QString() << 0 << -1
+                                         << int(Qt::AlignLeft | Qt::AlignVCenter) << 40;
+        QTest::newRow("right to left") << QStringLiteral("مرحبا بالعالم") << QString() << 0 << -1
+                                       << int(Qt::AlignLeading | Qt::AlignVCenter) << 0;
+        QTest::newRow("a tab") << QStringLiteral("Ana\tLima") << QString() << 0 << -1
+                               << int(Qt::AlignLeft | Qt::AlignVCenter) << 0;
+        QTest::newRow("Japanese") << QStringLiteral("生産監督者") << QString() << 0 << -1
+                                  << int(Qt::AlignLeft | Qt::AlignVCenter) << 0;
+    }
+
+    void aLineLabelSizesAsALabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, style);
+        QFETCH(int, margin);
+        QFETCH(int, indent);
+        QFETCH(int, alignment);
+        QFETCH(int, minimumWidth);
+        QWidget host;
+        auto *line = new KLineLabel(text, &host);
+        auto *label = new QLabel(&host);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+        for (QLabel *each : {static_cast<QLabel *>(line), label}) {
+            each->setStyleSheet(style);
+            each->setMargin(margin);
+            each->setIndent(indent);
+            each->setAlignment(Qt::Alignment(alignment));
+            each->setMinimumWidth(minimumWidth);
+        }
+        // QLabel keeps hints it took before a new minimum size, which layouts raise to it.
+        const auto sameHints = [&] {
+            const QSize minimum = label->minimumSize();
+            return line->sizeHint() == label->sizeHint().expandedTo(minimum) &&
+                   line->minimumSizeHint() == label->minimumSizeHint().expandedTo(minimum) &&
+                   line->heightForWidth(120) == label->heightForWidth(120);
+        };
+        QVERIFY(sameHints());
+        // What the kept hints were measured with changes: they are taken again, as QLabel's.
+        const QList<std::function<void(QLabel *)>> changes = {
+            [&](QLabel *each) { each->setText(text + text); },
+            [](QLabel *each) {
+                QFont font = each->font();
+                font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() + 7 : 23);
+                each->setFont(font);
+            },
+            [&](QLabel *each) {
+                each->setStyleSheet(style + QStringLiteral(" padding: 3px 9px;"));
+            },
+            [](QLabel *each) { each->setContentsMargins(4, 2, 6, 8); },
+            [](QLabel *each) { each->setMargin(each->margin() + 2); },
+            [](QLabel *each) { each->setIndent(11); },
+            [](QLabel *each) { each->setMinimumSize(300, 40); },
+            [](QLabel *each) { each->setText(QStringLiteral("Ana\nLima")); },
+            [](QLabel *each) { each->setWordWrap(true); },
+        };
+        for (int i = 0; i < changes.size(); ++i) {
+            const QSize before = line->sizeHint();
+            changes[i](line);
+            changes[i](label);
+            QVERIFY2(sameHints(), qPrintable(QStringLiteral("change %1").arg(i)));
+            if (i == 0)
+                QVERIFY(line->sizeHint() != before);
+        }
+        // Shown, the two look the same.
+        line->resize(line->sizeHint());
+        label->resize(label->sizeHint());
+        QCOMPARE(line->grab().toImage(), label->grab().toImage());
     }
 
     // ---- user menu -----------------------------------------------------------------------
