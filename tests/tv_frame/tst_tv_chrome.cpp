@@ -890,39 +890,55 @@ private Q_SLOTS:
 
     void railBarRepaintLeavesTheFullPicture_data()
     {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QPointF>("place");
         QTest::addColumn<double>("from");
         QTest::addColumn<double>("to");
-        QTest::newRow("half the bar") << 0.25 << 0.75;
-        QTest::newRow("a second of a minute") << 0.5 << 0.5 + 1.0 / 60;
-        QTest::newRow("a second of an hour") << 0.5 << 0.5 + 1.0 / 3600;
-        QTest::newRow("from nothing") << 0.0 << 0.02;
-        QTest::newRow("narrower than its ends") << 0.01 << 0.04;
-        QTest::newRow("to the end") << 0.97 << 1.0;
-        QTest::newRow("back to nothing") << 0.6 << 0.0;
-        QTest::newRow("back a little") << 0.6 << 0.55;
+        const QSize wide(960, 640);
+        const QPointF place(12.3, 80.7);
+        QTest::newRow("half the bar") << wide << place << 0.25 << 0.75;
+        QTest::newRow("a second of a minute") << wide << place << 0.5 << 0.5 + 1.0 / 60;
+        QTest::newRow("a second of an hour") << wide << place << 0.5 << 0.5 + 1.0 / 3600;
+        QTest::newRow("from nothing") << wide << place << 0.0 << 0.02;
+        QTest::newRow("narrower than its ends") << wide << place << 0.01 << 0.04;
+        QTest::newRow("to the end") << wide << place << 0.97 << 1.0;
+        QTest::newRow("back to nothing") << wide << place << 0.6 << 0.0;
+        QTest::newRow("back a little") << wide << place << 0.6 << 0.55;
+        // A narrow window draws the rail at a third of its size: its right border, laid on
+        // whole device pixels, takes the pixel column left of where the rail's own edge falls,
+        // which the repaint of the fill's end reaches.
+        const QSize narrow(420, 860);
+        QTest::newRow("narrow, to the end") << narrow << QPointF(12, 80) << 0.97 << 1.0;
+        QTest::newRow("narrow, back from the end") << narrow << QPointF(12, 80) << 1.0 << 0.9;
+        QTest::newRow("narrow, a second before the end")
+            << narrow << QPointF(12.1, 80.9) << 1.0 - 2.0 / 60 << 1.0 - 1.0 / 60;
+        QTest::newRow("narrow, back to nothing") << narrow << QPointF(12, 80) << 1.0 << 0.0;
+        QTest::newRow("narrow, inside") << narrow << QPointF(12, 80) << 0.25 << 0.75;
     }
     void railBarRepaintLeavesTheFullPicture()
     {
         // The rail in a scaled frame placed off the window's corner: a repaint of its progress
         // bar alone (which draws no entry's icon or label, and repaints only where the fill's
         // end moved) leaves the same pixels as painting the whole frame again.
+        QFETCH(QSize, size);
+        QFETCH(QPointF, place);
         QFETCH(double, from);
         QFETCH(double, to);
         KMotion::setFactor(0);
         VaduProgress progress;
         progress.setValue(from);
         QWidget window;
-        window.resize(1000, 700);
+        window.resize(QSize(1000, 700).expandedTo(size + QSize(40, 40)));
         VaduFrame frame(&window);
-        frame.setGeometry(37, 23, 960, 640);
-        frame.setBuilder([&progress](QGraphicsWidget *root, const VaduMetrics &) {
+        frame.setGeometry(QRect(QPoint(37, 23), size));
+        frame.setBuilder([&progress, place](QGraphicsWidget *root, const VaduMetrics &) {
             TvRail::Config config;
             config.items = {{"a", "Map", "map", "FENLO"}, {"b", "Tasks", "list-checks", ""}};
             config.selected = 1;
             config.progress = &progress;
             config.width = 96;
             auto *rail = new TvRail(config, 600, root);
-            rail->setPos(12.3, 80.7);
+            rail->setPos(place);
         });
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

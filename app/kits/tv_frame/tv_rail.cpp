@@ -926,14 +926,17 @@ void TvRail::layoutEntries()
 
 void TvRail::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
-    // The rail's rounded outline is as tall as the view. Each part a paint repaints (the
-    // selected entry's progress bar every second, a footer's text overlapping its foot) is
-    // filled white when it lies clear of the border and corners, else copied from a patch of
-    // the outline's corners and edges at the device's pixels, clipped to that part.
+    // The rail's rounded outline is as tall as the view. It is copied from a patch of the
+    // outline's corners and edges laid on whole device pixels, which repaints only the pieces a
+    // paint reaches (the selected entry's progress bar every second, a footer's text
+    // overlapping its foot) and fills the white there alone: what shows is what the whole
+    // rail paints, the border on the pixels the patch puts it on.
     const QRectF box(QPointF(0, 0), size());
+    if (vaduPaintBox(*painter, box, 12.5, Qt::white, QColor(kRailBorder), 1))
+        return;
+    // Drawn as a path, each part a paint repaints is filled white when it lies clear of the
+    // border and corners, else gets the outline clipped to that part.
     const auto chrome = [&] {
-        if (vaduPaintBox(*painter, box, 12.5, Qt::white, QColor(kRailBorder), 1))
-            return;
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(QColor(kRailBorder), 1));
         painter->setBrush(Qt::white);
