@@ -1720,10 +1720,6 @@ const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
     return patches.emplace(key, std::move(patch)).first->second;
 }
 
-/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
-/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
-/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
-/// than such a strip.
 /// Fills `box` as one `fillRect` does, in bands of at most 24 device rows cut on whole device
 /// rows, so every pixel gets what the one fill gives it: Qt's raster engine hands a fill of 96
 /// spans or more to its thread pool and waits there, which on a busy or one-core machine costs
@@ -2153,6 +2149,10 @@ const QImage &stretchedPiece(const QImage &image, const QRect &from, QSize size)
     return pieces.emplace(key, std::move(piece)).first->second;
 }
 
+/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
+/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
+/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
+/// than such a strip.
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from, const QRegion *exposed = nullptr)
 {
