@@ -1427,12 +1427,18 @@ private Q_SLOTS:
         // Painted by a view that stands inside its window off the window's corner, not into a
         // picture of the scene.
         QTest::addColumn<bool>("inWindow");
-        const QString looks[] = {QStringLiteral("plain"), QStringLiteral("rounded"),
+        // "row": a list row with its accent, an opaque tint that runs out short of its right
+        // edge, and its rule.
+        const QString looks[] = {QStringLiteral("plain"),    QStringLiteral("rounded"),
                                  QStringLiteral("bordered"), QStringLiteral("shadowed"),
-                                 QStringLiteral("tall")};
+                                 QStringLiteral("tall"),     QStringLiteral("row")};
         for (const QString &look : looks) {
             for (const qreal ratio : {1.0, 1.5, 2.0}) {
                 for (const bool inWindow : {false, true}) {
+                    // A row's tint takes its one-ratio paths from the ratio of the widget it
+                    // paints, which one painted into a picture of another ratio does not share.
+                    if (look == QLatin1String("row") && inWindow && ratio != 1)
+                        continue;
                     QTest::addRow("%s at %g%s", qPrintable(look), ratio,
                                   inWindow ? ", in a window" : "")
                         << look << ratio << inWindow;
@@ -1453,6 +1459,18 @@ private Q_SLOTS:
         const auto scene = [&look] {
             auto made = std::make_unique<QGraphicsScene>(0, 0, 240, 200);
             made->setBackgroundBrush(Qt::white);
+            if (look == QLatin1String("row")) {
+                V2Row::Config config;
+                config.accent = QColor(0x25, 0x63, 0xEB);
+                config.gradient =
+                    V2Box::Gradient{QColor(0xC0, 0xD8, 0xFF), Qt::white, {-1, 0}, {0.2, 0}};
+                config.rule = QColor(0x5B, 0x6B, 0x82);
+                auto *row = new V2Row(config);
+                row->resize({150, 60});
+                row->setPos(40, 30);
+                made->addItem(row);
+                return made;
+            }
             auto *box = new V2Box;
             box->fill = QColor(0x25, 0x63, 0xEB);
             box->resize(look == QLatin1String("tall") ? QSizeF(60, 150) : QSizeF(60, 30));
@@ -1532,19 +1550,23 @@ private Q_SLOTS:
                                 .arg(expected.width())
                                 .arg(expected.height())));
         // The fill's middle takes the fill's own colour.
-        QCOMPARE(shown.pixel(dense.center()), QColor(0x25, 0x63, 0xEB).rgb());
+        if (look != QLatin1String("row"))
+            QCOMPARE(shown.pixel(dense.center()), QColor(0x25, 0x63, 0xEB).rgb());
         // A repaint of places through the box's edge, its corner and its middle, over stale
         // pixels, at whole ratios: at a fractional one the pieces' logical places fall between
         // floating-point steps and the raster engine may shade a clipped fill's edge a step
         // apart.
         if (inWindow || ratio != std::round(ratio))
             return;
-        const QRect box = QTransform::fromScale(ratio, ratio)
-                              .mapRect(QRectF(40, 30, 60, dense.height() / ratio))
-                              .toAlignedRect();
+        const QRect box =
+            QTransform::fromScale(ratio, ratio)
+                .mapRect(QRectF(40, 30, dense.width() / ratio, dense.height() / ratio))
+                .toAlignedRect();
         QRegion places(box.left() - 3, box.top() + box.height() / 3, 9, 7);
         places += QRect(box.left() + 1, box.top() + 1, 5, 5);
         places += QRect(box.center().x(), box.top() - 10, 4, box.height() + 20);
+        places += QRect(box.left() + box.width() * 3 / 5 - 6, box.top() + 4, 12, 8);
+        places += QRect(box.left() + box.width() / 4, box.bottom() - 3, 10, 6);
         QImage stale = shown.copy();
         stale.setDevicePixelRatio(1);
         {
