@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 using namespace std::chrono_literals;
 
 class TstTvBoardItems : public QObject {
@@ -251,6 +253,45 @@ private Q_SLOTS:
         QCOMPARE(box.edgeRect(), band);
         QCOMPARE(box.contentRect(), content);
         QCOMPARE(child->pos(), content.topLeft());
+    }
+
+    void aKeptPictureLiesOnItsOwnDevicePixels_data()
+    {
+        // Device pixels to a logical one.
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("one") << 1.0;
+        QTest::newRow("one and a half") << 1.5;
+        QTest::newRow("two") << 2.0;
+    }
+    void aKeptPictureLiesOnItsOwnDevicePixels()
+    {
+        // At any pixel ratio a background painted from its kept picture shows what painting it
+        // straight shows, at the same device pixels, the first time and from the kept picture.
+        QFETCH(qreal, ratio);
+        const auto draw = [](QPainter &onto, const QRectF &box) {
+            onto.fillRect(box, QColor(0x25, 0x63, 0xEB));
+            onto.fillRect(QRectF(box.topLeft(), box.size() / 2), QColor(0xF5, 0x9E, 0x0B));
+        };
+        const auto picture = [ratio](const std::function<void(QPainter &)> &paint) {
+            QImage image((QSizeF(120, 80) * ratio).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.translate(20, 10);
+            paint(painter);
+            return image;
+        };
+        const QRectF box(0, 0, 60, 30);
+        const QImage straight = picture([&](QPainter &painter) { draw(painter, box); });
+        QImage cache;
+        quint64 cacheKey = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            const QImage kept = picture([&](QPainter &painter) {
+                tvb::paintKeptPicture(painter, box, cache, cacheKey, 7, QImage::Format_RGB32, draw);
+            });
+            QCOMPARE(cache.size(), (box.size() * ratio).toSize());
+            QCOMPARE(kept, straight);
+        }
     }
 
     void avatarPlaceholders()

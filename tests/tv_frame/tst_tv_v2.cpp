@@ -29,6 +29,7 @@
 #include <QCoro/QCoroSignal>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -1416,6 +1417,164 @@ private Q_SLOTS:
         // A cut narrower than the ink takes some of it away.
         if (inset > 0)
             QVERIFY(expected != picture());
+    }
+
+    void aBoxCoversItsOwnDevicePixels_data()
+    {
+        QTest::addColumn<QString>("look");
+        // Device pixels to a logical one.
+        QTest::addColumn<qreal>("ratio");
+        // Painted by a view that stands inside its window off the window's corner, not into a
+        // picture of the scene.
+        QTest::addColumn<bool>("inWindow");
+        // "row": a list row with its accent, an opaque tint that runs out short of its right
+        // edge, and its rule.
+        const QString looks[] = {QStringLiteral("plain"),    QStringLiteral("rounded"),
+                                 QStringLiteral("bordered"), QStringLiteral("shadowed"),
+                                 QStringLiteral("tall"),     QStringLiteral("row")};
+        for (const QString &look : looks) {
+            for (const qreal ratio : {1.0, 1.5, 2.0}) {
+                for (const bool inWindow : {false, true}) {
+                    // A row's tint takes its one-ratio paths from the ratio of the widget it
+                    // paints, which one painted into a picture of another ratio does not share.
+                    if (look == QLatin1String("row") && inWindow && ratio != 1)
+                        continue;
+                    QTest::addRow("%s at %g%s", qPrintable(look), ratio,
+                                  inWindow ? ", in a window" : "")
+                        << look << ratio << inWindow;
+                }
+            }
+        }
+    }
+    void aBoxCoversItsOwnDevicePixels()
+    {
+        // A box paints its logical place scaled to the device: at any pixel ratio, and whether
+        // its view stands at its window's corner or off it, its ink covers the pixels the same
+        // box covers at one device pixel a logical one, scaled (to a device pixel about the
+        // antialiased edges, and the blur's faint rim). A repaint of a few places paints what
+        // the whole paint does there.
+        QFETCH(QString, look);
+        QFETCH(qreal, ratio);
+        QFETCH(bool, inWindow);
+        const auto scene = [&look] {
+            auto made = std::make_unique<QGraphicsScene>(0, 0, 240, 200);
+            made->setBackgroundBrush(Qt::white);
+            if (look == QLatin1String("row")) {
+                V2Row::Config config;
+                config.accent = QColor(0x25, 0x63, 0xEB);
+                config.gradient =
+                    V2Box::Gradient{QColor(0xC0, 0xD8, 0xFF), Qt::white, {-1, 0}, {0.2, 0}};
+                config.rule = QColor(0x5B, 0x6B, 0x82);
+                auto *row = new V2Row(config);
+                row->resize({150, 60});
+                row->setPos(40, 30);
+                made->addItem(row);
+                return made;
+            }
+            auto *box = new V2Box;
+            box->fill = QColor(0x25, 0x63, 0xEB);
+            box->resize(look == QLatin1String("tall") ? QSizeF(60, 150) : QSizeF(60, 30));
+            if (look != QLatin1String("plain"))
+                box->radius = 8;
+            if (look == QLatin1String("bordered")) {
+                box->border = QColor(0xF5, 0x9E, 0x0B);
+                box->borderWidth = 2;
+            }
+            if (look == QLatin1String("shadowed"))
+                box->shadow = V2Box::Shadow{QColor(0, 0, 0, 160), {0, 4}, 12};
+            box->setPos(40, 30);
+            made->addItem(box);
+            return made;
+        }();
+        QWidget window;
+        window.resize(320, 260);
+        QGraphicsView view(scene.get(), &window);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.setRenderHints(QPainter::Antialiasing);
+        view.setGeometry(30, 20, 240, 200);
+        // The scene at `scale` device pixels a logical one, or `repaint` (device pixels) of
+        // `over` painted so.
+        const auto picture = [&](qreal scale, const QImage *over = nullptr,
+                                 const QRegion &repaint = QRegion()) {
+            if (inWindow && !over) {
+                QImage whole((QSizeF(320, 260) * scale).toSize(), QImage::Format_RGB32);
+                whole.setDevicePixelRatio(scale);
+                whole.fill(Qt::white);
+                window.render(&whole);
+                return whole.copy(
+                    QRectF(30 * scale, 20 * scale, 240 * scale, 200 * scale).toAlignedRect());
+            }
+            QImage image = over ? over->copy()
+                                : QImage((QSizeF(240, 200) * scale).toSize(), QImage::Format_RGB32);
+            image.setDevicePixelRatio(scale);
+            image.paintEngine()->setSystemClip(repaint);
+            {
+                QPainter painter(&image);
+                painter.setRenderHints(QPainter::Antialiasing);
+                scene->render(&painter, QRectF(0, 0, 240, 200), QRectF(0, 0, 240, 200));
+            }
+            image.paintEngine()->setSystemClip(QRegion());
+            return image;
+        };
+        // The device pixels of ink (darker than the page's white by more than a faint rim).
+        const auto ink = [](const QImage &image) {
+            QRect bounds;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb pixel = image.pixel(x, y);
+                    if (std::min({qRed(pixel), qGreen(pixel), qBlue(pixel)}) < 235)
+                        bounds |= QRect(x, y, 1, 1);
+                }
+            }
+            return bounds;
+        };
+        const QRect once = ink(picture(1));
+        const QImage shown = picture(ratio);
+        const QRect dense = ink(shown);
+        const QRectF expected = QTransform::fromScale(ratio, ratio).mapRect(QRectF(once));
+        const qreal slack = look == QLatin1String("shadowed") ? 2 * ratio : ratio;
+        QVERIFY(!once.isEmpty());
+        const auto near = [slack](qreal a, qreal b) { return std::abs(a - b) <= slack; };
+        QVERIFY2(near(dense.left(), expected.left()) && near(dense.top(), expected.top()) &&
+                     near(dense.right() + 1, expected.right()) &&
+                     near(dense.bottom() + 1, expected.bottom()),
+                 qPrintable(QStringLiteral("ink at %1,%2 %3x%4, scaled from %5,%6 %7x%8")
+                                .arg(dense.x())
+                                .arg(dense.y())
+                                .arg(dense.width())
+                                .arg(dense.height())
+                                .arg(expected.x())
+                                .arg(expected.y())
+                                .arg(expected.width())
+                                .arg(expected.height())));
+        // The fill's middle takes the fill's own colour.
+        if (look != QLatin1String("row"))
+            QCOMPARE(shown.pixel(dense.center()), QColor(0x25, 0x63, 0xEB).rgb());
+        // A repaint of places through the box's edge, its corner and its middle, over stale
+        // pixels, at whole ratios: at a fractional one the pieces' logical places fall between
+        // floating-point steps and the raster engine may shade a clipped fill's edge a step
+        // apart.
+        if (inWindow || ratio != std::round(ratio))
+            return;
+        const QRect box =
+            QTransform::fromScale(ratio, ratio)
+                .mapRect(QRectF(40, 30, dense.width() / ratio, dense.height() / ratio))
+                .toAlignedRect();
+        QRegion places(box.left() - 3, box.top() + box.height() / 3, 9, 7);
+        places += QRect(box.left() + 1, box.top() + 1, 5, 5);
+        places += QRect(box.center().x(), box.top() - 10, 4, box.height() + 20);
+        places += QRect(box.left() + box.width() * 3 / 5 - 6, box.top() + 4, 12, 8);
+        places += QRect(box.left() + box.width() / 4, box.bottom() - 3, 10, 6);
+        QImage stale = shown.copy();
+        stale.setDevicePixelRatio(1);
+        {
+            QPainter onto(&stale);
+            for (const QRect &part : places)
+                onto.fillRect(part, Qt::magenta);
+        }
+        QCOMPARE(picture(ratio, &stale, places), shown);
     }
 
     void aChangedTextUnderACutPaintsAsAFreshOne_data()

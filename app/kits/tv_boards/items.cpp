@@ -407,11 +407,10 @@ void tvb::paintKeptPicture(QPainter &painter, const QRectF &box, QImage &cache, 
                            quint64 key, QImage::Format format,
                            const std::function<void(QPainter &, const QRectF &)> &draw)
 {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     // The device's own pixels, without where it lies on the surface it is redirected to (the
-    // picture is placed after `resetTransform()`, which keeps that offset).
-    const QTransform device = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
-    if (box.isEmpty() || device.type() > QTransform::TxScale || !(ratio > 0)) {
+    // picture is placed after `resetTransform()`, which keeps that offset and the ratio).
+    const QTransform device = vaduDevicePixels(painter);
+    if (box.isEmpty() || device.type() > QTransform::TxScale) {
         draw(painter, box);
         return;
     }
@@ -427,9 +426,12 @@ void tvb::paintKeptPicture(QPainter &painter, const QRectF &box, QImage &cache, 
         onto.end();
         cacheKey = key;
     }
-    cache.setDevicePixelRatio(ratio);
     painter.save();
     painter.resetTransform();
+    // The ratio of the device painted into, which a widget painted into a picture of another
+    // ratio does not share.
+    const qreal ratio = painter.combinedTransform().m11();
+    cache.setDevicePixelRatio(ratio);
     painter.drawImage(QPointF(qRound(area.left()), qRound(area.top())) / ratio, cache);
     painter.restore();
 }

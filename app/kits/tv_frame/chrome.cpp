@@ -341,8 +341,7 @@ bool paintReaches(const QPainter &painter, const QRectF &box)
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
     if (!exposed)
         return true;
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    const QTransform pixels = vaduDevicePixels(painter);
     if (pixels.type() > QTransform::TxScale)
         return true;
     return exposed->intersects(pixels.mapRect(box).toAlignedRect());
@@ -510,8 +509,7 @@ void drawTime(QPainter &painter, const QRectF &box, const QString &time)
     const ClockGlyphs::Placed placed = glyphs->placed(time, box);
     // A second's repaint reaches the figures that changed: the others are left out.
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    const QTransform pixels = vaduDevicePixels(painter);
     const bool reachKnown = exposed && pixels.type() <= QTransform::TxScale;
     QList<quint32> runGlyphs;
     QList<QPointF> runPlaces;

@@ -484,9 +484,7 @@ public:
         // card's rectangle, which costs next to nothing.
         m_squareClip = false;
         const std::optional<QRegion> exposed = vaduExposedPixels(*painter);
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        const QTransform pixels =
-            painter->combinedTransform() * QTransform::fromScale(ratio, ratio);
+        const QTransform pixels = vaduDevicePixels(*painter);
         if (!exposed || pixels.type() > QTransform::TxScale) {
             V2Box::paint(painter, option, widget);
             return;

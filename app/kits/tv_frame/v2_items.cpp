@@ -542,8 +542,7 @@ struct Reach {
 std::optional<Reach> reachOf(const QPainter &painter, const QRectF &line, qreal em)
 {
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
-    const qreal ratio = vaduDeviceRatio(painter);
-    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    const QTransform pixels = vaduDevicePixels(painter);
     if (!exposed || pixels.type() > QTransform::TxScale || !pixels.isInvertible())
         return std::nullopt;
     const qreal beside = 4 * std::max<qreal>(1, em);
@@ -574,8 +573,7 @@ enum class InkMet {
 InkMet inkMet(const QPainter &painter, const QRectF &ink)
 {
     const std::optional<QRegion> exposed = vaduExposedPixels(painter);
-    const qreal ratio = vaduDeviceRatio(painter);
-    const QTransform pixels = painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
+    const QTransform pixels = vaduDevicePixels(painter);
     if (!exposed || pixels.type() > QTransform::TxScale)
         return InkMet::Untold;
     const QRect about = pixels.mapRect(ink.adjusted(-2, -2, 2, 2)).toAlignedRect();
@@ -1722,18 +1720,6 @@ const ShadowPatch &shadowPatch(qreal radius, qreal blur, QColor color)
     return patches.emplace(key, std::move(patch)).first->second;
 }
 
-/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
-/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
-/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
-/// than such a strip.
-/// Logical coordinates to the device's pixels, leaving out where the painter's device lies on
-/// the surface it is redirected to (a widget inside its window, a grab of part of one): the
-/// pieces are placed from it after `resetTransform()`, which keeps that offset.
-QTransform pixelTransform(const QPainter &painter, qreal ratio)
-{
-    return painter.combinedTransform() * QTransform::fromScale(ratio, ratio);
-}
-
 /// Fills `box` as one `fillRect` does, in bands of at most 24 device rows cut on whole device
 /// rows, so every pixel gets what the one fill gives it: Qt's raster engine hands a fill of 96
 /// spans or more to its thread pool and waits there, which on a busy or one-core machine costs
@@ -1742,8 +1728,7 @@ QTransform pixelTransform(const QPainter &painter, qreal ratio)
 void fillBanded(QPainter &painter, const QRectF &box, const QBrush &brush)
 {
     constexpr int kBand = 24;
-    const qreal ratio = vaduDeviceRatio(painter);
-    const QTransform device = pixelTransform(painter, ratio);
+    const QTransform device = vaduDevicePixels(painter);
     const qreal top = device.m22() * box.top() + device.dy();
     const qreal bottom = device.m22() * box.bottom() + device.dy();
     if (device.type() > QTransform::TxScale || !(device.m22() > 0) || bottom - top <= kBand) {
@@ -1784,8 +1769,7 @@ qreal logicalEdge(const QTransform &device, int pixel, Qt::Orientation along, bo
 class PaintReach {
 public:
     explicit PaintReach(const QPainter &painter)
-        : m_exposed(vaduExposedPixels(painter)),
-          m_device(pixelTransform(painter, vaduDeviceRatio(painter)))
+        : m_exposed(vaduExposedPixels(painter)), m_device(vaduDevicePixels(painter))
     {
         if (m_device.type() > QTransform::TxScale || !(m_device.m11() > 0) || !(m_device.m22() > 0))
             m_exposed.reset();
@@ -1909,7 +1893,7 @@ std::pair<int, int> fillRowsFromOne(QPainter &painter, const QRectF &middle,
             return stop.second.alpha() != 255;
         }))
         return {0, 0};
-    const QTransform pixels = pixelTransform(painter, 1);
+    const QTransform pixels = vaduDevicePixels(painter);
     const QTransform engine = painter.deviceTransform();
     if (engine.type() > QTransform::TxScale)
         return {0, 0};
@@ -2018,7 +2002,7 @@ bool fillPadded(QPainter &painter, const QRectF &box, const QLinearGradient &gra
         painter.device()->devicePixelRatio() != 1 || painter.opacity() != 1 ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    const QTransform device = pixelTransform(painter, 1);
+    const QTransform device = vaduDevicePixels(painter);
     if (device.type() > QTransform::TxScale || !(device.m11() > 0) || !(device.m22() > 0))
         return false;
     const qreal start = device.map(gradient.start()).x();
@@ -2165,6 +2149,10 @@ const QImage &stretchedPiece(const QImage &image, const QRect &from, QSize size)
     return pieces.emplace(key, std::move(piece)).first->second;
 }
 
+/// Copies `from` of `image` stretched over the device rectangle `to` (the painter reset to device
+/// pixels). A narrow, tall piece (an edge's cross-section) goes in bands: the raster engine hands
+/// every fill taller than about a hundred rows to its thread pool, whose round trip costs more
+/// than such a strip.
 void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &image,
                const QRect &from, const QRegion *exposed = nullptr)
 {
@@ -2230,9 +2218,8 @@ void drawPiece(QPainter &painter, qreal ratio, const QRect &to, const QImage &im
 bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
                         const V2Box::Shadow &shadow, bool covered)
 {
-    const qreal ratio = vaduDeviceRatio(painter);
-    const QTransform device = v2_items::pixelTransform(painter, ratio);
-    if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
+    const QTransform device = vaduDevicePixels(painter);
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 ||
         !qFuzzyCompare(device.m11(), device.m22()))
         return false;
     const qreal scale = device.m11();
@@ -2262,6 +2249,9 @@ bool paintShadowPatches(QPainter &painter, const QRectF &box, qreal radius,
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // What is left is the pixel ratio of the device painted into, which a widget's own need not
+    // share when it is painted into a picture of another ratio.
+    const qreal ratio = painter.combinedTransform().m11();
     const auto logical = [ratio](const QRect &rect) {
         return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
     };
@@ -2351,9 +2341,8 @@ const BoxPatch &boxPatch(qreal scale, qreal radius, const QColor &fill, const QC
 bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QColor &fill,
                   const QColor &border, qreal borderWidth, const QRegion *within)
 {
-    const qreal ratio = vaduDeviceRatio(painter);
-    const QTransform device = v2_items::pixelTransform(painter, ratio);
-    if (device.type() > QTransform::TxScale || !(ratio > 0) || device.m11() <= 0 ||
+    const QTransform device = vaduDevicePixels(painter);
+    if (device.type() > QTransform::TxScale || device.m11() <= 0 ||
         !qFuzzyCompare(device.m11(), device.m22()) ||
         painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
@@ -2393,6 +2382,9 @@ bool vaduPaintBox(QPainter &painter, const QRectF &box, qreal radius, const QCol
     painter.save();
     painter.resetTransform();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // What is left is the pixel ratio of the device painted into, which a widget's own need not
+    // share when it is painted into a picture of another ratio.
+    const qreal ratio = painter.combinedTransform().m11();
     const auto logical = [ratio](const QRect &rect) {
         return QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio);
     };
@@ -2455,6 +2447,11 @@ QRect vaduWholePixels(const QTransform &pixels, const QRectF &box)
                  QPoint(int(std::floor(mapped.right())) - 1, int(std::floor(mapped.bottom())) - 1));
 }
 
+QTransform vaduDevicePixels(const QPainter &painter)
+{
+    return painter.combinedTransform();
+}
+
 std::optional<QRegion> vaduExposedPixels(const QPainter &painter)
 {
     const QPaintEngine *engine = painter.paintEngine();
@@ -2463,10 +2460,8 @@ std::optional<QRegion> vaduExposedPixels(const QPainter &painter)
     const QRegion clip = engine->systemClip();
     if (clip.isEmpty())
         return std::nullopt;
-    const qreal ratio = vaduDeviceRatio(painter);
     // A widget painted into its window's picture lies off it by its place there.
-    const QTransform shift =
-        v2_items::pixelTransform(painter, ratio).inverted() * painter.deviceTransform();
+    const QTransform shift = vaduDevicePixels(painter).inverted() * painter.deviceTransform();
     const qreal dx = shift.dx();
     const qreal dy = shift.dy();
     if (shift.type() > QTransform::TxTranslate || dx != std::round(dx) || dy != std::round(dy))

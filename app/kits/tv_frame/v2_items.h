@@ -359,10 +359,16 @@ private:
     qreal m_ratio;
     const VaduPaintRatio *m_outer;
 };
-/// The part of the device this paint may change (its system clip), in the pixels of the
-/// painter's own transform times the device pixel ratio: nothing outside it shows, so a part
-/// of a drawing that lies wholly outside may be left out. None when the paint is not bounded
-/// (a picture being made) or the device lies off the painter by more than whole pixels.
+/// Item coordinates to the device's own pixels (the device pixel ratio is in the painter's
+/// combined transform), leaving out where the device lies on the surface it is redirected to (a
+/// widget inside its window, a grab of part of one): pieces placed in these pixels after
+/// `resetTransform()`, which keeps that offset and the ratio, are placed at them divided by the
+/// ratio.
+[[nodiscard]] QTransform vaduDevicePixels(const QPainter &painter);
+/// The part of the device this paint may change (its system clip), in the pixels of
+/// `vaduDevicePixels`: nothing outside it shows, so a part of a drawing that lies wholly outside
+/// may be left out. None when the paint is not bounded (a picture being made) or the device
+/// lies off the painter by more than whole pixels.
 [[nodiscard]] std::optional<QRegion> vaduExposedPixels(const QPainter &painter);
 /// The device pixels that `box` (item coordinates) covers in full through `pixels` (the item to
 /// the pixels of `vaduExposedPixels`): an opaque fill of the box gives each its whole colour.
