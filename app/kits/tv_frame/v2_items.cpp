@@ -1070,6 +1070,9 @@ void V2Text::setSpans(QList<V2Span> spans)
     if (spans == m_spans)
         return;
     forgetLineInk();
+    // Outside a scene (an element a painted group holds) a change repaints nothing here: what
+    // it would repaint is not worked out.
+    const bool repaints = scene() != nullptr;
     // A line in fixed-width figures whose spans keep their styles and whose width stays (a
     // running clock, a live figure) repaints from the first figure that changed to its end.
     if (m_style.tabular && spans.size() == m_spans.size() && scale() == 1 &&
@@ -1093,16 +1096,21 @@ void V2Text::setSpans(QList<V2Span> spans)
                 while (common > 0 &&
                        !(was.text[common - 1].isDigit() && was.text[common - 1].unicode() < 0x80))
                     --common;
-                changedAt = natural + (common > 0 ? tabularAdvance(QFontMetricsF(font),
-                                                                   fontKeyOf(now, m_style),
-                                                                   was.text.left(common))
-                                                  : 0);
+                changedAt =
+                    natural + (common > 0 && repaints
+                                   ? tabularAdvance(QFontMetricsF(font), fontKeyOf(now, m_style),
+                                                    was.text.left(common))
+                                   : 0);
                 changedSpan = i;
                 changedFrom = common;
             }
             natural += advanceOf(font, now, m_style);
         }
         if (same && changedAt >= 0 && natural == m_natural) {
+            if (!repaints) {
+                m_spans = std::move(spans);
+                return;
+            }
             const QRectF ink = inkRect();
             const std::optional<TailInk> tail =
                 tailInkOf(*this, m_spans, spans, changedSpan, changedFrom);
