@@ -684,6 +684,44 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
     };
     static QHash<TextKey, Placed> cache;
     const TextKey key{text, fontKey, true};
+    // The pieces' glyphs go out as one run, each glyph where drawing its piece alone puts it
+    // (the same sums in the same order): one call instead of one per figure, the same pixels.
+    // Pieces in more than one face, or with runs of their own kind, are drawn one by one.
+    // The run is kept per text, font and place: a board draws the same figures at the same
+    // places of its rows again and again, and the same sums give the same positions.
+    struct Joined {
+        bool oneRun = true;
+        std::optional<QGlyphRun> run; ///< none when the text has no glyphs
+        QRectF line;                  ///< the box of the glyph origins
+        qreal em = 0;
+        qreal end = 0; ///< the advance's end
+    };
+    struct PlacedKey {
+        TextKey text;
+        qreal x;
+        qreal baseline;
+        bool operator==(const PlacedKey &) const = default;
+    };
+    struct PlacedHash {
+        size_t operator()(const PlacedKey &key, size_t seed = 0) const
+        {
+            return qHashMulti(seed, key.text, key.x, key.baseline);
+        }
+    };
+    static std::unordered_map<PlacedKey, Joined, PlacedHash> joinedRuns;
+    const auto drawJoined = [&](const Joined &joined) {
+        if (const std::optional<QGlyphRun> &run = joined.run) {
+            std::optional<Reach> reach;
+            if (!everyGlyph)
+                reach = reachOf(*painter, joined.line, joined.em);
+            drawReached(painter, QPointF(), *run, reach);
+        }
+        return joined.end;
+    };
+    const PlacedKey placedKey{key, x, baseline};
+    auto joined = joinedRuns.find(placedKey);
+    if (joined != joinedRuns.end() && joined->second.oneRun)
+        return drawJoined(joined->second);
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
         if (cache.size() > 8000)
@@ -710,34 +748,7 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
         found = cache.insert(key, std::move(placed));
     }
     const qreal cell = found->cell;
-    // The pieces' glyphs go out as one run, each glyph where drawing its piece alone puts it
-    // (the same sums in the same order): one call instead of one per figure, the same pixels.
-    // Pieces in more than one face, or with runs of their own kind, are drawn one by one.
-    // The run is kept per text, font and place: a board draws the same figures at the same
-    // places of its rows again and again, and the same sums give the same positions.
-    struct Joined {
-        bool oneRun = true;
-        std::optional<QGlyphRun> run; ///< none when the text has no glyphs
-        QRectF line;                  ///< the box of the glyph origins
-        qreal em = 0;
-        qreal end = 0; ///< the advance's end
-    };
-    struct PlacedKey {
-        TextKey text;
-        qreal x;
-        qreal baseline;
-        bool operator==(const PlacedKey &) const = default;
-    };
-    struct PlacedHash {
-        size_t operator()(const PlacedKey &key, size_t seed = 0) const
-        {
-            return qHashMulti(seed, key.text, key.x, key.baseline);
-        }
-    };
-    static std::unordered_map<PlacedKey, Joined, PlacedHash> joinedRuns;
     const qreal start = x;
-    const PlacedKey placedKey{key, x, baseline};
-    auto joined = joinedRuns.find(placedKey);
     if (joined == joinedRuns.end()) {
         if (joinedRuns.size() > 8000)
             joinedRuns.clear();
@@ -785,15 +796,8 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
         }
         joined = joinedRuns.emplace(placedKey, std::move(made)).first;
     }
-    if (joined->second.oneRun) {
-        if (const std::optional<QGlyphRun> &run = joined->second.run) {
-            std::optional<Reach> reach;
-            if (!everyGlyph)
-                reach = reachOf(*painter, joined->second.line, joined->second.em);
-            drawReached(painter, QPointF(), *run, reach);
-        }
-        return joined->second.end;
-    }
+    if (joined->second.oneRun)
+        return drawJoined(joined->second);
     x = start;
     for (const Piece &piece : found->pieces) {
         if (piece.digit) {
