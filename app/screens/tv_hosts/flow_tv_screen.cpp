@@ -588,7 +588,7 @@ public:
     /// members `changed` without making it again, when only its value, unit or progress changed and
     /// the value keeps its box; adds the box of each element that then looks different to `dirty`.
     /// Answers false, changing nothing, otherwise.
-    static bool retake(const PaintedGroup *row, const FlowTvRecord &to, int changed, bool bar,
+    static bool retake(PaintedGroup *row, const FlowTvRecord &to, int changed, bool bar,
                        QList<QRectF> &dirty)
     {
         if ((changed & ~(kValue | kUnit | kProgress)) != 0)
@@ -604,9 +604,9 @@ public:
                     return false;
             }
         }
-        for (const PaintedGroup::Part &kept : parts) {
-            QGraphicsItem *part = kept.item;
-            const int shown = kept.marks;
+        for (qsizetype k = 0; k < parts.size(); ++k) {
+            QGraphicsItem *part = parts[k].item;
+            const int shown = parts[k].marks;
             if ((shown & changed) == 0)
                 continue;
             const QRectF before = paintedBox(part);
@@ -620,7 +620,8 @@ public:
                        bar && shown == (kProgress | kTone)) {
                 bar->setShare(flow_tv::meterShare(to.progress));
             }
-            dirty.append(before | paintedBox(part));
+            row->remeasure(k);
+            dirty.append(before | parts[k].box);
         }
         return true;
     }

@@ -308,10 +308,12 @@ public:
     /// The holder of the elements (their parent; never in a scene).
     [[nodiscard]] V2Item *parts() const { return m_parts.get(); }
     /// What a paint asks of one element, taken when the elements last changed (one added or
-    /// taken away): its kind and its maker's marks do not change with what it shows. An
-    /// element's own elements are made with it.
+    /// taken away): its kind and its maker's marks do not change with what it shows, and its
+    /// box changes only where its maker says so (`remeasure`). An element's own elements are
+    /// made with it.
     struct Part {
         QGraphicsItem *item = nullptr;
+        QRectF box;                         ///< where it paints, in the group's coordinates
         const InkOnDevice *inked = nullptr; ///< when it tells its ink itself
         const V2Text *line = nullptr;       ///< when it is a line of text
         bool plainBox = false;              ///< a V2Box of no kind of its own
@@ -330,10 +332,18 @@ public:
             for (QGraphicsItem *item : items) {
                 Part part = partOf(item);
                 part.marks = item->data(kMarksKey).toInt();
+                part.box = paintedBox(part);
                 m_kept.append(part);
             }
         }
         return m_kept;
+    }
+    /// Takes the box of the element at `index` of `kept()` again, after a change of what it
+    /// shows that may have moved its ink (a line's new figures).
+    void remeasure(qsizetype index)
+    {
+        Part &part = m_kept[index];
+        part.box = paintedBox(part);
     }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
@@ -353,11 +363,7 @@ public:
         const QRegion here = byClip ? clip.intersected(onDevice(QRectF(QPointF(), m_size))) : clip;
         QVarLengthArray<const Part *, 16> shown;
         for (const Part &part : kept()) {
-            const QGraphicsItem *item = part.item;
-            const QRectF box = item->mapRectToParent(part.holds ? item->boundingRect() |
-                                                                      item->childrenBoundingRect()
-                                                                : item->boundingRect());
-            if (exposed.intersects(box) && (!byClip || here.intersects(onDevice(box))))
+            if (exposed.intersects(part.box) && (!byClip || here.intersects(onDevice(part.box))))
                 shown.append(&part);
         }
         // The box's own cut is set only for elements that reach past it: inside a clip that is
@@ -391,6 +397,14 @@ private:
         }
     };
 
+    /// Where `part` paints, in the group's coordinates.
+    static QRectF paintedBox(const Part &part)
+    {
+        const QGraphicsItem *item = part.item;
+        return item->mapRectToParent(part.holds
+                                         ? item->boundingRect() | item->childrenBoundingRect()
+                                         : item->boundingRect());
+    }
     static Part partOf(QGraphicsItem *item)
     {
         Part part;
