@@ -684,6 +684,44 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
     };
     static QHash<TextKey, Placed> cache;
     const TextKey key{text, fontKey, true};
+    // The pieces' glyphs go out as one run, each glyph where drawing its piece alone puts it
+    // (the same sums in the same order): one call instead of one per figure, the same pixels.
+    // Pieces in more than one face, or with runs of their own kind, are drawn one by one.
+    // The run is kept per text, font and place: a board draws the same figures at the same
+    // places of its rows again and again, and the same sums give the same positions.
+    struct Joined {
+        bool oneRun = true;
+        std::optional<QGlyphRun> run; ///< none when the text has no glyphs
+        QRectF line;                  ///< the box of the glyph origins
+        qreal em = 0;
+        qreal end = 0; ///< the advance's end
+    };
+    struct PlacedKey {
+        TextKey text;
+        qreal x;
+        qreal baseline;
+        bool operator==(const PlacedKey &) const = default;
+    };
+    struct PlacedHash {
+        size_t operator()(const PlacedKey &key, size_t seed = 0) const
+        {
+            return qHashMulti(seed, key.text, key.x, key.baseline);
+        }
+    };
+    static std::unordered_map<PlacedKey, Joined, PlacedHash> joinedRuns;
+    const auto drawJoined = [&](const Joined &joined) {
+        if (const std::optional<QGlyphRun> &run = joined.run) {
+            std::optional<Reach> reach;
+            if (!everyGlyph)
+                reach = reachOf(*painter, joined.line, joined.em);
+            drawReached(painter, QPointF(), *run, reach);
+        }
+        return joined.end;
+    };
+    const PlacedKey placedKey{key, x, baseline};
+    auto joined = joinedRuns.find(placedKey);
+    if (joined != joinedRuns.end() && joined->second.oneRun)
+        return drawJoined(joined->second);
     auto found = cache.constFind(key);
     if (found == cache.constEnd()) {
         if (cache.size() > 8000)
@@ -710,58 +748,56 @@ qreal drawTabular(QPainter *painter, const QFont &font, FontKey fontKey, const Q
         found = cache.insert(key, std::move(placed));
     }
     const qreal cell = found->cell;
-    // The pieces' glyphs go out as one run, each glyph where drawing its piece alone puts it
-    // (the same sums in the same order): one call instead of one per figure, the same pixels.
-    // Pieces in more than one face, or with runs of their own kind, are drawn one by one.
     const qreal start = x;
-    QRawFont face;
-    QList<quint32> glyphs;
-    QList<QPointF> places;
-    glyphs.reserve(text.size());
-    places.reserve(text.size());
-    bool oneRun = true;
-    for (const Piece &piece : found->pieces) {
-        const QPointF at =
-            piece.digit ? QPointF(x + (cell - piece.advance) / 2, baseline) : QPointF(x, baseline);
-        x += piece.digit ? cell : piece.advance;
-        const Shaped *shaped =
-            piece.text.isEmpty() ? nullptr : shapedOf(painter->font(), fontKey, piece.text);
-        if (!shaped) {
-            oneRun = piece.text.isEmpty();
-            if (!oneRun)
-                break;
-            continue;
-        }
-        const QPointF origin(at.x(), at.y() - shaped->ascent);
-        for (const QGlyphRun &run : shaped->runs) {
-            if (run.flags() != QGlyphRun::GlyphRunFlags() ||
-                (!glyphs.isEmpty() && run.rawFont() != face)) {
-                oneRun = false;
-                break;
+    if (joined == joinedRuns.end()) {
+        if (joinedRuns.size() > 8000)
+            joinedRuns.clear();
+        Joined made;
+        QRawFont face;
+        QList<quint32> glyphs;
+        QList<QPointF> places;
+        glyphs.reserve(text.size());
+        places.reserve(text.size());
+        for (const Piece &piece : found->pieces) {
+            const QPointF at = piece.digit ? QPointF(x + (cell - piece.advance) / 2, baseline)
+                                           : QPointF(x, baseline);
+            x += piece.digit ? cell : piece.advance;
+            const Shaped *shaped =
+                piece.text.isEmpty() ? nullptr : shapedOf(painter->font(), fontKey, piece.text);
+            if (!shaped) {
+                made.oneRun = piece.text.isEmpty();
+                if (!made.oneRun)
+                    break;
+                continue;
             }
-            face = run.rawFont();
-            glyphs += run.glyphIndexes();
-            for (const QPointF &place : run.positions())
-                places.append(origin + place);
+            const QPointF origin(at.x(), at.y() - shaped->ascent);
+            for (const QGlyphRun &run : shaped->runs) {
+                if (run.flags() != QGlyphRun::GlyphRunFlags() ||
+                    (!glyphs.isEmpty() && run.rawFont() != face)) {
+                    made.oneRun = false;
+                    break;
+                }
+                face = run.rawFont();
+                glyphs += run.glyphIndexes();
+                for (const QPointF &place : run.positions())
+                    places.append(origin + place);
+            }
+            if (!made.oneRun)
+                break;
         }
-        if (!oneRun)
-            break;
-    }
-    if (oneRun) {
-        if (!glyphs.isEmpty()) {
+        made.end = x;
+        if (made.oneRun && !glyphs.isEmpty()) {
             QGlyphRun run;
             run.setRawFont(face);
             run.setGlyphIndexes(glyphs);
             run.setPositions(places);
-            std::optional<Reach> reach;
-            if (!everyGlyph) {
-                const auto [line, em] = originsOf(QPointF(), {run});
-                reach = reachOf(*painter, line, em);
-            }
-            drawReached(painter, QPointF(), run, reach);
+            std::tie(made.line, made.em) = originsOf(QPointF(), {run});
+            made.run = std::move(run);
         }
-        return x;
+        joined = joinedRuns.emplace(placedKey, std::move(made)).first;
     }
+    if (joined->second.oneRun)
+        return drawJoined(joined->second);
     x = start;
     for (const Piece &piece : found->pieces) {
         if (piece.digit) {
@@ -1070,6 +1106,9 @@ void V2Text::setSpans(QList<V2Span> spans)
     if (spans == m_spans)
         return;
     forgetLineInk();
+    // Outside a scene (an element a painted group holds) a change repaints nothing here: what
+    // it would repaint is not worked out.
+    const bool repaints = scene() != nullptr;
     // A line in fixed-width figures whose spans keep their styles and whose width stays (a
     // running clock, a live figure) repaints from the first figure that changed to its end.
     if (m_style.tabular && spans.size() == m_spans.size() && scale() == 1 &&
@@ -1093,16 +1132,21 @@ void V2Text::setSpans(QList<V2Span> spans)
                 while (common > 0 &&
                        !(was.text[common - 1].isDigit() && was.text[common - 1].unicode() < 0x80))
                     --common;
-                changedAt = natural + (common > 0 ? tabularAdvance(QFontMetricsF(font),
-                                                                   fontKeyOf(now, m_style),
-                                                                   was.text.left(common))
-                                                  : 0);
+                changedAt =
+                    natural + (common > 0 && repaints
+                                   ? tabularAdvance(QFontMetricsF(font), fontKeyOf(now, m_style),
+                                                    was.text.left(common))
+                                   : 0);
                 changedSpan = i;
                 changedFrom = common;
             }
             natural += advanceOf(font, now, m_style);
         }
         if (same && changedAt >= 0 && natural == m_natural) {
+            if (!repaints) {
+                m_spans = std::move(spans);
+                return;
+            }
             const QRectF ink = inkRect();
             const std::optional<TailInk> tail =
                 tailInkOf(*this, m_spans, spans, changedSpan, changedFrom);

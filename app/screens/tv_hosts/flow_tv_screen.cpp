@@ -364,7 +364,7 @@ enum RowMember : int {
     kTone = 1 << 6,
     kProgress = 1 << 7,
 };
-constexpr int kShowsKey = 0x466c6f77;
+constexpr int kShowsKey = PaintedGroup::kMarksKey;
 
 template <class Item>
 Item *shows(Item *item, int members)
@@ -584,31 +584,29 @@ public:
         return std::min(V2Text::naturalWidthOf(value, barValueStyle()) + 2, width * 0.3);
     }
 
-    /// Takes `to` into a row or bar (`line`) made for a record that differs from it in the
+    /// Takes `to` into a row or bar (`row`) made for a record that differs from it in the
     /// members `changed` without making it again, when only its value, unit or progress changed and
     /// the value keeps its box; adds the box of each element that then looks different to `dirty`.
     /// Answers false, changing nothing, otherwise.
-    static bool retake(V2Item *line, const FlowTvRecord &to, int changed, bool bar,
+    static bool retake(PaintedGroup *row, const FlowTvRecord &to, int changed, bool bar,
                        QList<QRectF> &dirty)
     {
         if ((changed & ~(kValue | kUnit | kProgress)) != 0)
             return false;
-        const QList<QGraphicsItem *> parts = line->childItems();
-        // What each element shows, looked up once (an item's data sits in a table of Qt's).
-        QVarLengthArray<int, 16> members;
-        for (QGraphicsItem *part : parts)
-            members.append(part->data(kShowsKey).toInt());
+        // What each element shows was kept with the row's elements (an item's data sits in a
+        // table of Qt's).
+        const QList<PaintedGroup::Part> &parts = row->kept();
         if (bar && (changed & kValue)) {
-            for (qsizetype k = 0; k < parts.size(); ++k) {
-                if (members[k] == kValue &&
-                    barValueWidth(to.value, line->size().width()) !=
-                        static_cast<V2Item *>(parts[k]->toGraphicsObject())->size().width())
+            for (const PaintedGroup::Part &part : parts) {
+                if (part.marks == kValue &&
+                    barValueWidth(to.value, row->size().width()) !=
+                        static_cast<V2Item *>(part.item->toGraphicsObject())->size().width())
                     return false;
             }
         }
         for (qsizetype k = 0; k < parts.size(); ++k) {
-            QGraphicsItem *part = parts[k];
-            const int shown = members[k];
+            QGraphicsItem *part = parts[k].item;
+            const int shown = parts[k].marks;
             if ((shown & changed) == 0)
                 continue;
             const QRectF before = paintedBox(part);
@@ -622,7 +620,8 @@ public:
                        bar && shown == (kProgress | kTone)) {
                 bar->setShare(flow_tv::meterShare(to.progress));
             }
-            dirty.append(before | paintedBox(part));
+            row->remeasure(k);
+            dirty.append(before | parts[k].box);
         }
         return true;
     }
@@ -1560,7 +1559,7 @@ bool FlowTvScreen::takeInPlace(const FlowTvPage &next)
             if (changed == 0)
                 continue;
             PaintedGroup *row = items[i];
-            if (QList<QRectF> dirty; Builder::retake(row->parts(), to[i], changed, bars, dirty)) {
+            if (QList<QRectF> dirty; Builder::retake(row, to[i], changed, bars, dirty)) {
                 // An empty box would repaint the whole row: nothing shown changed.
                 for (const QRectF &box : std::as_const(dirty)) {
                     if (!box.isEmpty())

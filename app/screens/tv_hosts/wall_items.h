@@ -294,6 +294,9 @@ inline QRect touchedPixels(const QTransform &device, const QRectF &rect)
 /// item; its elements stay readable by name (`parts()`).
 class PaintedGroup final : public V2Item {
 public:
+    /// The data key under which an element keeps the marks its maker gives it (`marksOf`).
+    static constexpr int kMarksKey = 0x466c6f77;
+
     PaintedGroup(QGraphicsItem *parent, const QRectF &rect) : V2Item(parent)
     {
         m_parts->resize(rect.size());
@@ -304,6 +307,44 @@ public:
     }
     /// The holder of the elements (their parent; never in a scene).
     [[nodiscard]] V2Item *parts() const { return m_parts.get(); }
+    /// What a paint asks of one element, taken when the elements last changed (one added or
+    /// taken away): its kind and its maker's marks do not change with what it shows, and its
+    /// box changes only where its maker says so (`remeasure`). An element's own elements are
+    /// made with it.
+    struct Part {
+        QGraphicsItem *item = nullptr;
+        QRectF box;                         ///< where it paints, in the group's coordinates
+        const InkOnDevice *inked = nullptr; ///< when it tells its ink itself
+        const V2Text *line = nullptr;       ///< when it is a line of text
+        bool plainBox = false;              ///< a V2Box of no kind of its own
+        bool holds = false;                 ///< it has elements of its own
+        bool plainLine = false;             ///< a V2Text of no kind of its own, alone
+        int marks = 0;                      ///< its data under `kMarksKey`
+    };
+    /// The elements in paint order.
+    [[nodiscard]] const QList<Part> &kept() const
+    {
+        if (m_parts->stale) {
+            m_parts->stale = false;
+            m_kept.clear();
+            const QList<QGraphicsItem *> items = m_parts->childItems();
+            m_kept.reserve(items.size());
+            for (QGraphicsItem *item : items) {
+                Part part = partOf(item);
+                part.marks = item->data(kMarksKey).toInt();
+                part.box = paintedBox(part);
+                m_kept.append(part);
+            }
+        }
+        return m_kept;
+    }
+    /// Takes the box of the element at `index` of `kept()` again, after a change of what it
+    /// shows that may have moved its ink (a line's new figures).
+    void remeasure(qsizetype index)
+    {
+        Part &part = m_kept[index];
+        part.box = paintedBox(part);
+    }
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
         // The elements ask the device's pixel ratio again and again: it is taken once.
@@ -320,12 +361,10 @@ public:
             return toDevice.mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
         };
         const QRegion here = byClip ? clip.intersected(onDevice(QRectF(QPointF(), m_size))) : clip;
-        QVarLengthArray<QGraphicsItem *, 16> shown;
-        for (QGraphicsItem *part : m_parts->childItems()) {
-            const QRectF box =
-                part->mapRectToParent(part->boundingRect() | part->childrenBoundingRect());
-            if (exposed.intersects(box) && (!byClip || here.intersects(onDevice(box))))
-                shown.append(part);
+        QVarLengthArray<const Part *, 16> shown;
+        for (const Part &part : kept()) {
+            if (exposed.intersects(part.box) && (!byClip || here.intersects(onDevice(part.box))))
+                shown.append(&part);
         }
         // The box's own cut is set only for elements that reach past it: inside a clip that is
         // not a plain rectangle (a rounded panel's), a cut at a box on fractional pixels makes
@@ -337,17 +376,50 @@ public:
             painter->save();
             painter->setClipRect(QRectF(QPointF(), m_size), Qt::IntersectClip);
         }
-        for (QGraphicsItem *part : shown)
-            paintPart(painter, part, option, widget);
+        for (const Part *part : shown)
+            paintPart(painter, part->item, part->plainLine, option, widget);
         if (cut)
             painter->restore();
     }
 
 private:
+    /// The holder: it tells when an element is added or taken away.
+    class Holder final : public V2Item {
+    public:
+        bool stale = true;
+
+    protected:
+        QVariant itemChange(GraphicsItemChange change, const QVariant &value) override
+        {
+            if (change == ItemChildAddedChange || change == ItemChildRemovedChange)
+                stale = true;
+            return V2Item::itemChange(change, value);
+        }
+    };
+
+    /// Where `part` paints, in the group's coordinates.
+    static QRectF paintedBox(const Part &part)
+    {
+        const QGraphicsItem *item = part.item;
+        return item->mapRectToParent(part.holds
+                                         ? item->boundingRect() | item->childrenBoundingRect()
+                                         : item->boundingRect());
+    }
+    static Part partOf(QGraphicsItem *item)
+    {
+        Part part;
+        part.item = item;
+        part.inked = dynamic_cast<const InkOnDevice *>(item);
+        part.line = qobject_cast<const V2Text *>(item->toGraphicsObject());
+        part.plainBox = typeid(*item) == typeid(V2Box);
+        part.holds = !item->childItems().isEmpty();
+        part.plainLine = isPlainLine(item);
+        return part;
+    }
     /// Whether all that `parts` draw stands on the device pixels this box covers whole (under
     /// `device`, the painter's transform to the device).
     bool inkStaysInside(const QPainter &painter, const QTransform &device,
-                        const QVarLengthArray<QGraphicsItem *, 16> &parts) const
+                        const QVarLengthArray<const Part *, 16> &parts) const
     {
         if (device.type() > QTransform::TxScale)
             return false;
@@ -358,72 +430,78 @@ private:
         if (whole.isEmpty())
             return false;
         // Lines of text last: their ink is the dearest to tell.
-        const auto isLine = [](const QGraphicsItem *part) {
-            return qobject_cast<const V2Text *>(part->toGraphicsObject()) != nullptr;
-        };
         for (const bool lines : {false, true}) {
-            for (const QGraphicsItem *part : parts) {
-                if (isLine(part) == lines && !inkInside(painter, part, device, whole))
+            for (const Part *part : parts) {
+                if ((part->line != nullptr) == lines && !inkInside(painter, *part, device, whole))
                     return false;
             }
         }
         return true;
     }
-    /// Whether what `part` (at its place under `device`, the holder's transform) and what it
+    /// Whether what `part` (at its place under `holder`, the holder's transform) and what it
     /// holds draw stands inside `whole`.
-    static bool inkInside(const QPainter &painter, const QGraphicsItem *part,
-                          const QTransform &holder, const QRect &whole)
+    static bool inkInside(const QPainter &painter, const Part &part, const QTransform &holder,
+                          const QRect &whole)
     {
-        if (!part->isVisible())
+        const QGraphicsItem *item = part.item;
+        if (!item->isVisible())
             return true;
         // Placed by its position alone; a part turned or scaled on its own is not told.
-        if (!part->transform().isIdentity() || part->rotation() != 0 || part->scale() != 1)
+        if (!item->transform().isIdentity() || item->rotation() != 0 || item->scale() != 1)
             return false;
-        const QTransform device = QTransform::fromTranslate(part->x(), part->y()) * holder;
+        const QTransform device = QTransform::fromTranslate(item->x(), item->y()) * holder;
         std::optional<QRect> ink;
-        if (const auto *inked = dynamic_cast<const InkOnDevice *>(part)) {
-            ink = inked->inkPixels(painter, device);
-        } else if (const auto *line = qobject_cast<const V2Text *>(part->toGraphicsObject())) {
+        if (part.inked) {
+            ink = part.inked->inkPixels(painter, device);
+        } else if (part.line) {
             // A pixel about the line's ink for the glyphs' anti-aliased edges and their placing.
-            if (const std::optional<QRectF> inkBox = line->lineInk())
+            if (const std::optional<QRectF> inkBox = part.line->lineInk())
                 ink = touchedPixels(device, *inkBox).adjusted(-1, -1, 1, 1);
-        } else if (typeid(*part) == typeid(V2Box)) {
+        } else if (part.plainBox) {
             // A plain box (a chip) paints inside its box unless it casts a shadow or a ring.
-            const auto *box = static_cast<const V2Box *>(part);
+            const auto *box = static_cast<const V2Box *>(item);
             if (!box->shadow && !box->ring)
                 ink = touchedPixels(device, QRectF(QPointF(), box->size()));
         }
         if (!ink || !whole.contains(*ink))
             return false;
-        const QList<QGraphicsItem *> children = part->childItems();
-        return std::all_of(children.begin(), children.end(), [&](const QGraphicsItem *child) {
-            return inkInside(painter, child, device, whole);
+        if (!part.holds)
+            return true;
+        const QList<QGraphicsItem *> children = item->childItems();
+        return std::all_of(children.begin(), children.end(), [&](QGraphicsItem *child) {
+            return inkInside(painter, partOf(child), device, whole);
         });
     }
-    static void paintPart(QPainter *painter, QGraphicsItem *part,
+    static void paintPart(QPainter *painter, const QGraphicsItem *item, bool plainLine,
                           const QStyleOptionGraphicsItem *option, QWidget *widget)
     {
-        if (!part->isVisible())
+        if (!item->isVisible())
             return;
+        auto *drawn = const_cast<QGraphicsItem *>(item);
         // A line of text keeps the painter's state around its own paint: only its place is
         // taken back (a row paints a few of them in every repaint, and a saved state costs
         // as much as the line's glyphs).
-        if (typeid(*part) == typeid(V2Text) && part->childItems().isEmpty()) {
+        if (plainLine) {
             const QTransform kept = painter->worldTransform();
-            painter->translate(part->pos());
-            part->paint(painter, option, widget);
+            painter->translate(item->pos());
+            drawn->paint(painter, option, widget);
             painter->setWorldTransform(kept);
             return;
         }
         painter->save();
-        painter->translate(part->pos());
-        part->paint(painter, option, widget);
-        for (QGraphicsItem *child : part->childItems())
-            paintPart(painter, child, option, widget);
+        painter->translate(item->pos());
+        drawn->paint(painter, option, widget);
+        for (const QGraphicsItem *child : item->childItems())
+            paintPart(painter, child, isPlainLine(child), option, widget);
         painter->restore();
     }
+    static bool isPlainLine(const QGraphicsItem *item)
+    {
+        return typeid(*item) == typeid(V2Text) && item->childItems().isEmpty();
+    }
 
-    std::unique_ptr<V2Item> m_parts = std::make_unique<V2Item>();
+    std::unique_ptr<Holder> m_parts = std::make_unique<Holder>();
+    mutable QList<Part> m_kept;
 };
 
 /// A thin bar with rounded ends: a track and up to two segments from the left (shares of the
