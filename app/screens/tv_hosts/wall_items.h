@@ -363,6 +363,8 @@ public:
         const QRegion here = byClip ? clip.intersected(onDevice(QRectF(QPointF(), m_size))) : clip;
         QVarLengthArray<const Part *, 16> shown;
         for (const Part &part : kept()) {
+            // A maker that changes what an element shows takes its box again (`remeasure`).
+            Q_ASSERT(part.box == paintedBox(part));
             if (exposed.intersects(part.box) && (!byClip || here.intersects(onDevice(part.box))))
                 shown.append(&part);
         }
