@@ -12,6 +12,7 @@
 // Run with `make bench BENCH=wall_flow`.
 #include "bench_support.h"
 
+#include "flow_people.h"
 #include "manual_clock.h"
 #include "sales_board.h"
 #include "screen_test_env.h"
@@ -37,35 +38,15 @@ const QString kPath = QStringLiteral("/api/mobile/brisel/v1/flow_page.php");
 /// moves every figure (two turns are two different pages).
 QByteArray flowPage(int turn)
 {
-    const char *const tones[] = {"green", "amber", "red", "blue", "violet"};
-    const char *const people[] = {"Carlos Souza", "Tanaka Hiroshi", "Ana Lima", "Kenji Morita",
-                                  "Maria Santos"};
-    const char *const departments[] = {"Welding", "Design", "Cutting", "Painting", "Assembly"};
     QJsonArray kpis;
+    const char *const tones[] = {"green", "amber", "red", "blue", "violet"};
     for (int i = 0; i < 7; ++i)
         kpis.append(QJsonObject{{"tone", tones[i % 5]},
                                 {"icon", "fa-user-clock"},
                                 {"label", QStringLiteral("Figure %1").arg(i + 1)},
                                 {"value", QStringLiteral("%1 h").arg(1200 + 37 * i)},
                                 {"note", QStringLiteral("on %1 tasks").arg(200 + i)}});
-    QJsonArray tableRows;
-    QJsonArray sideRows;
-    for (int i = 0; i < kRows; ++i) {
-        const int logged = 90 + (i * 7 + turn) % 80;
-        tableRows.append(QJsonObject{{"code", QStringLiteral("P-%1").arg(i + 1, 3, 10, QChar('0'))},
-                                     {"title", people[i % 5]},
-                                     {"meta", departments[i % 5]},
-                                     {"status", i % 7 == 0 ? "Behind" : "On track"},
-                                     {"value", QStringLiteral("%1 h").arg(logged)},
-                                     {"unit", "of 172 h"},
-                                     {"progress", logged * 100 / 172},
-                                     {"tone", tones[i % 5]}});
-        sideRows.append(QJsonObject{{"title", QStringLiteral("Week %1").arg(i + 1)},
-                                    {"meta", QStringLiteral("%1% logged").arg(60 + i % 40)},
-                                    {"value", QStringLiteral("%1 h").arg(300 + i + turn)},
-                                    {"progress", 60 + (i + turn) % 40},
-                                    {"tone", tones[(i + 2) % 5]}});
-    }
+    const auto [tableRows, sideRows] = flowPeopleAndWeeks(kRows, turn);
     QJsonObject t;
     for (const char *key : {"flow", "month", "person", "updated", "refresh", "seconds", "back",
                             "live", "coverage", "no_data"})

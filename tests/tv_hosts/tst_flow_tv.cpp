@@ -2,6 +2,7 @@
 // route and its overlay key, the query, the countdown and the one-load gate, the language
 // marks, the failed first load and the later failures, closing with a load on its way, the
 // wide and narrow arrangements, the panels' shares and cuts, and the two kept drawings.
+#include "../support/flow_people.h"
 #include "../support/manual_clock.h"
 #include "../support/screen_test_env.h"
 #include "painted_region.h"
@@ -125,34 +126,6 @@ std::pair<QJsonArray, QJsonArray> movedFigures(int n)
         moved[i] = row;
     }
     return {list, moved};
-}
-
-/// A page of a large company's time by person, as a wall shows it: `n` people, each a row with
-/// a status chip, a department, a value of hours with its unit and a meter in one of five tones,
-/// and `n` weeks for the bars; `turn` moves every value and share (the texts stay).
-std::pair<QJsonArray, QJsonArray> peopleAndWeeks(int n, int turn)
-{
-    const char *const tones[] = {"green", "amber", "red", "blue", "violet"};
-    const char *const departments[] = {"Welding", "Design", "Cutting", "Painting", "Assembly"};
-    QJsonArray people;
-    QJsonArray weeks;
-    for (int i = 0; i < n; ++i) {
-        const int logged = 90 + (i * 7 + turn) % 80;
-        people.append(QJsonObject{{"code", QStringLiteral("P-%1").arg(i + 1, 3, 10, QChar('0'))},
-                                  {"title", QStringLiteral("Person %1").arg(i + 1)},
-                                  {"meta", departments[i % 5]},
-                                  {"status", i % 7 == 0 ? "Behind" : "On track"},
-                                  {"value", QStringLiteral("%1 h").arg(logged)},
-                                  {"unit", "of 172 h"},
-                                  {"progress", logged * 100 / 172},
-                                  {"tone", tones[i % 5]}});
-        weeks.append(QJsonObject{{"title", QStringLiteral("Week %1").arg(i + 1)},
-                                 {"meta", QStringLiteral("%1% logged").arg(60 + i % 40)},
-                                 {"value", QStringLiteral("%1 h").arg(300 + i + turn)},
-                                 {"progress", 60 + (i + turn) % 40},
-                                 {"tone", tones[(i + 2) % 5]}});
-    }
-    return {people, weeks};
 }
 
 } // namespace
@@ -951,8 +924,8 @@ private Q_SLOTS:
             << QJsonObject{{"table_rows", movedShortTable}, {"side_rows", movedShortBars}} << true
             << QJsonObject{{"table_rows", shortTable}, {"side_rows", shortBars}};
         // Two hundred people with their chips, departments and units, and two hundred weeks.
-        const auto [people, weeks] = peopleAndWeeks(200, 0);
-        const auto [movedPeople, movedWeeks] = peopleAndWeeks(200, 1);
+        const auto [people, weeks] = flowPeopleAndWeeks(200, 0);
+        const auto [movedPeople, movedWeeks] = flowPeopleAndWeeks(200, 1);
         QTest::newRow("every figure of two hundred people and weeks")
             << "time_tasking" << QSize(1920, 1080) << QJsonObject{{"updated", "12:01"}}
             << QJsonObject{{"table_rows", movedPeople}, {"side_rows", movedWeeks}} << true
