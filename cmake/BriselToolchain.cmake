@@ -19,10 +19,12 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -Xclang -include-pch -Xclang <PCH_FILE> -include <PCH_HEADER>)
 endif()
 
-# Optimised and debug builds give each function a section of its own, so that the program's link
-# can put the code its start runs side by side (runner/CMakeLists.txt): `make run` starts the
-# debug program.
-add_compile_options($<$<CONFIG:Release,Debug>:-ffunction-sections>)
+# Optimised builds, and the debug build that `make run` starts, give each function a section of
+# its own, so that the program's link can put the code its start runs side by side
+# (runner/CMakeLists.txt). A sanitizer build (BRISEL_SANITIZE, from its preset's cache) runs
+# other code at its start and keeps the usual layout.
+add_compile_options(
+    "$<$<OR:$<CONFIG:Release>,$<AND:$<CONFIG:Debug>,$<NOT:$<BOOL:${BRISEL_SANITIZE}>>>>:-ffunction-sections>")
 
 # Objects, debug info and __FILE__ name sources relative to the checkout, so that worktrees and
 # fresh clones in other folders compile to the same objects and share one compiler cache.
