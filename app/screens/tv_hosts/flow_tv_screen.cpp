@@ -609,7 +609,8 @@ public:
             const int shown = parts[k].marks;
             if ((shown & changed) == 0)
                 continue;
-            const QRectF before = paintedBox(part);
+            // The row keeps where each element paints: its box before the change.
+            const QRectF before = parts[k].box;
             QGraphicsObject *object = part->toGraphicsObject();
             if (shown == kValue || shown == kUnit) {
                 auto *text = qobject_cast<V2Text *>(object);
